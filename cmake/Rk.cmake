@@ -1,0 +1,74 @@
+# Shared build rules. Each library folder calls rk_library() once and, when it has tests,
+# rk_tests() once; sources are the folder's own .cpp files (tests live in <folder>/tests/).
+
+set(RK_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(RK_WERROR)
+  list(APPEND RK_WARNINGS -Werror)
+endif()
+
+set(RK_SANITIZER_FLAGS)
+if(RK_SANITIZE)
+  set(RK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(${RK_SANITIZER_FLAGS})
+  add_link_options(${RK_SANITIZER_FLAGS})
+endif()
+
+# rk_library(<target> [DEPS <targets>...] [SOURCES <extra>...] [HEADER_ONLY])
+# Builds the .cpp files of the calling folder (not its subfolders) into <target>.
+function(rk_library target)
+  cmake_parse_arguments(ARG "HEADER_ONLY" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(APPEND srcs ${ARG_SOURCES})
+  if(ARG_HEADER_ONLY OR NOT srcs)
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    target_compile_features(${target} INTERFACE cxx_std_20)
+  else()
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    target_compile_options(${target} PRIVATE ${RK_WARNINGS})
+    target_compile_features(${target} PUBLIC cxx_std_20)
+  endif()
+endfunction()
+
+# rk_tests(<library> [DEPS <targets>...])
+# One GoogleTest executable per library from <folder>/tests/*.cpp, named <library>_tests.
+function(rk_tests library)
+  if(RK_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  set(exe ${library}_tests)
+  add_executable(${exe} ${srcs})
+  target_link_libraries(${exe} PRIVATE ${library} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_options(${exe} PRIVATE ${RK_WARNINGS})
+  gtest_discover_tests(${exe}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "RK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# rk_bench(<name> <sources...> DEPS <targets...>): a Google Benchmark executable under bench/.
+function(rk_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_compile_options(${name} PRIVATE ${RK_WARNINGS})
+  set_property(GLOBAL APPEND PROPERTY RK_BENCHES ${name})
+endfunction()
+
+# rk_fuzz(<name> <sources...> DEPS <targets...>): a libFuzzer target under fuzz/ (clang only).
+function(rk_fuzz name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+endfunction()

@@ -1,0 +1,51 @@
+#include "platform/base/Event.h"
+#include "platform/base/Log.h"
+#include "platform/base/OrderedMap.h"
+
+#include <gtest/gtest.h>
+
+TEST(OrderedMapTest, KeepsInsertionOrderAcrossEraseAndReplace) {
+    rk::OrderedMap<std::string, int> m;
+    EXPECT_TRUE(m.Insert("c", 1));
+    EXPECT_TRUE(m.Insert("a", 2));
+    EXPECT_FALSE(m.Insert("c", 9));
+    m.Set("b", 3);
+    m.Set("a", 4);
+    EXPECT_TRUE(m.Erase("c"));
+    std::vector<std::pair<std::string, int>> seen(m.begin(), m.end());
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"a", 4}, {"b", 3}}));
+    ASSERT_NE(m.Find("b"), nullptr);
+    EXPECT_EQ(*m.Find("b"), 3);
+    EXPECT_EQ(m.Find("c"), nullptr);
+    EXPECT_THROW(m.At(std::string("zz")), std::out_of_range);
+}
+
+TEST(EventTest, UnsubscribeInsideHandlerAndLateSubscribers) {
+    rk::Event<int> e;
+    std::vector<std::string> calls;
+    rk::EventToken second = 0;
+    e.Subscribe([&](int v) {
+        calls.push_back("first" + std::to_string(v));
+        e.Unsubscribe(second);
+        e.Subscribe([&](int w) { calls.push_back("late" + std::to_string(w)); });
+    });
+    second = e.Subscribe([&](int v) { calls.push_back("second" + std::to_string(v)); });
+    e.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first1"}));
+    EXPECT_FALSE(e.Unsubscribe(second));
+    {
+        rk::ScopedSubscription sub(e, [&](int) { calls.push_back("scoped"); });
+        e.Clear();
+    }
+    e.Invoke(2);
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST(LogTest, PrefixAndCapture) {
+    rk::LogCapture capture(rk::LogLevel::Info);
+    rk::Log::Debug("hidden");
+    rk::Log::Warning("{}OnSocketReceived(): Socket is disconnected (bytesRead={})", rk::Log::Prefix("NetworkManager", "WrappedSocket"), 0);
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(capture.Lines()[0].text, "[NetworkManager.WrappedSocket] OnSocketReceived(): Socket is disconnected (bytesRead=0)");
+    EXPECT_EQ(capture.Lines()[0].level, rk::LogLevel::Warning);
+}

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Source rules that the compiler does not check.
+# 1. The deterministic simulation path (platform/lockstep and sim/, without their tests and
+#    benchmarks) holds no floating-point type. A display conversion that needs one is marked
+#    on its line with "display-float".
+set -euo pipefail
+cd "$(dirname "$0")/.."
+status=0
+files=$(find platform/lockstep sim -type f \( -name '*.h' -o -name '*.cpp' \) -not -path '*/tests/*' -not -path '*/bench/*' 2>/dev/null || true)
+if [ -n "$files" ]; then
+  hits=$(grep -nwE 'float|double|long double|float_t|double_t' $files | grep -v 'display-float' || true)
+  if [ -n "$hits" ]; then
+    echo "floating-point types on the simulation path:"
+    echo "$hits"
+    status=1
+  fi
+fi
+[ $status -eq 0 ] && echo "source rules: ok"
+exit $status
