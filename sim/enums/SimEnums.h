@@ -546,7 +546,7 @@ RK_DEFINE_ENUM(TriggerGroup, std::int32_t, RK_SIM_TRIGGERGROUP)
     X(End, 5)
 RK_DEFINE_ENUM(TutorialStep, std::int32_t, RK_SIM_TUTORIALSTEP)
 
-// Kind of a point of the railway map spec. Nested in RailwayPositionSpec, which
+// Kind of a point of the railway (RailwayPositionSpec.PositionType). Nested in RailwayPositionSpec, which
 // aliases it as RailwayPositionSpec::PositionType.
 #define RK_SIM_RAILWAYPOSITIONSPEC_POSITIONTYPE(X) \
     X(Normal, 0)                                   \
