@@ -1,0 +1,104 @@
+#include "platform/content/ContentSource.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace content {
+
+std::string_view LoadStatusName(LoadStatus status) {
+    switch (status) {
+        case LoadStatus::Ok: return "ok";
+        case LoadStatus::InvalidAddress: return "invalid address";
+        case LoadStatus::NotFound: return "not found";
+        case LoadStatus::ReadError: return "read error";
+    }
+    return "unknown";
+}
+
+std::optional<std::string> CheckAddress(std::string_view address) {
+    if (address.empty()) return std::string("the address is empty");
+    if (address.find('\0') != std::string_view::npos) return std::string("the address holds a NUL character");
+    if (address.front() == '/' || address.front() == '\\') return "the address \"" + std::string(address) + "\" is absolute";
+    if (address.size() >= 2 && address[1] == ':') return "the address \"" + std::string(address) + "\" names a drive";
+    // Both separators count, so "a\..\..\x" is caught as well as "a/../../x".
+    std::size_t start = 0;
+    while (start <= address.size()) {
+        std::size_t end = address.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = address.size();
+        if (address.substr(start, end - start) == "..")
+            return "the address \"" + std::string(address) + "\" climbs out with \"..\"";
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+TextResult IContentSource::LoadText(std::string_view address) {
+    BytesResult bytes = LoadBytes(address);
+    TextResult text;
+    text.status = bytes.status;
+    text.error = std::move(bytes.error);
+    if (bytes.Ok()) text.data.assign(bytes.data.begin(), bytes.data.end());
+    return text;
+}
+
+namespace {
+template <typename R>
+R Fail(LoadStatus status, std::string error) {
+    R r;
+    r.status = status;
+    r.error = std::move(error);
+    return r;
+}
+}  // namespace
+
+DirectorySource::DirectorySource(std::filesystem::path root) : root_(std::move(root)) {}
+
+BytesResult DirectorySource::LoadBytes(std::string_view address) {
+    if (auto why = CheckAddress(address)) return Fail<BytesResult>(LoadStatus::InvalidAddress, *why);
+    std::string relative(address);
+    for (char& c : relative)
+        if (c == '\\') c = '/';
+    const std::filesystem::path path = root_ / std::filesystem::path(relative);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return Fail<BytesResult>(LoadStatus::NotFound, "no asset at \"" + std::string(address) + "\"");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail<BytesResult>(LoadStatus::ReadError, "cannot open \"" + path.string() + "\": " + std::strerror(errno));
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) return Fail<BytesResult>(LoadStatus::ReadError, "cannot size \"" + path.string() + "\"");
+    BytesResult r;
+    r.data.resize(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(r.data.data()), size))
+        return Fail<BytesResult>(LoadStatus::ReadError, "cannot read \"" + path.string() + "\"");
+    r.status = LoadStatus::Ok;
+    return r;
+}
+
+void MemorySource::Add(std::string address, std::vector<std::uint8_t> bytes) {
+    assets_[std::move(address)] = std::move(bytes);
+}
+
+void MemorySource::AddText(std::string address, std::string_view text) {
+    Add(std::move(address), std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+void MemorySource::Remove(std::string_view address) {
+    auto it = assets_.find(address);
+    if (it != assets_.end()) assets_.erase(it);
+}
+
+BytesResult MemorySource::LoadBytes(std::string_view address) {
+    if (auto why = CheckAddress(address)) return Fail<BytesResult>(LoadStatus::InvalidAddress, *why);
+    auto it = assets_.find(address);
+    if (it == assets_.end()) return Fail<BytesResult>(LoadStatus::NotFound, "no asset at \"" + std::string(address) + "\"");
+    BytesResult r;
+    r.status = LoadStatus::Ok;
+    r.data = it->second;
+    return r;
+}
+
+}  // namespace content

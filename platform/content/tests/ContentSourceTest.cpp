@@ -1,0 +1,85 @@
+#include "platform/content/ContentSource.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DirectorySourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("rk_content_" + std::to_string(std::random_device{}()));
+        fs::create_directories(root_ / "content" / "Table");
+        Write(root_ / "content" / "Table" / "TableList.txt", "Config\r\nLanguage\n");
+        Write(root_ / "content" / "Table" / "Config.bytes", std::string("\x01\x00\x00\x00\xFF", 5));
+        Write(root_ / "content" / "Empty.bytes", "");
+        Write(root_ / "secret.txt", "outside");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    static void Write(const fs::path& p, const std::string& data) {
+        std::ofstream(p, std::ios::binary) << data;
+    }
+    fs::path root_;
+};
+
+TEST_F(DirectorySourceTest, LoadsTextAndBytesByAddress) {
+    content::DirectorySource source(root_ / "content");
+    const auto text = source.LoadText("Table/TableList.txt");
+    ASSERT_TRUE(text.Ok()) << text.error;
+    EXPECT_EQ(text.data, "Config\r\nLanguage\n");
+
+    const auto bytes = source.LoadBytes("Table/Config.bytes");
+    ASSERT_TRUE(bytes.Ok()) << bytes.error;
+    EXPECT_EQ(bytes.data, (std::vector<std::uint8_t>{1, 0, 0, 0, 0xFF}));
+
+    // Backslashes separate as slashes do; an empty asset is an asset.
+    EXPECT_TRUE(source.LoadBytes("Table\\Config.bytes").Ok());
+    const auto empty = source.LoadBytes("Empty.bytes");
+    ASSERT_TRUE(empty.Ok());
+    EXPECT_TRUE(empty.data.empty());
+}
+
+TEST_F(DirectorySourceTest, MissingAssetsAndDirectoriesAreNotFound) {
+    content::DirectorySource source(root_ / "content");
+    for (const char* address : {"Table/Nope.bytes", "Table", "Table/", "nothing/at/all"}) {
+        const auto r = source.LoadBytes(address);
+        EXPECT_EQ(r.status, content::LoadStatus::NotFound) << address;
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+TEST_F(DirectorySourceTest, RefusesAddressesThatLeaveTheRoot) {
+    content::DirectorySource source(root_ / "content");
+    content::MemorySource memory;
+    memory.AddText("../secret.txt", "never served");
+    const std::string absolute = (root_ / "secret.txt").string();
+    for (const std::string& address :
+         {std::string(""), absolute, std::string("/etc/passwd"), std::string("\\secret.txt"), std::string("C:secret.txt"),
+          std::string("../secret.txt"), std::string("Table/../../secret.txt"), std::string("Table\\..\\..\\secret.txt"),
+          std::string(".."), std::string("Table/.."), std::string("a\0b", 3)}) {
+        EXPECT_EQ(source.LoadBytes(address).status, content::LoadStatus::InvalidAddress) << address;
+        EXPECT_EQ(source.LoadText(address).status, content::LoadStatus::InvalidAddress) << address;
+        EXPECT_EQ(memory.LoadBytes(address).status, content::LoadStatus::InvalidAddress) << address;
+    }
+    // Dots that are not a whole ".." segment are ordinary names.
+    EXPECT_FALSE(content::CheckAddress("Table/..hidden/x..bytes").has_value());
+    EXPECT_FALSE(content::CheckAddress("./Table/Config.bytes").has_value());
+}
+
+TEST(MemorySourceTest, ServesAddedAssets) {
+    content::MemorySource source;
+    source.AddText("Table/TableList.txt", "Config");
+    source.Add("Table/Config.bytes", {0, 0, 0, 0});
+    EXPECT_EQ(source.LoadText("Table/TableList.txt").data, "Config");
+    EXPECT_EQ(source.LoadBytes("Table/Config.bytes").data.size(), 4u);
+    source.Remove("Table/Config.bytes");
+    EXPECT_EQ(source.LoadBytes("Table/Config.bytes").status, content::LoadStatus::NotFound);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// Reads the primitive encodings of a table file from an in-memory buffer. All multi-byte
+// values are little-endian. Every failure throws TableLoadError naming the table, the offset
+// at which the faulty value starts and the fault.
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "tables/DateTime.h"
+#include "tables/Real.h"
+#include "tables/TableError.h"
+
+namespace rk::tables {
+
+static_assert(std::endian::native == std::endian::little, "table files are read by copying little-endian values");
+
+class TableReader {
+public:
+    TableReader(std::span<const std::uint8_t> data, std::string_view table) : data_(data), table_(table) {}
+
+    std::string_view Table() const { return table_; }
+    std::size_t Position() const { return pos_; }
+    std::size_t Remaining() const { return data_.size() - pos_; }
+
+    std::int32_t ReadInt32() {
+        Need(4);
+        std::uint32_t v;
+        std::memcpy(&v, data_.data() + pos_, 4);
+        pos_ += 4;
+        return static_cast<std::int32_t>(v);
+    }
+    std::int64_t ReadInt64() {
+        Need(8);
+        std::uint64_t v;
+        std::memcpy(&v, data_.data() + pos_, 8);
+        pos_ += 8;
+        return static_cast<std::int64_t>(v);
+    }
+    // 0 is false; any other byte is true.
+    bool ReadBoolean() {
+        Need(1);
+        return data_[pos_++] != 0;
+    }
+    float ReadSingle() {
+        Need(4);
+        float v;
+        std::memcpy(&v, data_.data() + pos_, 4);
+        pos_ += 4;
+        return v;
+    }
+    // A 7-bit-encoded byte length (at most 5 bytes, 32 bits), then that many bytes of UTF-8.
+    // Malformed UTF-8 is replaced by U+FFFD.
+    std::string ReadString();
+    void ReadString(std::string& out);
+    Real ReadReal() {
+        const float f = ReadSingle();
+        return Real(f, ReadInt64());
+    }
+    DateTime ReadDateTime();
+
+    // An Int32 item count of an array whose items take at least minItemBytes each: a negative
+    // count is an overflow, a count the remaining data cannot hold an end of data (so no
+    // allocation is ever sized by a count the file cannot back).
+    std::size_t ReadArrayCount(std::size_t minItemBytes);
+
+    [[noreturn]] void Fail(std::size_t offset, TableFault fault, std::string detail) const;
+
+private:
+    void Need(std::size_t n) const {
+        if (Remaining() < n) [[unlikely]]
+            FailEnd(n);
+    }
+    [[noreturn]] void FailEnd(std::size_t n) const;
+    std::int32_t Read7BitLength();
+
+    std::span<const std::uint8_t> data_;
+    std::size_t pos_ = 0;
+    std::string_view table_;
+};
+
+}  // namespace rk::tables
