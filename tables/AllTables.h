@@ -1,0 +1,3 @@
+#pragma once
+// Every declared table class (see TableList.h). Include this only where all are needed.
+#include "tables/ConfigTable.h"

@@ -1,0 +1,229 @@
+#pragma once
+// JSON rows for the content tool and the sample content, derived from the same column lists
+// as the binary reader and writer (Columns.h). A table's JSON source is an array of objects,
+// one per row, keyed by column name:
+//   Int32 and enumerations   integer (an enumeration declared with RK_DEFINE_ENUM also takes
+//                            its member name, and is written by name)
+//   Boolean                  true / false
+//   Single                   number
+//   String                   string
+//   Real                     number (Float = the number, RawFP = number x 65536 rounded half
+//                            to even), or [Float, RawFP] when the two halves differ
+//   DateTime                 "yyyy-MM-dd HH:mm:ss[.fffffff]" (unspecified kind),
+//                            the same + " UTC" (UTC kind), + " UTC as local" (local kind: the
+//                            UTC instant; read back as device-local time)
+//   array                    JSON array
+//   std::array<T, N>         N keys Name1 … NameN
+// A missing key leaves the column at its default (0, false, empty); an unknown key is an
+// error, so a misspelt column never passes silently.
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "sim/enums/EnumTraits.h"
+#include "tables/Columns.h"
+
+namespace rk::tables {
+
+// Shortest decimal of a float, as the double that prints that way.
+double FloatForJson(float value);
+std::int64_t RawFPFromNumber(double value);
+std::string DateTimeToJson(const DateTime& value);
+DateTime DateTimeFromJson(std::string_view text);  // throws std::invalid_argument
+
+template <typename T, typename = void>
+struct JsonCodec;
+
+template <>
+struct JsonCodec<std::int32_t> {
+    static void From(const nlohmann::json& j, std::int32_t& v) {
+        if (!j.is_number_integer()) throw std::invalid_argument("expected an integer");
+        const std::int64_t wide = j.is_number_unsigned() && j.get<std::uint64_t>() > 0x7FFF'FFFFu
+                                      ? std::numeric_limits<std::int64_t>::max()
+                                      : j.get<std::int64_t>();
+        if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max())
+            throw std::invalid_argument("integer outside the Int32 range");
+        v = static_cast<std::int32_t>(wide);
+    }
+    static nlohmann::json To(std::int32_t v) { return v; }
+};
+template <>
+struct JsonCodec<bool> {
+    static void From(const nlohmann::json& j, bool& v) {
+        if (!j.is_boolean()) throw std::invalid_argument("expected true or false");
+        v = j.get<bool>();
+    }
+    static nlohmann::json To(bool v) { return v; }
+};
+template <>
+struct JsonCodec<float> {
+    static void From(const nlohmann::json& j, float& v) {
+        if (!j.is_number()) throw std::invalid_argument("expected a number");
+        v = static_cast<float>(j.get<double>());
+    }
+    static nlohmann::json To(float v) { return FloatForJson(v); }
+};
+template <>
+struct JsonCodec<std::string> {
+    static void From(const nlohmann::json& j, std::string& v) {
+        if (!j.is_string()) throw std::invalid_argument("expected a string");
+        v = j.get<std::string>();
+    }
+    static nlohmann::json To(const std::string& v) { return v; }
+};
+template <>
+struct JsonCodec<Real> {
+    static void From(const nlohmann::json& j, Real& v);
+    static nlohmann::json To(const Real& v);
+};
+template <>
+struct JsonCodec<DateTime> {
+    static void From(const nlohmann::json& j, DateTime& v) {
+        if (!j.is_string()) throw std::invalid_argument("expected a date text");
+        v = DateTimeFromJson(j.get<std::string>());
+    }
+    static nlohmann::json To(const DateTime& v) { return DateTimeToJson(v); }
+};
+template <typename E>
+struct JsonCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void From(const nlohmann::json& j, E& v) {
+        if constexpr (rk::DeclaredEnum<E>) {
+            if (j.is_string()) {
+                const auto member = rk::EnumFromName<E>(j.get<std::string>());
+                if (!member) throw std::invalid_argument("\"" + j.get<std::string>() + "\" names no member");
+                v = *member;
+                return;
+            }
+        }
+        std::int32_t raw = 0;
+        JsonCodec<std::int32_t>::From(j, raw);
+        v = static_cast<E>(raw);
+    }
+    static nlohmann::json To(E v) {
+        if constexpr (rk::DeclaredEnum<E>) {
+            const auto name = rk::EnumName(v);
+            if (!name.empty()) return std::string(name);
+        }
+        return static_cast<std::int32_t>(v);
+    }
+};
+template <typename T>
+struct JsonCodec<std::vector<T>> {
+    static void From(const nlohmann::json& j, std::vector<T>& v) {
+        if (!j.is_array()) throw std::invalid_argument("expected an array");
+        v.clear();
+        v.resize(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            try {
+                JsonCodec<T>::From(j[i], v[i]);
+            } catch (const std::invalid_argument& e) {
+                throw std::invalid_argument("item " + std::to_string(i) + ": " + e.what());
+            }
+        }
+    }
+    static nlohmann::json To(const std::vector<T>& v) {
+        nlohmann::json a = nlohmann::json::array();
+        for (const auto& item : v) a.push_back(JsonCodec<T>::To(item));
+        return a;
+    }
+};
+
+namespace json_detail {
+template <typename T>
+struct Repeated : std::false_type {};
+template <typename T, std::size_t N>
+struct Repeated<std::array<T, N>> : std::true_type {
+    using Item = T;
+    static constexpr std::size_t Count = N;
+};
+}  // namespace json_detail
+
+template <DeclaredRow Row>
+nlohmann::json RowToJson(const Row& row) {
+    nlohmann::json o = nlohmann::json::object();
+    ForEachColumn<Row>([&](const auto& c) {
+        using T = typename std::remove_cvref_t<decltype(c)>::ValueType;
+        const auto& value = row.*(c.member);
+        if constexpr (json_detail::Repeated<T>::value) {
+            for (std::size_t i = 0; i < value.size(); ++i)
+                o[std::string(c.name) + std::to_string(i + 1)] =
+                    JsonCodec<typename json_detail::Repeated<T>::Item>::To(value[i]);
+        } else {
+            o[std::string(c.name)] = JsonCodec<T>::To(value);
+        }
+    });
+    return o;
+}
+
+template <DeclaredRow Row>
+Row RowFromJson(const nlohmann::json& o) {
+    if (!o.is_object()) throw std::invalid_argument("a row must be an object");
+    Row row{};
+    std::size_t used = 0;
+    auto take = [&](const std::string& key, auto& target) {
+        const auto it = o.find(key);
+        if (it == o.end()) return;
+        ++used;
+        try {
+            JsonCodec<std::remove_cvref_t<decltype(target)>>::From(*it, target);
+        } catch (const std::invalid_argument& e) {
+            throw std::invalid_argument("column " + key + ": " + e.what());
+        }
+    };
+    ForEachColumn<Row>([&](const auto& c) {
+        using T = typename std::remove_cvref_t<decltype(c)>::ValueType;
+        auto& value = row.*(c.member);
+        if constexpr (json_detail::Repeated<T>::value) {
+            for (std::size_t i = 0; i < value.size(); ++i) take(std::string(c.name) + std::to_string(i + 1), value[i]);
+        } else {
+            take(std::string(c.name), value);
+        }
+    });
+    if (used != o.size()) {
+        for (const auto& [key, _] : o.items()) {
+            bool known = false;
+            ForEachColumn<Row>([&](const auto& c) {
+                using T = typename std::remove_cvref_t<decltype(c)>::ValueType;
+                if constexpr (json_detail::Repeated<T>::value) {
+                    for (std::size_t i = 0; i < json_detail::Repeated<T>::Count; ++i)
+                        known = known || key == std::string(c.name) + std::to_string(i + 1);
+                } else {
+                    known = known || key == c.name;
+                }
+            });
+            if (!known) throw std::invalid_argument("unknown column \"" + key + "\"");
+        }
+    }
+    return row;
+}
+
+template <DeclaredRow Row>
+std::vector<Row> RowsFromJson(const nlohmann::json& rows) {
+    if (!rows.is_array()) throw std::invalid_argument("a table source must be an array of rows");
+    std::vector<Row> out;
+    out.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        try {
+            out.push_back(RowFromJson<Row>(rows[i]));
+        } catch (const std::invalid_argument& e) {
+            throw std::invalid_argument("row " + std::to_string(i) + ": " + e.what());
+        }
+    }
+    return out;
+}
+
+template <DeclaredRow Row>
+nlohmann::json RowsToJson(std::span<const Row> rows) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const Row& row : rows) out.push_back(RowToJson(row));
+    return out;
+}
+
+}  // namespace rk::tables

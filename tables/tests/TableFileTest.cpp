@@ -1,0 +1,180 @@
+// Table files through the row declaration: every column type, row counts, and bad data.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tables/Columns.h"
+#include "tables/TableJson.h"
+#include "tables/tests/RowFill.h"
+
+namespace {
+
+using namespace rk::tables;
+using Bytes = std::vector<std::uint8_t>;
+
+enum class Shade : std::int32_t { Red = 1, Blue = 2 };
+
+// One column of every kind the 98 tables use.
+struct EveryKindRow {
+    std::int32_t Id = 0;
+    bool Flag = false;
+    float Scale = 0;
+    std::string Name;
+    Real Speed;
+    DateTime Start;
+    Shade Color{};
+    std::vector<std::int32_t> Events;
+    std::vector<std::string> Texts;
+    std::vector<Real> Values;
+    std::vector<Shade> Colors;
+    std::array<std::vector<Real>, 3> Level;
+
+    static constexpr auto Columns() {
+        using Self = EveryKindRow;
+        return std::tuple{RK_COLUMN(Id),   RK_COLUMN(Flag),   RK_COLUMN(Scale),  RK_COLUMN(Name),
+                          RK_COLUMN(Speed), RK_COLUMN(Start), RK_COLUMN(Color),  RK_COLUMN(Events),
+                          RK_COLUMN(Texts), RK_COLUMN(Values), RK_COLUMN(Colors), RK_COLUMN(Level)};
+    }
+};
+
+TEST(TableFileTest, RowsRoundTripThroughFileAndJson) {
+    const auto rows = fill::RandomRows<EveryKindRow>(200, 7);
+    const Bytes file = WriteTableFile<EveryKindRow>(rows);
+    const auto back = ReadRows<EveryKindRow>(file, "T");
+    ASSERT_EQ(back.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_TRUE(RowsEqual(rows[i], back[i])) << "row " << i;
+
+    const nlohmann::json json = RowsToJson<EveryKindRow>(back);
+    const auto fromJson = RowsFromJson<EveryKindRow>(nlohmann::json::parse(json.dump()));
+    EXPECT_EQ(WriteTableFile<EveryKindRow>(fromJson), file);
+}
+
+TEST(TableFileTest, ColumnsAreReadInDeclarationOrder) {
+    EveryKindRow row;
+    row.Id = 5;
+    row.Flag = true;
+    row.Name = "ab";
+    row.Color = Shade::Blue;
+    row.Events = {9};
+    row.Level[1] = {Real(1.5f, 98304)};
+    const Bytes file = WriteTableFile<EveryKindRow>(std::vector{row});
+    const Bytes expected = {
+        1, 0, 0, 0,                                  // row count
+        5, 0, 0, 0,                                  // Id
+        1,                                           // Flag
+        0, 0, 0, 0,                                  // Scale
+        2, 'a', 'b',                                 // Name
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,          // Speed
+        0, 0, 0, 0, 0, 0, 0, 0,                      // Start
+        2, 0, 0, 0,                                  // Color
+        1, 0, 0, 0, 9, 0, 0, 0,                      // Events
+        0, 0, 0, 0,                                  // Texts
+        0, 0, 0, 0,                                  // Values
+        0, 0, 0, 0,                                  // Colors
+        0, 0, 0, 0,                                  // Level1
+        1, 0, 0, 0, 0, 0, 0xC0, 0x3F, 0, 0x80, 1, 0, 0, 0, 0, 0,  // Level2
+        0, 0, 0, 0,                                  // Level3
+    };
+    EXPECT_EQ(file, expected);
+    EXPECT_EQ(MinRowBytes<EveryKindRow>(), 4u + 1 + 4 + 1 + 12 + 8 + 4 + 4 + 4 + 4 + 4 + 12);
+}
+
+TEST(TableFileTest, RowCountsOfZeroOrBelowAreEmptyAndTrailingBytesIgnored) {
+    struct Case {
+        Bytes file;
+        std::size_t rows;
+    };
+    for (const Case& c : {Case{{0, 0, 0, 0}, 0}, Case{{0, 0, 0, 0, 0xFF, 0xFF}, 0},
+                          Case{{0xFB, 0xFF, 0xFF, 0xFF, 1, 2, 3}, 0},                 // -5
+                          Case{{0x00, 0x00, 0x00, 0x80}, 0},                          // int.MinValue
+                          Case{{1, 0, 0, 0, 7, 0, 0, 0, 9, 9, 9}, 1}}) {              // extra bytes
+        struct IntRow {
+            std::int32_t V = 0;
+            static constexpr auto Columns() { return std::tuple{Col("V", &IntRow::V)}; }
+        };
+        EXPECT_EQ(ReadRows<IntRow>(c.file, "T").size(), c.rows);
+    }
+}
+
+TEST(TableFileTest, EveryTruncationIsAnEndOfDataError) {
+    const auto rows = fill::RandomRows<EveryKindRow>(5, 3);
+    const Bytes file = WriteTableFile<EveryKindRow>(rows);
+    for (std::size_t cut = 0; cut < file.size(); ++cut) {
+        const Bytes part(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut));
+        try {
+            ReadRows<EveryKindRow>(part, "Every");
+            ADD_FAILURE() << "no error at cut " << cut;
+        } catch (const TableLoadError& e) {
+            EXPECT_EQ(e.Fault(), TableFault::EndOfData) << e.what();
+            EXPECT_EQ(e.Table(), "Every");
+            EXPECT_LE(e.Offset(), cut);
+        }
+    }
+}
+
+TEST(TableFileTest, HugeCountsFailWithoutHugeAllocations) {
+    // int.MaxValue rows of a few bytes each, and an array claiming int.MaxValue strings.
+    const Bytes rowCount = {0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0};
+    EXPECT_THROW(ReadRows<EveryKindRow>(rowCount, "T"), TableLoadError);
+
+    EveryKindRow row;
+    Bytes file = WriteTableFile<EveryKindRow>(std::vector{row});
+    // Texts' count sits after Id, Flag, Scale, Name, Speed, Start, Color, Events.
+    const std::size_t textsAt = 4 + 4 + 1 + 4 + 1 + 12 + 8 + 4 + 4;
+    file[textsAt + 0] = 0xFF;
+    file[textsAt + 1] = 0xFF;
+    file[textsAt + 2] = 0xFF;
+    file[textsAt + 3] = 0x7F;
+    try {
+        ReadRows<EveryKindRow>(file, "T");
+        ADD_FAILURE() << "no error";
+    } catch (const TableLoadError& e) {
+        EXPECT_EQ(e.Fault(), TableFault::EndOfData);
+        EXPECT_EQ(e.Offset(), textsAt);
+    }
+    file[textsAt + 3] = 0xFF;  // -1
+    try {
+        ReadRows<EveryKindRow>(file, "T");
+        ADD_FAILURE() << "no error";
+    } catch (const TableLoadError& e) {
+        EXPECT_EQ(e.Fault(), TableFault::Overflow);
+        EXPECT_EQ(e.Offset(), textsAt);
+    }
+}
+
+TEST(TableFileTest, JsonSourcesAreReadableAndStrict) {
+    const auto rows = RowsFromJson<EveryKindRow>(nlohmann::json::parse(R"([
+        {"Id": 3, "Flag": true, "Name": "x", "Speed": 1.5, "Start": "2024-03-01 10:00:00 UTC",
+         "Color": 2, "Values": [0.1, [2.0, 7]], "Level2": [1], "Scale": 0.25}
+    ])"));
+    ASSERT_EQ(rows.size(), 1u);
+    const EveryKindRow& r = rows[0];
+    EXPECT_EQ(r.Id, 3);
+    EXPECT_EQ(r.Speed, Real(1.5f, 98304));
+    EXPECT_EQ(r.Start, DateTime(2024, 3, 1, 10, 0, 0, DateTimeKind::Utc));
+    EXPECT_EQ(r.Color, Shade::Blue);
+    EXPECT_EQ(r.Values, (std::vector<Real>{Real(0.1f, 6554), Real(2.0f, 7)}));
+    EXPECT_EQ(r.Level[1], (std::vector<Real>{Real(1.0f, 65536)}));
+    EXPECT_TRUE(r.Texts.empty());  // missing keys keep their defaults
+
+    // The written form uses the pair only where the halves differ.
+    const auto json = RowToJson(r);
+    EXPECT_EQ(json["Values"].dump(), "[0.1,[2.0,7]]");
+    EXPECT_EQ(json["Start"], "2024-03-01 10:00:00 UTC");
+
+    for (const char* bad : {R"([{"Idd": 1}])", R"([{"Id": "1"}])", R"([{"Id": 4294967296}])", R"([{"Flag": 1}])",
+                            R"([{"Start": "2024-02-30 00:00:00"}])", R"([{"Level4": []}])", R"({"Id": 1})",
+                            R"([{"Values": [[1, 2, 3]]}])", R"([3])"}) {
+        EXPECT_THROW(RowsFromJson<EveryKindRow>(nlohmann::json::parse(bad)), std::invalid_argument) << bad;
+    }
+    try {
+        RowsFromJson<EveryKindRow>(nlohmann::json::parse(R"([{}, {"Events": [1, "x"]}])"));
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "row 1: column Events: item 1: expected an integer");
+    }
+}
+
+}  // namespace
