@@ -59,10 +59,13 @@ double InOutElastic(double t, double a, double p) {
 
 }  // namespace
 
-float Evaluate(Ease ease, float tf, float overshootOrAmplitude, float period) {
-    if (!(tf > 0.0f)) return 0.0f;  // also NaN
-    if (tf >= 1.0f) return 1.0f;
-    const double t = tf;
+float Evaluate(Ease ease, float t, float overshootOrAmplitude, float period) {
+    return static_cast<float>(Evaluate(ease, static_cast<double>(t), overshootOrAmplitude, period));
+}
+
+double Evaluate(Ease ease, double t, float overshootOrAmplitude, float period) {
+    if (!(t > 0.0)) return 0.0;  // also NaN
+    if (t >= 1.0) return 1.0;
     const double s = overshootOrAmplitude > 0.0f ? overshootOrAmplitude : kDefaultOvershoot;
     const double a = overshootOrAmplitude > 1.0f ? overshootOrAmplitude : 1.0;
     const double p = period > 0.0f ? period : kDefaultElasticPeriod;
@@ -117,7 +120,7 @@ float Evaluate(Ease ease, float tf, float overshootOrAmplitude, float period) {
             r = t < 0.5 ? (1.0 - OutBounce(1.0 - 2.0 * t)) / 2.0 : (1.0 + OutBounce(2.0 * t - 1.0)) / 2.0;
             break;
     }
-    return static_cast<float>(r);
+    return r;
 }
 
 std::string_view EaseName(Ease ease) {

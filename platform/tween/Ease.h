@@ -35,6 +35,8 @@ inline constexpr float kDefaultElasticPeriod = 0.3f;
 // of 0 or below means "the default" (1.70158 for back, 1 for elastic). `period` is the elastic
 // period (0 = default). Unset counts as Linear here.
 float Evaluate(Ease ease, float t, float overshootOrAmplitude = 0.0f, float period = 0.0f);
+// The same in double precision (the tween core uses it so that long timelines stay exact).
+double Evaluate(Ease ease, double t, float overshootOrAmplitude = 0.0f, float period = 0.0f);
 
 // Name of the curve ("OutQuad"), for logs and test tables.
 std::string_view EaseName(Ease ease);

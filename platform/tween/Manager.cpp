@@ -259,6 +259,7 @@ bool Manager::TargetAlive(Core& c) {
 // ---- Timeline --------------------------------------------------------------------------------
 
 double Manager::TotalOf(const Core& c) const {
+    if (c.duration <= 0.0) return c.delay;  // nothing to repeat: one loop
     if (c.loops < 0) return kInfinity;
     return c.delay + c.duration * c.loops;
 }
@@ -285,7 +286,7 @@ double Manager::EaseOf(const Core& c, double f) const {
             return f;
         }
     }
-    return Evaluate(c.ease, static_cast<float>(f), c.easeA, c.easeP);
+    return Evaluate(c.ease, f, c.easeA, c.easeP);
 }
 
 void Manager::Startup(Core& c) {
@@ -328,7 +329,7 @@ void Manager::RenderTweener(Core& c, long long loop, double pos) {
         const double x = std::clamp(e, 0.0, 1.0) * static_cast<double>(n);
         const std::size_t seg = std::min(static_cast<std::size_t>(x), n - 1);
         const double local = e >= 1.0 ? 1.0 : x - static_cast<double>(seg);
-        const double se = Evaluate(c.pathEase, static_cast<float>(local));
+        const double se = Evaluate(c.pathEase, local);
         for (int i = 0; i < c.components; ++i) {
             const double from = seg == 0 ? 0.0 : c.keys[seg - 1][i];
             const double to = c.keys[seg][i];
@@ -480,6 +481,7 @@ void Manager::Goto(Core& c, double target, bool silent) {
         if (!fire(CallbackSlot::Update)) return;
         if (target >= total) {
             c.complete = true;
+            if (c.duration <= 0.0) c.loops = 1;
             c.completedLoops = c.loops;
             if (!fire(CallbackSlot::StepComplete)) return;
             fire(CallbackSlot::Complete);

@@ -93,8 +93,10 @@ TEST(EaseTest, EveryCurveMatchesItsClosedForm) {
     }
 }
 
-// The same table through a tween: a value from 2 to 10 over 2 s, sampled at exact frame times.
+// The same table through a tween: a value from 2 to 10 over 2 s, sampled at frame times that
+// add up exactly (binary fractions), so the curve is compared at exactly its time.
 TEST(EaseTest, TweenedValuesHitTheCurveAtTheirTimes) {
+    const double kTimes[] = {0.0, 0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875, 0.9375, 1.0};
     for (const Curve& c : Curves()) {
         tween::Manager m;
         float v = 2.0f;
