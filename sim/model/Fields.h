@@ -1,0 +1,250 @@
+#pragma once
+// Records of the frame data declared once, as a field list, with serialisers and hashes derived
+// from that one declaration.
+//
+// A record type T declares its fields in layout order (which is also serialisation order):
+//
+//   struct AggroData {
+//       static constexpr std::int32_t HashSeed = 79;
+//       static constexpr std::string_view TypeName = "Sim.AggroData";
+//       std::int16_t Point = 0;
+//       lockstep::EntityRef EntityRef;
+//       static constexpr auto Fields() { return std::tuple{RK_FIELD(AggroData, Point), RK_FIELD(AggroData, EntityRef)}; }
+//   };
+//
+// rk::fields::Serialize(record, serializer) visits the fields in that order; it writes on a
+// writing stream and reads on a reading one. rk::fields::Hash(record) starts at HashSeed and,
+// for each field in ordinal (byte-wise) order of the field names, does h = h * 31 + H(field),
+// wrapping at 32 bits. Field hashes H:
+//   32-bit integers, 32-bit enumerations, Bool32, heap-collection handles: the value;
+//   16-bit integers (bit pattern u): u | (u << 16);  8-bit integers and enumerations: the value;
+//   64-bit integers, FP, AssetRef (value v): low 32 bits of v XOR high 32 bits;
+//   FPVector2: 16337 + 31 * H(X) + H(Y);  EntityRef: index * 59209 + version;
+//   an optional value: 0 when empty, else H(value);  an embedded record: its hash;
+//   a fixed array: a fold from 0 with g = g * 31 + H(element) over the elements in order.
+// The hash serves hashed collections and debugging; it is not part of the frame checksum.
+//
+// The serialiser S is either a lockstep::BitStream or a frame serialiser that exposes the bit
+// stream as Stream() and, for records holding frame-heap lists, SerializeList(handle) (which
+// writes or reads the list's contents through the element serialiser of its element type).
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <numeric>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "platform/lockstep/BitStream.h"
+#include "platform/lockstep/FP.h"
+#include "platform/lockstep/Refs.h"
+
+namespace rk::fields {
+
+template <typename C, typename T>
+struct Field {
+    std::string_view Name;
+    T C::*Member;
+    using Class = C;
+    using Type = T;
+};
+
+template <typename C, typename T>
+constexpr Field<C, T> MakeField(std::string_view name, T C::*member) {
+    return {name, member};
+}
+
+#define RK_FIELD(Class, Member) ::rk::fields::MakeField(#Member, &Class::Member)
+
+template <typename T>
+concept Record = requires {
+    { T::Fields() };
+    { T::HashSeed } -> std::convertible_to<std::int32_t>;
+};
+
+// A handle of a list on the frame heap (0 is no list), typed by its element. Stored as its
+// 32-bit handle, so records holding it stay plain bytes.
+template <typename T>
+struct HeapList {
+    using Element = T;
+    std::int32_t Handle = 0;
+    constexpr explicit operator bool() const { return Handle != 0; }
+    friend constexpr bool operator==(HeapList, HeapList) = default;
+};
+
+// An optional FP as stored in frame data: a 64-bit has-value flag followed by the value.
+struct NullableFP {
+    std::int64_t HasValueFlag = 0;
+    lockstep::FP Value;
+
+    constexpr NullableFP() = default;
+    constexpr NullableFP(lockstep::FP v) : HasValueFlag(1), Value(v) {}
+    constexpr bool HasValue() const { return HasValueFlag != 0; }
+    constexpr void Clear() { *this = NullableFP(); }
+    friend constexpr bool operator==(const NullableFP& a, const NullableFP& b) {
+        return a.HasValue() == b.HasValue() && (!a.HasValue() || a.Value == b.Value);
+    }
+};
+
+// ---- hashes -------------------------------------------------------------------------------
+
+constexpr std::uint32_t Hash64(std::uint64_t v) {
+    return static_cast<std::uint32_t>(v) ^ static_cast<std::uint32_t>(v >> 32);
+}
+
+template <typename T>
+constexpr std::uint32_t HashOf(const T& v);
+
+template <typename T>
+constexpr std::int32_t Hash(const T& record);
+
+template <typename T>
+constexpr std::uint32_t HashOf(const T& v) {
+    using lockstep::AssetRef;
+    using lockstep::Bool32;
+    using lockstep::EntityRef;
+    using lockstep::FP;
+    using lockstep::FPVector2;
+    if constexpr (std::is_enum_v<T>) {
+        return HashOf(static_cast<std::underlying_type_t<T>>(v));
+    } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t>) {
+        return static_cast<std::uint32_t>(v);
+    } else if constexpr (std::is_same_v<T, std::int16_t> || std::is_same_v<T, std::uint16_t>) {
+        const std::uint32_t u = static_cast<std::uint16_t>(v);
+        return u | (u << 16);
+    } else if constexpr (std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::int8_t>) {
+        return static_cast<std::uint32_t>(static_cast<std::uint8_t>(v));
+    } else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::uint64_t>) {
+        return Hash64(static_cast<std::uint64_t>(v));
+    } else if constexpr (std::is_same_v<T, FP>) {
+        return Hash64(static_cast<std::uint64_t>(v.RawValue));
+    } else if constexpr (std::is_same_v<T, FPVector2>) {
+        return 16337u + 31u * HashOf(v.X) + HashOf(v.Y);
+    } else if constexpr (std::is_same_v<T, EntityRef> || std::is_same_v<T, AssetRef> || std::is_same_v<T, Bool32> ||
+                         std::is_same_v<T, lockstep::PlayerRef>) {
+        return static_cast<std::uint32_t>(v.GetHashCode());
+    } else if constexpr (std::is_same_v<T, NullableFP>) {
+        return v.HasValue() ? HashOf(v.Value) : 0u;
+    } else if constexpr (requires { typename T::Element; v.Handle; }) {
+        return static_cast<std::uint32_t>(v.Handle);
+    } else if constexpr (Record<T>) {
+        return static_cast<std::uint32_t>(Hash(v));
+    } else if constexpr (requires { std::tuple_size<T>::value; v[0]; }) {
+        std::uint32_t g = 0;
+        for (const auto& e : v) g = g * 31u + HashOf(e);
+        return g;
+    } else {
+        static_assert(sizeof(T) == 0, "no field hash for this type");
+        return 0;
+    }
+}
+
+// Folds hashes in the order they are added: h = h * 31 + H(value).
+class HashBuilder {
+public:
+    constexpr explicit HashBuilder(std::int32_t seed) : h_(static_cast<std::uint32_t>(seed)) {}
+    template <typename T>
+    constexpr HashBuilder& Add(const T& v) {
+        h_ = h_ * 31u + HashOf(v);
+        return *this;
+    }
+    constexpr std::int32_t Value() const { return static_cast<std::int32_t>(h_); }
+
+private:
+    std::uint32_t h_;
+};
+
+namespace detail {
+
+template <typename T>
+inline constexpr std::size_t kFieldCount = std::tuple_size_v<decltype(T::Fields())>;
+
+// Field positions in ordinal order of their names.
+template <typename T>
+inline constexpr auto kHashOrder = [] {
+    constexpr auto fields = T::Fields();
+    constexpr std::size_t n = kFieldCount<T>;
+    std::array<std::string_view, n> names{};
+    [&]<std::size_t... I>(std::index_sequence<I...>) { ((names[I] = std::get<I>(fields).Name), ...); }(
+        std::make_index_sequence<n>{});
+    std::array<std::size_t, n> order{};
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+    return order;
+}();
+
+}  // namespace detail
+
+// Unconstrained on purpose: records call these from their own member functions, where a
+// constraint would be checked against the still incomplete class.
+template <typename T>
+constexpr std::int32_t Hash(const T& record) {
+    constexpr auto fields = T::Fields();
+    HashBuilder h(T::HashSeed);
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+        (h.Add(record.*(std::get<detail::kHashOrder<T>[K]>(fields).Member)), ...);
+    }(std::make_index_sequence<detail::kFieldCount<T>>{});
+    return h.Value();
+}
+
+// ---- serialisation ------------------------------------------------------------------------
+
+template <typename S>
+lockstep::BitStream& StreamOf(S& s) {
+    if constexpr (std::is_same_v<S, lockstep::BitStream>) {
+        return s;
+    } else {
+        return s.Stream();
+    }
+}
+
+template <typename T, typename S>
+void Serialize(T& record, S& s);
+
+template <typename T, typename S>
+void SerializeValue(T& v, S& s) {
+    lockstep::BitStream& stream = StreamOf(s);
+    if constexpr (std::is_enum_v<T>) {
+        stream.SerializeEnum(v);
+    } else if constexpr (std::is_same_v<T, NullableFP>) {
+        // Presence as one bit, then the value only when present.
+        bool has = v.HasValue();
+        stream.Serialize(has);
+        if (has) {
+            lockstep::FP value = v.Value;
+            stream.Serialize(value);
+            v = NullableFP(value);
+        } else {
+            v = NullableFP();
+        }
+    } else if constexpr (requires { typename T::Element; v.Handle; }) {
+        static_assert(requires { s.SerializeList(v); },
+                      "a record holding frame-heap lists needs a frame serialiser with SerializeList");
+        s.SerializeList(v);
+    } else if constexpr (Record<T>) {
+        Serialize(v, s);
+    } else if constexpr (requires { std::tuple_size<T>::value; v[0]; }) {
+        for (auto& e : v) SerializeValue(e, s);
+    } else {
+        stream.Serialize(v);
+    }
+}
+
+template <typename T, typename S>
+void Serialize(T& record, S& s) {
+    std::apply([&](const auto&... field) { (SerializeValue(record.*(field.Member), s), ...); }, T::Fields());
+}
+
+// Field names in layout order (for tests and the type registry's reports).
+template <typename T>
+constexpr auto FieldNames() {
+    constexpr auto fields = T::Fields();
+    std::array<std::string_view, detail::kFieldCount<T>> names{};
+    [&]<std::size_t... I>(std::index_sequence<I...>) { ((names[I] = std::get<I>(fields).Name), ...); }(
+        std::make_index_sequence<detail::kFieldCount<T>>{});
+    return names;
+}
+
+}  // namespace rk::fields

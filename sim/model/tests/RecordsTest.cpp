@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "sim/model/Records.h"
+
+namespace {
+
+using lockstep::BitStream;
+using lockstep::EntityRef;
+using lockstep::FP;
+using lockstep::FPVector2;
+
+// A stand-in for the frame serialiser: lists live in a map from handle to elements, and a list
+// is written as its element count (32 bits) followed by its elements.
+struct FakeHeap {
+    std::map<std::int32_t, std::vector<std::int32_t>> Ints;
+    std::map<std::int32_t, std::vector<EntityRef>> Entities;
+    std::int32_t Next = 1;
+
+    template <typename T>
+    auto& Lists() {
+        if constexpr (std::is_same_v<T, std::int32_t>) return Ints; else return Entities;
+    }
+};
+
+struct FakeFrameSerializer {
+    BitStream& stream;
+    FakeHeap& heap;
+    BitStream& Stream() { return stream; }
+
+    template <typename T>
+    void SerializeList(rk::fields::HeapList<T>& list) {
+        auto& lists = heap.Lists<T>();
+        if (stream.Writing()) {
+            const auto& items = lists[list.Handle];
+            stream.WriteInt32(static_cast<std::int32_t>(items.size()));
+            for (T e : items) rk::fields::SerializeValue(e, *this);
+        } else {
+            const std::int32_t n = stream.ReadInt32();
+            std::vector<T> items(static_cast<std::size_t>(n));
+            for (T& e : items) rk::fields::SerializeValue(e, *this);
+            list.Handle = heap.Next++;
+            lists[list.Handle] = std::move(items);
+        }
+    }
+};
+
+// Fills every field with arbitrary values (any value of the width, members or not).
+template <typename T>
+void Fill(T& v, std::mt19937_64& rng) {
+    if constexpr (std::is_enum_v<T>) {
+        v = static_cast<T>(static_cast<std::underlying_type_t<T>>(rng()));
+    } else if constexpr (std::is_integral_v<T>) {
+        v = static_cast<T>(rng());
+    } else if constexpr (std::is_same_v<T, FP>) {
+        v = FP::FromRaw(static_cast<std::int64_t>(rng()));
+    } else if constexpr (std::is_same_v<T, FPVector2>) {
+        Fill(v.X, rng);
+        Fill(v.Y, rng);
+    } else if constexpr (std::is_same_v<T, EntityRef>) {
+        v = EntityRef{static_cast<std::int32_t>(rng()), static_cast<std::int32_t>(rng())};
+    } else if constexpr (std::is_same_v<T, lockstep::Bool32>) {
+        v = lockstep::Bool32((rng() & 1) != 0);
+    } else if constexpr (std::is_same_v<T, rk::fields::NullableFP>) {
+        if (rng() & 1) v = rk::fields::NullableFP(FP::FromRaw(static_cast<std::int64_t>(rng()))); else v.Clear();
+    } else if constexpr (requires { typename T::Element; }) {
+        v.Handle = static_cast<std::int32_t>(rng() % 1000);
+    } else if constexpr (std::is_same_v<T, Sim::Input>) {
+        Fill(v.EncodedMovementDirection, rng);
+        Fill(v.Flags, rng);
+        Fill(v.FireState, rng);
+        Fill(v.EncodedFireAngle, rng);
+        Fill(v.EncodedFireMagnitude, rng);
+    } else {
+        std::apply([&](const auto&... f) { (Fill(v.*(f.Member), rng), ...); }, T::Fields());
+    }
+}
+
+template <typename T>
+constexpr bool HoldsLists = std::is_same_v<T, Sim::Team> || std::is_same_v<T, Sim::AirDropBoxStockPool>;
+
+template <typename F, std::size_t... I>
+void ForEachRecord(F&& f, std::index_sequence<I...>) {
+    (f(std::tuple_element_t<I, Sim::PlainRecords>{}), ...);
+}
+template <typename F>
+void ForEachRecord(F&& f) {
+    ForEachRecord(f, std::make_index_sequence<std::tuple_size_v<Sim::PlainRecords>>{});
+}
+
+// Walks every record: construct, fill, encode, decode, re-encode to the same bytes; a byte copy
+// is an equal record with the same hash.
+TEST(Records, EveryRecordRoundTrips) {
+    std::mt19937_64 rng(99);
+    ForEachRecord([&](auto proto) {
+        using T = decltype(proto);
+        SCOPED_TRACE(std::string(T::TypeName));
+        static_assert(std::is_trivially_copyable_v<T>);
+        for (int i = 0; i < 50; ++i) {
+            T v{};
+            Fill(v, rng);
+            FakeHeap heap;
+            if constexpr (HoldsLists<T>) {
+                // Give the lists some contents.
+                std::apply([&](const auto&... f) {
+                    (([&] {
+                         using F = std::remove_cvref_t<decltype(v.*(f.Member))>;
+                         if constexpr (requires { typename F::Element; }) {
+                             auto& items = heap.template Lists<typename F::Element>()[(v.*(f.Member)).Handle];
+                             items.resize(rng() % 5);
+                             for (auto& e : items) Fill(e, rng);
+                         }
+                     }()),
+                     ...);
+                }, T::Fields());
+            }
+            BitStream out;
+            FakeFrameSerializer w{out, heap};
+            T copy = v;
+            Sim::Serialize(copy, w);
+
+            BitStream in = BitStream::Reader(out.Bytes());
+            FakeFrameSerializer r{in, heap};
+            T back{};
+            Sim::Serialize(back, r);
+            EXPECT_EQ(in.Position(), out.BitLength());
+
+            BitStream again;
+            FakeFrameSerializer w2{again, heap};
+            Sim::Serialize(back, w2);
+            EXPECT_EQ(std::vector<std::uint8_t>(again.Bytes().begin(), again.Bytes().end()),
+                      std::vector<std::uint8_t>(out.Bytes().begin(), out.Bytes().end()));
+            if constexpr (!HoldsLists<T>) {
+                EXPECT_EQ(back, v);  // list handles are re-allocated on reading, so compared by bytes above
+            }
+            T bytes;
+            std::memcpy(&bytes, &v, sizeof v);
+            EXPECT_EQ(bytes, v);
+            EXPECT_EQ(bytes.GetHashCode(), v.GetHashCode());
+        }
+    });
+}
+
+TEST(Records, SerialisedLayout) {
+    Sim::ItemIdentifier item{3, Sim::ItemType::HealKit};
+    BitStream s;
+    Sim::Serialize(item, s);
+    EXPECT_EQ(s.ToArray(), (std::vector<std::uint8_t>{3, 0, 0, 0, 4, 0, 0, 0}));
+
+    // An empty optional is its presence bit alone; a present one adds the 64-bit raw value.
+    Sim::BattleData battle;
+    battle.State = Sim::PlayerBattleState::Knockdown;
+    BitStream a;
+    Sim::Serialize(battle, a);
+    EXPECT_EQ(a.BitLength(), 32u + 64 + 64 + 1);
+    battle.StateTime = FP(2);
+    BitStream b;
+    Sim::Serialize(battle, b);
+    EXPECT_EQ(b.BitLength(), 32u + 64 + 64 + 1 + 64);
+    BitStream rb = BitStream::Reader(b.Bytes());
+    Sim::BattleData back;
+    Sim::Serialize(back, rb);
+    EXPECT_EQ(back, battle);
+    EXPECT_EQ(back.StateTime.Value, FP(2));
+
+    // BotData ends with its input in the 7-byte form.
+    Sim::BotData bot;
+    bot.Input.EncodedMovementDirection = 46;
+    bot.Input.Flags = 1;
+    bot.Input.FireState = Sim::FireState::PilotSkill1;
+    bot.Input.EncodedFireAngle = -2;
+    bot.Input.EncodedFireMagnitude = 32768;
+    BitStream c;
+    Sim::Serialize(bot, c);
+    const auto bytes = c.ToArray();
+    ASSERT_EQ(bytes.size(), (16u + 32 + 32 + 64 + 64 + 64 * 3 + 56) / 8);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.end() - 7, bytes.end()),
+              (std::vector<std::uint8_t>{0x2E, 0x01, 0x04, 0xFE, 0xFF, 0x00, 0x80}));
+}
+
+TEST(Records, HashesMatchHandComputedValues) {
+    // 137 * 31 + 3 = 4250; 4250 * 31 + 4 = 131754.
+    EXPECT_EQ((Sim::ItemIdentifier{3, Sim::ItemType::HealKit}.GetHashCode()), 131754);
+    // Name order EntityRef, Point: (79 * 31 + 2 * 59209 + 3) * 31 + 0xFFFFFFFF, wrapped.
+    EXPECT_EQ((Sim::AggroData{-1, EntityRef{2, 3}}.GetHashCode()), 3746969);
+
+    Sim::GrimoireTransferZone zone{Sim::TransferZoneState::InProcess, EntityRef{1, 1}, FP(50), FP(10)};
+    EXPECT_EQ(zone.GetHashCode(), 881164800);
+    Sim::GrimoirePhase phase;
+    phase.IsGrimoireDropped = true;
+    phase.DropTime = FP(3);
+    phase.PhaseRateTick = FP::FromRaw(7);
+    phase.SpawnIndicator.EntityRef = EntityRef{5, 1};
+    phase.GrimoirePosition = FPVector2(FP(1), FP(2));
+    phase.TransferZone = zone;
+    EXPECT_EQ(phase.GetHashCode(), 1108262731);
+
+    // A record without any set field hashes as its seed folded with zeros.
+    EXPECT_EQ(Sim::GrimoireSpawnIndicator{}.GetHashCode(), 257 * 31);
+}
+
+TEST(Records, EveryFieldChangesTheHash) {
+    Sim::SkillAction base;
+    const std::int32_t h0 = base.GetHashCode();
+    std::apply([&](const auto&... f) {
+        (([&] {
+             Sim::SkillAction changed = base;
+             std::mt19937_64 rng(1);
+             auto& field = changed.*(f.Member);
+             do { Fill(field, rng); } while (changed == base);
+             EXPECT_NE(changed.GetHashCode(), h0) << f.Name;
+         }()),
+         ...);
+    }, Sim::SkillAction::Fields());
+    // An empty optional hashes as 0, a present one by its value.
+    Sim::SkillAction withZero = base;
+    withZero.BuffDuration = FP::Zero;
+    EXPECT_EQ(withZero.GetHashCode(), h0);
+    withZero.BuffDuration = FP::One;
+    EXPECT_NE(withZero.GetHashCode(), h0);
+}
+
+TEST(Records, HashOrderIsOrdinalByName) {
+    // AirDropBoxStockPool: ItemDropEventQueuePtr, ItemDropEventSelector, NextStockIndex, StocksPtr.
+    Sim::AirDropBoxStockPool pool;
+    pool.NextStockIndex = 2;
+    pool.ItemDropEventSelector = 5;
+    pool.SetItemDropEventQueue(rk::fields::HeapList<std::int32_t>{11});
+    pool.SetStocks(rk::fields::HeapList<EntityRef>{13});
+    std::uint32_t h = 83;
+    for (std::uint32_t v : {11u, 5u, 2u, 13u}) h = h * 31 + v;
+    EXPECT_EQ(pool.GetHashCode(), static_cast<std::int32_t>(h));
+    // Team: EntitiesPtr, IsDead, Rank (16-bit: u | u << 16).
+    Sim::Team team{3, lockstep::Bool32(true), rk::fields::HeapList<EntityRef>{4}};
+    h = 149;
+    for (std::uint32_t v : {4u, 1u, 3u | (3u << 16)}) h = h * 31 + v;
+    EXPECT_EQ(team.GetHashCode(), static_cast<std::int32_t>(h));
+}
+
+}  // namespace
