@@ -366,13 +366,22 @@ void Manager::RenderItems(Core& c, double qTo, bool silent, std::uint64_t serial
     const double qFrom = c.seqQ;
     if (qTo == qFrom) return;
     const bool forward = qTo > qFrom;
-    std::vector<double> marks;
-    auto consider = [&](double x) {
-        if (forward ? (x > qFrom && x < qTo) : (x < qFrom && x > qTo)) marks.push_back(x);
-    };
+    auto between = [&](double x) { return forward ? (x > qFrom && x < qTo) : (x < qFrom && x > qTo); };
+    bool crossed = false;
     for (const Item& it : c.items) {
-        consider(it.start);
-        if (!it.isCallback) consider(it.start + it.span);
+        if (between(it.start) || (!it.isCallback && between(it.start + it.span))) {
+            crossed = true;
+            break;
+        }
+    }
+    if (!crossed) {  // the common frame: nothing starts or ends on the way
+        RenderPass(c, qFrom, qTo, silent, serial);
+        return;
+    }
+    std::vector<double> marks;
+    for (const Item& it : c.items) {
+        if (between(it.start)) marks.push_back(it.start);
+        if (!it.isCallback && between(it.start + it.span)) marks.push_back(it.start + it.span);
     }
     if (forward) {
         std::sort(marks.begin(), marks.end());
@@ -381,39 +390,43 @@ void Manager::RenderItems(Core& c, double qTo, bool silent, std::uint64_t serial
     }
     marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
     marks.push_back(qTo);
-
-    auto mine = [&] { return c.alive && c.serial == serial; };
     double cur = qFrom;
     for (const double b : marks) {
-        if (forward) {
-            for (std::size_t i = 0; i < c.items.size(); ++i) {
-                const Item& it = c.items[i];
-                if (it.isCallback) {
-                    if (cur < it.start && it.start <= b && !silent && !Invoke(c, it.callback, serial)) return;
-                } else if (it.start <= b) {
-                    if (Core* ch = Find(it.child)) {
-                        Goto(*ch, std::min(b - it.start, it.span), silent);
-                        if (!mine()) return;
-                    }
-                }
-            }
-        } else {
-            for (std::size_t i = c.items.size(); i-- > 0;) {
-                const Item& it = c.items[i];
-                if (it.isCallback) {
-                    if (b <= it.start && it.start < cur && !silent && !Invoke(c, it.callback, serial)) return;
-                } else if (Core* ch = Find(it.child)) {
-                    const double local = std::clamp(b - it.start, 0.0, it.span);
-                    if (ch->elapsed > local) {
-                        Goto(*ch, local, silent);
-                        if (!mine()) return;
-                    }
+        if (!RenderPass(c, cur, b, silent, serial)) return;
+        cur = b;
+    }
+}
+
+bool Manager::RenderPass(Core& c, double cur, double b, bool silent, std::uint64_t serial) {
+    auto mine = [&] { return c.alive && c.serial == serial; };
+    if (b > cur) {
+        for (std::size_t i = 0; i < c.items.size(); ++i) {
+            const Item& it = c.items[i];
+            if (it.isCallback) {
+                if (cur < it.start && it.start <= b && !silent && !Invoke(c, it.callback, serial)) return false;
+            } else if (it.start <= b) {
+                if (Core* ch = Find(it.child)) {
+                    Goto(*ch, std::min(b - it.start, it.span), silent);
+                    if (!mine()) return false;
                 }
             }
         }
-        cur = b;
-        c.seqQ = b;
+    } else {
+        for (std::size_t i = c.items.size(); i-- > 0;) {
+            const Item& it = c.items[i];
+            if (it.isCallback) {
+                if (b <= it.start && it.start < cur && !silent && !Invoke(c, it.callback, serial)) return false;
+            } else if (Core* ch = Find(it.child)) {
+                const double local = std::clamp(b - it.start, 0.0, it.span);
+                if (ch->elapsed > local) {
+                    Goto(*ch, local, silent);
+                    if (!mine()) return false;
+                }
+            }
+        }
     }
+    c.seqQ = b;
+    return true;
 }
 
 // A sequence that restarts its loops puts its items back at their start (moving forward into

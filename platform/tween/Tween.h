@@ -310,6 +310,7 @@ private:
     void RenderTweener(Core& c, long long loop, double pos);
     void RenderSequence(Core& c, long long loop, double pos, bool silent, std::uint64_t serial);
     void RenderItems(Core& c, double qTo, bool silent, std::uint64_t serial);
+    bool RenderPass(Core& c, double from, double to, bool silent, std::uint64_t serial);
     void ResetLoop(Core& c, bool forward, bool silent, std::uint64_t serial);
     void KillCore(Core& c, bool complete);
     void CompleteCore(Core& c);
