@@ -1,0 +1,141 @@
+#include "platform/engine/Component.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+Component::Component() = default;
+Component::Component(const Component& other) : Object(CopyTag{}), enabled_(other.enabled_), ticks_(other.ticks_) {}
+Component::~Component() = default;
+
+Engine& Component::GetEngine() const { return gameObject_->GetEngine(); }
+Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+
+bool Component::IsActiveAndEnabled() const { return active_ && !destroyed_; }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (destroyed_ || !created_ || !gameObject_->ActiveInHierarchy()) return;
+    Engine& e = GetEngine();
+    Engine::BusyScope busy(e);
+    if (enabled && !active_)
+        e.EnableComponent(*this);
+    else if (!enabled && active_)
+        e.DisableComponent(*this);
+}
+
+std::string Component::TypeName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    return out;
+}
+
+RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
+    if (!routine.Valid()) return {};
+    if (destroyed_ || pendingDestroy_ || !gameObject_->ActiveInHierarchy()) {
+        rk::Log::Error("{}routine '{}' of {} cannot start: the object '{}' is inactive or destroyed",
+                       rk::Log::Prefix("Component", "StartRoutine"), name, TypeName(), gameObject_->Name());
+        return {};
+    }
+    Engine::BusyScope busy(GetEngine());
+    auto record = GetEngine().Routines().Start(this, routine.Release(), std::move(name));
+    return RoutineHandle(record);
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    auto r = handle.r_.lock();
+    if (r && r->owner == this && r->runner) r->runner->Stop(r);
+}
+
+void Component::StopRoutine(std::string_view name) {
+    auto list = routines_;
+    for (auto& r : list)
+        if (r->name == name && !r->parent.lock()) r->runner->Stop(r);
+}
+
+void Component::StopAllRoutines() {
+    if (!routines_.empty()) GetEngine().Routines().StopAll(this);
+}
+
+std::size_t Component::RunningRoutineCount() const {
+    std::size_t n = 0;
+    for (auto& r : routines_)
+        if (!r->finished && !r->stopRequested) ++n;
+    return n;
+}
+
+// ---- transform ----------------------------------------------------------------------------------
+
+Transform* Transform::Parent() const {
+    GameObject* p = GetGameObject().Parent();
+    return p ? &p->GetTransform() : nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    GetGameObject().SetParent(parent ? &parent->GetGameObject() : nullptr, worldPositionStays);
+}
+
+std::size_t Transform::ChildCount() const { return GetGameObject().ChildCount(); }
+Transform* Transform::GetChild(std::size_t index) const {
+    GameObject* c = GetGameObject().GetChild(index);
+    return c ? &c->GetTransform() : nullptr;
+}
+int Transform::GetSiblingIndex() const { return GetGameObject().GetSiblingIndex(); }
+void Transform::SetSiblingIndex(int index) { GetGameObject().SetSiblingIndex(index); }
+
+Quaternion Transform::Rotation() const {
+    const Transform* p = Parent();
+    return p ? (p->Rotation() * localRotation_).Normalized() : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion world) {
+    const Transform* p = Parent();
+    localRotation_ = p ? (p->Rotation().Inverse() * world.Normalized()).Normalized() : world.Normalized();
+}
+
+Vector3 Transform::LossyScale() const {
+    const Transform* p = Parent();
+    return p ? Vector3::Scale(p->LossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    // world = parentWorld(localPosition + localRotation * (localScale * p))
+    Vector3 v = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+    const Transform* p = Parent();
+    return p ? p->TransformPoint(v) : v;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    const Transform* p = Parent();
+    const Vector3 inParent = p ? p->InverseTransformPoint(world) : world;
+    const Vector3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
+    auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+    return {div(unrotated.x, localScale_.x), div(unrotated.y, localScale_.y), div(unrotated.z, localScale_.z)};
+}
+
+Vector3 Transform::Position() const {
+    const Transform* p = Parent();
+    return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    const Transform* p = Parent();
+    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
+    const Vector3 dir = worldTarget - Position();
+    if (dir.Magnitude() < 1e-6f) return;
+    SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#pragma once
+// Components: behaviour and state attached to a GameObject. Lifecycle hooks, in order:
+//   OnCreate       once, when the object is first active in the hierarchy (at AddComponent on an
+//                  active object; deferred for an inactive one until its first activation)
+//   OnEnable       every time the component becomes enabled on an active object
+//   OnStart        once, before the component's first fixed update or update
+//   OnFixedUpdate  each fixed step (before the frame's updates)
+//   OnUpdate       each frame
+//   OnLateUpdate   each frame, after every update and routine of the frame
+//   OnDisable      when the component is disabled or its object deactivated or destroyed
+//   OnDestroy      once, when destroyed, only if OnCreate ran
+//   OnApplicationPause(bool), OnApplicationQuit   to every active object's components
+// Routines started on a component stop when it is disabled, its object deactivated, or destroyed.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class CloneMap;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *gameObject_; }
+    Transform& GetTransform() const;
+    Engine& GetEngine() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object that is active in the hierarchy, and created.
+    bool IsActiveAndEnabled() const;
+    bool IsCreated() const { return created_; }
+    bool IsStarted() const { return started_; }
+
+    // Starts a routine owned by this component. It runs at once up to its first wait. On an
+    // object that is not active in the hierarchy, or a destroyed component, nothing starts: an
+    // error is logged and the handle is empty.
+    RoutineHandle StartRoutine(Routine routine, std::string name = {});
+    // Stops one routine, every routine of that name, or all routines of this component.
+    void StopRoutine(const RoutineHandle& handle);
+    void StopRoutine(std::string_view name);
+    void StopAllRoutines();
+    std::size_t RunningRoutineCount() const;
+
+    // Type name for logs (demangled when possible).
+    std::string TypeName() const;
+
+protected:
+    Component();
+    Component(const Component& other);  // copies the enabled flag only; used by Instantiate
+    Component& operator=(const Component&) = delete;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationQuit() {}
+    // After Instantiate copied a whole tree: map references to objects of the original tree to
+    // their copies (CloneMap::Remap).
+    virtual void OnCloned(const CloneMap& map) { (void)map; }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class RoutineRunner;
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+
+    GameObject* gameObject_ = nullptr;
+    Cloner cloner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool active_ = false;        // OnEnable ran and OnDisable has not
+    bool destroyed_ = false;     // gone
+    bool pendingDestroy_ = false;
+    bool pendingStart_ = false;
+    bool ticks_ = true;  // takes part in the fixed, update and late-update lists (not Transform)
+    int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
+    std::vector<std::shared_ptr<RoutineRecord>> routines_;
+};
+
+// Maps objects of an original tree to their copies during Instantiate.
+class CloneMap {
+public:
+    virtual ~CloneMap() = default;
+    virtual Object* Find(const Object* original) const = 0;
+    // The copy of `original` when it belongs to the copied tree, else `original` itself.
+    template <typename T>
+    T* Remap(T* original) const {
+        Object* o = Find(original);
+        return o ? static_cast<T*>(o) : original;
+    }
+    template <typename T>
+    Ref<T> Remap(const Ref<T>& original) const {
+        return Ref<T>(Remap(original.Get()));
+    }
+};
+
+// Position, rotation and scale of an object relative to its parent. Every GameObject has one.
+class Transform : public Component {
+public:
+    Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+    Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); }
+    Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 world);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion world);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
+    // World scale, ignoring the skew that rotated, non-uniformly scaled parents produce.
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+
+    void Translate(Vector3 delta) { SetPosition(Position() + delta); }
+    void Rotate(Vector3 eulerDeg) { localRotation_ = (localRotation_ * Quaternion::Euler(eulerDeg)).Normalized(); }
+    // Turns the object so that its forward points at the target.
+    void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::Up());
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::Up()) { LookAt(target.Position(), worldUp); }
+
+    // Hierarchy shortcuts of the owning object.
+    Transform* Parent() const;
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    std::size_t ChildCount() const;
+    Transform* GetChild(std::size_t index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_ = Vector3::One();
+};
+
+}  // namespace engine

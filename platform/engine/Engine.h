@@ -1,0 +1,238 @@
+#pragma once
+// The engine: one tree of scene objects per scene, the frame loop, clocks, routines, scenes,
+// resources, stored settings and device services. Headless: everything is state that tests step
+// frame by frame with Step(dt) and read back; the app drives it in real time with RunRealtime.
+//
+// Order of one frame (Step):
+//   1. clocks advance (scaled delta = dt * time scale; frame count + 1)
+//   2. pending asynchronous scene loads and unloads complete
+//   3. OnStart of components enabled since the last frame
+//   4. fixed steps: OnFixedUpdate, as many times as fixed steps fit into the scaled time
+//   5. OnStart of components enabled during the fixed steps; OnUpdate
+//   6. routines whose wait is over (next frame, time, predicate, nested routine, task)
+//   7. task continuations and delays (tasks::Scheduler::Main().Tick)
+//   8. OnLateUpdate
+//   9. routines waiting for the end of the frame
+//  10. objects and components destroyed with Destroy() during the frame are destroyed
+// A hook that throws is logged with its component and hook name, and the frame goes on.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Event.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scene.h"
+
+namespace engine {
+
+class SceneManager;
+class Resources;
+class Device;
+class StoredSettings;
+
+struct Clock {
+    double deltaTime = 0;          // scaled seconds of the last frame
+    double unscaledDeltaTime = 0;  // real seconds of the last frame
+    double time = 0;               // scaled seconds since start
+    double unscaledTime = 0;       // real seconds since start (frame-stepped)
+    double timeScale = 1;
+    double fixedDeltaTime = 0.02;
+    double fixedTime = 0;
+    std::uint64_t frameCount = 0;
+    bool inFixedStep = false;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine that static helpers (GameObject::Create, Time, ...) use: the most recently
+    // constructed one that is still alive. Throws std::logic_error when there is none.
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    // ---- frame loop -------------------------------------------------------------------------
+    // Runs one frame of dt real seconds.
+    void Step(double dt);
+    // Runs frames in real time, paced to the target frame rate, until Quit() or maxFrames frames
+    // (0 = no limit). The measured delta is clamped to MaximumDeltaTime. Returns the frame count.
+    std::uint64_t RunRealtime(std::uint64_t maxFrames = 0);
+
+    const Clock& GetClock() const { return clock_; }
+    // Scaled delta; the fixed step while fixed updates run.
+    double DeltaTime() const { return clock_.inFixedStep ? clock_.fixedDeltaTime : clock_.deltaTime; }
+    void SetTimeScale(double scale);  // negative throws std::invalid_argument
+    void SetFixedDeltaTime(double seconds);  // must be positive
+    double MaximumDeltaTime() const { return maximumDeltaTime_; }
+    void SetMaximumDeltaTime(double seconds) { maximumDeltaTime_ = seconds; }
+    // Frames per second the real-time loop aims at; 60 unless the active scene or code says so.
+    int TargetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    // ---- objects ----------------------------------------------------------------------------
+    // A new active object at the top of `scene` (default: the scene being built, else the active
+    // scene).
+    GameObject& CreateObject(std::string name = "GameObject", Scene scene = {});
+    // A new object that belongs to no scene (a template for Instantiate; never runs hooks).
+    GameObject& CreateTemplate(std::string name);
+    // Copies an object and its subtree with all copyable components. The copy's name gets the
+    // suffix "(Clone)". Placed under `parent` (keeping local values unless worldPositionStays) or
+    // at the top of the active scene. Hooks of the copy run when it is active in the hierarchy.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr, bool worldPositionStays = false);
+    GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                            GameObject* parent = nullptr);
+
+    // Destroys at the end of the frame. Null, gone or already marked objects are ignored.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Destroys now: hooks run and handles read gone at once; memory is freed once no engine
+    // work is on the stack.
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+    // Moves the object's root into the persistent scene.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // First active object of that name in the loaded scenes (tree order), or null.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* root : AllRoots())
+            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    // Live objects, templates included.
+    std::size_t ObjectCount() const;
+
+    // ---- services ---------------------------------------------------------------------------
+    SceneManager& Scenes() { return *scenes_; }
+    Resources& GetResources() { return *resources_; }
+    Device& GetDevice() { return *device_; }
+    // The settings store in use (an in-memory store until one is opened on a file).
+    StoredSettings& Settings() { return *settings_; }
+    RoutineRunner& Routines() { return routines_; }
+
+    // ---- application ------------------------------------------------------------------------
+    // Asks the loop to stop: OnApplicationQuit runs once, at the end of the current frame (at
+    // once when no frame is running).
+    void Quit();
+    bool QuitRequested() const { return quitRequested_; }
+    bool IsPaused() const { return paused_; }
+    void SetApplicationPause(bool paused);
+    rk::Event<> quitting;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class Scene;
+    friend class SceneManager;
+    friend class Resources;
+
+    struct SceneData {
+        int id = 0;
+        std::string name;
+        bool loaded = false;
+        bool persistent = false;
+        std::vector<GameObject*> roots;
+    };
+    // Counts engine work on the stack; freeing destroyed objects waits for the outermost.
+    struct BusyScope {
+        explicit BusyScope(Engine& e) : e_(e) { ++e_.busy_; }
+        ~BusyScope();
+        Engine& e_;
+    };
+
+    GameObject& NewObject(std::string name, int scene, GameObject* parent);
+    void CallHook(Component& c, void (Component::*hook)(), const char* name);
+    void RefreshActive(GameObject& go);
+    void ActivateComponent(Component& c);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void RunPendingStarts();
+    void RunList(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
+    void AddToLists(Component& c);
+    void RemoveFromLists(Component& c);
+    void CompactLists();
+    void DestroyObjectNow(GameObject& go);
+    void DestroyComponentNow(Component& c);
+    void RunDeferredDestroys();
+    void FreeGraveyard();
+    void Unlink(GameObject& go);
+    void LinkRoot(GameObject& go, int scene, std::size_t index);
+    void SetSceneRecursive(GameObject& go, int scene);
+    void SetParent(GameObject& go, GameObject* parent, bool worldPositionStays);
+    GameObject& InstantiateAt(const GameObject& original, GameObject* parent, bool worldPositionStays,
+                              const Vector3* position, const Quaternion* rotation);
+    GameObject& CloneTree(const GameObject& src, GameObject* parent, std::vector<std::pair<const Object*, Object*>>& map);
+    void DeliverQuit();
+    void BroadcastPause(bool paused);
+
+    SceneData* FindScene(int id) const;
+    int DefaultSceneForNewObjects() const;
+    std::vector<GameObject*> AllRoots() const;  // loaded scenes, persistent last
+    std::vector<GameObject*>* SiblingList(GameObject& go);
+
+    Clock clock_;
+    RoutineRunner::Clock routineClock_;
+    RoutineRunner routines_{routineClock_};
+    double maximumDeltaTime_ = 1.0 / 3.0;
+    double fixedAccumulator_ = 0;
+    int targetFrameRate_ = 60;
+    int maxFixedStepsPerFrame_ = 50;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<Ref<GameObject>> pendingObjectDestroys_;
+    std::vector<Ref<Component>> pendingComponentDestroys_;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
+    bool listsDirty_ = false;
+    int iterating_ = 0;
+    int busy_ = 0;
+    bool inStep_ = false;
+    bool quitRequested_ = false;
+    bool quitDelivered_ = false;
+    bool paused_ = false;
+    bool shuttingDown_ = false;
+
+    std::vector<std::unique_ptr<SceneData>> sceneData_;  // persistent first, then load order
+    int activeScene_ = 0;
+    int buildingScene_ = 0;
+    int nextSceneId_ = 1;
+
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<StoredSettings> settings_;
+    Engine* previous_ = nullptr;
+};
+
+// Clocks of the current engine.
+namespace Time {
+double DeltaTime();
+double UnscaledDeltaTime();
+double GameTime();       // scaled seconds since start
+double UnscaledTime();   // real seconds since start
+double TimeScale();
+void SetTimeScale(double scale);
+double FixedDeltaTime();
+std::uint64_t FrameCount();
+}  // namespace Time
+
+// Shortcuts on the current engine.
+inline void Destroy(GameObject* o) { Engine::Current().Destroy(o); }
+inline void Destroy(Component* c) { Engine::Current().Destroy(c); }
+inline GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr, bool worldPositionStays = false) {
+    return Engine::Current().Instantiate(original, parent, worldPositionStays);
+}
+
+}  // namespace engine

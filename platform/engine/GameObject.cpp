@@ -1,0 +1,151 @@
+#include "platform/engine/GameObject.h"
+
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+namespace {
+std::atomic<std::uint64_t> gNextId{1};
+}  // namespace
+
+Object::Object() : token_(std::make_shared<LifeToken>()), id_(gNextId++) {}
+Object::Object(CopyTag) : Object() {}
+Object::~Object() { token_->alive = false; }
+
+GameObject::GameObject(Engine& engine, std::string name, int scene)
+    : engine_(&engine), name_(std::move(name)), scene_(scene) {}
+
+GameObject::~GameObject() = default;
+
+GameObject& GameObject::Create(std::string name) { return Engine::Current().CreateObject(std::move(name)); }
+
+GameObject& GameObject::CreateChild(std::string name) {
+    Engine::BusyScope busy(*engine_);
+    GameObject& child = engine_->NewObject(std::move(name), scene_, this);
+    engine_->RefreshActive(child);
+    return child;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    engine_->RefreshActive(*this);
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    engine_->SetParent(*this, parent, worldPositionStays);
+}
+
+std::size_t GameObject::SiblingCount() const {
+    auto* list = engine_->SiblingList(const_cast<GameObject&>(*this));
+    return list ? list->size() : 1;
+}
+
+int GameObject::GetSiblingIndex() const {
+    auto* list = engine_->SiblingList(const_cast<GameObject&>(*this));
+    if (!list) return 0;
+    for (std::size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i] == this) return static_cast<int>(i);
+    return 0;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    auto* list = engine_->SiblingList(*this);
+    if (!list || list->empty()) return;
+    auto it = std::find(list->begin(), list->end(), this);
+    if (it == list->end()) return;
+    list->erase(it);
+    if (index < 0) index = 0;
+    if (static_cast<std::size_t>(index) > list->size()) index = static_cast<int>(list->size());
+    list->insert(list->begin() + index, this);
+}
+
+bool GameObject::IsChildOf(const GameObject& ancestor) const {
+    for (const GameObject* p = parent_; p; p = p->parent_)
+        if (p == &ancestor) return true;
+    return false;
+}
+
+GameObject& GameObject::Root() {
+    GameObject* g = this;
+    while (g->parent_) g = g->parent_;
+    return *g;
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* at = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const GameObject* next = nullptr;
+        for (GameObject* c : at->children_)
+            if (c->name_ == part && !c->destroyed_) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+    }
+    return at == this ? nullptr : const_cast<GameObject*>(at);
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) throw std::out_of_range("layer must be 0 to 31");
+    layer_ = layer;
+}
+
+Scene GameObject::GetScene() const { return scene_ == 0 ? Scene() : Scene(engine_, scene_); }
+
+bool GameObject::IsPersistent() const {
+    const auto* s = engine_->FindScene(scene_);
+    return s && s->persistent;
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c, Component::Cloner cloner) {
+    if (destroyed_) throw std::logic_error("cannot add a component to a destroyed object");
+    c->gameObject_ = this;
+    c->cloner_ = cloner;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    if (activeInHierarchy_) {
+        Engine::BusyScope busy(*engine_);
+        engine_->ActivateComponent(ref);
+    }
+}
+
+// ---- layers -------------------------------------------------------------------------------------
+
+namespace {
+std::mutex gLayerMutex;
+std::map<int, std::string>& LayerNames() {
+    static std::map<int, std::string> names{{0, "Default"}};
+    return names;
+}
+}  // namespace
+
+namespace Layers {
+void Register(int layer, std::string name) {
+    if (layer < 0 || layer > 31) throw std::out_of_range("layer must be 0 to 31");
+    std::lock_guard lock(gLayerMutex);
+    LayerNames()[layer] = std::move(name);
+}
+int NameToLayer(std::string_view name) {
+    std::lock_guard lock(gLayerMutex);
+    for (auto& [layer, n] : LayerNames())
+        if (n == name) return layer;
+    return -1;
+}
+std::string LayerToName(int layer) {
+    std::lock_guard lock(gLayerMutex);
+    auto it = LayerNames().find(layer);
+    return it == LayerNames().end() ? std::string() : it->second;
+}
+}  // namespace Layers
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+#pragma once
+// Scene objects: one tree per scene of named objects with components. An object is active in the
+// hierarchy when it and all its ancestors are active and it lives in a loaded scene; objects that
+// belong to no scene (prefab templates) are never active and run no hooks.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Scene.h"
+
+namespace engine {
+
+class GameObject final : public Object {
+public:
+    ~GameObject() override;
+
+    // A new active object at the top of the active scene of the current engine.
+    static GameObject& Create(std::string name = "GameObject");
+    // A new active object under this one (keeps local values; in this object's scene).
+    GameObject& CreateChild(std::string name = "GameObject");
+
+    Engine& GetEngine() const { return *engine_; }
+    Transform& GetTransform() const { return *transform_; }
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    // Destroy() was called and the end of the frame has not come yet.
+    bool IsPendingDestroy() const { return pendingDestroy_; }
+
+    // Hierarchy. SetParent(nullptr) makes the object a root of its scene. Parenting an object
+    // under itself or one of its descendants throws std::invalid_argument.
+    GameObject* Parent() const { return parent_; }
+    void SetParent(GameObject* parent, bool worldPositionStays = true);
+    std::size_t ChildCount() const { return children_.size(); }
+    GameObject* GetChild(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    const std::vector<GameObject*>& Children() const { return children_; }
+    int GetSiblingIndex() const;
+    // Clamped to the valid range.
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingCount()) - 1); }
+    bool IsChildOf(const GameObject& ancestor) const;
+    GameObject& Root();
+    // A descendant by a path of names separated by '/' ("Panel/Button"), or null.
+    GameObject* Find(std::string_view path) const;
+
+    int Layer() const { return layer_; }
+    // 0 to 31; anything else throws std::out_of_range.
+    void SetLayer(int layer);
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // Marked "static" (never moves); kept as state for the renderer.
+    bool IsStatic() const { return isStatic_; }
+    void SetStatic(bool s) { isStatic_ = s; }
+
+    Scene GetScene() const;
+    // Lives in the persistent scene (survives single scene loads).
+    bool IsPersistent() const;
+
+    // Components. AddComponent runs OnCreate and OnEnable at once on an active object.
+    template <typename T, typename... A>
+    T& AddComponent(A&&... args);
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    std::vector<T*> GetComponents() const;
+    // Own first, then descendants depth-first. Inactive objects are skipped unless asked for.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Own first, then ancestors nearest first.
+    template <typename T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <typename T>
+    T& GetOrAddComponent();
+    template <typename T>
+    bool TryGetComponent(T*& out) const {
+        out = GetComponent<T>();
+        return out != nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+private:
+    friend class Engine;
+    friend class Component;
+    friend class Transform;
+    GameObject(Engine& engine, std::string name, int scene);
+    void AttachComponent(std::unique_ptr<Component> c, Component::Cloner cloner);
+    std::size_t SiblingCount() const;
+    template <typename T, typename F>
+    void Walk(bool includeInactive, F&& f) const;
+
+    Engine* engine_;
+    std::string name_;
+    int scene_;  // 0: no scene (a template)
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform* transform_ = nullptr;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool pendingDestroy_ = false;
+    bool destroyed_ = false;
+    bool isStatic_ = false;
+    std::size_t slot_ = 0;  // index in the engine's object list
+};
+
+// Named layers (0 is "Default"). Process-wide.
+namespace Layers {
+void Register(int layer, std::string name);
+// -1 when no layer has that name.
+int NameToLayer(std::string_view name);
+std::string LayerToName(int layer);
+}  // namespace Layers
+
+// ---- templates ------------------------------------------------------------------------------
+
+template <typename T, typename... A>
+T& GameObject::AddComponent(A&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+    static_assert(!std::is_same_v<T, Transform>, "every object has exactly one Transform");
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *c;
+    Component::Cloner cloner = nullptr;
+    if constexpr (std::is_copy_constructible_v<T>)
+        cloner = [](const Component& src) -> std::unique_ptr<Component> {
+            return std::make_unique<T>(static_cast<const T&>(src));
+        };
+    AttachComponent(std::move(c), cloner);
+    return ref;
+}
+
+template <typename T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (!c->destroyed_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (!c->destroyed_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <typename T, typename F>
+void GameObject::Walk(bool includeInactive, F&& f) const {
+    if (!includeInactive && !activeInHierarchy_ && scene_ != 0) return;
+    if (!f(*this)) return;
+    for (GameObject* child : children_) {
+        child->Walk<T>(includeInactive, f);
+    }
+}
+
+template <typename T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    T* found = nullptr;
+    Walk<T>(includeInactive, [&](const GameObject& go) {
+        if (found) return false;
+        found = go.GetComponent<T>();
+        return found == nullptr;
+    });
+    return found;
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    Walk<T>(includeInactive, [&](const GameObject& go) {
+        for (T* t : go.GetComponents<T>()) out.push_back(t);
+        return true;
+    });
+    return out;
+}
+
+template <typename T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
+    for (const GameObject* go = this; go; go = go->parent_) {
+        if (!includeInactive && !go->activeInHierarchy_ && go->scene_ != 0) continue;
+        if (T* t = go->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <typename T>
+T& GameObject::GetOrAddComponent() {
+    if (T* t = GetComponent<T>()) return *t;
+    return AddComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include "platform/engine/Math.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
+
+float WrapDegrees(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d < 0) d += 360.0f;
+    if (d >= 359.9995f) d = 0;  // keep -0.0001 from reading as 360
+    return d;
+}
+}  // namespace
+
+bool Near(Vector3 a, Vector3 b, float eps) {
+    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
+}
+bool Near(Vector2 a, Vector2 b, float eps) { return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps; }
+
+bool Near(const Quaternion& a, const Quaternion& b, float eps) {
+    const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    return std::fabs(std::fabs(dot) - 1.0f) <= eps;
+}
+
+Quaternion Quaternion::operator*(const Quaternion& o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+            w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vector3 Quaternion::operator*(Vector3 v) const {
+    // v' = v + 2w(q x v) + 2 q x (q x v)
+    const Vector3 q{x, y, z};
+    const Vector3 t = Vector3::Cross(q, v) * 2.0f;
+    return v + t * w + Vector3::Cross(q, t);
+}
+
+Quaternion Quaternion::Normalized() const {
+    const float m = std::sqrt(x * x + y * y + z * z + w * w);
+    if (m < 1e-12f) return Identity();
+    return {x / m, y / m, z / m, w / m};
+}
+
+Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
+    const Vector3 n = axis.Normalized();
+    const float h = deg * kDegToRad * 0.5f;
+    const float s = std::sin(h);
+    return Quaternion{n.x * s, n.y * s, n.z * s, std::cos(h)}.Normalized();
+}
+
+Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
+    // Z first, then X, then Y: q = qy * qx * qz.
+    return (AngleAxis(yDeg, Vector3::Up()) * AngleAxis(xDeg, Vector3::Right()) * AngleAxis(zDeg, Vector3::Forward()))
+        .Normalized();
+}
+
+Vector3 Quaternion::EulerAngles() const {
+    // Inverse of Euler(): R = Ry * Rx * Rz.
+    const Quaternion q = Normalized();
+    const float sinX = 2.0f * (q.w * q.x - q.y * q.z);
+    float ex, ey, ez;
+    if (std::fabs(sinX) >= 0.99999f) {
+        // Gimbal lock: put all of the remaining turn into Y.
+        ex = std::copysign(90.0f, sinX);
+        ey = std::atan2(2.0f * (q.w * q.y - q.x * q.z), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) * kRadToDeg;
+        ez = 0;
+    } else {
+        ex = std::asin(std::clamp(sinX, -1.0f, 1.0f)) * kRadToDeg;
+        ey = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * kRadToDeg;
+        ez = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) * kRadToDeg;
+    }
+    return {WrapDegrees(ex), WrapDegrees(ey), WrapDegrees(ez)};
+}
+
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+    const Vector3 f = forward.Normalized();
+    if (f == Vector3{}) return Identity();
+    Vector3 r = Vector3::Cross(up, f).Normalized();
+    if (r == Vector3{}) r = Vector3::Cross(Vector3::Forward(), f).Normalized();  // up parallel to forward
+    if (r == Vector3{}) r = Vector3::Right();
+    const Vector3 u = Vector3::Cross(f, r);
+    // Columns r, u, f form the rotation matrix.
+    const float m00 = r.x, m01 = u.x, m02 = f.x;
+    const float m10 = r.y, m11 = u.y, m12 = f.y;
+    const float m20 = r.z, m21 = u.z, m22 = f.z;
+    const float trace = m00 + m11 + m22;
+    Quaternion q;
+    if (trace > 0) {
+        const float s = std::sqrt(trace + 1.0f) * 2.0f;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return q.Normalized();
+}
+
+}  // namespace engine

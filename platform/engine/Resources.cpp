@@ -1,0 +1,104 @@
+#include "platform/engine/Resources.h"
+
+#include "platform/base/Log.h"
+#include "platform/base/Text.h"
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+namespace {
+std::string LastSegment(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+PrefabRegistry& PrefabRegistry::Global() {
+    static PrefabRegistry registry;
+    return registry;
+}
+
+void PrefabRegistry::Register(std::string_view path, PrefabBuilder builder) {
+    builders_[Resources::Key(path)] = std::move(builder);
+}
+
+bool PrefabRegistry::Unregister(std::string_view path) { return builders_.erase(Resources::Key(path)) != 0; }
+
+const PrefabBuilder* PrefabRegistry::Find(std::string_view path) const {
+    auto it = builders_.find(Resources::Key(path));
+    return it == builders_.end() ? nullptr : &it->second;
+}
+
+Resources::Resources(Engine& engine) : engine_(engine) {}
+Resources::~Resources() = default;
+
+std::string Resources::NormalizePath(std::string_view path) {
+    std::string out(path);
+    for (char& c : out)
+        if (c == '\\') c = '/';
+    return out;
+}
+
+std::string Resources::Key(std::string_view path) { return rk::text::ToLowerAscii(NormalizePath(path)); }
+
+void Resources::RegisterPrefab(std::string_view path, PrefabBuilder builder) { local_[Key(path)] = std::move(builder); }
+
+std::shared_ptr<Asset> Resources::TryGetCached(std::string_view path) const {
+    auto it = cache_.find(Key(path));
+    return it == cache_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Asset> Resources::BuildPrefab(const std::string& normalized, const PrefabBuilder& builder) {
+    GameObject& root = engine_.CreateTemplate(LastSegment(normalized));
+    try {
+        builder(root);
+    } catch (const std::exception& e) {
+        rk::Log::Error("{}building prefab '{}' failed: {}", rk::Log::Prefix("Resources", "Load"), normalized, e.what());
+        engine_.DestroyImmediate(&root);
+        return nullptr;
+    }
+    auto prefab = std::make_shared<Prefab>();
+    prefab->template_ = Ref<GameObject>(&root);
+    return prefab;
+}
+
+std::shared_ptr<Asset> Resources::Load(std::string_view path) {
+    const std::string normalized = NormalizePath(path);
+    const std::string key = rk::text::ToLowerAscii(normalized);
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        // A prefab whose template was destroyed is built again.
+        auto* prefab = dynamic_cast<Prefab*>(it->second.get());
+        if (!prefab || prefab->Template()) return it->second;
+        cache_.erase(it);
+    }
+    std::shared_ptr<Asset> asset;
+    if (auto l = local_.find(key); l != local_.end()) {
+        asset = BuildPrefab(normalized, l->second);
+    } else if (const PrefabBuilder* g = PrefabRegistry::Global().Find(key)) {
+        const PrefabBuilder builder = *g;
+        asset = BuildPrefab(normalized, builder);
+    } else if (provider_) {
+        try {
+            asset = provider_->Load(normalized);
+        } catch (const std::exception& e) {
+            rk::Log::Error("{}loading '{}' failed: {}", rk::Log::Prefix("Resources", "Load"), normalized, e.what());
+            asset = nullptr;
+        }
+    }
+    if (!asset) {
+        if (loggedMisses_.insert(key).second)
+            rk::Log::Warning("{}resource '{}' was not found", rk::Log::Prefix("Resources", "Load"), normalized);
+        return nullptr;
+    }
+    asset->path_ = normalized;
+    cache_[key] = asset;
+    loggedMisses_.erase(key);
+    return asset;
+}
+
+GameObject* Resources::LoadPrefab(std::string_view path) {
+    auto prefab = Load<Prefab>(path);
+    return prefab ? prefab->Template() : nullptr;
+}
+
+}  // namespace engine

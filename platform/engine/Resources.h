@@ -1,0 +1,163 @@
+#pragma once
+// Resources by path. Paths are normalised (every backslash becomes a slash) and compared
+// ignoring ASCII case. Two kinds of source:
+//   - prefabs are code: the module that owns a path registers a builder that makes the object
+//     tree; the first load builds it once as a template (an object in no scene) and Instantiate
+//     copies it;
+//   - data assets (bytes, text, sprites, audio clips as data records) come from a provider, an
+//     interface the content system implements; none is installed by default.
+// Successful loads are cached for the life of the engine; a miss returns null, is logged once per
+// path, and is tried again on the next request.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Object.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+class Asset {
+public:
+    virtual ~Asset() = default;
+    const std::string& Path() const { return path_; }
+    virtual std::string_view KindName() const = 0;
+
+private:
+    friend class Resources;
+    std::string path_;
+};
+
+class BytesAsset : public Asset {
+public:
+    explicit BytesAsset(std::vector<std::uint8_t> b) : bytes(std::move(b)) {}
+    std::string_view KindName() const override { return "bytes"; }
+    std::vector<std::uint8_t> bytes;
+};
+
+class TextAsset : public Asset {
+public:
+    explicit TextAsset(std::string t) : text(std::move(t)) {}
+    std::string_view KindName() const override { return "text"; }
+    std::string text;
+};
+
+// A picture as data: the renderer decides how to draw it.
+class Sprite : public Asset {
+public:
+    std::string_view KindName() const override { return "sprite"; }
+    std::string name;
+    int width = 0;
+    int height = 0;
+    float pixelsPerUnit = 100;
+    std::vector<std::uint8_t> bytes;  // encoded picture, when the source has one
+};
+
+class AudioClip : public Asset {
+public:
+    std::string_view KindName() const override { return "audio clip"; }
+    std::string name;
+    double length = 0;  // seconds
+    int channels = 0;
+    int frequency = 0;
+    std::vector<std::uint8_t> bytes;  // encoded audio, when the source has one
+};
+
+// A prefab: the template object built by its registered builder.
+class Prefab : public Asset {
+public:
+    std::string_view KindName() const override { return "prefab"; }
+    GameObject* Template() const { return template_.Get(); }
+
+private:
+    friend class Resources;
+    Ref<GameObject> template_;
+};
+
+// Where data assets come from (the content system implements it). Returns null for a path it
+// does not have; may throw for a damaged asset (logged, treated as missing).
+class ResourceProvider {
+public:
+    virtual ~ResourceProvider() = default;
+    virtual std::shared_ptr<Asset> Load(std::string_view normalizedPath) = 0;
+};
+
+using PrefabBuilder = std::function<void(GameObject& root)>;
+
+// Process-wide registry of prefab builders, filled by modules at start-up.
+class PrefabRegistry {
+public:
+    static PrefabRegistry& Global();
+    void Register(std::string_view path, PrefabBuilder builder);
+    bool Unregister(std::string_view path);
+    const PrefabBuilder* Find(std::string_view path) const;
+
+private:
+    std::unordered_map<std::string, PrefabBuilder> builders_;
+};
+
+struct PrefabRegistrar {
+    PrefabRegistrar(std::string_view path, PrefabBuilder builder) {
+        PrefabRegistry::Global().Register(path, std::move(builder));
+    }
+};
+
+// A cached asset asked for as another kind.
+class ResourceKindError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Resources {
+public:
+    explicit Resources(Engine& engine);
+    ~Resources();
+
+    // "Prefabs\\UI\\A" -> "Prefabs/UI/A".
+    static std::string NormalizePath(std::string_view path);
+    // The cache key: normalised and lower-cased.
+    static std::string Key(std::string_view path);
+
+    // Installs the data provider (null removes it). Cached assets stay cached.
+    void SetProvider(std::shared_ptr<ResourceProvider> provider) { provider_ = std::move(provider); }
+    // Prefabs registered on this engine only (tests, tools); consulted before the global registry.
+    void RegisterPrefab(std::string_view path, PrefabBuilder builder);
+
+    // The asset at `path`, or null. A cached asset of another kind throws ResourceKindError.
+    std::shared_ptr<Asset> Load(std::string_view path);
+    template <typename T>
+    std::shared_ptr<T> Load(std::string_view path) {
+        auto asset = Load(path);
+        if (!asset) return nullptr;
+        auto typed = std::dynamic_pointer_cast<T>(asset);
+        if (!typed)
+            throw ResourceKindError("resource '" + std::string(path) + "' is a " + std::string(asset->KindName()) +
+                                    ", not the kind asked for");
+        return typed;
+    }
+    // The template object of a prefab, or null.
+    GameObject* LoadPrefab(std::string_view path);
+    // Only what is cached already; never loads.
+    std::shared_ptr<Asset> TryGetCached(std::string_view path) const;
+    bool IsCached(std::string_view path) const { return TryGetCached(path) != nullptr; }
+    std::size_t CachedCount() const { return cache_.size(); }
+
+private:
+    std::shared_ptr<Asset> BuildPrefab(const std::string& normalized, const PrefabBuilder& builder);
+    Engine& engine_;
+    std::shared_ptr<ResourceProvider> provider_;
+    std::unordered_map<std::string, PrefabBuilder> local_;
+    std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;
+    std::set<std::string> loggedMisses_;
+};
+
+}  // namespace engine

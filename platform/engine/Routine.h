@@ -1,0 +1,230 @@
+#pragma once
+// Routines: C++20 coroutines owned by a component and stepped by the frame loop.
+//
+//   engine::Routine Blink(engine::Component& self) {
+//       while (true) {
+//           co_await engine::WaitForSeconds(0.5);      // game time
+//           co_await engine::WaitForSecondsRealtime(1); // real time, ignores the time scale
+//           co_await engine::NextFrame();
+//           co_await engine::WaitEndOfFrame();          // after every late update of the frame
+//           co_await engine::WaitUntil([&] { return ready; });
+//           co_await OtherRoutine();                    // nested; same owner
+//           int v = co_await SomeTask();                // a tasks::Task, polled once per frame
+//       }
+//   }
+//   auto handle = component.StartRoutine(Blink(component), "blink");
+//
+// A routine runs at once when started, up to its first wait. Waits on the next frame, on time and
+// on predicates are checked once per frame after the updates; end-of-frame waits after the late
+// updates. A routine ends when its body returns, when it is stopped (by handle, by name, or with
+// all routines of its owner), and when its owner is disabled, deactivated or destroyed. A routine
+// that throws is logged and ends; a routine that awaits a nested one continues as soon as the
+// nested one ends, in the same frame.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/tasks/Task.h"
+
+namespace engine {
+
+class Component;
+class RoutineRunner;
+struct RoutineRecord;
+
+struct NextFrame {};
+struct WaitEndOfFrame {};
+struct WaitForSeconds {
+    double seconds;
+    explicit WaitForSeconds(double s) : seconds(s) {}
+};
+struct WaitForSecondsRealtime {
+    double seconds;
+    explicit WaitForSecondsRealtime(double s) : seconds(s) {}
+};
+struct WaitUntil {
+    std::function<bool()> predicate;
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+};
+struct WaitWhile {
+    std::function<bool()> predicate;
+    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+};
+
+enum class WaitKind { None, NextFrame, ScaledTime, RealTime, EndOfFrame, Predicate, Child };
+
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct WaitAwaiter {
+        RoutineRecord* record;
+        WaitKind kind;
+        double seconds = 0;
+        std::function<bool()> predicate;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<>);
+        void await_resume() const noexcept {}
+    };
+    struct ChildAwaiter {
+        RoutineRecord* record;
+        Handle child;
+        std::shared_ptr<RoutineRecord> started;
+        ChildAwaiter(RoutineRecord* r, Handle c) : record(r), child(c) {}
+        ChildAwaiter(ChildAwaiter&& o) noexcept
+            : record(o.record), child(std::exchange(o.child, nullptr)), started(std::move(o.started)) {}
+        ~ChildAwaiter();
+        bool await_ready() const noexcept { return !child; }
+        bool await_suspend(std::coroutine_handle<>);
+        void await_resume() const noexcept {}
+    };
+    template <typename T>
+    struct TaskAwaiter {
+        RoutineRecord* record;
+        tasks::Task<T>* task;
+        bool await_ready() const noexcept { return !task->Valid() || task->IsReady(); }
+        void await_suspend(std::coroutine_handle<>);
+        T await_resume() const {
+            if constexpr (std::is_void_v<T>)
+                task->GetResult();
+            else
+                return T(task->GetResult());
+        }
+    };
+
+    struct promise_type {
+        RoutineRecord* record = nullptr;
+        std::exception_ptr error;
+        Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { error = std::current_exception(); }
+
+        WaitAwaiter await_transform(NextFrame) { return {record, WaitKind::NextFrame}; }
+        WaitAwaiter await_transform(WaitEndOfFrame) { return {record, WaitKind::EndOfFrame}; }
+        WaitAwaiter await_transform(WaitForSeconds w) { return {record, WaitKind::ScaledTime, w.seconds}; }
+        WaitAwaiter await_transform(WaitForSecondsRealtime w) { return {record, WaitKind::RealTime, w.seconds}; }
+        WaitAwaiter await_transform(WaitUntil w) { return {record, WaitKind::Predicate, 0, std::move(w.predicate)}; }
+        WaitAwaiter await_transform(WaitWhile w) {
+            return {record, WaitKind::Predicate, 0, [p = std::move(w.predicate)] { return !p(); }};
+        }
+        ChildAwaiter await_transform(Routine&& child) { return ChildAwaiter(record, child.Release()); }
+        template <typename T>
+        TaskAwaiter<T> await_transform(tasks::Task<T>& task) {
+            return {record, &task};
+        }
+        template <typename T>
+        TaskAwaiter<T> await_transform(tasks::Task<T>&& task) {
+            return {record, &task};
+        }
+    };
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = std::exchange(o.h_, nullptr);
+        }
+        return *this;
+    }
+    ~Routine() {
+        if (h_) h_.destroy();
+    }
+    bool Valid() const { return static_cast<bool>(h_); }
+    Handle Release() { return std::exchange(h_, nullptr); }
+
+private:
+    Handle h_;
+};
+
+// One started routine. Owned by the runner and by its owner's list; handles hold it weakly.
+struct RoutineRecord : std::enable_shared_from_this<RoutineRecord> {
+    RoutineRunner* runner = nullptr;
+    Routine::Handle frame;
+    Component* owner = nullptr;
+    std::string name;
+    WaitKind wait = WaitKind::None;
+    double wakeAt = 0;
+    std::uint64_t waitFrame = 0;
+    std::function<bool()> predicate;
+    std::shared_ptr<RoutineRecord> child;
+    std::weak_ptr<RoutineRecord> parent;
+    bool running = false;
+    bool stopRequested = false;
+    bool finished = false;
+    bool completed = false;  // ran to its end (not stopped)
+    std::function<void(bool completed)> onEnd;
+
+    RoutineRecord() = default;
+    RoutineRecord(const RoutineRecord&) = delete;
+    RoutineRecord& operator=(const RoutineRecord&) = delete;
+    ~RoutineRecord();
+};
+
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<RoutineRecord> r) : r_(std::move(r)) {}
+    bool IsRunning() const;
+    // Stops the routine (and any routine it awaits). Nothing when it has ended.
+    void Stop() const;
+    std::string Name() const;
+    bool operator==(const RoutineHandle& o) const { return r_.lock() == o.r_.lock(); }
+
+private:
+    friend class Component;
+    std::weak_ptr<RoutineRecord> r_;
+};
+
+// Steps every routine of one engine. Used by Engine and Component.
+class RoutineRunner {
+public:
+    // Clocks read at each wait, set by the engine.
+    struct Clock {
+        double time = 0;
+        double realtime = 0;
+        std::uint64_t frame = 0;
+    };
+    explicit RoutineRunner(const Clock& clock) : clock_(clock) {}
+    ~RoutineRunner();
+
+    std::shared_ptr<RoutineRecord> Start(Component* owner, Routine::Handle frame, std::string name,
+                                         RoutineRecord* parent = nullptr);
+    void Stop(const std::shared_ptr<RoutineRecord>& record);
+    void StopAll(Component* owner);
+    // Resumes routines whose wait on a frame, on time, on a predicate, or on a child is over.
+    void StepFrame();
+    // Resumes routines waiting for the end of the frame.
+    void StepEndOfFrame();
+    std::size_t Count() const;
+
+    // Used by awaiters.
+    void Park(RoutineRecord& record, WaitKind kind, double seconds, std::function<bool()> predicate);
+
+private:
+    void Resume(const std::shared_ptr<RoutineRecord>& record);
+    void Finish(RoutineRecord& record, bool completed);
+    void Compact();
+    bool Ready(RoutineRecord& record);
+
+    const Clock& clock_;
+    std::vector<std::shared_ptr<RoutineRecord>> records_;
+    bool dirty_ = false;
+};
+
+template <typename T>
+void Routine::TaskAwaiter<T>::await_suspend(std::coroutine_handle<>) {
+    tasks::Task<T>* t = task;
+    record->runner->Park(*record, WaitKind::Predicate, 0, [t] { return t->IsReady(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/Log.h"
+#include "platform/engine/tests/EngineTestSupport.h"
+
+using engine::GameObject;
+using engine::Ref;
+using enginetest::Log;
+using enginetest::Recorder;
+
+namespace {
+
+class LifecycleTest : public ::testing::Test, public enginetest::EngineFixture {
+protected:
+    LifecycleTest() { eng.SetFixedDeltaTime(100); }  // no fixed steps unless a test asks
+};
+
+TEST_F(LifecycleTest, HookOrderOverFramesAndTeardown) {
+    GameObject& go = GameObject::Create("A");
+    Recorder& a = Add(go, "a");
+    a.recordTicks = true;
+    EXPECT_EQ(Take(), (Log{"a:OnCreate", "a:OnEnable"}));  // at once on an active object
+    eng.SetFixedDeltaTime(0.02);
+    eng.Step(0.02);
+    EXPECT_EQ(Take(), (Log{"a:OnStart", "a:OnFixedUpdate", "a:OnUpdate", "a:OnLateUpdate"}));
+    eng.Step(0.01);  // no fixed step fits
+    EXPECT_EQ(Take(), (Log{"a:OnUpdate", "a:OnLateUpdate"}));
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+    EXPECT_EQ(Take(), (Log{"a:OnDisable", "a:OnEnable"}));
+    eng.Destroy(&go);
+    EXPECT_TRUE(go.IsAlive());
+    eng.Step(0.01);
+    EXPECT_EQ(Take(), (Log{"a:OnDisable", "a:OnDestroy"}));  // no update once marked
+}
+
+TEST_F(LifecycleTest, LateUpdateRunsAfterEveryUpdateOfTheFrame) {
+    GameObject& go = GameObject::Create();
+    Add(go, "a");
+    Add(GameObject::Create(), "b");
+    eng.Step(0.01);
+    Take();
+    eng.Step(0.01);
+    EXPECT_EQ(Take(), (Log{"a:OnUpdate", "b:OnUpdate", "a:OnLateUpdate", "b:OnLateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersCreationUntilFirstActivation) {
+    GameObject& parent = GameObject::Create("P");
+    parent.SetActive(false);
+    GameObject& child = parent.CreateChild("C");
+    Recorder& p = Add(parent, "p");
+    Recorder& c = Add(child, "c");
+    c.SetEnabled(false);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_FALSE(p.IsCreated());
+    eng.Step(0.01);
+    EXPECT_TRUE(Take().empty());
+
+    parent.SetActive(true);
+    // OnCreate even for the disabled component; OnEnable only for the enabled one; parents first.
+    EXPECT_EQ(Take(), (Log{"p:OnCreate", "p:OnEnable", "c:OnCreate"}));
+    parent.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_EQ(Take(), (Log{"p:OnDisable", "p:OnEnable"}));  // creation runs once
+}
+
+TEST_F(LifecycleTest, InactiveCopyDefersCreationUntilActivated) {
+    GameObject& tpl = eng.CreateTemplate("Widget");
+    Add(tpl, "w");
+    tpl.SetActive(false);
+    EXPECT_TRUE(Take().empty());  // templates never run hooks
+
+    GameObject& copy = eng.Instantiate(tpl);
+    EXPECT_EQ(copy.Name(), "Widget(Clone)");
+    EXPECT_FALSE(copy.ActiveSelf());
+    EXPECT_TRUE(Take().empty());
+    copy.SetActive(true);
+    EXPECT_EQ(Take(), (Log{"w:OnCreate", "w:OnEnable"}));
+    eng.Step(0.01);
+    EXPECT_EQ(Take(), (Log{"w:OnStart", "w:OnUpdate", "w:OnLateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ActiveInHierarchyPropagates) {
+    GameObject& a = GameObject::Create("A");
+    GameObject& b = a.CreateChild("B");
+    GameObject& c = b.CreateChild("C");
+    Add(a, "a");
+    Add(b, "b");
+    Add(c, "c");
+    Take();
+    b.SetActive(false);
+    EXPECT_TRUE(a.ActiveInHierarchy());
+    EXPECT_FALSE(b.ActiveInHierarchy());
+    EXPECT_FALSE(c.ActiveInHierarchy());
+    EXPECT_TRUE(c.ActiveSelf());
+    EXPECT_EQ(Take(), (Log{"b:OnDisable", "c:OnDisable"}));
+    a.SetActive(false);
+    EXPECT_EQ(Take(), (Log{"a:OnDisable"}));  // b's subtree already inactive
+    b.SetActive(true);
+    EXPECT_FALSE(c.ActiveInHierarchy());
+    EXPECT_TRUE(Take().empty());
+    a.SetActive(true);
+    EXPECT_EQ(Take(), (Log{"a:OnEnable", "b:OnEnable", "c:OnEnable"}));
+
+    // Re-parenting under an inactive object deactivates; back under an active one re-activates.
+    GameObject& off = GameObject::Create("Off");
+    off.SetActive(false);
+    c.SetParent(&off);
+    EXPECT_FALSE(c.ActiveInHierarchy());
+    c.SetParent(nullptr);
+    EXPECT_TRUE(c.ActiveInHierarchy());
+    EXPECT_EQ(Take(), (Log{"c:OnDisable", "c:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, HookThatDeactivatesDuringActivationStopsThePropagation) {
+    GameObject& a = GameObject::Create("A");
+    a.SetActive(false);
+    GameObject& b = a.CreateChild("B");
+    Recorder& ra = Add(a, "a");
+    Add(b, "b");
+    ra.onEnable = [&](Recorder&) { a.SetActive(false); };
+    a.SetActive(true);
+    EXPECT_EQ(Take(), (Log{"a:OnCreate", "a:OnEnable", "a:OnDisable"}));
+    EXPECT_FALSE(b.ActiveInHierarchy());
+}
+
+TEST_F(LifecycleTest, StartRunsBeforeFirstUpdateAlsoForComponentsAddedDuringUpdate) {
+    GameObject& go = GameObject::Create();
+    Recorder& a = Add(go, "a");
+    Recorder* added = nullptr;
+    Take();
+    a.onUpdate = [&](Recorder&) {
+        if (!added) added = &Add(go, "late");
+    };
+    eng.Step(0.01);
+    EXPECT_EQ(Take(), (Log{"a:OnStart", "a:OnUpdate", "late:OnCreate", "late:OnEnable", "a:OnLateUpdate"}));
+    eng.Step(0.01);
+    EXPECT_EQ(Take(), (Log{"late:OnStart", "a:OnUpdate", "late:OnUpdate", "a:OnLateUpdate", "late:OnLateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DeferredAndImmediateDestruction) {
+    GameObject& a = GameObject::Create("A");
+    GameObject& child = a.CreateChild("Child");
+    Add(a, "a").recordTicks = false;
+    Add(child, "child").recordTicks = false;
+    Ref<GameObject> ra(&a), rc(&child);
+    eng.Step(0.01);
+    Take();
+
+    eng.Destroy(&a);
+    eng.Destroy(&a);  // twice: no effect
+    EXPECT_TRUE(ra);
+    EXPECT_TRUE(a.IsPendingDestroy());
+    eng.Step(0.01);
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rc);
+    // Disable parents first, destroy children first.
+    EXPECT_EQ(Take(), (Log{"a:OnDisable", "child:OnDisable", "child:OnDestroy", "a:OnDestroy"}));
+    EXPECT_THROW((void)ra->Name(), std::logic_error);
+
+    GameObject& b = GameObject::Create("B");
+    Add(b, "b");
+    Ref<GameObject> rb(&b);
+    Take();
+    eng.DestroyImmediate(&b);
+    EXPECT_FALSE(rb);
+    EXPECT_EQ(Take(), (Log{"b:OnDisable", "b:OnDestroy"}));
+    eng.DestroyImmediate(rb.Get());  // null: ignored
+}
+
+TEST_F(LifecycleTest, DestroyingSelfInsideOwnHooksIsSafe) {
+    GameObject& a = GameObject::Create("A");
+    Recorder& ra = Add(a, "a");
+    Ref<GameObject> handle(&a);
+    ra.onUpdate = [&](Recorder& self) {
+        self.GetEngine().DestroyImmediate(&self.GetGameObject());
+        // Still inside the hook: the memory is alive, the handle reads gone.
+        self.updates += 100;
+        EXPECT_FALSE(handle);
+    };
+    Take();
+    eng.Step(0.01);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(Take(), (Log{"a:OnStart", "a:OnUpdate", "a:OnDisable", "a:OnDestroy"}));
+
+    // Destroy again from its own OnDestroy: ignored.
+    GameObject& b = GameObject::Create("B");
+    Recorder& rb = Add(b, "b");
+    rb.onDestroy = [&](Recorder& self) {
+        self.GetEngine().DestroyImmediate(&self.GetGameObject());
+        self.GetEngine().Destroy(&self.GetGameObject());
+    };
+    eng.DestroyImmediate(&b);
+    eng.Step(0.01);
+    EXPECT_EQ(Take(), (Log{"b:OnCreate", "b:OnEnable", "b:OnDisable", "b:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyingSiblingsWhileTheParentIteratesItsChildren) {
+    GameObject& parent = GameObject::Create("P");
+    std::vector<Ref<GameObject>> kids;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& k = parent.CreateChild("K" + std::to_string(i));
+        Add(k, "k" + std::to_string(i));
+        kids.emplace_back(&k);
+    }
+    // k0, on deactivation, destroys k1 and k3 at once while the parent walks its children.
+    auto& r0 = *kids[0]->GetComponent<Recorder>();
+    r0.onDisable = [&](Recorder&) {
+        eng.DestroyImmediate(kids[1].Get());
+        eng.DestroyImmediate(kids[3].Get());
+    };
+    Take();
+    parent.SetActive(false);
+    EXPECT_EQ(Take(), (Log{"k0:OnDisable", "k1:OnDisable", "k1:OnDestroy", "k3:OnDisable", "k3:OnDestroy", "k2:OnDisable"}));
+    EXPECT_EQ(parent.ChildCount(), 2u);
+    EXPECT_FALSE(kids[1]);
+    EXPECT_TRUE(kids[2]);
+}
+
+TEST_F(LifecycleTest, ComponentsAddGetRemove) {
+    struct Other : engine::Component {};
+    GameObject& a = GameObject::Create("A");
+    GameObject& b = a.CreateChild("B");
+    GameObject& c = b.CreateChild("C");
+    Recorder& rc = Add(c, "c");
+    EXPECT_EQ(a.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(a.GetComponentInChildren<Recorder>(), &rc);
+    EXPECT_EQ(c.GetComponentInParent<Recorder>(), &rc);
+    EXPECT_EQ(c.GetComponentInParent<engine::Transform>(), &c.GetTransform());
+    b.SetActive(false);
+    EXPECT_EQ(a.GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(a.GetComponentInChildren<Recorder>(true), &rc);
+    EXPECT_EQ(a.GetComponentsInChildren<engine::Transform>(true).size(), 3u);
+    EXPECT_EQ(a.GetComponentsInChildren<engine::Transform>(false).size(), 1u);
+    b.SetActive(true);
+
+    Other& o1 = a.GetOrAddComponent<Other>();
+    EXPECT_EQ(&a.GetOrAddComponent<Other>(), &o1);
+    Ref<Other> ro(&o1);
+    eng.Destroy(&o1);
+    EXPECT_EQ(a.GetComponent<Other>(), &o1);  // until the end of the frame
+    eng.Step(0.01);
+    EXPECT_FALSE(ro);
+    EXPECT_EQ(a.GetComponent<Other>(), nullptr);
+
+    rk::LogCapture capture;
+    eng.Destroy(&a.GetTransform());
+    EXPECT_TRUE(capture.Contains("Transform cannot be destroyed"));
+}
+
+TEST_F(LifecycleTest, HierarchySiblingsLayersTagsAndFind) {
+    GameObject& root = GameObject::Create("Root");
+    GameObject& x = root.CreateChild("X");
+    GameObject& y = root.CreateChild("Y");
+    GameObject& z = root.CreateChild("Z");
+    y.CreateChild("Leaf");
+    EXPECT_EQ(z.GetSiblingIndex(), 2);
+    z.SetAsFirstSibling();
+    EXPECT_EQ(root.GetChild(0), &z);
+    x.SetSiblingIndex(99);
+    EXPECT_EQ(root.GetChild(2), &x);
+    EXPECT_NE(root.Find("Y/Leaf"), nullptr);
+    EXPECT_EQ(root.Find("Y/Nope"), nullptr);
+    EXPECT_THROW(root.SetParent(&y), std::invalid_argument);
+    EXPECT_THROW(root.SetParent(&root), std::invalid_argument);
+
+    EXPECT_THROW(x.SetLayer(32), std::out_of_range);
+    engine::Layers::Register(5, "UI");
+    x.SetLayer(engine::Layers::NameToLayer("UI"));
+    EXPECT_EQ(x.Layer(), 5);
+    EXPECT_EQ(engine::Layers::LayerToName(0), "Default");
+    EXPECT_EQ(x.Tag(), "Untagged");
+    y.SetTag("MainCamera");
+    EXPECT_EQ(eng.FindWithTag("MainCamera"), &y);
+    EXPECT_EQ(eng.Find("Leaf"), root.Find("Y/Leaf"));
+    y.SetActive(false);
+    EXPECT_EQ(eng.FindWithTag("MainCamera"), nullptr);  // active objects only
+}
+
+TEST_F(LifecycleTest, FailingHookIsLoggedAndTheFrameGoesOn) {
+    rk::LogCapture capture;
+    GameObject& go = GameObject::Create("Bad");
+    Recorder& bad = Add(go, "bad");
+    Recorder& good = Add(GameObject::Create("Good"), "good");
+    bad.onUpdate = [](Recorder&) { throw std::runtime_error("exploded"); };
+    eng.Step(0.01);
+    eng.Step(0.01);
+    EXPECT_EQ(good.updates, 2);
+    EXPECT_TRUE(capture.Contains("OnUpdate"));
+    EXPECT_TRUE(capture.Contains("exploded"));
+}
+
+TEST_F(LifecycleTest, InstantiateCopiesTheTreeAndRemapsReferences) {
+    struct Link : engine::Component {
+        Ref<GameObject> target;
+        int value = 0;
+        void OnCloned(const engine::CloneMap& map) override { target = map.Remap(target); }
+    };
+    GameObject& src = GameObject::Create("Src");
+    GameObject& inner = src.CreateChild("Inner");
+    inner.SetActive(false);
+    auto& link = src.AddComponent<Link>();
+    link.target = &inner;
+    link.value = 7;
+    src.GetTransform().SetLocalPosition({1, 2, 3});
+    src.SetLayer(3);
+    src.SetTag("T");
+
+    GameObject& parent = GameObject::Create("Parent");
+    GameObject& copy = eng.Instantiate(src, &parent);
+    EXPECT_EQ(copy.Name(), "Src(Clone)");
+    EXPECT_EQ(copy.Parent(), &parent);
+    ASSERT_EQ(copy.ChildCount(), 1u);
+    EXPECT_EQ(copy.GetChild(0)->Name(), "Inner");  // only the root gets the suffix
+    EXPECT_FALSE(copy.GetChild(0)->ActiveSelf());
+    auto* copiedLink = copy.GetComponent<Link>();
+    ASSERT_NE(copiedLink, nullptr);
+    EXPECT_EQ(copiedLink->value, 7);
+    EXPECT_EQ(copiedLink->target.Get(), copy.GetChild(0));
+    EXPECT_EQ(copy.GetTransform().LocalPosition(), (engine::Vector3{1, 2, 3}));
+    EXPECT_EQ(copy.Layer(), 3);
+    EXPECT_EQ(copy.Tag(), "T");
+}
+
+TEST_F(LifecycleTest, ApplicationPauseAndQuitReachActiveComponents) {
+    Add(GameObject::Create("A"), "a");
+    GameObject& off = GameObject::Create("Off");
+    Add(off, "off");
+    off.SetActive(false);
+    Take();
+    eng.SetApplicationPause(true);
+    eng.SetApplicationPause(true);
+    eng.SetApplicationPause(false);
+    int quitEvents = 0;
+    eng.quitting.Subscribe([&] { ++quitEvents; });
+    eng.Quit();
+    eng.Quit();
+    EXPECT_EQ(Take(), (Log{"a:Pause", "a:Resume", "a:Quit"}));
+    EXPECT_EQ(quitEvents, 1);
+    EXPECT_TRUE(eng.QuitRequested());
+}
+
+}  // namespace
