@@ -71,4 +71,6 @@ Input Input::FromBytes(std::span<const std::uint8_t> bytes) {
     return Read(stream);
 }
 
+std::int32_t Input::GetHashCode() const { return rk::fields::Hash(*this); }
+
 }  // namespace Sim

@@ -109,7 +109,7 @@ struct Input {
 
     // Seed 131; fields in name order EncodedFireAngle, EncodedFireMagnitude,
     // EncodedMovementDirection, FireState, Flags; h = h * 31 + field hash, wrapping at 32 bits.
-    std::int32_t GetHashCode() const { return rk::fields::Hash(*this); }
+    std::int32_t GetHashCode() const;
 
     friend bool operator==(const Input&, const Input&) = default;
 
