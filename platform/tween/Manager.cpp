@@ -571,6 +571,7 @@ void Manager::AfterMove(Core& c) {
 // ---- Update ----------------------------------------------------------------------------------
 
 void Manager::Update(float scaledDt, float unscaledDt) {
+    if (busy_ > 0) return Warn("Update", "Update from inside a tween callback is ignored");
     Busy busy(*this);
     auto clean = [](float v) { return std::isfinite(v) && v > 0.0f ? static_cast<double>(v) : 0.0; };
     const double scaled = clean(scaledDt) * timeScale_;
@@ -989,7 +990,7 @@ float Manager::DelayOf(TweenId id) const {
 float Manager::DurationOf(TweenId id, bool includeLoops) const {
     const Core* c = Find(id);
     if (!c) return 0.0f;
-    if (!includeLoops) return static_cast<float>(c->duration);
+    if (!includeLoops || c->duration <= 0.0) return static_cast<float>(c->duration);
     if (c->loops < 0) return std::numeric_limits<float>::infinity();
     return static_cast<float>(c->duration * c->loops);
 }

@@ -220,4 +220,32 @@ TEST_F(SequenceTest, RewindAndRestartPutItemsBack) {
     EXPECT_EQ(log, (std::vector<std::string>{"begin"}));
 }
 
+TEST_F(SequenceTest, PlayingBackwardsRetracesLoopsAndCallbacksInReverse) {
+    auto s = m.NewSequence();
+    s.Append(Move(a, 1.0f, 1.0f, "A"))
+        .AppendCallback(Note("mid"))
+        .Append(Move(b, 1.0f, 1.0f, "B"))
+        .SetLoops(2, LoopType::Restart)
+        .SetAutoKill(false)
+        .OnRewind(Note("rewound"));
+    Step(4.0f);
+    EXPECT_TRUE(s.IsComplete());
+    log.clear();
+    s.PlayBackwards();
+    Step(0.5f);  // 3.5: second loop, B halfway
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_FLOAT_EQ(b, 0.5f);
+    Step(1.0f);  // 2.5: second loop, A halfway, B at its start
+    EXPECT_FLOAT_EQ(a, 0.5f);
+    EXPECT_EQ(b, 0.0f);
+    Step(1.0f);  // 1.5: first loop again, with B's end state restored before moving back
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_FLOAT_EQ(b, 0.5f);
+    Step(5.0f);
+    EXPECT_EQ(a, 0.0f);
+    EXPECT_EQ(b, 0.0f);
+    EXPECT_FALSE(s.IsPlaying());
+    EXPECT_EQ(log, (std::vector<std::string>{"mid", "mid", "rewound"}));
+}
+
 }  // namespace

@@ -262,4 +262,12 @@ TEST_F(TweenTest, ZeroDurationCompletesOnTheFirstUpdate) {
     EXPECT_EQ(log, (std::vector<std::string>{"complete"}));
 }
 
+TEST_F(TweenTest, UpdateFromInsideACallbackIsIgnored) {
+    rk::LogCapture capture;
+    ToV(1.0f, 1.0f).OnUpdate([this] { m.Update(5.0f, 5.0f); });
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(v, 0.25f);
+    EXPECT_TRUE(capture.Contains("[TweenManager.Update] Update from inside a tween callback is ignored"));
+}
+
 }  // namespace
