@@ -6,9 +6,11 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "sim/enums/AimingGuideType.h"
 #include "sim/enums/Effect.h"
+#include "sim/enums/SimEnumList.h"
 #include "sim/enums/SimEnums.h"
 
 namespace {
@@ -18,18 +20,7 @@ using rk::EnumFromName;
 using rk::EnumName;
 using rk::EnumToString;
 
-using AllEnums = std::tuple<
-    Sim::AimingEventType, Sim::AirDropBoxState, Sim::AirDropPhaseState, Sim::AlertType,
-    Sim::CharacterBuffType, Sim::CharacterEventType, Sim::CharacterType, Sim::DestroyCause,
-    Sim::ExitSkillCause, Sim::ExtraType, Sim::FireState, Sim::GameMode, Sim::GameState, Sim::HealCause,
-    Sim::ItemCrateType, Sim::ItemType, Sim::KillLogType, Sim::MoveTo, Sim::MovementType,
-    Sim::NPCExtraEvent, Sim::NPCPatrolTactics, Sim::NPCSpawnPhases, Sim::NPCState, Sim::NPCWeapon,
-    Sim::ParrotState, Sim::PatrolPattern, Sim::PenetrateType, Sim::PilotType, Sim::PlayerActionType,
-    Sim::PlayerBattleState, Sim::PlayerDelayedPositionSoundType, Sim::PlayerEventType,
-    Sim::ProjectileType, Sim::RobotType, Sim::RoundState, Sim::ShieldChangeCause, Sim::SkillEventType,
-    Sim::SkillType, Sim::SoundType, Sim::SubObjectType, Sim::TeamType, Sim::TrainState, Sim::TrainType,
-    Sim::TransferZoneState, Sim::TriggerGroup, Sim::TutorialStep, Sim::RailwayPositionSpec_PositionType,
-    Sim::CheatSystem_Components, Enums::Effect, AimingGuideType>;
+using AllEnums = decltype(std::tuple_cat(std::declval<Sim::AllEnums>(), std::declval<std::tuple<Enums::Effect, AimingGuideType>>()));
 
 template <typename F, std::size_t... I>
 void ForEachEnum(F&& f, std::index_sequence<I...>) {
