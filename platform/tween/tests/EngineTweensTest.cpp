@@ -1,0 +1,57 @@
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/tween/EngineTweens.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+struct EngineTweensTest : ::testing::Test {
+    engine::Engine eng;
+    tween::Manager m;
+};
+
+TEST_F(EngineTweensTest, TransformShortcutsMoveScaleAndRotate) {
+    GameObject& go = GameObject::Create("Arrow");
+    engine::Transform& t = go.GetTransform();
+    t.SetLocalPosition({40, 120, 0});
+    t.SetLocalEulerAngles({0, 0, 270});
+    tween::DOLocalMove(t, {40, 80, 0}, 0.5f, m).SetEase(tween::Ease::Linear);
+    tween::DOScale(t, 2.0f, 1.0f, m).SetEase(tween::Ease::Linear);
+    tween::DOLocalRotate(t, {0, 0, 0}, 1.0f, m).SetEase(tween::Ease::Linear);
+    m.Update(0.25f, 0.25f);
+    EXPECT_TRUE(engine::Near(t.LocalPosition(), Vector3{40, 100, 0}));
+    EXPECT_TRUE(engine::Near(t.LocalScale(), Vector3{1.25f, 1.25f, 1.25f}));
+    // 270 degrees to 0 the short way: through 292.5 (= -67.5), not through 202.5.
+    EXPECT_NEAR(t.LocalEulerAngles().z, 292.5f, 1e-2);
+    EXPECT_EQ(tween::DOKill(go.GetTransform(), true, m), 3);
+    EXPECT_TRUE(engine::Near(t.LocalPosition(), Vector3{40, 80, 0}));
+    EXPECT_TRUE(engine::Near(t.LocalScale(), Vector3{2, 2, 2}));
+}
+
+TEST_F(EngineTweensTest, PunchEndsWhereItBeganAndADestroyedObjectIsLeftAlone) {
+    GameObject& model = GameObject::Create("Model");
+    model.GetTransform().SetLocalPosition({1, 2, 3});
+    bool completed = false;
+    tween::DOPunchPosition(model.GetTransform(), {0.25f, 0.25f, 0}, 0.5f, 50, 0.0f, m).OnComplete([&] { completed = true; });
+    for (int i = 0; i < 40; ++i) m.Update(1.0f / 60.0f, 1.0f / 60.0f);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(model.GetTransform().LocalPosition(), (Vector3{1, 2, 3}));
+
+    GameObject& doomed = GameObject::Create("Doomed");
+    bool killed = false, done = false;
+    tween::DOShakePosition(doomed.GetTransform(), 1.0f, {1, 1, 0}, 10, 90.0f, true, m)
+        .OnKill([&] { killed = true; })
+        .OnComplete([&] { done = true; });
+    m.Update(0.1f, 0.1f);
+    eng.DestroyImmediate(&doomed);
+    m.Update(0.1f, 0.1f);
+    EXPECT_TRUE(killed);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(m.ActiveTweens(), 0);
+}
+
+}  // namespace
