@@ -155,41 +155,45 @@ Manager::Core& Manager::Spawn(Kind kind) {
 }
 
 void Manager::Recycle(Core& c) {
-    const std::uint32_t index = c.index;
-    const std::uint32_t generation = c.generation + 1 == 0 ? 1 : c.generation + 1;
-    const Kind kind = c.kind;
-    std::vector<std::array<float, kMaxComponents>> keys = std::move(c.keys);
-    std::vector<Item> items = std::move(c.items);
-    keys.clear();
-    items.clear();
+    // The callbacks and functions move out first and are destroyed only once the slot is back in
+    // its pool: a closure whose destructor calls into the manager finds everything consistent.
+    Core old = std::move(c);
     c = Core{};
-    c.index = index;
-    c.generation = generation;
-    c.kind = kind;
-    c.keys = std::move(keys);  // keep the buffers for the next user
-    c.items = std::move(items);
-    if (kind == Kind::Tweener) {
+    c.index = old.index;
+    c.generation = old.generation + 1 == 0 ? 1 : old.generation + 1;
+    c.kind = old.kind;
+    c.keys = std::move(old.keys);  // keep the buffers for the next user
+    c.keys.clear();
+    c.items = std::move(old.items);
+    c.items.clear();  // the item callbacks go here
+    if (c.kind == Kind::Tweener) {
         --liveTweeners_;
-        freeTweeners_.push_back(index);
+        freeTweeners_.push_back(c.index);
     } else {
         --liveSequences_;
-        freeSequences_.push_back(index);
+        freeSequences_.push_back(c.index);
     }
 }
 
 void Manager::Flush() {
-    if (busy_ > 0 || !flushPending_) return;
-    flushPending_ = false;
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < active_.size(); ++i) {
-        Core& c = *slots_[active_[i]];
-        if (c.alive) {
-            active_[out++] = active_[i];
-        } else {
-            Recycle(c);
+    // Operations started from destructors of released callbacks run inside this loop without
+    // flushing themselves; whatever they kill is collected by the next round.
+    while (busy_ == 0 && flushPending_) {
+        flushPending_ = false;
+        ++busy_;
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < active_.size(); ++i) {
+            const std::uint32_t index = active_[i];
+            Core& c = *slots_[index];
+            if (c.alive) {
+                active_[out++] = index;
+            } else {
+                Recycle(c);
+            }
         }
+        active_.resize(out);
+        --busy_;
     }
-    active_.resize(out);
 }
 
 Manager::Core* Manager::Find(TweenId id) const {
@@ -354,6 +358,7 @@ void Manager::RenderSequence(Core& c, long long loop, double pos, bool silent, s
     double f = d > 0.0 ? pos / d : 1.0;
     if (c.loopType == LoopType::Yoyo && (loop % 2) == 1) f = 1.0 - f;
     const double e = EaseOf(c, f);
+    // Curves that overshoot (back, elastic) stay within the timeline: its edges are passed once.
     const double q = e >= 1.0 ? d : e <= 0.0 ? 0.0 : e * d;
     RenderItems(c, q, silent, serial);
 }

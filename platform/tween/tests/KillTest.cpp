@@ -145,6 +145,29 @@ TEST_F(KillTest, KillingOthersAndOneselfFromCallbacksDuringAnUpdate) {
     EXPECT_FLOAT_EQ(a, 0.5f);
 }
 
+// A callback's closure may own something whose destructor uses the manager again (an owner that
+// kills its tweens when it goes away); releasing finished tweens must survive that.
+struct KillsOnDestruction {
+    tween::Manager* m;
+    float* value;
+    ~KillsOnDestruction() {
+        m->Kill(value);
+        m->To<float>([v = value] { return *v; }, [v = value](float x) { *v = x; }, 9.0f, 1.0f).SetTarget(value);
+    }
+};
+
+TEST_F(KillTest, ClosuresWhoseDestructorsUseTheManager) {
+    float v = 0.0f, w = 0.0f;
+    Move(w, 1.0f, 10.0f, &w);
+    auto owner = std::make_shared<KillsOnDestruction>(&m, &w);
+    Move(v, 1.0f, 0.5f).OnComplete([owner] {});
+    owner.reset();
+    m.Update(1.0f, 1.0f);  // v's tween ends and is released: the destructor kills w's and makes a new one
+    EXPECT_EQ(m.ActiveTweens(), 1);
+    m.Update(0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(w, 0.1f + 8.9f * 0.75f);  // from where the killed one left it, OutQuad at half time
+}
+
 TEST_F(KillTest, DeadHandlesDoNothing) {
     float v = 0.0f;
     auto t = Move(v, 1.0f, 0.5f);
