@@ -51,6 +51,23 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
     return RoutineHandle(record);
 }
 
+namespace {
+tasks::Task<bool> AwaitRoutineEnd(tasks::CompletionSource<bool> done) { co_return co_await done; }
+}  // namespace
+
+tasks::Task<bool> Component::RunRoutineAsTask(Routine routine, std::string name) {
+    tasks::CompletionSource<bool> done;
+    RoutineHandle handle = StartRoutine(std::move(routine), std::move(name));
+    auto record = handle.r_.lock();
+    if (!record)
+        done.TrySetResult(false);
+    else if (record->finished)
+        done.TrySetResult(record->completed);
+    else
+        record->onEnd = [done](bool completed) mutable { done.TrySetResult(completed); };
+    return AwaitRoutineEnd(done);
+}
+
 void Component::StopRoutine(const RoutineHandle& handle) {
     auto r = handle.r_.lock();
     if (r && r->owner == this && r->runner) r->runner->Stop(r);

@@ -19,14 +19,16 @@ PrefabRegistry& PrefabRegistry::Global() {
 }
 
 void PrefabRegistry::Register(std::string_view path, PrefabBuilder builder) {
-    builders_[Resources::Key(path)] = std::move(builder);
+    builders_[Resources::Key(path)] = {Resources::NormalizePath(path), std::move(builder)};
 }
 
 bool PrefabRegistry::Unregister(std::string_view path) { return builders_.erase(Resources::Key(path)) != 0; }
 
-const PrefabBuilder* PrefabRegistry::Find(std::string_view path) const {
+const PrefabBuilder* PrefabRegistry::Find(std::string_view path, std::string* registeredPath) const {
     auto it = builders_.find(Resources::Key(path));
-    return it == builders_.end() ? nullptr : &it->second;
+    if (it == builders_.end()) return nullptr;
+    if (registeredPath) *registeredPath = it->second.first;
+    return &it->second.second;
 }
 
 Resources::Resources(Engine& engine) : engine_(engine) {}
@@ -41,7 +43,9 @@ std::string Resources::NormalizePath(std::string_view path) {
 
 std::string Resources::Key(std::string_view path) { return rk::text::ToLowerAscii(NormalizePath(path)); }
 
-void Resources::RegisterPrefab(std::string_view path, PrefabBuilder builder) { local_[Key(path)] = std::move(builder); }
+void Resources::RegisterPrefab(std::string_view path, PrefabBuilder builder) {
+    local_[Key(path)] = {NormalizePath(path), std::move(builder)};
+}
 
 std::shared_ptr<Asset> Resources::TryGetCached(std::string_view path) const {
     auto it = cache_.find(Key(path));
@@ -72,11 +76,13 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path) {
         cache_.erase(it);
     }
     std::shared_ptr<Asset> asset;
+    std::string registered;
     if (auto l = local_.find(key); l != local_.end()) {
-        asset = BuildPrefab(normalized, l->second);
-    } else if (const PrefabBuilder* g = PrefabRegistry::Global().Find(key)) {
+        const auto entry = l->second;  // the builder may register more prefabs
+        asset = BuildPrefab(entry.first, entry.second);
+    } else if (const PrefabBuilder* g = PrefabRegistry::Global().Find(key, &registered)) {
         const PrefabBuilder builder = *g;
-        asset = BuildPrefab(normalized, builder);
+        asset = BuildPrefab(registered, builder);
     } else if (provider_) {
         try {
             asset = provider_->Load(normalized);

@@ -99,10 +99,11 @@ public:
     static PrefabRegistry& Global();
     void Register(std::string_view path, PrefabBuilder builder);
     bool Unregister(std::string_view path);
-    const PrefabBuilder* Find(std::string_view path) const;
+    // The builder of a path and the path as registered.
+    const PrefabBuilder* Find(std::string_view path, std::string* registeredPath = nullptr) const;
 
 private:
-    std::unordered_map<std::string, PrefabBuilder> builders_;
+    std::unordered_map<std::string, std::pair<std::string, PrefabBuilder>> builders_;
 };
 
 struct PrefabRegistrar {
@@ -155,7 +156,7 @@ private:
     std::shared_ptr<Asset> BuildPrefab(const std::string& normalized, const PrefabBuilder& builder);
     Engine& engine_;
     std::shared_ptr<ResourceProvider> provider_;
-    std::unordered_map<std::string, PrefabBuilder> local_;
+    std::unordered_map<std::string, std::pair<std::string, PrefabBuilder>> local_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;
     std::set<std::string> loggedMisses_;
 };

@@ -131,6 +131,8 @@ void SceneManager::UnloadNow(int id) {
     s->loaded = false;
     // Objects created in it during its own teardown go as well.
     for (GameObject* root : std::vector<GameObject*>(s->roots)) engine_.DestroyObjectNow(*root);
+    // Listeners still read the name; the handle turns invalid right after.
+    sceneUnloaded.Invoke(scene);
     auto& list = engine_.sceneData_;
     list.erase(std::remove_if(list.begin(), list.end(), [id](auto& p) { return p->id == id; }), list.end());
     if (engine_.activeScene_ == id) {
@@ -141,7 +143,6 @@ void SceneManager::UnloadNow(int id) {
                 break;
             }
     }
-    sceneUnloaded.Invoke(scene);
 }
 
 bool SceneManager::UnloadScene(Scene scene) {

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/tests/EngineTestSupport.h"
+
+using engine::GameObject;
+using engine::LoadSceneMode;
+using engine::Scene;
+using enginetest::Log;
+using enginetest::Recorder;
+
+namespace {
+
+class SceneTest : public ::testing::Test, public enginetest::EngineFixture {
+protected:
+    SceneTest() {
+        eng.SetFixedDeltaTime(100);
+        auto l = log;
+        auto reg = [l](const std::string& scene, const std::string& object, int fps) {
+            engine::SceneRegistry::Global().Register(
+                scene, {[l, object](Scene) {
+                            auto& go = GameObject::Create(object);
+                            auto& r = go.AddComponent<Recorder>(l, object);
+                            r.recordTicks = false;
+                            // Creation hooks see the whole scene: the sibling exists already.
+                            r.onCreate = [l](Recorder& self) {
+                                if (self.GetGameObject().GetScene().RootCount() == 2) l->push_back("sees sibling");
+                            };
+                            GameObject::Create("Sibling");
+                        },
+                        fps});
+        };
+        reg("Lobby", "lobby", 0);
+        reg("Match", "match", 30);
+        reg("Overlay", "overlay", 0);
+    }
+    ~SceneTest() override {
+        for (const char* n : {"Lobby", "Match", "Overlay"}) engine::SceneRegistry::Global().Unregister(n);
+    }
+};
+
+TEST_F(SceneTest, SingleLoadReplacesScenesAndKeepsPersistentObjects) {
+    std::vector<std::string> events;
+    auto& sm = eng.Scenes();
+    sm.sceneLoaded.Subscribe([&](Scene s, LoadSceneMode) { events.push_back("loaded " + s.Name()); });
+    sm.sceneUnloaded.Subscribe([&](Scene s) { events.push_back("unloaded " + s.Name()); });
+    sm.activeSceneChanged.Subscribe([&](Scene, Scene s) { events.push_back("active " + s.Name()); });
+
+    GameObject& keeper = GameObject::Create("Keeper");
+    Add(keeper, "keeper").recordTicks = false;
+    eng.DontDestroyOnLoad(keeper);
+    EXPECT_TRUE(keeper.IsPersistent());
+    engine::Ref<GameObject> loose(&GameObject::Create("Loose"));
+
+    Scene lobby = sm.LoadScene("Lobby");
+    EXPECT_EQ(sm.GetActiveScene(), lobby);
+    EXPECT_EQ(lobby.RootCount(), 2u);
+    EXPECT_FALSE(loose);  // the start-up scene went
+    Scene overlay = sm.LoadScene("Overlay", LoadSceneMode::Additive);
+    EXPECT_EQ(overlay.Name(), "Overlay");
+    EXPECT_EQ(sm.SceneCount(), 2u);
+    EXPECT_EQ(sm.GetActiveScene(), lobby);
+    eng.Step(0.1);
+    Take();
+    events.clear();
+
+    Scene match = sm.LoadScene("Match");
+    EXPECT_EQ(events, (std::vector<std::string>{"unloaded Lobby", "unloaded Overlay", "active Match", "loaded Match"}));
+    EXPECT_EQ(Take(), (Log{"lobby:OnDisable", "lobby:OnDestroy", "overlay:OnDisable", "overlay:OnDestroy",
+                           "match:OnCreate", "sees sibling", "match:OnEnable"}));
+    EXPECT_FALSE(lobby.IsValid());
+    EXPECT_TRUE(match.IsLoaded());
+    EXPECT_EQ(eng.TargetFrameRate(), 30);
+    EXPECT_TRUE(keeper.IsAlive());
+    EXPECT_TRUE(keeper.ActiveInHierarchy());
+    eng.Step(0.1);
+    EXPECT_EQ(Take(), (Log{"match:OnStart"}));
+    // Objects created without a scene go to the active scene.
+    EXPECT_EQ(GameObject::Create("New").GetScene(), match);
+}
+
+TEST_F(SceneTest, UnloadAndAsyncLoad) {
+    auto& sm = eng.Scenes();
+    Scene lobby = sm.LoadScene("Lobby");
+    {
+        rk::LogCapture capture;
+        EXPECT_FALSE(sm.UnloadScene(lobby));  // the last loaded scene stays
+        EXPECT_FALSE(sm.UnloadScene(sm.PersistentScene()));
+    }
+    tasks::Task<Scene> pending = sm.LoadSceneAsync("Overlay", LoadSceneMode::Additive);
+    EXPECT_FALSE(pending.IsReady());
+    EXPECT_EQ(sm.SceneCount(), 1u);
+    eng.Step(0.1);
+    ASSERT_TRUE(pending.IsReady());
+    Scene overlay = pending.GetResult();
+    EXPECT_EQ(overlay.Name(), "Overlay");
+    EXPECT_TRUE(sm.SetActiveScene(overlay));
+    tasks::Task<bool> unload = sm.UnloadSceneAsync(overlay);
+    eng.Step(0.1);
+    ASSERT_TRUE(unload.IsReady());
+    EXPECT_TRUE(unload.GetResult());
+    EXPECT_EQ(sm.GetActiveScene(), lobby);
+
+    EXPECT_THROW(sm.LoadScene("Nowhere"), std::invalid_argument);
+    tasks::Task<Scene> bad = sm.LoadSceneAsync("Nowhere");
+    EXPECT_TRUE(bad.IsFaulted());
+}
+
+class ResourceTest : public ::testing::Test, public enginetest::EngineFixture {};
+
+struct CountingProvider : engine::ResourceProvider {
+    int calls = 0;
+    bool has = false;
+    std::shared_ptr<engine::Asset> Load(std::string_view path) override {
+        ++calls;
+        if (path == "Sprites/Icon" && has) return std::make_shared<engine::TextAsset>("icon");
+        if (path == "Broken") throw std::runtime_error("bad bytes");
+        return nullptr;
+    }
+};
+
+TEST_F(ResourceTest, PathsAreNormalisedAndCaseInsensitive) {
+    EXPECT_EQ(engine::Resources::NormalizePath("Prefabs\\UI\\A"), "Prefabs/UI/A");
+    int builds = 0;
+    eng.GetResources().RegisterPrefab("Prefabs/UI/Button", [&](GameObject& root) {
+        ++builds;
+        root.CreateChild("Label");
+    });
+    GameObject* a = eng.GetResources().LoadPrefab("prefabs\\ui\\BUTTON");
+    GameObject* b = eng.GetResources().LoadPrefab("Prefabs/UI/Button");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(a->Name(), "Button");
+    EXPECT_FALSE(a->ActiveInHierarchy());  // a template
+    GameObject& copy = eng.Instantiate(*a);
+    EXPECT_EQ(copy.Name(), "Button(Clone)");
+    EXPECT_NE(copy.Find("Label"), nullptr);
+    EXPECT_TRUE(copy.ActiveInHierarchy());
+}
+
+TEST_F(ResourceTest, MissesAreLoggedOnceAndNotCached) {
+    auto provider = std::make_shared<CountingProvider>();
+    eng.GetResources().SetProvider(provider);
+    rk::LogCapture capture;
+    EXPECT_EQ(eng.GetResources().Load("Sprites/Icon"), nullptr);
+    EXPECT_EQ(eng.GetResources().Load("sprites/icon"), nullptr);
+    EXPECT_EQ(provider->calls, 2);  // tried again
+    std::size_t warnings = 0;
+    for (auto& l : capture.Lines())
+        if (l.text.find("was not found") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1u);
+
+    provider->has = true;
+    auto text = eng.GetResources().Load<engine::TextAsset>("Sprites\\Icon");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "icon");
+    EXPECT_EQ(text->Path(), "Sprites/Icon");
+    EXPECT_NE(eng.GetResources().Load("SPRITES/ICON"), nullptr);
+    EXPECT_EQ(provider->calls, 3);  // served from the cache
+    EXPECT_THROW(eng.GetResources().Load<engine::AudioClip>("Sprites/Icon"), engine::ResourceKindError);
+
+    EXPECT_EQ(eng.GetResources().Load("Broken"), nullptr);
+    EXPECT_TRUE(capture.Contains("bad bytes"));
+    EXPECT_FALSE(eng.GetResources().IsCached("Broken"));
+    EXPECT_EQ(eng.GetResources().LoadPrefab("Prefabs/Missing"), nullptr);
+}
+
+TEST_F(ResourceTest, GlobalPrefabRegistrationAndFailingBuilder) {
+    engine::PrefabRegistry::Global().Register("Prefabs/Test/Global", [](GameObject& root) { root.SetTag("G"); });
+    GameObject* g = eng.GetResources().LoadPrefab("Prefabs/Test/Global");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Tag(), "G");
+    engine::PrefabRegistry::Global().Unregister("Prefabs/Test/Global");
+
+    rk::LogCapture capture;
+    eng.GetResources().RegisterPrefab("Prefabs/Bad", [](GameObject&) { throw std::runtime_error("no parts"); });
+    const std::size_t before = eng.ObjectCount();
+    EXPECT_EQ(eng.GetResources().LoadPrefab("Prefabs/Bad"), nullptr);
+    EXPECT_EQ(eng.ObjectCount(), before);  // the half-built template is gone
+    EXPECT_TRUE(capture.Contains("no parts"));
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/tests/EngineTestSupport.h"
+
+using engine::GameObject;
+using engine::Near;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+class TransformTest : public ::testing::Test, public enginetest::EngineFixture {};
+
+TEST_F(TransformTest, WorldValuesComposeThroughParents) {
+    GameObject& parent = GameObject::Create("P");
+    GameObject& child = parent.CreateChild("C");
+    auto& pt = parent.GetTransform();
+    auto& ct = child.GetTransform();
+    pt.SetLocalPosition({10, 0, 0});
+    pt.SetLocalEulerAngles({0, 90, 0});
+    pt.SetLocalScale({2, 2, 2});
+    ct.SetLocalPosition({0, 0, 1});
+    // Yaw 90 turns +Z into +X; scale 2 doubles the offset.
+    EXPECT_TRUE(Near(ct.Position(), {12, 0, 0}));
+    EXPECT_TRUE(Near(ct.Forward(), {1, 0, 0}));
+    EXPECT_TRUE(Near(ct.LossyScale(), {2, 2, 2}));
+    EXPECT_TRUE(Near(pt.InverseTransformPoint(ct.Position()), {0, 0, 1}));
+    ct.SetPosition({10, 0, -4});
+    EXPECT_TRUE(Near(ct.LocalPosition(), {2, 0, 0}));
+}
+
+TEST_F(TransformTest, ReparentingKeepsWorldOrLocalValues) {
+    GameObject& a = GameObject::Create("A");
+    GameObject& b = GameObject::Create("B");
+    a.GetTransform().SetLocalPosition({5, 0, 0});
+    b.GetTransform().SetLocalPosition({1, 1, 1});
+    GameObject& c = b.CreateChild("C");
+    c.GetTransform().SetLocalPosition({1, 0, 0});
+    c.SetParent(&a, true);
+    EXPECT_TRUE(Near(c.GetTransform().Position(), {2, 1, 1}));
+    EXPECT_TRUE(Near(c.GetTransform().LocalPosition(), {-3, 1, 1}));
+    c.SetParent(&b, false);
+    EXPECT_TRUE(Near(c.GetTransform().LocalPosition(), {-3, 1, 1}));
+    EXPECT_TRUE(Near(c.GetTransform().Position(), {-2, 2, 2}));
+}
+
+TEST_F(TransformTest, EulerAnglesRoundTripAndLookAt) {
+    const Vector3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {350, 180, 5}};
+    for (Vector3 e : cases) {
+        const Quaternion q = Quaternion::Euler(e);
+        EXPECT_TRUE(Near(Quaternion::Euler(q.EulerAngles()), q)) << e.x << "," << e.y << "," << e.z;
+    }
+    GameObject& eye = GameObject::Create("Eye");
+    eye.GetTransform().SetPosition({0, 0, 0});
+    eye.GetTransform().LookAt(Vector3{0, 0, -10});
+    EXPECT_TRUE(Near(eye.GetTransform().Forward(), {0, 0, -1}));
+    eye.GetTransform().LookAt(Vector3{3, 4, 0});
+    EXPECT_TRUE(Near(eye.GetTransform().Forward(), {0.6f, 0.8f, 0}));
+}
+
+TEST_F(TransformTest, CameraWorldToViewportAndScreen) {
+    eng.GetDevice().SetScreen(1000, 500, 160);
+    GameObject& camObj = GameObject::Create("Camera");
+    camObj.SetTag("MainCamera");
+    auto& cam = camObj.AddComponent<engine::Camera>();
+    cam.fieldOfView = 90;  // half-height = distance
+    EXPECT_EQ(engine::Camera::Main(), &cam);
+    EXPECT_FLOAT_EQ(cam.Aspect(), 2.0f);
+    EXPECT_TRUE(Near(cam.WorldToViewportPoint({0, 0, 10}), {0.5f, 0.5f, 10}));
+    EXPECT_TRUE(Near(cam.WorldToViewportPoint({0, 10, 10}), {0.5f, 1.0f, 10}));
+    EXPECT_TRUE(Near(cam.WorldToViewportPoint({20, 0, 10}), {1.0f, 0.5f, 10}));
+    EXPECT_TRUE(Near(cam.WorldToScreenPoint({20, 10, 10}), {1000, 500, 10}, 1e-2f));
+    EXPECT_TRUE(Near(cam.ViewportToWorldPoint(cam.WorldToViewportPoint({3, -2, 7})), {3, -2, 7}, 1e-3f));
+    // Behind the camera: negative depth.
+    EXPECT_LT(cam.WorldToViewportPoint({0, 0, -5}).z, 0);
+    cam.orthographic = true;
+    cam.orthographicSize = 5;
+    EXPECT_TRUE(Near(cam.WorldToViewportPoint({10, 5, 1}), {1.0f, 1.0f, 1}));
+    camObj.SetActive(false);
+    EXPECT_EQ(engine::Camera::Main(), nullptr);
+}
+
+}  // namespace
