@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,76 +21,182 @@
 
 namespace rk::tables {
 
+namespace index_detail {
+
+// Keys as the index stores them: string keys as views of the rows' own strings (rows never
+// move or change once the table is built), other keys as they are.
 template <typename K>
-struct IndexKey {
+struct KeyOf {
+    using Stored = K;
     using Lookup = K;
-    using Hash = std::hash<K>;
+    static std::size_t Hash(K key) noexcept {
+        // Fibonacci hashing spreads sequential ids over the table.
+        return static_cast<std::size_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(key)) *
+                                        0x9E3779B97F4A7C15ULL >> 16);
+    }
 };
 template <>
-struct IndexKey<std::string> {
+struct KeyOf<std::string> {
+    using Stored = std::string_view;
     using Lookup = std::string_view;
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
+    static std::size_t Hash(std::string_view key) noexcept { return std::hash<std::string_view>{}(key); }
 };
+
+// An open-addressing hash map built once from all its entries and never changed: one
+// allocation, lookups without allocation.
+template <typename K, typename V>
+class FrozenMap {
+public:
+    using Stored = typename KeyOf<K>::Stored;
+    using Lookup = typename KeyOf<K>::Lookup;
+
+    void Reserve(std::size_t n) {
+        std::size_t cap = 8;
+        while (cap < n + n / 2 + 1) cap <<= 1;
+        slots_.assign(cap, Slot{});
+        mask_ = cap - 1;
+    }
+    // Inserts when absent; returns the value of the key either way.
+    V& TryEmplace(Stored key, const V& value, bool& inserted) {
+        std::size_t i = KeyOf<K>::Hash(key) & mask_;
+        while (slots_[i].used) {
+            if (slots_[i].key == key) {
+                inserted = false;
+                return slots_[i].value;
+            }
+            i = (i + 1) & mask_;
+        }
+        slots_[i] = Slot{key, value, true};
+        ++size_;
+        inserted = true;
+        return slots_[i].value;
+    }
+    const V* Find(Lookup key) const {
+        if (size_ == 0) return nullptr;
+        std::size_t i = KeyOf<K>::Hash(key) & mask_;
+        while (slots_[i].used) {
+            if (slots_[i].key == key) return &slots_[i].value;
+            i = (i + 1) & mask_;
+        }
+        return nullptr;
+    }
+    std::size_t Size() const { return size_; }
+private:
+    struct Slot {
+        Stored key{};
+        V value{};
+        bool used = false;
+    };
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    std::size_t size_ = 0;
+};
+
+}  // namespace index_detail
 
 template <typename K, typename Row>
 class UniqueIndex {
 public:
-    using Lookup = typename IndexKey<K>::Lookup;
+    using Lookup = typename index_detail::KeyOf<K>::Lookup;
 
     const Row* Get(Lookup key) const {
-        const auto it = map_.find(key);
-        return it == map_.end() ? nullptr : it->second;
+        const Row* const* row = map_.Find(key);
+        return row ? *row : nullptr;
     }
     bool TryGet(Lookup key, const Row*& row) const {
         row = Get(key);
         return row != nullptr;
     }
-    std::size_t Size() const { return map_.size(); }
+    std::size_t Size() const { return map_.Size(); }
 
     // First row wins: a later row with the same key is skipped.
-    template <typename KeyOf>
-    static UniqueIndex Build(const std::vector<Row>& rows, KeyOf keyOf) {
+    template <typename KeyFn>
+    static UniqueIndex Build(const std::vector<Row>& rows, KeyFn keyOf) {
         UniqueIndex index;
-        index.map_.reserve(rows.size());
-        for (const Row& row : rows) index.map_.try_emplace(std::invoke(keyOf, row), &row);
+        index.map_.Reserve(rows.size());
+        bool inserted;
+        for (const Row& row : rows) index.map_.TryEmplace(std::invoke(keyOf, row), &row, inserted);
         return index;
     }
 
 private:
-    std::unordered_map<K, const Row*, typename IndexKey<K>::Hash, std::equal_to<>> map_;
+    index_detail::FrozenMap<K, const Row*> map_;
 };
 
+// The rows of one key of a grouped index, in file order; never empty.
 template <typename Row>
-using RowGroup = std::vector<const Row*>;
+class RowGroup {
+public:
+    RowGroup() = default;
+    RowGroup(const Row* const* data, std::size_t size) : data_(data), size_(size) {}
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Row* operator[](std::size_t i) const { return data_[i]; }
+    const Row* at(std::size_t i) const {
+        if (i >= size_) throw std::out_of_range("RowGroup::at");
+        return data_[i];
+    }
+    const Row* front() const { return data_[0]; }
+    const Row* back() const { return data_[size_ - 1]; }
+    const Row* const* begin() const { return data_; }
+    const Row* const* end() const { return data_ + size_; }
+
+private:
+    const Row* const* data_ = nullptr;
+    std::size_t size_ = 0;
+};
 
 template <typename K, typename Row>
 class GroupedIndex {
 public:
-    using Lookup = typename IndexKey<K>::Lookup;
+    using Lookup = typename index_detail::KeyOf<K>::Lookup;
+
+    GroupedIndex() = default;
+    GroupedIndex(const GroupedIndex&) = delete;  // groups point into rows_
+    GroupedIndex& operator=(const GroupedIndex&) = delete;
+    GroupedIndex(GroupedIndex&&) noexcept = default;
+    GroupedIndex& operator=(GroupedIndex&&) noexcept = default;
 
     // The rows of the key in file order, or nullptr when no row has it.
-    const RowGroup<Row>* Get(Lookup key) const {
-        const auto it = map_.find(key);
-        return it == map_.end() ? nullptr : &it->second;
-    }
+    const RowGroup<Row>* Get(Lookup key) const { return map_.Find(key); }
     bool TryGet(Lookup key, const RowGroup<Row>*& rows) const {
         rows = Get(key);
         return rows != nullptr;
     }
-    std::size_t Size() const { return map_.size(); }
+    std::size_t Size() const { return map_.Size(); }
 
-    template <typename KeyOf>
-    static GroupedIndex Build(const std::vector<Row>& rows, KeyOf keyOf) {
+    template <typename KeyFn>
+    static GroupedIndex Build(const std::vector<Row>& rows, KeyFn keyOf) {
+        // Number the keys in order of first appearance and count their rows; lay the groups
+        // out back to back in one array; fill each in file order.
+        index_detail::FrozenMap<K, std::size_t> number;
+        number.Reserve(rows.size());
+        std::vector<std::size_t> groupOf(rows.size());
+        std::vector<std::size_t> count;
+        bool inserted;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            groupOf[i] = number.TryEmplace(std::invoke(keyOf, rows[i]), count.size(), inserted);
+            if (inserted) count.push_back(0);
+            ++count[groupOf[i]];
+        }
+        std::vector<std::size_t> start(count.size());
+        for (std::size_t g = 1; g < count.size(); ++g) start[g] = start[g - 1] + count[g - 1];
         GroupedIndex index;
-        for (const Row& row : rows) index.map_[std::invoke(keyOf, row)].push_back(&row);
+        index.rows_.resize(rows.size());
+        std::vector<std::size_t> next = start;
+        for (std::size_t i = 0; i < rows.size(); ++i) index.rows_[next[groupOf[i]]++] = &rows[i];
+        index.map_.Reserve(count.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::size_t g = groupOf[i];
+            index.map_.TryEmplace(std::invoke(keyOf, rows[i]), RowGroup<Row>(index.rows_.data() + start[g], count[g]),
+                                  inserted);
+        }
         return index;
     }
 
 private:
-    std::unordered_map<K, RowGroup<Row>, typename IndexKey<K>::Hash, std::equal_to<>> map_;
+    index_detail::FrozenMap<K, RowGroup<Row>> map_;
+    std::vector<const Row*> rows_;  // every group, back to back
 };
 
 // The rows, in file order, for which a predicate holds; evaluated anew on every enumeration.

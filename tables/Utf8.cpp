@@ -44,26 +44,43 @@ std::size_t SequenceAt(const unsigned char* p, std::size_t left, std::size_t& ba
 
 bool IsValidUtf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t n = bytes.size();
+    const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
-        // Eight ASCII bytes at a time.
-        if (i + 8 <= n) {
-            std::uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            if ((w & 0x8080808080808080ULL) == 0) {
-                i += 8;
-                continue;
-            }
+        // Sixteen ASCII bytes at a time.
+        while (i + 16 <= n) {
+            std::uint64_t a, b;
+            std::memcpy(&a, p + i, 8);
+            std::memcpy(&b, p + i + 8, 8);
+            if (((a | b) & 0x8080808080808080ULL) != 0) break;
+            i += 16;
         }
-        if (p[i] < 0x80) {
+        if (i >= n) break;
+        const unsigned b0 = p[i];
+        if (b0 < 0x80) {
             ++i;
-            continue;
+        } else if (b0 < 0xC2) {
+            return false;
+        } else if (b0 < 0xE0) {
+            if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return false;
+            i += 2;
+        } else if (b0 < 0xF0) {
+            if (i + 2 >= n) return false;
+            const unsigned b1 = p[i + 1];
+            const unsigned lo = b0 == 0xE0 ? 0xA0 : 0x80;
+            const unsigned hi = b0 == 0xED ? 0x9F : 0xBF;
+            if (b1 < lo || b1 > hi || (p[i + 2] & 0xC0) != 0x80) return false;
+            i += 3;
+        } else if (b0 < 0xF5) {
+            if (i + 3 >= n) return false;
+            const unsigned b1 = p[i + 1];
+            const unsigned lo = b0 == 0xF0 ? 0x90 : 0x80;
+            const unsigned hi = b0 == 0xF4 ? 0x8F : 0xBF;
+            if (b1 < lo || b1 > hi || (p[i + 2] & 0xC0) != 0x80 || (p[i + 3] & 0xC0) != 0x80) return false;
+            i += 4;
+        } else {
+            return false;
         }
-        std::size_t bad = 0;
-        const std::size_t len = SequenceAt(p + i, n - i, bad);
-        if (len == 0) return false;
-        i += len;
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/base/Log.h"
 #include "tables/ConfigTable.h"
 #include "tables/SimConfigs.h"
+#include "tables/TableNames.h"
 #include "tables/Tables.h"
 
 namespace {
@@ -122,10 +123,12 @@ TEST_F(ConfigTableTest, NamesAreExactAndUnknownNamesChangeNothing) {
     EXPECT_TRUE(log.Lines().empty());
 
     // One of the 98 whose columns are not declared yet: skipped, with a warning.
-    if (!Tables::IsDeclared("Mission")) {
-        EXPECT_EQ(Tables::Load_Seperate(file, "Mission").outcome, LoadOutcome::NotDeclared);
+    for (std::string_view name : rk::tables::AllTableNames()) {
+        if (Tables::IsDeclared(name)) continue;
+        EXPECT_EQ(Tables::Load_Seperate(file, name).outcome, LoadOutcome::NotDeclared);
         EXPECT_TRUE(log.Contains("[Tables.Load_Seperate]"));
-        EXPECT_TRUE(log.Contains("Mission"));
+        EXPECT_TRUE(log.Contains(name));
+        break;
     }
 
     // The stream form reads from the current position and leaves the stream usable.

@@ -6,7 +6,11 @@
 
 #include "platform/base/Log.h"
 #include "tables/ConfigTable.h"
+#include <nlohmann/json.hpp>
+
 #include "tables/LoadingRoad.h"
+#include "tables/TableCatalogue.h"
+#include "tables/TableNames.h"
 #include "tables/Tables.h"
 
 namespace {
@@ -22,6 +26,13 @@ std::vector<std::uint8_t> ConfigFile(std::initializer_list<const char*> ids) {
         rows.push_back(r);
     }
     return WriteTableFile<ConfigTableRow>(rows);
+}
+
+// One of the 98 names whose columns are not declared yet, or "" once all are.
+std::string UndeclaredName() {
+    for (std::string_view name : AllTableNames())
+        if (!Tables::IsDeclared(name)) return std::string(name);
+    return "";
 }
 
 TEST(TableListTest, SplitsAtAnyMixOfLineBreaksAndTrimsNothing) {
@@ -57,22 +68,23 @@ protected:
 };
 
 TEST_F(LoadingRoadTest, LoadsListedTablesInOrder) {
-    source_.AddText("Table/TableList.txt", "Config\r\n\r\nNotATable\r\nLanguage\n");
+    const std::string undeclared = UndeclaredName();
+    source_.AddText("Table/TableList.txt", "Config\r\n\r\nNotATable\r\n" + undeclared + "\n");
     source_.Add("Table/Config.bytes", ConfigFile({"A", "B"}));
     source_.Add("Table/NotATable.bytes", {1, 2, 3});
     rk::LogCapture log;
     const LoadReport report = LoadingRoad::Run(source_);
     EXPECT_TRUE(report.ok) << report.error;
-    ASSERT_EQ(report.entries.size(), 3u);
+    ASSERT_EQ(report.entries.size(), undeclared.empty() ? 2u : 3u);
     EXPECT_EQ(report.entries[0].name, "Config");
     EXPECT_EQ(report.entries[0].status, Status::Loaded);
     EXPECT_EQ(report.entries[0].rows, 2u);
     // A file named in the list that is none of the 98 is fetched and left alone.
     EXPECT_EQ(report.entries[1].status, Status::Ignored);
-    if (!Tables::IsDeclared("Language")) {
+    if (!undeclared.empty()) {
         // Not declared yet: skipped with a warning, without its file being asked for.
         EXPECT_EQ(report.entries[2].status, Status::Skipped);
-        EXPECT_TRUE(log.Contains("Language"));
+        EXPECT_TRUE(log.Contains(undeclared));
     }
     ASSERT_NE(Tables::Config(), nullptr);
     EXPECT_EQ(Tables::Config()->Count(), 2u);
@@ -131,9 +143,24 @@ TEST_F(LoadingRoadTest, TheBuiltInLanguageStepRunsFirst) {
     EXPECT_EQ(report.entries[0].name, "Language");
     EXPECT_EQ(order, (std::vector<std::string>{"built-in"}));
 
+    // A list that names Language replaces the built-in copy (one row against none).
+    if (const TableType* language = FindDeclaredTable("Language")) {
+        source_.AddText("Table/TableList.txt", "Language\r\nConfig");
+        source_.Add("Table/Language.bytes", language->fileFromJson(nlohmann::json::array({nlohmann::json::object()})));
+        const LoadReport replaced = LoadingRoad::Run(source_);
+        ASSERT_TRUE(replaced.ok) << replaced.error;
+        ASSERT_EQ(replaced.entries.size(), 3u);
+        EXPECT_EQ(replaced.entries[0].rows, 0u);
+        EXPECT_EQ(replaced.entries[1].name, "Language");
+        EXPECT_EQ(replaced.entries[1].rows, 1u);
+        EXPECT_EQ(order.size(), 2u);
+    }
+
     // A source that ships no built-in copy adds no entry.
     LoadingRoad::SetBuiltInLanguage([]() -> std::optional<std::vector<std::uint8_t>> { return std::nullopt; });
-    EXPECT_EQ(LoadingRoad::Run(source_).entries.size(), 1u);
+    const LoadReport none = LoadingRoad::Run(source_);
+    ASSERT_FALSE(none.entries.empty());
+    EXPECT_FALSE(none.entries[0].builtIn);
 }
 
 }  // namespace

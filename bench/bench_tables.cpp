@@ -1,0 +1,198 @@
+// Table loading against a plain read of the same bytes. A synthetic table set of about 50 MB
+// (skill-like rows of numbers, reals, keys and arrays; text rows of eight languages; the
+// configuration table) is written to a temporary content folder once. BM_PlainRead reads
+// every file into memory; BM_LoadTables fetches the same files through the content source
+// and builds the tables with their indexes. Both report bytes per second; the goal is loading
+// within 3 times the plain read.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/content/ContentSource.h"
+#include "tables/ConfigTable.h"
+#include "tables/TableBase.h"
+#include "tables/TableCatalogue.h"
+#include "tables/Tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace rk::tables;
+
+struct SkillLikeRow {
+    std::int32_t SkillGradeID = 0, SkillID = 0, Grade = 0, Count = 0, ProjectileID = 0;
+    std::int32_t AimType = 0, SubAimType = 0, MarkerType = 0;
+    bool VisibleWhilePlaying = false, Cancel = false;
+    std::string Name, Icon;
+    Real Cooldown, AutoChargeCooldown, MarkerSize, DistanceMin, DistanceMax, ChargingTime;
+    std::vector<std::int32_t> Event;
+    std::vector<Real> Values;
+    static constexpr auto Columns() {
+        using Self = SkillLikeRow;
+        return std::tuple{RK_COLUMN(SkillGradeID), RK_COLUMN(SkillID), RK_COLUMN(Grade), RK_COLUMN(Count),
+                          RK_COLUMN(ProjectileID), RK_COLUMN(AimType), RK_COLUMN(SubAimType), RK_COLUMN(MarkerType),
+                          RK_COLUMN(VisibleWhilePlaying), RK_COLUMN(Cancel), RK_COLUMN(Name), RK_COLUMN(Icon),
+                          RK_COLUMN(Cooldown), RK_COLUMN(AutoChargeCooldown), RK_COLUMN(MarkerSize),
+                          RK_COLUMN(DistanceMin), RK_COLUMN(DistanceMax), RK_COLUMN(ChargingTime), RK_COLUMN(Event),
+                          RK_COLUMN(Values)};
+    }
+};
+class SkillLikeTable : public TableBase<SkillLikeRow> {
+public:
+    static constexpr std::string_view FileName = "SkillLike";
+    explicit SkillLikeTable(std::vector<Row> rows)
+        : TableBase(std::move(rows)), byGrade_(MakeDictionary(&Row::SkillGradeID)), bySkill_(MakeArrayDictionary(&Row::SkillID)) {}
+
+private:
+    UniqueIndex<std::int32_t, Row> byGrade_;
+    GroupedIndex<std::int32_t, Row> bySkill_;
+};
+
+struct TextRow {
+    std::string Key, Korean, English, Thai, ChineseTraditional, Japanese, Spanish, Portuguese, Indonesian;
+    static constexpr auto Columns() {
+        using Self = TextRow;
+        return std::tuple{RK_COLUMN(Key),      RK_COLUMN(Korean),  RK_COLUMN(English),
+                          RK_COLUMN(Thai),     RK_COLUMN(ChineseTraditional), RK_COLUMN(Japanese),
+                          RK_COLUMN(Spanish),  RK_COLUMN(Portuguese), RK_COLUMN(Indonesian)};
+    }
+};
+class TextTable : public TableBase<TextRow> {
+public:
+    static constexpr std::string_view FileName = "Text";
+    explicit TextTable(std::vector<Row> rows) : TableBase(std::move(rows)), byKey_(MakeDictionary(&Row::Key)) {}
+
+private:
+    UniqueIndex<std::string, Row> byKey_;
+};
+
+std::string Text(std::mt19937& g, std::size_t minLen, std::size_t maxLen) {
+    static const std::string kWords[] = {"Rakmoor ", "robot ", "\xEC\x8A\xA4\xED\x82\xAC ", "skill ", "{0} ",
+                                         "\xE3\x82\xB9\xE3\x82\xAD\xE3\x83\xAB ", "damage ", "shield "};
+    const std::size_t len = minLen + g() % (maxLen - minLen + 1);
+    std::string s;
+    while (s.size() < len) s += kWords[g() % 8];
+    return s;
+}
+
+Real RandomReal(std::mt19937& g) {
+    const float f = static_cast<float>(g() % 100000) / 100.0f;
+    return Real(f, static_cast<std::int64_t>(f * 65536.0f));
+}
+
+struct TableSet {
+    fs::path root;
+    std::vector<std::string> names;  // Config, SkillLike_i, Text_i
+    std::size_t bytes = 0;
+
+    TableSet() {
+        root = fs::temp_directory_path() / ("rk_bench_tables_" + std::to_string(std::random_device{}()));
+        fs::create_directories(root / "Table");
+        std::mt19937 g(1);
+        for (int part = 0; part < 8; ++part) {
+            std::vector<SkillLikeRow> rows(24000);
+            for (auto& r : rows) {
+                r.SkillGradeID = static_cast<std::int32_t>(g() % 1000000);
+                r.SkillID = r.SkillGradeID / 10;
+                r.Grade = static_cast<std::int32_t>(g() % 5);
+                r.Count = 1;
+                r.ProjectileID = static_cast<std::int32_t>(g() % 500);
+                r.VisibleWhilePlaying = g() & 1;
+                r.Name = "Skill_" + std::to_string(r.SkillGradeID);
+                r.Icon = "Icon_Skill_" + std::to_string(r.SkillID);
+                r.Cooldown = RandomReal(g);
+                r.DistanceMax = RandomReal(g);
+                r.Event = {static_cast<std::int32_t>(g() % 9000), static_cast<std::int32_t>(g() % 9000)};
+                r.Values = {RandomReal(g), RandomReal(g), RandomReal(g)};
+            }
+            Write("SkillLike_" + std::to_string(part), WriteTableFile<SkillLikeRow>(rows));
+        }
+        for (int part = 0; part < 4; ++part) {
+            std::vector<TextRow> rows(9000);
+            int k = 0;
+            for (auto& r : rows) {
+                r.Key = "Text_Key_" + std::to_string(part) + "_" + std::to_string(k++);
+                for (std::string* s : {&r.Korean, &r.English, &r.Thai, &r.ChineseTraditional, &r.Japanese, &r.Spanish,
+                                       &r.Portuguese, &r.Indonesian})
+                    *s = Text(g, 8, 90);
+            }
+            Write("Text_" + std::to_string(part), WriteTableFile<TextRow>(rows));
+        }
+        std::vector<ConfigTableRow> config(20000);
+        int i = 0;
+        for (auto& r : config) {
+            r.ID = "Config_Constant_" + std::to_string(i++);
+            r.Value = RandomReal(g);
+        }
+        Write("Config", WriteTableFile<ConfigTableRow>(config));
+    }
+    ~TableSet() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    void Write(const std::string& name, const std::vector<std::uint8_t>& file) {
+        std::ofstream(root / "Table" / (name + ".bytes"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        names.push_back(name);
+        bytes += file.size();
+    }
+};
+
+const TableSet& Set() {
+    static const TableSet set;
+    return set;
+}
+
+void BM_PlainRead(benchmark::State& state) {
+    const TableSet& set = Set();
+    for (auto _ : state) {
+        for (const std::string& name : set.names) {
+            std::ifstream in(set.root / "Table" / (name + ".bytes"), std::ios::binary);
+            in.seekg(0, std::ios::end);
+            std::vector<std::uint8_t> data(static_cast<std::size_t>(in.tellg()));
+            in.seekg(0);
+            in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+            benchmark::DoNotOptimize(data.data());
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * set.bytes));
+    state.counters["MB"] = static_cast<double>(set.bytes) / 1e6;
+}
+
+void BM_LoadTables(benchmark::State& state) {
+    const TableSet& set = Set();
+    content::DirectorySource source(set.root);
+    for (auto _ : state) {
+        // Loading is measured; releasing the previous round's tables is not.
+        std::vector<std::shared_ptr<const void>> loaded;
+        for (const std::string& name : set.names) {
+            const auto file = source.LoadBytes("Table/" + name + ".bytes");
+            if (name == "Config") {
+                Tables::Load_Seperate(file.data, name);
+                loaded.push_back(Tables::Config());
+            } else if (name.rfind("SkillLike", 0) == 0) {
+                loaded.push_back(ReadTable<SkillLikeTable>(file.data));
+            } else {
+                loaded.push_back(ReadTable<TextTable>(file.data));
+            }
+        }
+        state.PauseTiming();
+        loaded.clear();
+        Tables::Clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * set.bytes));
+    state.counters["MB"] = static_cast<double>(set.bytes) / 1e6;
+}
+
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTables)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,1 @@
+rk_bench(bench_tables SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_tables.cpp DEPS rk_tables)
