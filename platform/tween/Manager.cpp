@@ -1035,7 +1035,20 @@ int Manager::ForEachTop(const void* target, bool anyTarget, F&& f) {
 }
 
 int Manager::Kill(const void* target, bool complete) {
-    return ForEachTop(target, false, [&](Core& c) {
+    Busy busy(*this);
+    // Tweens of the target inside sequences go quiet: they never write to it again, while the
+    // rest of their sequence runs on (a pooled object that is reused is not moved by old timelines).
+    int count = 0;
+    if (target) {
+        for (const std::uint32_t index : active_) {
+            Core& c = *slots_[index];
+            if (c.alive && c.parent != TweenId::kNone && c.target == target && !c.targetLost) {
+                c.targetLost = true;
+                ++count;
+            }
+        }
+    }
+    return count + ForEachTop(target, false, [&](Core& c) {
         KillCore(c, complete);
         return true;
     });

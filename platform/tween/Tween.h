@@ -203,6 +203,8 @@ public:
     float TimeScale() const { return timeScale_; }
 
     // ---- By target (top-level tweens and sequences whose target is `target`) --------------
+    // Kill also silences the target's tweens inside sequences: they never write to it again,
+    // and their sequences run on. Each returns how many tweens it touched.
     int Kill(const void* target, bool complete = false);
     int Complete(const void* target);
     int Pause(const void* target);

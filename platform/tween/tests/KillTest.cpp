@@ -94,6 +94,23 @@ TEST_F(KillTest, ByTargetTouchesOnlyThatTarget) {
     EXPECT_EQ(m.Kill(&imageB), 0);
 }
 
+TEST_F(KillTest, KillByTargetSilencesItsTweensInsideSequences) {
+    int label = 0;
+    float alpha = 0.0f, other = 0.0f;
+    auto s = m.NewSequence();
+    s.Append(Move(alpha, 1.0f, 1.0f, &label).OnComplete(Note("fade")))
+        .Join(Move(other, 1.0f, 2.0f))
+        .AppendCallback(Note("end"));
+    m.Update(0.5f, 0.5f);
+    EXPECT_EQ(m.Kill(&label), 1);
+    alpha = 7.0f;  // the label is reused by someone else
+    m.Update(2.0f, 2.0f);
+    EXPECT_EQ(alpha, 7.0f);
+    EXPECT_EQ(other, 1.0f);
+    EXPECT_EQ(log, (std::vector<std::string>{"end"}));
+    EXPECT_EQ(m.Kill(&label), 0);
+}
+
 TEST_F(KillTest, CompleteAllKillAllRewindAllAndClear) {
     float a = 0, b = 0, c = 0;
     Move(a, 1.0f, 1.0f).OnComplete(Note("a"));
