@@ -1,0 +1,77 @@
+// rakmoor run: the headless main loop. Loads a registered scene and runs frames until the
+// frame count is reached or something calls Quit.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "apps/rakmoor/Command.h"
+#include "platform/base/Text.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/StoredSettings.h"
+
+namespace {
+
+int RunHeadless(const std::vector<std::string>& args) {
+    std::string sceneName;
+    std::uint64_t frames = 0;
+    bool realtime = false;
+    std::string settingsDir;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument("missing value after " + a);
+            return args[++i];
+        };
+        if (a == "--scene") {
+            sceneName = value();
+        } else if (a == "--frames") {
+            auto n = rk::text::ParseInt64(value());
+            if (!n || *n < 0) throw std::invalid_argument("--frames needs a count of 0 or more");
+            frames = static_cast<std::uint64_t>(*n);
+        } else if (a == "--realtime") {
+            realtime = true;
+        } else if (a == "--settings") {
+            settingsDir = value();
+        } else if (a == "--list") {
+            for (const auto& n : engine::SceneRegistry::Global().Names()) std::printf("%s\n", n.c_str());
+            return 0;
+        } else {
+            throw std::invalid_argument("unknown option '" + a + "'");
+        }
+    }
+    // Without a frame count or a real-time run, a headless run stops after ten seconds of frames.
+    if (frames == 0 && !realtime) frames = 600;
+
+    engine::Engine eng;
+    if (!settingsDir.empty()) eng.Settings().Open(engine::StoredSettings::ProfilePath(settingsDir, "device"));
+    const auto names = engine::SceneRegistry::Global().Names();
+    if (sceneName.empty() && !names.empty()) {
+        sceneName = engine::SceneRegistry::Global().Find("CI") ? "CI" : names.front();
+    }
+    if (!sceneName.empty()) {
+        eng.Scenes().LoadScene(sceneName);
+    } else {
+        std::fprintf(stderr, "rakmoor run: no scene is registered; running an empty loop\n");
+    }
+
+    std::uint64_t ran = 0;
+    if (realtime) {
+        ran = eng.RunRealtime(frames);
+    } else {
+        while (ran < frames && !eng.QuitRequested()) {
+            const int fps = eng.TargetFrameRate() > 0 ? eng.TargetFrameRate() : 60;
+            eng.Step(1.0 / fps);
+            ++ran;
+        }
+    }
+    const engine::Scene active = eng.Scenes().GetActiveScene();
+    std::printf("frames %llu, active scene '%s', objects %zu%s\n", static_cast<unsigned long long>(ran),
+                active.Name().c_str(), eng.ObjectCount(), eng.QuitRequested() ? ", quit" : "");
+    return 0;
+}
+
+const rk::app::CommandRegistrar reg(
+    "run", "run [--scene NAME] [--frames N] [--realtime] [--settings DIR] [--list]  headless main loop", &RunHeadless);
+
+}  // namespace
