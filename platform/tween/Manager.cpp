@@ -475,9 +475,9 @@ void Manager::Goto(Core& c, double target, bool silent) {
             Startup(c);
             if (!fire(CallbackSlot::Start)) return;
         }
-        const LoopPos a = starting ? LoopPos{0, 0.0} : Split(c, prev - c.delay);
+        // The loop the tween was in is the number of loops it had finished.
         const LoopPos b = Split(c, target - c.delay);
-        long long k = a.loop;
+        long long k = starting ? 0 : c.completedLoops;
         if (b.loop - k > kMaxLoopsPerStep) k = b.loop - kMaxLoopsPerStep;
         for (; k < b.loop; ++k) {
             if (c.kind == Kind::Sequence) {
