@@ -559,6 +559,11 @@ void Manager::CompleteCore(Core& c) {
 }
 
 void Manager::RewindCore(Core& c, bool includeDelay) {
+    if (!c.started) {  // nothing written yet: only the clock moves (OnStart still comes)
+        c.elapsed = includeDelay ? 0.0 : c.delay;
+        c.complete = false;
+        return;
+    }
     Goto(c, includeDelay ? 0.0 : c.delay, true);
     if (c.kind == Kind::Sequence && c.elapsed <= c.delay) c.seqQ = -1.0;
     c.complete = false;

@@ -200,6 +200,18 @@ TEST_F(TweenTest, RestartIncludesTheDelayUnlessToldOtherwise) {
     t.Restart(false);
     Step(0.25f);
     EXPECT_FLOAT_EQ(v, 0.25f);
+
+    // Skipping the delay of a tween that has not started yet still starts it properly.
+    int starts = 0;
+    float w = 0.0f;
+    auto fresh = m.To<float>([&] { return w; }, [&](float x) { w = x; }, 1.0f, 1.0f)
+                     .SetEase(Ease::Linear)
+                     .SetDelay(5.0f)
+                     .OnStart([&] { ++starts; });
+    fresh.Restart(false);
+    Step(0.5f);
+    EXPECT_EQ(starts, 1);
+    EXPECT_FLOAT_EQ(w, 0.5f);
 }
 
 TEST_F(TweenTest, EndlessLoopsAndDelayedCalls) {
