@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/lockstep/FP.h"
+#include "platform/lockstep/FrameSerializer.h"
 
 namespace lockstep {
 
@@ -84,6 +85,11 @@ struct RNGSession {
     bool NextBool() { return (NextUInt32() >> 31) != 0; }
 
     friend bool operator==(const RNGSession& a, const RNGSession& b) = default;
+
+    static void Serialize(RNGSession* p, FrameSerializer& s) {
+        s.Serialize(p->State);
+        s.Serialize(p->Inc);
+    }
 };
 
 }  // namespace lockstep

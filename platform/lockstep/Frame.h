@@ -1,0 +1,452 @@
+#pragma once
+// The simulation frame: entities, component storage, the frame heap and the globals block, all
+// in memory the frame owns, so copying a frame copies its buffers (a few memcpy, no per-entity
+// work). See docs/lockstep.md for the rules of each operation.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/lockstep/BitStream.h"
+#include "platform/lockstep/Components.h"
+#include "platform/lockstep/Events.h"
+#include "platform/lockstep/FP.h"
+#include "platform/lockstep/FrameContext.h"
+#include "platform/lockstep/FrameSerializer.h"
+#include "platform/lockstep/Heap.h"
+#include "platform/lockstep/HeapCollections.h"
+#include "platform/lockstep/KitState.h"
+#include "platform/lockstep/Random.h"
+#include "platform/lockstep/Refs.h"
+#include "platform/lockstep/System.h"
+
+namespace lockstep {
+
+// A component that an operation needs is missing (Get, GetSingleton).
+class MissingComponentError : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+// Serialized frame bytes that do not describe a frame of this context.
+class FrameFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Frame;
+
+// Entities holding all of T..., in entity index order. Entities pending destruction are skipped;
+// with culling (the default), so are culled entities while the frame is predicted.
+template <typename... T>
+class FilterView {
+public:
+    FilterView(Frame& frame, bool culling) : frame_(frame), culling_(culling) {}
+    // fn(EntityRef, T*...) for every match. Components added or removed by fn are seen: an entity
+    // losing one of the types before its turn is skipped.
+    template <typename Fn>
+    void Each(Fn&& fn);
+    // Iterator form: while (filter.Next(e, a, b)) { ... }
+    bool Next(EntityRef& entity, T*&... components);
+
+private:
+    Frame& frame_;
+    bool culling_;
+    std::int32_t cursor_ = 0;
+};
+
+class Frame {
+public:
+    explicit Frame(FrameContext& context);
+    virtual ~Frame();
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+    // Makes this frame an exact copy of other (same context): buffers are copied.
+    void CopyFrom(const Frame& other);
+
+    FrameContext& Context() const { return *ctx_; }
+    std::int32_t Number() const { return number_; }
+    void SetNumber(std::int32_t n) { number_ = n; }
+    // A verified frame's inputs are all confirmed; any other frame is predicted.
+    bool IsVerified() const { return verified_; }
+    bool IsPredicted() const { return !verified_; }
+    void SetVerified(bool v) { verified_ = v; }
+    bool IsServer() const { return ctx_->IsServer(); }
+    FP DeltaTime() const { return TickDuration(ctx_->Settings().TicksPerSecond); }
+
+    // ---- globals block ----
+    void* GlobalsData() { return globals_.data(); }
+    const void* GlobalsData() const { return globals_.data(); }
+    template <typename G>
+    G* GlobalsAs() {
+        return reinterpret_cast<G*>(globals_.data());
+    }
+    SystemBits& Systems() { return *reinterpret_cast<SystemBits*>(globals_.data() + ctx_->Layout().SystemsOffset); }
+    const SystemBits& Systems() const { return *reinterpret_cast<const SystemBits*>(globals_.data() + ctx_->Layout().SystemsOffset); }
+    RNGSession& RNG() { return *reinterpret_cast<RNGSession*>(globals_.data() + ctx_->Layout().RngOffset); }
+    FrameMetaData& Meta() { return *reinterpret_cast<FrameMetaData*>(globals_.data() + ctx_->Layout().MetaOffset); }
+    // Input slot of a player; an index outside the slots throws std::out_of_range("player").
+    template <typename TInput>
+    TInput* InputSlot(std::int32_t player) {
+        const auto& l = ctx_->Layout();
+        if (l.InputOffset < 0 || static_cast<std::int32_t>(sizeof(TInput)) != l.InputStride) throw std::logic_error("no input slots of this type");
+        if (player < 0 || player >= l.InputCount) throw std::out_of_range("player");
+        return reinterpret_cast<TInput*>(globals_.data() + l.InputOffset + static_cast<std::ptrdiff_t>(player) * l.InputStride);
+    }
+    void* InputSlotBytes(std::int32_t player);  // null when out of range or no slots
+
+    // ---- entities ----
+    // A new entity in the lowest free slot; EntityRef::None (and an error line) when full.
+    EntityRef Create();
+    // Marks the entity for destruction at the end of the tick (CommitDestroys). It stays readable
+    // until then; filters skip it. False when the entity does not exist or is already marked.
+    bool Destroy(EntityRef e);
+    bool Exists(EntityRef e) const {
+        return e.Index >= 0 && e.Index < capacity_ && e.Version != 0 && Bit(alive_, e.Index) && versions_[static_cast<std::size_t>(e.Index)] == e.Version;
+    }
+    bool IsDestroyPending(EntityRef e) const { return Exists(e) && Bit(pending_, e.Index); }
+    std::int32_t EntityCount() const { return entityCount_; }
+    std::int32_t EntityCapacity() const { return capacity_; }
+    // The live entity in slot index, or None.
+    EntityRef EntityAt(std::int32_t index) const;
+    // Destroys the marked entities: each one's components are removed in registration order
+    // (reactions and hooks run), then its slot is freed. Runs until nothing is marked.
+    void CommitDestroys();
+    // Culling: a cullable entity that the view marks culled is left out of culling filters while
+    // the frame is predicted. The culled mark is local (not part of the state or checksum).
+    void SetCullable(EntityRef e, bool cullable);
+    bool IsCullable(EntityRef e) const { return Exists(e) && Bit(cullable_, e.Index); }
+    void SetCulled(EntityRef e, bool culled);
+    bool IsCulled(EntityRef e) const { return IsPredicted() && IsCullable(e) && Bit(culled_, e.Index); }
+    void ClearCulled();
+
+    // ---- components ----
+    // Adds T with value unless the entity has one already (then it is left unchanged and false is
+    // returned). After storing, the add reactions of enabled systems run in list order. False for
+    // an entity that does not exist, and for a second instance of a singleton type.
+    template <typename T>
+    bool Add(EntityRef e, const T& value = T{}) {
+        bool added = false;
+        AddComponent(e, TypeIndex<T>(), &value, added);
+        return added;
+    }
+    // Adds (with reactions) or overwrites (without). False when the entity does not exist.
+    template <typename T>
+    bool Set(EntityRef e, const T& value) {
+        bool added = false;
+        void* p = AddComponent(e, TypeIndex<T>(), &value, added);
+        if (!p) return false;
+        if (!added) std::memcpy(p, &value, sizeof(T));
+        return true;
+    }
+    // Writable pointer; throws MissingComponentError when the entity lacks T.
+    template <typename T>
+    T* Get(EntityRef e) {
+        T* p = TryGet<T>(e);
+        if (!p) throw MissingComponentError("component " + ctx_->Components().At(TypeIndex<T>()).Name + " missing on " + e.ToString());
+        return p;
+    }
+    template <typename T>
+    T* TryGet(EntityRef e) {
+        return static_cast<T*>(GetComponent(e, TypeIndex<T>()));
+    }
+    template <typename T>
+    bool TryGet(EntityRef e, T*& out) {
+        out = TryGet<T>(e);
+        return out != nullptr;
+    }
+    template <typename T>
+    bool Has(EntityRef e) const {
+        return HasComponent(e, TypeIndex<T>());
+    }
+    // Removal reactions of enabled systems run first (component intact), then the type's removal
+    // hook, then the component is gone. False when the entity lacks T.
+    template <typename T>
+    bool Remove(EntityRef e) {
+        return RemoveComponent(e, TypeIndex<T>());
+    }
+    template <typename T>
+    std::int32_t Count() const {
+        return stores_[static_cast<std::size_t>(TypeIndex<T>())].Count();
+    }
+    // Singletons: reachable without their entity.
+    template <typename T>
+    T* TryGetSingleton() {
+        const std::int32_t i = stores_[static_cast<std::size_t>(TypeIndex<T>())].First();
+        return i < 0 ? nullptr : reinterpret_cast<T*>(stores_[static_cast<std::size_t>(TypeIndex<T>())].Get(i));
+    }
+    template <typename T>
+    T* GetSingleton() {
+        T* p = TryGetSingleton<T>();
+        if (!p) throw MissingComponentError("singleton " + ctx_->Components().At(TypeIndex<T>()).Name + " missing");
+        return p;
+    }
+    template <typename T>
+    EntityRef GetSingletonEntity() const {
+        return EntityAt(stores_[static_cast<std::size_t>(TypeIndex<T>())].First());
+    }
+    template <typename... T>
+    FilterView<T...> Filter() {
+        return FilterView<T...>(*this, true);
+    }
+    template <typename... T>
+    FilterView<T...> FilterWithoutCulling() {
+        return FilterView<T...>(*this, false);
+    }
+
+    // Untyped forms by type index.
+    void* AddComponent(EntityRef e, std::int32_t type, const void* value, bool& added);
+    void* GetComponent(EntityRef e, std::int32_t type);
+    bool HasComponent(EntityRef e, std::int32_t type) const;
+    bool RemoveComponent(EntityRef e, std::int32_t type);
+    const ComponentStore& Store(std::int32_t type) const { return stores_[static_cast<std::size_t>(type)]; }
+
+    template <typename T>
+    std::int32_t TypeIndex() const {
+        const std::int32_t i = ctx_->Components().IndexOf<T>();
+        if (i < 0) throw std::logic_error("component type not registered");
+        return i;
+    }
+
+    // ---- frame heap ----
+    FrameHeap& Heap() { return heap_; }
+    const FrameHeap& Heap() const { return heap_; }
+    // Allocation: the new handle, or a 0 handle (and an error line) when the heap is full.
+    template <typename T>
+    ListPtr<T> AllocateList(std::int32_t capacity = 8) {
+        return {heap_.AllocateList(ctx_->Elements().IdOf<T>(), sizeof(T), alignof(T), capacity)};
+    }
+    template <typename T>
+    HashSetPtr<T> AllocateHashSet(std::int32_t capacity = 8) {
+        return {heap_.AllocateSet(ctx_->Elements().IdOf<T>(), sizeof(T), alignof(T), capacity)};
+    }
+    template <typename K, typename V>
+    DictionaryPtr<K, V> AllocateDictionary(std::int32_t capacity = 8) {
+        return {heap_.AllocateDictionary(ctx_->Elements().IdOf<K>(), sizeof(K), alignof(K), ctx_->Elements().IdOf<V>(), sizeof(V), alignof(V), capacity)};
+    }
+    // Resolve throws std::out_of_range when the handle resolves to nothing (0, freed, or of
+    // another element type); TryResolve returns false instead.
+    template <typename T>
+    HeapList<T> ResolveList(ListPtr<T> p) {
+        HeapList<T> l;
+        if (!TryResolveList(p, l)) throw std::out_of_range("list handle resolves to nothing");
+        return l;
+    }
+    template <typename T>
+    bool TryResolveList(ListPtr<T> p, HeapList<T>& out) {
+        const CollectionRecord* r = heap_.Find(p.Ptr);
+        if (!r || r->Kind != CollectionKind::List || !ctx_->Elements().IsRegistered<T>() || r->KeyType != ctx_->Elements().IdOf<T>()) return false;
+        out = HeapList<T>(&heap_, p.Ptr);
+        return true;
+    }
+    template <typename T>
+    HeapHashSet<T> ResolveHashSet(HashSetPtr<T> p) {
+        HeapHashSet<T> s;
+        if (!TryResolveHashSet(p, s)) throw std::out_of_range("hash set handle resolves to nothing");
+        return s;
+    }
+    template <typename T>
+    bool TryResolveHashSet(HashSetPtr<T> p, HeapHashSet<T>& out) {
+        const CollectionRecord* r = heap_.Find(p.Ptr);
+        if (!r || r->Kind != CollectionKind::HashSet || !ctx_->Elements().IsRegistered<T>() || r->KeyType != ctx_->Elements().IdOf<T>()) return false;
+        out = HeapHashSet<T>(&heap_, p.Ptr);
+        return true;
+    }
+    template <typename K, typename V>
+    HeapDictionary<K, V> ResolveDictionary(DictionaryPtr<K, V> p) {
+        HeapDictionary<K, V> d;
+        if (!TryResolveDictionary(p, d)) throw std::out_of_range("dictionary handle resolves to nothing");
+        return d;
+    }
+    template <typename K, typename V>
+    bool TryResolveDictionary(DictionaryPtr<K, V> p, HeapDictionary<K, V>& out) {
+        const CollectionRecord* r = heap_.Find(p.Ptr);
+        const auto& el = ctx_->Elements();
+        if (!r || r->Kind != CollectionKind::Dictionary || !el.IsRegistered<K>() || !el.IsRegistered<V>() || r->KeyType != el.IdOf<K>() ||
+            r->ValueType != el.IdOf<V>())
+            return false;
+        out = HeapDictionary<K, V>(&heap_, p.Ptr);
+        return true;
+    }
+    // Frees the collection and sets the handle to 0; false when it resolved to nothing.
+    template <typename P>
+    bool FreeCollection(P& p) {
+        const bool ok = heap_.Free(p.Ptr);
+        p.Ptr = 0;
+        return ok;
+    }
+
+    // ---- systems ----
+    bool SystemIsEnabledSelf(std::int32_t index) const { return Systems().IsSet(index); }
+    bool SystemIsEnabledInHierarchy(std::int32_t index) const;
+    // Sets the bit; when it was clear and the parents are enabled, calls OnEnabled of the system
+    // and of its descendants that are enabled themselves.
+    void SystemEnable(std::int32_t index);
+    // Clears the bit; when it was set and the parents are enabled, calls OnDisabled likewise.
+    void SystemDisable(std::int32_t index);
+    // By type. A type that is not among the match's systems logs
+    // "System '{0}' not found, did you forget to add it to SystemSetup.CreateSystems ?".
+    template <typename T>
+    void SystemEnable() {
+        const std::int32_t i = ctx_->Systems().IndexOf<T>();
+        if (i < 0) return MissingSystem(typeid(T));
+        SystemEnable(i);
+    }
+    template <typename T>
+    void SystemDisable() {
+        const std::int32_t i = ctx_->Systems().IndexOf<T>();
+        if (i < 0) return MissingSystem(typeid(T));
+        SystemDisable(i);
+    }
+    // Enables T when the match has it; otherwise does nothing (no log line).
+    template <typename T>
+    void SystemEnableSafely() {
+        const std::int32_t i = ctx_->Systems().IndexOf<T>();
+        if (i >= 0) SystemEnable(i);
+    }
+    template <typename T>
+    bool SystemIsEnabledSelf() const {
+        const std::int32_t i = ctx_->Systems().IndexOf<T>();
+        return i >= 0 && SystemIsEnabledSelf(i);
+    }
+    template <typename T>
+    bool SystemIsEnabledInHierarchy() const {
+        const std::int32_t i = ctx_->Systems().IndexOf<T>();
+        return i >= 0 && SystemIsEnabledInHierarchy(i);
+    }
+    // Start-up: sets the bits of the systems that start enabled, runs OnInit of every system in
+    // list order, then OnEnabled of those enabled in the hierarchy.
+    void InitializeSystems();
+    // One tick's pass: Update of every system enabled in the hierarchy, in list order. An
+    // exception from a system is logged and the next system runs.
+    void UpdateSystems();
+
+    // ---- signals ----
+    // Calls fn on every system implementing I that is enabled in the hierarchy at that moment, in
+    // list order. By-value parameters are copied for each receiver.
+    template <typename I, typename F, typename... P, typename... A>
+    void Signal(void (I::*fn)(F&, P...), A&&... args) {
+        const auto& list = ctx_->Systems().template Receivers<I>();
+        for (const auto& r : list)
+            if (SystemIsEnabledInHierarchy(r.Index)) (r.Target->*fn)(static_cast<F&>(*this), args...);
+    }
+
+    // ---- view events ----
+    // A new event of type E (fields to be filled by the caller), or null when E's rule forbids
+    // raising it in this frame.
+    template <typename E>
+    E* RaiseEvent() {
+        if (!EventAllowed(E::Rule, verified_, ctx_->IsServer())) return nullptr;
+        auto e = std::make_unique<E>();
+        e->Id = E::ID;
+        e->Tick = number_;
+        E* raw = e.get();
+        events_.push_back(std::move(e));
+        return raw;
+    }
+    // The events raised since the last call, in raise order.
+    std::vector<std::unique_ptr<EventBase>> TakeEvents() { return std::exchange(events_, {}); }
+    std::size_t RaisedEventCount() const { return events_.size(); }
+
+    // ---- serialization ----
+    // Writes (or, on a reading serializer, reads) the whole frame state: tick number, globals,
+    // entities, components in registration order (entity index order within a type), heap
+    // collections with their contents. Reading validates everything and throws FrameFormatError
+    // (or BitStreamError for truncated bytes); use Restore for a safe all-or-nothing read.
+    void Serialize(FrameSerializer& s);
+    std::vector<std::uint8_t> Snapshot();
+    // Replaces this frame's state with the snapshot. On any error the frame is unchanged and the
+    // error text is returned in error (when given).
+    bool Restore(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    // 64-bit hash of the serialized frame.
+    std::uint64_t CalculateChecksum();
+    // Bytes that CopyFrom copies (for measurements).
+    std::size_t FootprintBytes() const;
+
+private:
+    template <typename... T>
+    friend class FilterView;
+
+    static bool Bit(const std::vector<std::uint64_t>& v, std::int32_t i) { return ((v[static_cast<std::size_t>(i) >> 6] >> (i & 63)) & 1u) != 0; }
+    static void SetBit(std::vector<std::uint64_t>& v, std::int32_t i, bool on) {
+        auto& w = v[static_cast<std::size_t>(i) >> 6];
+        const std::uint64_t m = std::uint64_t{1} << (i & 63);
+        w = on ? (w | m) : (w & ~m);
+    }
+    bool ParentsEnabled(std::int32_t index) const;
+    void NotifyEnabled(std::int32_t index);
+    void NotifyDisabled(std::int32_t index);
+    void MissingSystem(const std::type_info& type);
+    void SerializeHeap(FrameSerializer& s);
+    // The word of entities usable by filters: alive, not pending, not culled (when culling).
+    std::uint64_t FilterMask(std::size_t word, bool culling) const {
+        std::uint64_t m = alive_[word] & ~pending_[word];
+        if (culling && !verified_) m &= ~(cullable_[word] & culled_[word]);
+        return m;
+    }
+
+    FrameContext* ctx_;
+    std::int32_t number_ = 0;
+    bool verified_ = false;
+    std::int32_t capacity_ = 0;
+    std::int32_t entityCount_ = 0;
+    std::vector<std::byte> globals_;
+    std::vector<std::int32_t> versions_;
+    std::vector<std::uint64_t> alive_, pending_, cullable_, culled_;
+    std::vector<ComponentStore> stores_;
+    FrameHeap heap_;
+    std::vector<std::unique_ptr<EventBase>> events_;           // not state: raised this tick
+    std::vector<std::pair<std::int32_t, std::int32_t>> removing_;  // (type, index) being removed
+    BitStream scratch_;                                        // checksum buffer
+};
+
+template <typename... T>
+template <typename Fn>
+void FilterView<T...>::Each(Fn&& fn) {
+    Frame& f = frame_;
+    const std::size_t words = f.alive_.size();
+    const std::int32_t types[] = {f.TypeIndex<T>()...};
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t bits = f.FilterMask(w, culling_);
+        for (std::int32_t t : types) bits &= f.stores_[static_cast<std::size_t>(t)].Present()[w];
+        while (bits) {
+            const int b = __builtin_ctzll(bits);
+            bits &= bits - 1;
+            const std::int32_t index = static_cast<std::int32_t>(w * 64 + static_cast<std::size_t>(b));
+            // Re-check: earlier callbacks may have removed components or destroyed the entity.
+            if (!((f.FilterMask(w, culling_) >> b) & 1u)) continue;
+            bool all = true;
+            for (std::int32_t t : types) all = all && f.stores_[static_cast<std::size_t>(t)].Has(index);
+            if (!all) continue;
+            const EntityRef e{index, f.versions_[static_cast<std::size_t>(index)]};
+            fn(e, reinterpret_cast<T*>(f.stores_[static_cast<std::size_t>(f.TypeIndex<T>())].Get(index))...);
+        }
+    }
+}
+
+template <typename... T>
+bool FilterView<T...>::Next(EntityRef& entity, T*&... components) {
+    Frame& f = frame_;
+    const std::int32_t types[] = {f.TypeIndex<T>()...};
+    while (cursor_ < f.capacity_) {
+        const std::int32_t index = cursor_++;
+        const std::size_t w = static_cast<std::size_t>(index) >> 6;
+        if (!((f.FilterMask(w, culling_) >> (index & 63)) & 1u)) {
+            if ((index & 63) == 0 && f.FilterMask(w, culling_) == 0) cursor_ = static_cast<std::int32_t>((w + 1) * 64);
+            continue;
+        }
+        bool all = true;
+        for (std::int32_t t : types) all = all && f.stores_[static_cast<std::size_t>(t)].Has(index);
+        if (!all) continue;
+        entity = EntityRef{index, f.versions_[static_cast<std::size_t>(index)]};
+        ((components = reinterpret_cast<T*>(f.stores_[static_cast<std::size_t>(f.TypeIndex<T>())].Get(index))), ...);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace lockstep
