@@ -22,20 +22,31 @@ void RunRandomOperations(unsigned seed) {
     std::vector<tween::Tween> handles;
     std::map<int, int> kills;  // tween number -> OnKill count
     int made = 0;
+    int afterDeath = 0;  // writes or completions after OnKill
 
     std::function<tween::Tween()> make = [&]() -> tween::Tween {
         float* v = &values[static_cast<std::size_t>(pick(32))];
         const int number = made++;
-        auto t = m.To<float>([v] { return *v; }, [v](float x) { *v = x; }, static_cast<float>(pick(10)),
+        auto dead = std::make_shared<bool>(false);
+        auto t = m.To<float>([v] { return *v; },
+                             [v, dead, &afterDeath](float x) {
+                                 afterDeath += *dead ? 1 : 0;
+                                 *v = x;
+                             },
+                             static_cast<float>(pick(10)),
                              static_cast<float>(pick(4)) * 0.25f)
                      .SetEase(static_cast<tween::Ease>(pick(32)))
                      .SetTarget(v)
                      .SetDelay(static_cast<float>(pick(3)) * 0.1f);
         if (pick(3) == 0) t.SetLoops(pick(4) - 1, static_cast<tween::LoopType>(pick(3)));
         if (pick(4) == 0) t.SetAutoKill(false);
-        t.OnKill([&kills, number] { ++kills[number]; });
+        t.OnKill([&kills, number, dead] {
+            ++kills[number];
+            *dead = true;
+        });
         if (pick(5) == 0) {
-            t.OnComplete([&] {
+            t.OnComplete([&, dead] {
+                afterDeath += *dead ? 1 : 0;
                 if (!handles.empty()) {
                     auto& h = handles[static_cast<std::size_t>(pick(static_cast<int>(handles.size())))];
                     switch (pick(6)) {
@@ -98,6 +109,7 @@ void RunRandomOperations(unsigned seed) {
     EXPECT_GT(m.TweenCapacity(), 8);
     for (const auto& [number, count] : kills) EXPECT_EQ(count, 1) << "tween " << number;
     EXPECT_EQ(static_cast<int>(kills.size()), made);
+    EXPECT_EQ(afterDeath, 0);
 }
 
 TEST(StressTest, RandomOperationsKeepEveryTweenConsistent) {
