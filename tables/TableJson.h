@@ -187,7 +187,8 @@ Row RowFromJson(const nlohmann::json& o) {
         }
     });
     if (used != o.size()) {
-        for (const auto& [key, _] : o.items()) {
+        for (const auto& item : o.items()) {
+            const std::string& key = item.key();
             bool known = false;
             ForEachColumn<Row>([&](const auto& c) {
                 using T = typename std::remove_cvref_t<decltype(c)>::ValueType;
