@@ -6,6 +6,7 @@
 // engine's weak handle (a destroyed object is never touched again, and its tween ends at the next
 // update) and uses the object's address as the tween's target, so DOKill(object) and
 // Manager::Kill(&object) reach it. Shortcuts for further engine types are one call of Property().
+#include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -187,6 +188,18 @@ inline Tween DOShakeRotation(engine::Transform& t, float duration, engine::Vecto
                              float randomness = 90.0f, bool fadeOut = true, Manager& m = Manager::Global()) {
     return detail::PathOf(t, detail::GetLocalEuler, detail::SetLocalEuler, true, strength, duration, vibrato, randomness,
                           fadeOut, m);
+}
+
+// Camera lens.
+inline Tween DOOrthoSize(engine::Camera& c, float to, float duration, Manager& m = Manager::Global()) {
+    return Property<float>(
+        c, [](engine::Camera& x) { return x.orthographicSize; }, [](engine::Camera& x, float v) { x.orthographicSize = v; },
+        to, duration, m);
+}
+inline Tween DOFieldOfView(engine::Camera& c, float to, float duration, Manager& m = Manager::Global()) {
+    return Property<float>(
+        c, [](engine::Camera& x) { return x.fieldOfView; }, [](engine::Camera& x, float v) { x.fieldOfView = v; }, to,
+        duration, m);
 }
 
 // The by-target operations with the object as target.

@@ -1,3 +1,4 @@
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/tween/EngineTweens.h"
@@ -52,6 +53,20 @@ TEST_F(EngineTweensTest, PunchEndsWhereItBeganAndADestroyedObjectIsLeftAlone) {
     EXPECT_TRUE(killed);
     EXPECT_FALSE(done);
     EXPECT_EQ(m.ActiveTweens(), 0);
+}
+
+TEST_F(EngineTweensTest, CameraLensAndKillByObject) {
+    GameObject& go = GameObject::Create("Camera");
+    auto& cam = go.AddComponent<engine::Camera>();
+    cam.orthographicSize = 5.0f;
+    tween::DOOrthoSize(cam, 7.0f, 0.5f, m).SetEase(tween::Ease::InBack);
+    m.Update(0.25f, 0.25f);
+    EXPECT_NEAR(cam.orthographicSize, 5.0f + 2.0f * tween::Evaluate(tween::Ease::InBack, 0.5f), 1e-5);
+    // Killing the camera's animations and starting a new one, as a repeated request does.
+    EXPECT_EQ(tween::DOKill(cam, false, m), 1);
+    tween::DOFieldOfView(cam, 12.0f, 3.0f, m).SetEase(tween::Ease::InOutCubic);
+    m.Update(3.0f, 3.0f);
+    EXPECT_EQ(cam.fieldOfView, 12.0f);
 }
 
 }  // namespace
