@@ -1,0 +1,32 @@
+#include "tables/CosmeticsTables.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+std::int32_t EmoticonTableExtension::GetMaxGroup(const EmoticonTable& table) {
+    if (table.Rows().empty()) throw std::out_of_range("GetMaxGroup: the emoticon table has no rows");
+    std::int32_t max = table.Rows().front().Emotion_Group;
+    for (const auto& row : table) max = std::max(max, row.Emotion_Group);
+    return max;
+}
+
+std::vector<std::int32_t> EmoticonTableExtension::GetIndexes(const EmoticonTable& table) {
+    std::vector<std::int32_t> ids;
+    ids.reserve(table.Count());
+    for (const auto& row : table) ids.push_back(row.EmoticonID);
+    return ids;
+}
+
+std::vector<std::int32_t> EmoticonTableExtension::GetExceptedEmoticons(const EmoticonTable& table,
+                                                                       const std::vector<std::int32_t>* emoticons) {
+    std::vector<std::int32_t> released;
+    for (const auto& row : table)
+        if (row.ReleaseState == 2) released.push_back(row.EmoticonID);
+    if (emoticons == nullptr || emoticons->empty()) return released;
+    std::unordered_set<std::int32_t> seen(emoticons->begin(), emoticons->end());
+    std::vector<std::int32_t> out;
+    for (const std::int32_t id : released)
+        if (seen.insert(id).second) out.push_back(id);
+    return out;
+}
