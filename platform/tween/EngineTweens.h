@@ -8,6 +8,8 @@
 // Manager::Kill(&object) reach it. Shortcuts for further engine types are one call of Property().
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/tween/Tween.h"
@@ -200,6 +202,29 @@ inline Tween DOFieldOfView(engine::Camera& c, float to, float duration, Manager&
     return Property<float>(
         c, [](engine::Camera& x) { return x.fieldOfView; }, [](engine::Camera& x, float v) { x.fieldOfView = v; }, to,
         duration, m);
+}
+
+// Moves a manager with the engine's clocks once per frame, from the update step. InstallDriver
+// puts one on a persistent object of its own ("[Tweens]"), so scene changes do not stop tweens.
+class TweenDriver : public engine::Component {
+public:
+    explicit TweenDriver(Manager* manager = &Manager::Global()) : manager_(manager) {}
+    Manager& GetManager() const { return *manager_; }
+
+protected:
+    void OnUpdate() override {
+        const engine::Clock& clock = GetEngine().GetClock();
+        manager_->Update(static_cast<float>(clock.deltaTime), static_cast<float>(clock.unscaledDeltaTime));
+    }
+
+private:
+    Manager* manager_;
+};
+
+inline TweenDriver& InstallDriver(engine::Engine& eng, Manager& m = Manager::Global()) {
+    engine::GameObject& go = eng.CreateObject("[Tweens]");
+    eng.DontDestroyOnLoad(go);
+    return go.AddComponent<TweenDriver>(&m);
 }
 
 // The by-target operations with the object as target.

@@ -69,4 +69,18 @@ TEST_F(EngineTweensTest, CameraLensAndKillByObject) {
     EXPECT_EQ(cam.fieldOfView, 12.0f);
 }
 
+TEST_F(EngineTweensTest, TheDriverMovesTweensWithTheEngineClocks) {
+    tween::InstallDriver(eng, m);
+    float game = 0.0f, real = 0.0f;
+    m.To<float>([&] { return game; }, [&](float x) { game = x; }, 1.0f, 1.0f).SetEase(tween::Ease::Linear);
+    m.To<float>([&] { return real; }, [&](float x) { real = x; }, 1.0f, 1.0f).SetEase(tween::Ease::Linear).SetUnscaled();
+    eng.Step(0.25);
+    EXPECT_FLOAT_EQ(game, 0.25f);
+    EXPECT_FLOAT_EQ(real, 0.25f);
+    eng.SetTimeScale(0.0);  // game paused: fades on real time go on
+    eng.Step(0.25);
+    EXPECT_FLOAT_EQ(game, 0.25f);
+    EXPECT_FLOAT_EQ(real, 0.5f);
+}
+
 }  // namespace
