@@ -24,9 +24,9 @@
 //   a fixed array: a fold from 0 with g = g * 31 + H(element) over the elements in order.
 // The hash serves hashed collections and debugging; it is not part of the frame checksum.
 //
-// The serialiser S is either a lockstep::BitStream or a frame serialiser that exposes the bit
-// stream as Stream() and, for records holding frame-heap lists, SerializeList(handle) (which
-// writes or reads the list's contents through the element serialiser of its element type).
+// The serialiser S is a lockstep::BitStream or anything exposing one as Stream() (the kit's
+// lockstep::FrameSerializer). Frame-heap collection handles are written as their 32-bit values:
+// the frame serialiser writes the heap's collections, contents included, once per frame.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -39,6 +39,7 @@
 
 #include "platform/lockstep/BitStream.h"
 #include "platform/lockstep/FP.h"
+#include "platform/lockstep/Heap.h"
 #include "platform/lockstep/Refs.h"
 
 namespace rk::fields {
@@ -64,15 +65,15 @@ concept Record = requires {
     { T::HashSeed } -> std::convertible_to<std::int32_t>;
 };
 
-// A handle of a list on the frame heap (0 is no list), typed by its element. Stored as its
-// 32-bit handle, so records holding it stay plain bytes.
+// Frame-heap collection handles (lockstep::ListPtr, HashSetPtr, DictionaryPtr): 32-bit values.
 template <typename T>
-struct HeapList {
-    using Element = T;
-    std::int32_t Handle = 0;
-    constexpr explicit operator bool() const { return Handle != 0; }
-    friend constexpr bool operator==(HeapList, HeapList) = default;
-};
+inline constexpr bool kIsHeapHandle = false;
+template <typename T>
+inline constexpr bool kIsHeapHandle<lockstep::ListPtr<T>> = true;
+template <typename T>
+inline constexpr bool kIsHeapHandle<lockstep::HashSetPtr<T>> = true;
+template <typename K, typename V>
+inline constexpr bool kIsHeapHandle<lockstep::DictionaryPtr<K, V>> = true;
 
 // An optional FP as stored in frame data: a 64-bit has-value flag followed by the value.
 struct NullableFP {
@@ -84,6 +85,20 @@ struct NullableFP {
     constexpr bool HasValue() const { return HasValueFlag != 0; }
     constexpr void Clear() { *this = NullableFP(); }
     friend constexpr bool operator==(const NullableFP& a, const NullableFP& b) {
+        return a.HasValue() == b.HasValue() && (!a.HasValue() || a.Value == b.Value);
+    }
+};
+
+// An optional FPVector2 as stored in frame data: a 64-bit has-value flag followed by the value.
+struct NullableFPVector2 {
+    std::int64_t HasValueFlag = 0;
+    lockstep::FPVector2 Value;
+
+    constexpr NullableFPVector2() = default;
+    constexpr NullableFPVector2(lockstep::FPVector2 v) : HasValueFlag(1), Value(v) {}
+    constexpr bool HasValue() const { return HasValueFlag != 0; }
+    constexpr void Clear() { *this = NullableFPVector2(); }
+    friend constexpr bool operator==(const NullableFPVector2& a, const NullableFPVector2& b) {
         return a.HasValue() == b.HasValue() && (!a.HasValue() || a.Value == b.Value);
     }
 };
@@ -125,10 +140,10 @@ constexpr std::uint32_t HashOf(const T& v) {
     } else if constexpr (std::is_same_v<T, EntityRef> || std::is_same_v<T, AssetRef> || std::is_same_v<T, Bool32> ||
                          std::is_same_v<T, lockstep::PlayerRef>) {
         return static_cast<std::uint32_t>(v.GetHashCode());
-    } else if constexpr (std::is_same_v<T, NullableFP>) {
+    } else if constexpr (std::is_same_v<T, NullableFP> || std::is_same_v<T, NullableFPVector2>) {
         return v.HasValue() ? HashOf(v.Value) : 0u;
-    } else if constexpr (requires { typename T::Element; v.Handle; }) {
-        return static_cast<std::uint32_t>(v.Handle);
+    } else if constexpr (kIsHeapHandle<T>) {
+        return static_cast<std::uint32_t>(v.Ptr);
     } else if constexpr (Record<T>) {
         return static_cast<std::uint32_t>(Hash(v));
     } else if constexpr (requires { std::tuple_size<T>::value; v[0]; }) {
@@ -208,21 +223,21 @@ void SerializeValue(T& v, S& s) {
     lockstep::BitStream& stream = StreamOf(s);
     if constexpr (std::is_enum_v<T>) {
         stream.SerializeEnum(v);
-    } else if constexpr (std::is_same_v<T, NullableFP>) {
+    } else if constexpr (std::is_same_v<T, NullableFP> || std::is_same_v<T, NullableFPVector2>) {
         // Presence as one bit, then the value only when present.
         bool has = v.HasValue();
         stream.Serialize(has);
         if (has) {
-            lockstep::FP value = v.Value;
+            auto value = v.Value;
             stream.Serialize(value);
-            v = NullableFP(value);
+            v = T(value);
         } else {
-            v = NullableFP();
+            v = T();
         }
-    } else if constexpr (requires { typename T::Element; v.Handle; }) {
-        static_assert(requires { s.SerializeList(v); },
-                      "a record holding frame-heap lists needs a frame serialiser with SerializeList");
-        s.SerializeList(v);
+    } else if constexpr (kIsHeapHandle<T>) {
+        // The handle itself; the frame serialiser writes the heap's collections (with their
+        // contents, through the element serialisers) once for the whole frame.
+        stream.Serialize(v.Ptr);
     } else if constexpr (Record<T>) {
         Serialize(v, s);
     } else if constexpr (requires { std::tuple_size<T>::value; v[0]; }) {

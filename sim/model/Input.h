@@ -19,6 +19,7 @@
 
 #include "platform/lockstep/BitStream.h"
 #include "platform/lockstep/FP.h"
+#include "platform/lockstep/FrameSerializer.h"
 #include "sim/enums/SimEnums.h"
 #include "sim/model/Fields.h"
 
@@ -98,6 +99,8 @@ struct Input {
 
     // The 7-byte form, both ways (a reading stream fills this record; Reserved is untouched).
     static void Serialize(Input& input, lockstep::BitStream& stream);
+    // The same through the frame serialiser (input slots in snapshots and checksums).
+    static void Serialize(Input* input, lockstep::FrameSerializer& s) { Serialize(*input, s.Stream()); }
     // Writes a copy of the input.
     static void Write(lockstep::BitStream& stream, Input input);
     // Reads into a zeroed record. Throws lockstep::BitStreamError when fewer than 56 bits remain.

@@ -4,13 +4,15 @@
 // byte copy is a valid copy. Each is declared once as a field list in layout order (which is
 // also serialisation order); serialiser and hash come from sim/model/Fields.h:
 //   Sim::Serialize(record, serializer), record.GetHashCode().
-// Records with frame-heap lists (Team, AirDropBoxStockPool) serialise the lists' contents and
-// need a frame serialiser (Fields.h); the others serialise on a plain bit stream too.
+// Frame-heap lists are held as lockstep::ListPtr handles (field name + "Ptr", with accessor
+// pairs); the frame serialiser writes the collections' contents once per frame.
 #include <cstdint>
 #include <string_view>
 #include <tuple>
 
 #include "platform/lockstep/FP.h"
+#include "platform/lockstep/FrameSerializer.h"
+#include "platform/lockstep/Heap.h"
 #include "platform/lockstep/Refs.h"
 #include "sim/enums/SimEnums.h"
 #include "sim/model/Fields.h"
@@ -18,12 +20,13 @@
 
 namespace Sim {
 
-using rk::fields::HeapList;
 using rk::fields::NullableFP;
 
-// Generic members of a record: hash and equality through its field list.
-#define RK_RECORD_COMMON(Type)                                                   \
-    std::int32_t GetHashCode() const { return ::rk::fields::Hash(*this); }       \
+// Generic members of a record, all through its field list: hash, equality and the serialiser in
+// the form the kit's component and element registries take.
+#define RK_RECORD_COMMON(Type)                                                               \
+    std::int32_t GetHashCode() const { return ::rk::fields::Hash(*this); }                   \
+    static void Serialize(Type* record, ::lockstep::FrameSerializer& s) { ::rk::fields::Serialize(*record, s); } \
     friend bool operator==(const Type&, const Type&) = default
 
 // A player's battle state (inside the player component; driven by the squad rules).
@@ -102,10 +105,10 @@ struct Team {
 
     std::int16_t Rank = 0;
     lockstep::Bool32 IsDead;
-    HeapList<lockstep::EntityRef> EntitiesPtr;  // member entities
+    lockstep::ListPtr<lockstep::EntityRef> EntitiesPtr;  // member entities
 
-    HeapList<lockstep::EntityRef> Entities() const { return EntitiesPtr; }
-    void SetEntities(HeapList<lockstep::EntityRef> list) { EntitiesPtr = list; }
+    lockstep::ListPtr<lockstep::EntityRef> Entities() const { return EntitiesPtr; }
+    void SetEntities(lockstep::ListPtr<lockstep::EntityRef> list) { EntitiesPtr = list; }
 
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(Team, Rank), RK_FIELD(Team, IsDead), RK_FIELD(Team, EntitiesPtr)};
@@ -132,13 +135,13 @@ struct AirDropBoxStockPool {
 
     std::uint8_t NextStockIndex = 0;
     std::int32_t ItemDropEventSelector = 0;
-    HeapList<std::int32_t> ItemDropEventQueuePtr;  // item drop event ids of the phase
-    HeapList<lockstep::EntityRef> StocksPtr;        // boxes created ahead
+    lockstep::ListPtr<std::int32_t> ItemDropEventQueuePtr;  // item drop event ids of the phase
+    lockstep::ListPtr<lockstep::EntityRef> StocksPtr;        // boxes created ahead
 
-    HeapList<std::int32_t> ItemDropEventQueue() const { return ItemDropEventQueuePtr; }
-    void SetItemDropEventQueue(HeapList<std::int32_t> list) { ItemDropEventQueuePtr = list; }
-    HeapList<lockstep::EntityRef> Stocks() const { return StocksPtr; }
-    void SetStocks(HeapList<lockstep::EntityRef> list) { StocksPtr = list; }
+    lockstep::ListPtr<std::int32_t> ItemDropEventQueue() const { return ItemDropEventQueuePtr; }
+    void SetItemDropEventQueue(lockstep::ListPtr<std::int32_t> list) { ItemDropEventQueuePtr = list; }
+    lockstep::ListPtr<lockstep::EntityRef> Stocks() const { return StocksPtr; }
+    void SetStocks(lockstep::ListPtr<lockstep::EntityRef> list) { StocksPtr = list; }
 
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(AirDropBoxStockPool, NextStockIndex), RK_FIELD(AirDropBoxStockPool, ItemDropEventSelector),

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 #include <random>
 #include <vector>
 
@@ -13,41 +12,6 @@ using lockstep::BitStream;
 using lockstep::EntityRef;
 using lockstep::FP;
 using lockstep::FPVector2;
-
-// A stand-in for the frame serialiser: lists live in a map from handle to elements, and a list
-// is written as its element count (32 bits) followed by its elements.
-struct FakeHeap {
-    std::map<std::int32_t, std::vector<std::int32_t>> Ints;
-    std::map<std::int32_t, std::vector<EntityRef>> Entities;
-    std::int32_t Next = 1;
-
-    template <typename T>
-    auto& Lists() {
-        if constexpr (std::is_same_v<T, std::int32_t>) return Ints; else return Entities;
-    }
-};
-
-struct FakeFrameSerializer {
-    BitStream& stream;
-    FakeHeap& heap;
-    BitStream& Stream() { return stream; }
-
-    template <typename T>
-    void SerializeList(rk::fields::HeapList<T>& list) {
-        auto& lists = heap.Lists<T>();
-        if (stream.Writing()) {
-            const auto& items = lists[list.Handle];
-            stream.WriteInt32(static_cast<std::int32_t>(items.size()));
-            for (T e : items) rk::fields::SerializeValue(e, *this);
-        } else {
-            const std::int32_t n = stream.ReadInt32();
-            std::vector<T> items(static_cast<std::size_t>(n));
-            for (T& e : items) rk::fields::SerializeValue(e, *this);
-            list.Handle = heap.Next++;
-            lists[list.Handle] = std::move(items);
-        }
-    }
-};
 
 // Fills every field with arbitrary values (any value of the width, members or not).
 template <typename T>
@@ -67,8 +31,8 @@ void Fill(T& v, std::mt19937_64& rng) {
         v = lockstep::Bool32((rng() & 1) != 0);
     } else if constexpr (std::is_same_v<T, rk::fields::NullableFP>) {
         if (rng() & 1) v = rk::fields::NullableFP(FP::FromRaw(static_cast<std::int64_t>(rng()))); else v.Clear();
-    } else if constexpr (requires { typename T::Element; }) {
-        v.Handle = static_cast<std::int32_t>(rng() % 1000);
+    } else if constexpr (rk::fields::kIsHeapHandle<T>) {
+        v.Ptr = static_cast<std::int32_t>(rng());
     } else if constexpr (std::is_same_v<T, Sim::Input>) {
         Fill(v.EncodedMovementDirection, rng);
         Fill(v.Flags, rng);
@@ -80,9 +44,6 @@ void Fill(T& v, std::mt19937_64& rng) {
     }
 }
 
-template <typename T>
-constexpr bool HoldsLists = std::is_same_v<T, Sim::Team> || std::is_same_v<T, Sim::AirDropBoxStockPool>;
-
 template <typename F, std::size_t... I>
 void ForEachRecord(F&& f, std::index_sequence<I...>) {
     (f(std::tuple_element_t<I, Sim::PlainRecords>{}), ...);
@@ -93,7 +54,7 @@ void ForEachRecord(F&& f) {
 }
 
 // Walks every record: construct, fill, encode, decode, re-encode to the same bytes; a byte copy
-// is an equal record with the same hash.
+// is an equal record with the same hash. Collection handles travel as their values.
 TEST(Records, EveryRecordRoundTrips) {
     std::mt19937_64 rng(99);
     ForEachRecord([&](auto proto) {
@@ -103,40 +64,23 @@ TEST(Records, EveryRecordRoundTrips) {
         for (int i = 0; i < 50; ++i) {
             T v{};
             Fill(v, rng);
-            FakeHeap heap;
-            if constexpr (HoldsLists<T>) {
-                // Give the lists some contents.
-                std::apply([&](const auto&... f) {
-                    (([&] {
-                         using F = std::remove_cvref_t<decltype(v.*(f.Member))>;
-                         if constexpr (requires { typename F::Element; }) {
-                             auto& items = heap.template Lists<typename F::Element>()[(v.*(f.Member)).Handle];
-                             items.resize(rng() % 5);
-                             for (auto& e : items) Fill(e, rng);
-                         }
-                     }()),
-                     ...);
-                }, T::Fields());
-            }
             BitStream out;
-            FakeFrameSerializer w{out, heap};
+            lockstep::FrameSerializer w(out, nullptr);
             T copy = v;
-            Sim::Serialize(copy, w);
+            T::Serialize(&copy, w);
 
             BitStream in = BitStream::Reader(out.Bytes());
-            FakeFrameSerializer r{in, heap};
+            lockstep::FrameSerializer r(in, nullptr);
             T back{};
-            Sim::Serialize(back, r);
+            T::Serialize(&back, r);
             EXPECT_EQ(in.Position(), out.BitLength());
+            EXPECT_EQ(back, v);
 
             BitStream again;
-            FakeFrameSerializer w2{again, heap};
-            Sim::Serialize(back, w2);
+            Sim::Serialize(back, again);  // the same form on a plain bit stream
             EXPECT_EQ(std::vector<std::uint8_t>(again.Bytes().begin(), again.Bytes().end()),
                       std::vector<std::uint8_t>(out.Bytes().begin(), out.Bytes().end()));
-            if constexpr (!HoldsLists<T>) {
-                EXPECT_EQ(back, v);  // list handles are re-allocated on reading, so compared by bytes above
-            }
+
             T bytes;
             std::memcpy(&bytes, &v, sizeof v);
             EXPECT_EQ(bytes, v);
@@ -229,13 +173,13 @@ TEST(Records, HashOrderIsOrdinalByName) {
     Sim::AirDropBoxStockPool pool;
     pool.NextStockIndex = 2;
     pool.ItemDropEventSelector = 5;
-    pool.SetItemDropEventQueue(rk::fields::HeapList<std::int32_t>{11});
-    pool.SetStocks(rk::fields::HeapList<EntityRef>{13});
+    pool.SetItemDropEventQueue(lockstep::ListPtr<std::int32_t>{11});
+    pool.SetStocks(lockstep::ListPtr<EntityRef>{13});
     std::uint32_t h = 83;
     for (std::uint32_t v : {11u, 5u, 2u, 13u}) h = h * 31 + v;
     EXPECT_EQ(pool.GetHashCode(), static_cast<std::int32_t>(h));
     // Team: EntitiesPtr, IsDead, Rank (16-bit: u | u << 16).
-    Sim::Team team{3, lockstep::Bool32(true), rk::fields::HeapList<EntityRef>{4}};
+    Sim::Team team{3, lockstep::Bool32(true), lockstep::ListPtr<EntityRef>{4}};
     h = 149;
     for (std::uint32_t v : {4u, 1u, 3u | (3u << 16)}) h = h * 31 + v;
     EXPECT_EQ(team.GetHashCode(), static_cast<std::int32_t>(h));
