@@ -102,7 +102,7 @@ void BitStream::Reset() {
     pos_ = 0;
 }
 
-void BitStream::WriteBits(std::uint64_t value, int bits) {
+void BitStream::WriteBitsSlow(std::uint64_t value, int bits) {
     if (bits <= 0) return;
     if (bits > 64) throw std::invalid_argument("bit stream: more than 64 bits in one value");
     if (!writing_) throw std::logic_error("bit stream: writing to a reading stream");
@@ -177,24 +177,7 @@ void BitStream::Serialize(bool& v) {
         v = ReadBool();
 }
 
-#define LOCKSTEP_SERIALIZE_INT(T, BITS)                                                     \
-    void BitStream::Serialize(T& v) {                                                       \
-        if (writing_)                                                                       \
-            WriteBits(static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(v)), BITS); \
-        else                                                                                \
-            v = static_cast<T>(static_cast<std::make_unsigned_t<T>>(ReadBits(BITS)));       \
-    }
-LOCKSTEP_SERIALIZE_INT(std::uint8_t, 8)
-LOCKSTEP_SERIALIZE_INT(std::int8_t, 8)
-LOCKSTEP_SERIALIZE_INT(std::uint16_t, 16)
-LOCKSTEP_SERIALIZE_INT(std::int16_t, 16)
-LOCKSTEP_SERIALIZE_INT(std::uint32_t, 32)
-LOCKSTEP_SERIALIZE_INT(std::int32_t, 32)
-LOCKSTEP_SERIALIZE_INT(std::uint64_t, 64)
-LOCKSTEP_SERIALIZE_INT(std::int64_t, 64)
-#undef LOCKSTEP_SERIALIZE_INT
 
-void BitStream::Serialize(FP& v) { Serialize(v.RawValue); }
 void BitStream::Serialize(FPVector2& v) {
     Serialize(v.X);
     Serialize(v.Y);

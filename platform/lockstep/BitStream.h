@@ -14,6 +14,7 @@
 // a decoder check before it reads.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -62,7 +63,22 @@ public:
     void Reset();
 
     // Raw access: 0 to 64 bits.
-    void WriteBits(std::uint64_t value, int bits);
+    void WriteBits(std::uint64_t value, int bits) {
+        // Fast path: a growable writer with room for the value and the slack.
+        if (writing_ && !fixed_ && bits > 0 && bits <= 64 && ((pos_ + static_cast<std::size_t>(bits)) >> 3) + 9 <= own_.size()) {
+            if (bits < 64) value &= (std::uint64_t{1} << bits) - 1;
+            const int shift = static_cast<int>(pos_ & 7);
+            std::uint8_t* p = own_.data() + (pos_ >> 3);
+            std::uint64_t cur;
+            std::memcpy(&cur, p, 8);
+            cur |= value << shift;
+            std::memcpy(p, &cur, 8);
+            if (shift != 0 && bits + shift > 64) p[8] = static_cast<std::uint8_t>(p[8] | (value >> (64 - shift)));
+            pos_ += static_cast<std::size_t>(bits);
+            return;
+        }
+        WriteBitsSlow(value, bits);
+    }
     std::uint64_t ReadBits(int bits);
 
     void WriteBool(bool v) { WriteBits(v ? 1u : 0u, 1); }
@@ -89,15 +105,36 @@ public:
     // FP its raw 64 bits; vectors their components in order; EntityRef index then version
     // (32 bits each); PlayerRef 32 bits; AssetRef its id (64 bits); Bool32 32 bits.
     void Serialize(bool& v);
-    void Serialize(std::uint8_t& v);
-    void Serialize(std::int8_t& v);
-    void Serialize(std::uint16_t& v);
-    void Serialize(std::int16_t& v);
-    void Serialize(std::uint32_t& v);
-    void Serialize(std::int32_t& v);
-    void Serialize(std::uint64_t& v);
-    void Serialize(std::int64_t& v);
-    void Serialize(FP& v);
+    void Serialize(std::uint8_t& v) { SerializeInt(v); }
+    void Serialize(std::int8_t& v) { SerializeInt(v); }
+    void Serialize(std::uint16_t& v) { SerializeInt(v); }
+    void Serialize(std::int16_t& v) { SerializeInt(v); }
+    void Serialize(std::uint32_t& v) { SerializeInt(v); }
+    void Serialize(std::int32_t& v) { SerializeInt(v); }
+    void Serialize(std::uint64_t& v) { SerializeInt(v); }
+    void Serialize(std::int64_t& v) { SerializeInt(v); }
+    void Serialize(FP& v) { SerializeInt(v.RawValue); }
+    template <typename T>
+    void SerializeInt(T& v) {
+        using U = std::make_unsigned_t<T>;
+        if (writing_)
+            WriteBits(static_cast<std::uint64_t>(static_cast<U>(v)), static_cast<int>(sizeof(T) * 8));
+        else
+            v = static_cast<T>(static_cast<U>(ReadBits(static_cast<int>(sizeof(T) * 8))));
+    }
+    // A vector of plain integers as consecutive little-endian values (memcpy when aligned).
+    template <typename T>
+    void SerializeIntVector(std::vector<T>& v) {
+        static_assert(std::is_integral_v<T>);
+        if ((pos_ & 7) == 0) {
+            if (writing_)
+                WriteBytes(v.data(), v.size() * sizeof(T));
+            else
+                ReadBytes(v.data(), v.size() * sizeof(T));
+            return;
+        }
+        for (auto& e : v) SerializeInt(e);
+    }
     void Serialize(FPVector2& v);
     void Serialize(FPVector3& v);
     void Serialize(EntityRef& v);
@@ -125,6 +162,7 @@ public:
     void SerializeNullableInt32Array(std::optional<std::vector<std::int32_t>>& v);
 
 private:
+    void WriteBitsSlow(std::uint64_t value, int bits);
     void Grow(std::size_t bits);
     void Check(std::size_t bits) const;
     [[noreturn]] void Fail(const char* what, std::size_t bits) const;

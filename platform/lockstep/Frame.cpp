@@ -265,10 +265,10 @@ void Frame::Serialize(FrameSerializer& s) {
     std::int32_t cap = capacity_;
     b.Serialize(cap);
     if (cap != capacity_) throw FrameFormatError("entity capacity differs");
-    for (auto& w : alive_) b.Serialize(w);
-    for (auto& w : pending_) b.Serialize(w);
-    for (auto& w : cullable_) b.Serialize(w);
-    for (auto& v : versions_) b.Serialize(v);
+    b.SerializeIntVector(alive_);
+    b.SerializeIntVector(pending_);
+    b.SerializeIntVector(cullable_);
+    b.SerializeIntVector(versions_);
     if (reading) {
         entityCount_ = 0;
         std::fill(culled_.begin(), culled_.end(), 0);
@@ -402,7 +402,13 @@ void Frame::SerializeHeap(FrameSerializer& s) {
         CollectionRecord& r = *const_cast<CollectionRecord*>(live);
         const ElementTypeInfo& keyInfo = elementOf(r.KeyType, r.KeySize);
         if (r.Kind == CollectionKind::List) {
-            for (std::int32_t i = 0; i < r.Count; ++i) keyInfo.Serialize(heap_.Block(r) + static_cast<std::ptrdiff_t>(i) * r.KeySize, s);
+            const std::size_t bytes = static_cast<std::size_t>(r.Count) * static_cast<std::size_t>(r.KeySize);
+            if (keyInfo.Raw && reading)
+                b.ReadBytes(heap_.Block(r), bytes);
+            else if (keyInfo.Raw)
+                b.WriteBytes(heap_.Block(r), bytes);
+            else
+                for (std::int32_t i = 0; i < r.Count; ++i) keyInfo.Serialize(heap_.Block(r) + static_cast<std::ptrdiff_t>(i) * r.KeySize, s);
             continue;
         }
         const ElementTypeInfo* valueInfo = r.Kind == CollectionKind::Dictionary ? &elementOf(r.ValueType, r.ValueSize) : nullptr;
@@ -411,8 +417,16 @@ void Frame::SerializeHeap(FrameSerializer& s) {
             b.Serialize(used);
             std::byte* entry = heap_.EntryKey(r, i) - r.KeyOffset;
             if (used) {
-                keyInfo.Serialize(heap_.EntryKey(r, i), s);
-                if (valueInfo) valueInfo->Serialize(heap_.EntryValue(r, i), s);
+                auto visit = [&](const ElementTypeInfo& info, std::byte* p, std::int32_t size) {
+                    if (!info.Raw)
+                        info.Serialize(p, s);
+                    else if (reading)
+                        b.ReadBytes(p, static_cast<std::size_t>(size));
+                    else
+                        b.WriteBytes(p, static_cast<std::size_t>(size));
+                };
+                visit(keyInfo, heap_.EntryKey(r, i), r.KeySize);
+                if (valueInfo) visit(*valueInfo, heap_.EntryValue(r, i), r.ValueSize);
                 if (reading) {
                     const std::int32_t h = static_cast<std::int32_t>(HashKeyBytes(heap_.EntryKey(r, i), static_cast<std::size_t>(r.KeySize)) & 0x7FFFFFFFu);
                     std::memcpy(entry + 4, &h, 4);

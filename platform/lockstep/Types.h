@@ -46,6 +46,8 @@ struct ElementTypeInfo {
     std::int32_t Size = 0;
     std::int32_t Align = 0;
     ElementSerializeFn Serialize = nullptr;
+    // The serialized form is the value's own bytes (little-endian, no padding): copied in bulk.
+    bool Raw = false;
 };
 
 class ElementTypeRegistry {
@@ -55,15 +57,17 @@ public:
     ElementTypeRegistry();
 
     // Registers T (ignored when already present; the first registration stays). Returns its id.
+    // raw: the element serializes as its own bytes (requires a type without padding).
     template <typename T>
-    std::int16_t Register(std::string_view name, ElementSerializeFn serialize = &SerializeElement<T>) {
+    std::int16_t Register(std::string_view name, ElementSerializeFn serialize = &SerializeElement<T>, bool raw = false) {
         static_assert(std::is_trivially_copyable_v<T>, "heap elements are plain values");
         static_assert(alignof(T) <= 16, "heap elements align to at most 16 bytes");
         const std::size_t key = TypeKey<T>();
         if (key < idOfKey_.size() && idOfKey_[key] >= 0) return idOfKey_[key];
         if (key >= idOfKey_.size()) idOfKey_.resize(key + 1, -1);
         const auto id = static_cast<std::int16_t>(types_.size());
-        types_.push_back({std::string(name), static_cast<std::int32_t>(sizeof(T)), static_cast<std::int32_t>(alignof(T)), serialize});
+        if (raw && !std::has_unique_object_representations_v<T>) throw std::logic_error("a raw heap element type must have no padding");
+        types_.push_back({std::string(name), static_cast<std::int32_t>(sizeof(T)), static_cast<std::int32_t>(alignof(T)), serialize, raw});
         idOfKey_[key] = id;
         return id;
     }
