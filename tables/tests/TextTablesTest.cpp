@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "tables/Providers.h"
+#include "tables/TextTables.h"
+#include "tables/tests/TableLoad.h"
+
+namespace {
+
+using rk::tables::SystemLanguage;
+using rk::tables::TableServices;
+using rk::tables::testing::LoadRows;
+using Flags = RegexTable::FilterFlags;
+
+RegexTableRow Range(const char* unicode, bool name, bool chat) { return {0, unicode, name, chat}; }
+
+// The four rows of the text filter rules: digits for names, capitals for both, small letters
+// for chat, and a Hangul block for neither.
+std::vector<RegexTableRow> FourRows() {
+    return {Range("[\\u0030-\\u0039]", true, false), Range("[\\u0041-\\u005A]", true, true),
+            Range("[\\u0061-\\u007A]", false, true), Range("[\\u3131-\\u318E]", false, false)};
+}
+
+TEST(RegexTableTest, BuildsOneFilterPerKindWithRangesSideBySide) {
+    const RegexTable table(FourRows());
+    struct Case {
+        Flags flag;
+        const char* pattern;
+        std::u32string accepted;
+        std::u32string rejected;
+    };
+    const Case cases[] = {
+        {Flags::Nothing, "[\xE3\x84\xB1-\xE3\x86\x8E]", U"\u3131\u318E", U"A0"},
+        // Two ranges in one class with no separator: "|" is not an allowed character.
+        {Flags::IsUseChat, "[A-Za-z]", U"Az", U"|5\u3131"},
+        {Flags::IsUseName, "[0-9A-Z]", U"5Z", U"|a"},
+        {Flags::Everything, "[0-9A-Za-z]", U"5Za", U"|\u3131"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rk::EnumName(c.flag));
+        EXPECT_EQ(table.Pattern(c.flag), c.pattern);
+        const CharacterFilter& f = table.Filter(c.flag);
+        for (const char32_t ch : c.accepted) EXPECT_TRUE(f.Accepts(ch)) << static_cast<unsigned>(ch);
+        for (const char32_t ch : c.rejected) EXPECT_FALSE(f.Accepts(ch)) << static_cast<unsigned>(ch);
+    }
+    EXPECT_TRUE(table.InvalidRows().empty());
+}
+
+TEST(RegexTableTest, MergesOverlapsKeepsTouchingRangesAndFullCodePoints) {
+    struct Case {
+        std::vector<const char*> ranges;
+        const char* pattern;
+        std::vector<CodePointRange> filter;
+    };
+    const Case cases[] = {
+        {{"[\\u0041-\\u004D]", "[\\u0048-\\u005A]"}, "[A-Z]", {{0x41, 0x5A}}},
+        {{"[\\u0030-\\u0039]", "[\\u003A-\\u0040]"}, "[0-9:-@]", {{0x30, 0x40}}},
+        {{"\\u0041"}, "[A-A]", {{0x41, 0x41}}},
+        // Merged ranges above U+FFFF keep all their bits.
+        {{"[\\u1F600-\\u1F64F]", "[\\u1F640-\\u1F6FF]"}, "[\xF0\x9F\x98\x80-\xF0\x9F\x9B\xBF]", {{0x1F600, 0x1F6FF}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<RegexTableRow> rows;
+        for (const char* r : c.ranges) rows.push_back(Range(r, true, false));
+        const RegexTable table(std::move(rows));
+        EXPECT_EQ(table.Pattern(Flags::IsUseName), c.pattern);
+        EXPECT_EQ(table.Filter(Flags::IsUseName).Ranges(), c.filter);
+    }
+    const RegexTable astral({Range("[\\u1F600-\\u1F64F]", false, true), Range("[\\u1F640-\\u1F6FF]", false, true)});
+    EXPECT_TRUE(astral.Filter(Flags::IsUseChat).Accepts(0x1F6A0));
+    EXPECT_FALSE(astral.Filter(Flags::IsUseChat).Accepts(0xF6A0));
+}
+
+TEST(RegexTableTest, KindWithoutRowsAcceptsNothing) {
+    const RegexTable table({Range("[\\u0041-\\u005A]", true, false)});
+    std::string pattern = "x";
+    std::vector<CodePointRange> ranges;
+    EXPECT_FALSE(table.TryOptimizeRegexString(Flags::IsUseChat, pattern, ranges));
+    EXPECT_EQ(pattern, "");
+    EXPECT_TRUE(table.Filter(Flags::IsUseChat).Empty());
+    EXPECT_FALSE(table.Filter(Flags::IsUseChat).IsMatch("any text"));
+    EXPECT_FALSE(table.Filter(Flags::Nothing).Accepts(U'A'));
+    EXPECT_TRUE(table.Filter(Flags::Everything).Accepts(U'A'));
+}
+
+TEST(RegexTableTest, ParsesRangeTexts) {
+    struct Case {
+        const char* text;
+        char32_t min;
+        char32_t max;
+    };
+    const Case good[] = {{"[\\u0041-\\u005A]", 0x41, 0x5A}, {"\\u3131", 0x3131, 0x3131}, {"[[0041-005a]]", 0x41, 0x5A},
+                         {"1-2-3", 0x1, 0x1}, {"\\u10FFFF", 0x10FFFF, 0x10FFFF}};
+    for (const auto& c : good) {
+        EXPECT_EQ(RegexTable::GetMinMaxUnicodeRange(c.text), (CodePointRange{c.min, c.max})) << c.text;
+    }
+    for (const char* bad : {"", "[]", "\\U0041", "zz", "0041-", "-0041", "D800", "\\uDFFF", "110000", "FFFFFFFF",
+                            "123456789", "005A-0041", " 41", "\\uu0041"}) {
+        EXPECT_THROW(RegexTable::GetMinMaxUnicodeRange(bad), std::invalid_argument) << bad;
+    }
+    EXPECT_EQ(RegexTable::GetFlagsByRow(true, false), Flags::IsUseChat);
+    EXPECT_EQ(RegexTable::GetFlagsByRow(true, true), Flags::Everything);
+}
+
+TEST(RegexTableTest, InvalidRowsAreLeftOutAndReported) {
+    rk::LogCapture log;
+    const RegexTable table({Range("[\\u0041-\\u005A]", true, true), Range("\\U0061-\\U007A", true, true),
+                            Range("[\\u007A-\\u0061]", false, true)});
+    ASSERT_EQ(table.InvalidRows().size(), 2u);
+    EXPECT_EQ(table.InvalidRows()[0].Index, 1u);
+    EXPECT_EQ(table.InvalidRows()[1].Index, 2u);
+    EXPECT_TRUE(log.Contains("left out of the character filters"));
+    EXPECT_EQ(table.Pattern(Flags::IsUseChat), "[A-Z]");
+    EXPECT_FALSE(table.Filter(Flags::Everything).Accepts(U'a'));
+}
+
+TEST(RegexTableTest, CombinedRegexFollowsTheLoadedTable) {
+    Tables::Clear();
+    EXPECT_THROW(RegexTable::CombinedRegex(Flags::IsUseName), std::logic_error);
+    LoadRows<RegexTable>(FourRows());
+    const auto names = RegexTable::CombinedRegex(Flags::IsUseName);
+    EXPECT_TRUE(names->Accepts(U'7'));
+    LoadRows<RegexTable>({Range("[\\u0061-\\u007A]", true, false)});
+    EXPECT_FALSE(RegexTable::CombinedRegex(Flags::IsUseName)->Accepts(U'7'));
+    EXPECT_TRUE(names->Accepts(U'7'));  // a filter taken earlier stays whole
+    Tables::Clear();
+}
+
+LanguageTableRow Text(std::string key, std::string english, std::string korean = "") {
+    LanguageTableRow row;
+    row.Key = std::move(key);
+    row.English = std::move(english);
+    row.Korean = std::move(korean);
+    row.Thai = "th";
+    row.ChineseTraditional = "zh";
+    row.Japanese = "ja";
+    row.Spanish = "es";
+    row.Portuguese = "pt";
+    row.Indonesian = "id";
+    return row;
+}
+
+TEST(LanguageTableTest, ColumnByLanguage) {
+    const LanguageTableRow row = Text("K", "en", "ko");
+    struct Case {
+        SystemLanguage language;
+        const char* text;
+    };
+    const Case cases[] = {{SystemLanguage::English, "en"},    {SystemLanguage::Korean, "ko"},
+                          {SystemLanguage::Thai, "th"},       {SystemLanguage::ChineseTraditional, "zh"},
+                          {SystemLanguage::Japanese, "ja"},   {SystemLanguage::Spanish, "es"},
+                          {SystemLanguage::Portuguese, "pt"}, {SystemLanguage::Indonesian, "id"},
+                          {SystemLanguage::ChineseSimplified, ""}, {SystemLanguage::Italian, ""},
+                          {static_cast<SystemLanguage>(15), ""},  // German
+                          {static_cast<SystemLanguage>(-1), ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LanguageTableExtension::GetByLanguageCode(row, c.language), c.text) << static_cast<int>(c.language);
+}
+
+class TextLookupTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        TableServices::SetText(nullptr);
+        TableServices::SetTextLanguage(nullptr);
+        Tables::Clear();
+    }
+};
+
+TEST_F(TextLookupTest, DefaultLookupFallsBackAsTheClientDoes) {
+    EXPECT_EQ(TableServices::GetText("Hello"), "Need to translate");  // no Language table yet
+    LoadRows<LanguageTable>({Text("Hello", "Hello!", "안녕"), Text("OnlyKorean", "", "한국어"), Text("Hello", "second")});
+    auto language = std::make_shared<rk::tables::SettingTextLanguage>();
+    TableServices::SetTextLanguage(language);
+    struct Case {
+        SystemLanguage language;
+        const char* key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {SystemLanguage::English, "Hello", "Hello!"},  // the first row of a key wins
+        {SystemLanguage::Korean, "Hello", "안녕"},
+        {SystemLanguage::English, "OnlyKorean", "#OnlyKorean"},
+        {SystemLanguage::ChineseSimplified, "Hello", "#Hello"},
+        {SystemLanguage::English, "hello", "Need to translate"},  // keys are case-sensitive
+        {SystemLanguage::English, "", ""},
+    };
+    for (const auto& c : cases) {
+        language->Set(c.language);
+        EXPECT_EQ(TableServices::GetText(c.key), c.text) << c.key;
+    }
+}
+
+TEST_F(TextLookupTest, InstalledProvidersReplaceTheDefaults) {
+    struct Upper final : rk::tables::ITextProvider {
+        std::string Get(std::string_view key) const override { return "<" + std::string(key) + ">"; }
+    };
+    TableServices::SetText(std::make_shared<Upper>());
+    EXPECT_EQ(TableServices::GetText("Key"), "<Key>");
+    TableServices::SetText(nullptr);
+    EXPECT_EQ(TableServices::GetText("Key"), "Need to translate");
+    EXPECT_EQ(TableServices::TextLanguage(), SystemLanguage::English);
+    EXPECT_FALSE(TableServices::ResourceExists("Character/Pilot/A.prefab"));  // no content source
+}
+
+TEST(TextTablesTest, Lookups) {
+    const PushTable push({{1, "T1", "M1", 0, "2023-01-01 09:30:00"}, {2, "T2", "M2", 60, ""}, {2, "late", "", 0, ""}});
+    ASSERT_NE(push.GetByPushID(2), nullptr);
+    EXPECT_EQ(push.GetByPushID(2)->Title, "T2");
+    EXPECT_EQ(push.GetByPushID(4), nullptr);
+
+    RegionTableRow region;
+    region.Id = 3;
+    region.ShowRanking = false;
+    const RegionTable regions({region});
+    const RegionTableRow* row = nullptr;
+    EXPECT_TRUE(regions.TryGetById(3, row));
+    EXPECT_FALSE(row->ShowRanking);
+    EXPECT_FALSE(regions.TryGetById(4, row));
+    EXPECT_EQ(row, nullptr);
+    EXPECT_EQ(regions[4], nullptr);
+}
+
+}  // namespace
