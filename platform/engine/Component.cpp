@@ -109,6 +109,12 @@ Transform* Transform::GetChild(std::size_t index) const {
 int Transform::GetSiblingIndex() const { return GetGameObject().GetSiblingIndex(); }
 void Transform::SetSiblingIndex(int index) { GetGameObject().SetSiblingIndex(index); }
 
+void Transform::CopyLayoutFrom(const Transform& other) {
+    localPosition_ = other.localPosition_;
+    localRotation_ = other.localRotation_;
+    localScale_ = other.localScale_;
+}
+
 Quaternion Transform::Rotation() const {
     const Transform* p = Parent();
     return p ? (p->Rotation() * localRotation_).Normalized() : localRotation_;
@@ -121,12 +127,12 @@ void Transform::SetRotation(Quaternion world) {
 
 Vector3 Transform::LossyScale() const {
     const Transform* p = Parent();
-    return p ? Vector3::Scale(p->LossyScale(), localScale_) : localScale_;
+    return p ? Vector3::Scale(p->LossyScale(), LocalScale()) : LocalScale();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     // world = parentWorld(localPosition + localRotation * (localScale * p))
-    Vector3 v = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+    Vector3 v = LocalPosition() + localRotation_ * Vector3::Scale(LocalScale(), local);
     const Transform* p = Parent();
     return p ? p->TransformPoint(v) : v;
 }
@@ -134,19 +140,20 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Transform* p = Parent();
     const Vector3 inParent = p ? p->InverseTransformPoint(world) : world;
-    const Vector3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
+    const Vector3 unrotated = localRotation_.Inverse() * (inParent - LocalPosition());
+    const Vector3 scale = LocalScale();
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    return {div(unrotated.x, localScale_.x), div(unrotated.y, localScale_.y), div(unrotated.z, localScale_.z)};
+    return {div(unrotated.x, scale.x), div(unrotated.y, scale.y), div(unrotated.z, scale.z)};
 }
 
 Vector3 Transform::Position() const {
     const Transform* p = Parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    return p ? p->TransformPoint(LocalPosition()) : LocalPosition();
 }
 
 void Transform::SetPosition(Vector3 world) {
     const Transform* p = Parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {

@@ -115,13 +115,14 @@ public:
 // Position, rotation and scale of an object relative to its parent. Every GameObject has one.
 class Transform : public Component {
 public:
-    Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    // A rect transform derives its local position and scale from its layout (see RectTransform).
+    virtual Vector3 LocalPosition() const { return localPosition_; }
+    virtual void SetLocalPosition(Vector3 p) { localPosition_ = p; }
     Quaternion LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); }
-    Vector3 LocalScale() const { return localScale_; }
+    virtual Vector3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) { localScale_ = s; }
 
     Vector3 Position() const;
@@ -154,6 +155,10 @@ public:
     Transform* GetChild(std::size_t index) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
+
+protected:
+    // Copies the layout of another transform (Instantiate).
+    virtual void CopyLayoutFrom(const Transform& other);
 
 private:
     friend class GameObject;

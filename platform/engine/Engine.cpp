@@ -7,6 +7,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/engine/Device.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StoredSettings.h"
@@ -45,6 +46,7 @@ Engine::Engine() : previous_(gCurrent) {
     resources_ = std::make_unique<Resources>(*this);
     device_ = std::make_unique<Device>();
     settings_ = std::make_unique<StoredSettings>();
+    input_ = std::make_unique<Input>(*this);
 }
 
 Engine::~Engine() {
@@ -59,6 +61,7 @@ Engine::~Engine() {
         for (GameObject* o : rest) DestroyObjectNow(*o);
     }
     FreeGraveyard();
+    input_.reset();
     resources_.reset();
     if (gCurrent == this) gCurrent = previous_;
 }
@@ -110,6 +113,7 @@ void Engine::Step(double dt) {
     routineClock_ = {clock_.time, clock_.unscaledTime, clock_.frameCount};
 
     scenes_->ProcessPending();
+    frameStarted.Invoke();
     RunPendingStarts();
 
     fixedAccumulator_ += clock_.deltaTime;
@@ -129,6 +133,7 @@ void Engine::Step(double dt) {
     routines_.StepFrame();
     tasks::Scheduler::Main().Tick(clock_.deltaTime, dt);
     RunList(lateUpdaters_, &Component::OnLateUpdate, "OnLateUpdate");
+    beforeRender.Invoke();
     routines_.StepEndOfFrame();
     RunDeferredDestroys();
     if (quitRequested_) DeliverQuit();
@@ -301,6 +306,7 @@ GameObject& Engine::NewObject(std::string name, int scene, GameObject* parent) {
         t->ticks_ = false;
         return t;
     });
+    go.rect_ = false;
     if (parent) {
         go.parent_ = parent;
         go.scene_ = parent->scene_;
@@ -465,9 +471,8 @@ GameObject& Engine::CloneTree(const GameObject& src, GameObject* parent,
     copy.tag_ = src.tag_;
     copy.layer_ = src.layer_;
     copy.isStatic_ = src.isStatic_;
-    copy.transform_->localPosition_ = src.transform_->localPosition_;
-    copy.transform_->localRotation_ = src.transform_->localRotation_;
-    copy.transform_->localScale_ = src.transform_->localScale_;
+    if (src.IsRect()) copy.MakeRect();
+    copy.transform_->CopyLayoutFrom(*src.transform_);
     map.emplace_back(&src, &copy);
     map.emplace_back(src.transform_, copy.transform_);
     for (auto& c : src.components_) {

@@ -5,13 +5,13 @@
 //
 // Order of one frame (Step):
 //   1. clocks advance (scaled delta = dt * time scale; frame count + 1)
-//   2. pending asynchronous scene loads and unloads complete
+//   2. pending asynchronous scene loads and unloads complete; frameStarted (input)
 //   3. OnStart of components enabled since the last frame
 //   4. fixed steps: OnFixedUpdate, as many times as fixed steps fit into the scaled time
 //   5. OnStart of components enabled during the fixed steps; OnUpdate
 //   6. routines whose wait is over (next frame, time, predicate, nested routine, task)
 //   7. task continuations and delays (tasks::Scheduler::Main().Tick)
-//   8. OnLateUpdate
+//   8. OnLateUpdate, then beforeRender (layout)
 //   9. routines waiting for the end of the frame
 //  10. objects and components destroyed with Destroy() during the frame are destroyed
 // A hook that throws is logged with its component and hook name, and the frame goes on.
@@ -32,6 +32,7 @@ class SceneManager;
 class Resources;
 class Device;
 class StoredSettings;
+class Input;
 
 struct Clock {
     double deltaTime = 0;          // scaled seconds of the last frame
@@ -110,6 +111,8 @@ public:
     }
     // Live objects, templates included.
     std::size_t ObjectCount() const;
+    // Root objects of the loaded scenes in load order, the persistent scene's last.
+    std::vector<GameObject*> AllRoots() const;
 
     // ---- services ---------------------------------------------------------------------------
     SceneManager& Scenes() { return *scenes_; }
@@ -118,6 +121,8 @@ public:
     // The settings store in use (an in-memory store until one is opened on a file).
     StoredSettings& Settings() { return *settings_; }
     RoutineRunner& Routines() { return routines_; }
+    // Pointer, touch and key input and the UI event system.
+    Input& GetInput() { return *input_; }
 
     // ---- application ------------------------------------------------------------------------
     // Asks the loop to stop: OnApplicationQuit runs once, at the end of the current frame (at
@@ -127,6 +132,10 @@ public:
     bool IsPaused() const { return paused_; }
     void SetApplicationPause(bool paused);
     rk::Event<> quitting;
+    // Raised each frame after the clocks advance, before any start or update: input is read here.
+    rk::Event<> frameStarted;
+    // Raised each frame after the late updates: UI layout is rebuilt here, before drawing.
+    rk::Event<> beforeRender;
 
 private:
     friend class GameObject;
@@ -177,7 +186,6 @@ private:
 
     SceneData* FindScene(int id) const;
     int DefaultSceneForNewObjects() const;
-    std::vector<GameObject*> AllRoots() const;  // loaded scenes, persistent last
     std::vector<GameObject*>* SiblingList(GameObject& go);
 
     Clock clock_;
@@ -213,6 +221,7 @@ private:
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<StoredSettings> settings_;
+    std::unique_ptr<Input> input_;
     Engine* previous_ = nullptr;
 };
 

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class RectTransform;
+
 class GameObject final : public Object {
 public:
     ~GameObject() override;
@@ -25,6 +27,12 @@ public:
 
     Engine& GetEngine() const { return *engine_; }
     Transform& GetTransform() const { return *transform_; }
+    // Turns the object's transform into a rect transform (UI), keeping its local values; call it
+    // before anything holds the old transform. AddComponent<RectTransform>() does the same.
+    RectTransform& MakeRect();
+    bool IsRect() const { return rect_; }
+    // The rect transform, or null for a plain object.
+    RectTransform* GetRectTransform() const;
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -114,6 +122,7 @@ private:
     bool pendingDestroy_ = false;
     bool destroyed_ = false;
     bool isStatic_ = false;
+    bool rect_ = false;
     std::size_t slot_ = 0;  // index in the engine's object list
 };
 
@@ -129,6 +138,9 @@ std::string LayerToName(int layer);
 
 template <typename T, typename... A>
 T& GameObject::AddComponent(A&&... args) {
+    if constexpr (std::is_same_v<T, RectTransform>) {
+        return MakeRect();
+    } else {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     static_assert(!std::is_same_v<T, Transform>, "every object has exactly one Transform");
     auto c = std::make_unique<T>(std::forward<A>(args)...);
@@ -140,6 +152,7 @@ T& GameObject::AddComponent(A&&... args) {
         };
     AttachComponent(std::move(c), cloner);
     return ref;
+    }
 }
 
 template <typename T>

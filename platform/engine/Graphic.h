@@ -1,0 +1,140 @@
+#pragma once
+// Drawable UI elements as state: images, raw images and texts. The backend draws them; the event
+// system hit-tests every active graphic whose raycast target is on.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Event.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Resources.h"
+
+namespace engine {
+
+class RectTransform;
+class Canvas;
+
+class Graphic : public Component {
+public:
+    Color GetColor() const { return color_; }
+    void SetColor(Color c) { color_ = c; }
+    float Alpha() const { return color_.a; }
+    void SetAlpha(float a) { color_.a = a; }
+    bool RaycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool v) { raycastTarget_ = v; }
+    // Name of the material the backend uses (empty: the default UI material).
+    const std::string& MaterialName() const { return material_; }
+    void SetMaterialName(std::string m) { material_ = std::move(m); }
+
+    RectTransform* GetRectTransform() const;
+    Canvas* GetCanvas() const;
+    // Colour alpha times the canvas groups above.
+    float EffectiveAlpha() const;
+    // Hit by a ray at this screen point (inside the rectangle; the backend may refine).
+    virtual bool Raycast(Vector2 screenPoint) const;
+
+private:
+    Color color_ = Color::White();
+    bool raycastTarget_ = true;
+    std::string material_;
+};
+
+class Image : public Graphic {
+public:
+    enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+    enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+
+    const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
+    void SetSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
+    Type GetType() const { return type_; }
+    void SetType(Type t) { type_ = t; }
+    FillMethod GetFillMethod() const { return fillMethod_; }
+    void SetFillMethod(FillMethod m) { fillMethod_ = m; }
+    float FillAmount() const { return fillAmount_; }
+    void SetFillAmount(float f) { fillAmount_ = f < 0 ? 0 : (f > 1 ? 1 : f); }
+    int FillOrigin() const { return fillOrigin_; }
+    void SetFillOrigin(int o) { fillOrigin_ = o; }
+    bool FillClockwise() const { return fillClockwise_; }
+    void SetFillClockwise(bool c) { fillClockwise_ = c; }
+    bool PreserveAspect() const { return preserveAspect_; }
+    void SetPreserveAspect(bool p) { preserveAspect_ = p; }
+    // Sizes the rectangle to the sprite's pixel size (for the canvas's pixels per unit).
+    void SetNativeSize();
+    Vector2 PreferredSize() const;
+
+private:
+    std::shared_ptr<Sprite> sprite_;
+    Type type_ = Type::Simple;
+    FillMethod fillMethod_ = FillMethod::Radial360;
+    float fillAmount_ = 1;
+    int fillOrigin_ = 0;
+    bool fillClockwise_ = true;
+    bool preserveAspect_ = false;
+};
+
+class RawImage : public Graphic {
+public:
+    const std::shared_ptr<Sprite>& Texture() const { return texture_; }
+    void SetTexture(std::shared_ptr<Sprite> t) { texture_ = std::move(t); }
+    Rect UvRect() const { return uvRect_; }
+    void SetUvRect(Rect r) { uvRect_ = r; }
+
+private:
+    std::shared_ptr<Sprite> texture_;
+    Rect uvRect_{0, 0, 1, 1};
+};
+
+// Rich text markup: <b>, <i>, <size=N>, <color=#RRGGBB[AA]> or <color=name>, each with its closing
+// tag. The stored string is kept exactly as written; markup is only ever display markup. A tag
+// without its partner, or one that is not recognised, is shown as literal text.
+namespace RichText {
+struct Run {
+    std::string text;
+    bool bold = false;
+    bool italic = false;
+    float size = 0;  // 0: the component's font size
+    std::string color;  // as written after "color=", empty: the component's colour
+};
+std::vector<Run> Parse(std::string_view text);
+// The text without markup.
+std::string Strip(std::string_view text);
+}  // namespace RichText
+
+class Text : public Graphic {
+public:
+    enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+    const std::string& GetText() const { return text_; }
+    void SetText(std::string t) { text_ = std::move(t); }
+    float FontSize() const { return fontSize_; }
+    void SetFontSize(float s) { fontSize_ = s; }
+    bool RichTextEnabled() const { return richText_; }
+    void SetRichTextEnabled(bool r) { richText_ = r; }
+    Anchor Alignment() const { return alignment_; }
+    void SetAlignment(Anchor a) { alignment_ = a; }
+    float LineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float s) { lineSpacing_ = s; }
+    const std::string& FontName() const { return font_; }
+    void SetFontName(std::string f) { font_ = std::move(f); }
+
+    // What a reader sees: markup removed when rich text is on.
+    std::string VisibleText() const;
+    // A simple measurement: every character is half the font size wide (a full size for wide East
+    // Asian characters), every line one font size times the line spacing high.
+    float PreferredWidth() const;
+    float PreferredHeight() const;
+
+private:
+    std::string text_;
+    float fontSize_ = 14;
+    bool richText_ = true;
+    Anchor alignment_ = Anchor::UpperLeft;
+    float lineSpacing_ = 1;
+    std::string font_;
+};
+
+// Clips hits (and drawing) of the subtree to this object's rectangle.
+class RectMask : public Component {};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "platform/engine/RectTransform.h"
+
+#include <cmath>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+RectTransform& GameObject::MakeRect() {
+    if (rect_) return static_cast<RectTransform&>(*transform_);
+    auto rt = std::unique_ptr<RectTransform>(new RectTransform());
+    rt->ticks_ = false;
+    rt->gameObject_ = this;
+    rt->created_ = transform_->created_;
+    rt->active_ = transform_->active_;
+    rt->cloner_ = [](const Component& src) -> std::unique_ptr<Component> {
+        auto t = std::unique_ptr<RectTransform>(new RectTransform(static_cast<const RectTransform&>(src)));
+        t->ticks_ = false;
+        return t;
+    };
+    rt->Transform::CopyLayoutFrom(*transform_);
+    rt->SetLocalPosition(transform_->localPosition_);
+    for (auto& c : components_)
+        if (c.get() == transform_) {
+            c->Token()->alive = false;
+            c->destroyed_ = true;
+            engine_->componentGraveyard_.push_back(std::move(c));
+            c = std::move(rt);
+            transform_ = static_cast<Transform*>(c.get());
+            break;
+        }
+    rect_ = true;
+    return static_cast<RectTransform&>(*transform_);
+}
+
+RectTransform* GameObject::GetRectTransform() const { return rect_ ? static_cast<RectTransform*>(transform_) : nullptr; }
+
+void RectTransform::CopyLayoutFrom(const Transform& other) {
+    Transform::CopyLayoutFrom(other);
+    if (auto* r = dynamic_cast<const RectTransform*>(&other)) {
+        anchorMin_ = r->anchorMin_;
+        anchorMax_ = r->anchorMax_;
+        pivot_ = r->pivot_;
+        anchoredPosition_ = r->anchoredPosition_;
+        sizeDelta_ = r->sizeDelta_;
+    }
+}
+
+RectTransform* RectTransform::ParentRect() const {
+    GameObject* p = GetGameObject().Parent();
+    return p ? p->GetRectTransform() : nullptr;
+}
+
+Canvas* RectTransform::DrivingCanvas() const {
+    if (ParentRect()) return nullptr;
+    Canvas* c = GetGameObject().GetComponent<Canvas>();
+    return c && c->renderMode != Canvas::RenderMode::WorldSpace ? c : nullptr;
+}
+
+Vector2 RectTransform::ParentSize() const {
+    if (const RectTransform* p = ParentRect()) return p->Size();
+    return {};
+}
+
+Rect RectTransform::GetRect() const {
+    Vector2 size;
+    if (const Canvas* c = DrivingCanvas()) {
+        const Device& d = GetEngine().GetDevice();
+        const float sf = c->ScaleFactor() > 0 ? c->ScaleFactor() : 1.0f;
+        size = {static_cast<float>(d.ScreenWidth()) / sf, static_cast<float>(d.ScreenHeight()) / sf};
+    } else {
+        const Vector2 ps = ParentSize();
+        size = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    }
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vector3 RectTransform::LocalPosition() const {
+    if (DrivingCanvas()) {
+        const Device& d = GetEngine().GetDevice();
+        return {static_cast<float>(d.ScreenWidth()) * 0.5f, static_cast<float>(d.ScreenHeight()) * 0.5f, 0};
+    }
+    const RectTransform* p = ParentRect();
+    if (!p) return {anchoredPosition_.x, anchoredPosition_.y, Transform::LocalPosition().z};
+    const Rect pr = p->GetRect();
+    const float ax = pr.x + pr.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x);
+    const float ay = pr.y + pr.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y);
+    return {ax + anchoredPosition_.x, ay + anchoredPosition_.y, Transform::LocalPosition().z};
+}
+
+void RectTransform::SetLocalPosition(Vector3 p) {
+    Transform::SetLocalPosition({0, 0, p.z});
+    const Vector3 base = LocalPosition();
+    anchoredPosition_ = {anchoredPosition_.x + (p.x - base.x), anchoredPosition_.y + (p.y - base.y)};
+}
+
+Vector3 RectTransform::LocalScale() const {
+    if (const Canvas* c = DrivingCanvas()) {
+        const float sf = c->ScaleFactor();
+        return {sf, sf, sf};
+    }
+    return Transform::LocalScale();
+}
+
+Vector2 RectTransform::OffsetMin() const {
+    return {anchoredPosition_.x - sizeDelta_.x * pivot_.x, anchoredPosition_.y - sizeDelta_.y * pivot_.y};
+}
+Vector2 RectTransform::OffsetMax() const {
+    return {anchoredPosition_.x + sizeDelta_.x * (1 - pivot_.x), anchoredPosition_.y + sizeDelta_.y * (1 - pivot_.y)};
+}
+void RectTransform::SetOffsetMin(Vector2 v) {
+    const Vector2 offset = v - OffsetMin();
+    sizeDelta_ = sizeDelta_ - offset;
+    anchoredPosition_ = anchoredPosition_ + Vector2{offset.x * (1 - pivot_.x), offset.y * (1 - pivot_.y)};
+}
+void RectTransform::SetOffsetMax(Vector2 v) {
+    const Vector2 offset = v - OffsetMax();
+    sizeDelta_ = sizeDelta_ + offset;
+    anchoredPosition_ = anchoredPosition_ + Vector2{offset.x * pivot_.x, offset.y * pivot_.y};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const Vector2 ps = ParentSize();
+    if (axis == Axis::Horizontal)
+        sizeDelta_.x = size - ps.x * (anchorMax_.x - anchorMin_.x);
+    else
+        sizeDelta_.y = size - ps.y * (anchorMax_.y - anchorMin_.y);
+}
+
+void RectTransform::StretchToParent() {
+    anchorMin_ = {0, 0};
+    anchorMax_ = {1, 1};
+    anchoredPosition_ = {};
+    sizeDelta_ = {};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    const Rect r = GetRect();
+    return {TransformPoint({r.x, r.y, 0}), TransformPoint({r.x, r.y + r.height, 0}),
+            TransformPoint({r.x + r.width, r.y + r.height, 0}), TransformPoint({r.x + r.width, r.y, 0})};
+}
+
+namespace RectTransformUtility {
+
+Camera* EventCamera(const RectTransform& rt) {
+    Canvas* canvas = rt.GetGameObject().GetComponentInParent<Canvas>(true);
+    if (canvas) canvas = canvas->RootCanvas();
+    if (!canvas || canvas->renderMode != Canvas::RenderMode::WorldSpace) return nullptr;
+    if (Camera* c = canvas->worldCamera.Get()) return c;
+    return Camera::Main();
+}
+
+Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world) {
+    if (!camera) return {world.x, world.y};
+    const Vector3 s = camera->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rt, Vector2 screen, const Camera* camera, Vector2& local) {
+    Vector3 origin, dir;
+    if (!camera) {
+        origin = {screen.x, screen.y, -1000.0f};
+        dir = {0, 0, 1};
+    } else {
+        origin = camera->ScreenToWorldPoint({screen.x, screen.y, camera->nearClipPlane});
+        const Vector3 far = camera->ScreenToWorldPoint({screen.x, screen.y, camera->farClipPlane});
+        dir = (far - origin).Normalized();
+    }
+    // Intersect the ray with the rectangle's plane.
+    const Vector3 normal = rt.Forward();
+    const Vector3 planePoint = rt.Position();
+    const float denom = Vector3::Dot(normal, dir);
+    if (std::fabs(denom) < 1e-6f) return false;
+    const float t = Vector3::Dot(planePoint - origin, normal) / denom;
+    const Vector3 hit = origin + dir * t;
+    const Vector3 l = rt.InverseTransformPoint(hit);
+    local = {l.x, l.y};
+    return true;
+}
+
+bool RectangleContainsScreenPoint(const RectTransform& rt, Vector2 screen, const Camera* camera) {
+    Vector2 local;
+    if (!ScreenPointToLocalPointInRectangle(rt, screen, camera, local)) return false;
+    const Rect r = rt.GetRect();
+    return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y && local.y <= r.y + r.height;
+}
+
+}  // namespace RectTransformUtility
+
+}  // namespace engine
