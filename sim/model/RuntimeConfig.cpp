@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "sim/model/Input.h"
+#include "tables/Tables.h"
 
 namespace Sim {
 
@@ -124,6 +125,26 @@ std::int32_t RuntimeConfig::AddPlayerDynamic(const Player& player) {
     const auto index = static_cast<std::int32_t>(Players.size());
     Players.push_back(player);
     return index;
+}
+
+::BaseRuleType RuntimeConfig::GetBaseRule(const RuleSetTable& table) const {
+    const RuleSetTable::Row* row = table[RuleSetID];
+    return row ? row->BaseRule : ::BaseRuleType::None;
+}
+
+bool RuntimeConfig::IsSquadSystemRequired(const RuleSetTable& table) const {
+    const RuleSetTable::Row* row = table[RuleSetID];
+    return row && row->PlayerCount > 1;
+}
+
+::BaseRuleType RuntimeConfig::GetBaseRule() const {
+    const auto& table = Tables::RuleSet();
+    return table ? GetBaseRule(*table) : ::BaseRuleType::None;
+}
+
+bool RuntimeConfig::IsSquadSystemRequired() const {
+    const auto& table = Tables::RuleSet();
+    return table && IsSquadSystemRequired(*table);
 }
 
 }  // namespace Sim

@@ -21,6 +21,7 @@
 #include "platform/lockstep/FP.h"
 #include "platform/lockstep/Refs.h"
 #include "sim/enums/SimEnums.h"
+#include "tables/MatchTables.h"
 
 namespace Sim {
 
@@ -93,6 +94,15 @@ public:
     // Grows Players by one, stores the record at the end and returns its index (the old length).
     // Throws std::length_error when the configuration already holds Input::MAX_COUNT players.
     std::int32_t AddPlayerDynamic(const Player& player);
+
+    // BaseRule of the rule-set row with key RuleSetID; None when the table has no such row.
+    ::BaseRuleType GetBaseRule(const RuleSetTable& table) const;
+    // True when that row's PlayerCount (players per team) is above 1: the match uses the squad
+    // knockdown and revive rules. False when the table has no such row.
+    bool IsSquadSystemRequired(const RuleSetTable& table) const;
+    // The same through the loaded tables (Tables::RuleSet()); None and false before they load.
+    ::BaseRuleType GetBaseRule() const;
+    bool IsSquadSystemRequired() const;
 
     friend bool operator==(const RuntimeConfig&, const RuntimeConfig&) = default;
 };

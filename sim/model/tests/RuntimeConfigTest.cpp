@@ -285,4 +285,30 @@ TEST(RuntimeConfig, OverlongNameCannotBeWritten) {
     EXPECT_EQ(RuntimeConfig::FromByteArray(RuntimeConfig::ToByteArray(c, 1 << 20)), c);
 }
 
+TEST(RuntimeConfig, RuleSetQueries) {
+    auto row = [](std::int32_t id, BaseRuleType rule, std::int32_t perTeam) {
+        RuleSetTableRow r;
+        r.RuleSetID = id;
+        r.BaseRule = rule;
+        r.PlayerCount = perTeam;
+        return r;
+    };
+    const RuleSetTable table({row(1, BaseRuleType::BattleRoyale, 1), row(2, BaseRuleType::BattleRoyale, 3),
+                              row(10, BaseRuleType::RoundBattle, 2), row(9000, BaseRuleType::Tutorial, 1)});
+    struct Case {
+        std::int32_t RuleSetID;
+        BaseRuleType Rule;
+        bool Squad;
+    };
+    const Case cases[] = {{1, BaseRuleType::BattleRoyale, false}, {2, BaseRuleType::BattleRoyale, true},
+                          {10, BaseRuleType::RoundBattle, true},  {9000, BaseRuleType::Tutorial, false},
+                          {77, BaseRuleType::None, false}};  // no such row: neutral answers, no crash
+    for (const auto& k : cases) {
+        RuntimeConfig c;
+        c.RuleSetID = k.RuleSetID;
+        EXPECT_EQ(c.GetBaseRule(table), k.Rule) << k.RuleSetID;
+        EXPECT_EQ(c.IsSquadSystemRequired(table), k.Squad) << k.RuleSetID;
+    }
+}
+
 }  // namespace
