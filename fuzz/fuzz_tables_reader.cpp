@@ -1,7 +1,8 @@
 // Table files from outside: any bytes given to the loader end in a table or in a
 // TableLoadError, never in a crash, a hang or a huge allocation. The input is a table name,
 // a line feed, then the file (an input without a declared name picks a table by its first
-// byte). A table that loads is written back and read again to the same row count.
+// byte). A table that loads carries through JSON and back: the file written from it loads to
+// the same row count, and a second trip gives the same bytes.
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -33,14 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         type = &tables[data[0] % tables.size()];
         input = input.subspan(1);
     }
+    std::size_t rows = 0;
     try {
-        const rk::tables::LoadResult r = Tables::Load_Seperate(input, type->name);
-        const auto json = type->fileToJson(input);
-        const auto again = type->fileFromJson(json);
-        if (Tables::Load_Seperate(again, type->name).rows != r.rows) __builtin_trap();
+        rows = Tables::Load_Seperate(input, type->name).rows;
     } catch (const rk::tables::TableLoadError&) {
-    } catch (const std::invalid_argument&) {
-        // Values with no JSON form (a Single that is not finite).
+        return 0;
     }
+    const auto once = type->fileFromJson(nlohmann::json::parse(type->fileToJson(input).dump()));
+    if (Tables::Load_Seperate(once, type->name).rows != rows) __builtin_trap();
+    const auto twice = type->fileFromJson(nlohmann::json::parse(type->fileToJson(once).dump()));
+    if (twice != once) __builtin_trap();
     return 0;
 }

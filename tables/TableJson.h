@@ -5,13 +5,16 @@
 //   Int32 and enumerations   integer (an enumeration declared with RK_DEFINE_ENUM also takes
 //                            its member name, and is written by name)
 //   Boolean                  true / false
-//   Single                   number
+//   Single                   number ("NaN", "Infinity", "-Infinity" for those values)
 //   String                   string
 //   Real                     number (Float = the number, RawFP = number x 65536 rounded half
-//                            to even), or [Float, RawFP] when the two halves differ
+//                            to even), or [Float, RawFP] when the two halves differ (Float
+//                            written as a Single is)
 //   DateTime                 "yyyy-MM-dd HH:mm:ss[.fffffff]" (unspecified kind),
 //                            the same + " UTC" (UTC kind), + " UTC as local" (local kind: the
-//                            UTC instant; read back as device-local time)
+//                            UTC instant; read back as device-local time), or the Int64
+//                            binary form (written only for a local date whose instant lies
+//                            just outside the range)
 //   array                    JSON array
 //   std::array<T, N>         N keys Name1 … NameN
 // A missing key leaves the column at its default (0, false, empty); an unknown key is an
@@ -21,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -32,10 +36,13 @@
 
 namespace rk::tables {
 
-// Shortest decimal of a float, as the double that prints that way.
-double FloatForJson(float value);
+// A Single as JSON: the double that prints as the float's shortest decimal, or the text
+// "NaN", "Infinity", "-Infinity" for the values JSON numbers cannot hold.
+nlohmann::json FloatToJson(float value);
+float FloatFromJson(const nlohmann::json& j);  // throws std::invalid_argument
 std::int64_t RawFPFromNumber(double value);
-std::string DateTimeToJson(const DateTime& value);
+// The text form of a date; nothing for a local date whose instant has no civil text.
+std::optional<std::string> DateTimeToJson(const DateTime& value);
 DateTime DateTimeFromJson(std::string_view text);  // throws std::invalid_argument
 
 template <typename T, typename = void>
@@ -64,11 +71,8 @@ struct JsonCodec<bool> {
 };
 template <>
 struct JsonCodec<float> {
-    static void From(const nlohmann::json& j, float& v) {
-        if (!j.is_number()) throw std::invalid_argument("expected a number");
-        v = static_cast<float>(j.get<double>());
-    }
-    static nlohmann::json To(float v) { return FloatForJson(v); }
+    static void From(const nlohmann::json& j, float& v) { v = FloatFromJson(j); }
+    static nlohmann::json To(float v) { return FloatToJson(v); }
 };
 template <>
 struct JsonCodec<std::string> {
@@ -85,11 +89,8 @@ struct JsonCodec<Real> {
 };
 template <>
 struct JsonCodec<DateTime> {
-    static void From(const nlohmann::json& j, DateTime& v) {
-        if (!j.is_string()) throw std::invalid_argument("expected a date text");
-        v = DateTimeFromJson(j.get<std::string>());
-    }
-    static nlohmann::json To(const DateTime& v) { return DateTimeToJson(v); }
+    static void From(const nlohmann::json& j, DateTime& v);
+    static nlohmann::json To(const DateTime& v);
 };
 template <typename E>
 struct JsonCodec<E, std::enable_if_t<std::is_enum_v<E>>> {

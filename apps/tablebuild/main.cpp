@@ -75,16 +75,18 @@ int Build(const fs::path& src, const fs::path& out) {
         fs::copy_file(entry.path(), out / rel, fs::copy_options::overwrite_existing);
     }
     const fs::path list = src / rk::tables::kTableListAddress;
+    std::string empty;
     if (fs::is_regular_file(list)) {
         const auto bytes = ReadFile(list);
         for (const std::string& name : rk::tables::SplitTableList(std::string(bytes.begin(), bytes.end()))) {
             const auto* type = FindDeclaredTable(name);
             if (!type || built.count(name)) continue;
-            std::fprintf(stderr, "tablebuild: no source for listed table %s; written empty\n", name.c_str());
+            empty += (empty.empty() ? "" : ", ") + name;
             WriteFile(out / "Table" / (name + ".bytes"), type->fileFromJson(nlohmann::json::array()));
             built.insert(name);
         }
     }
+    if (!empty.empty()) std::printf("tablebuild: listed tables without a source, written empty: %s\n", empty.c_str());
     std::printf("tablebuild: %d table sources built into %s\n", tables, out.string().c_str());
     return 0;
 }

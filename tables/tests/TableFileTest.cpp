@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -164,6 +165,18 @@ TEST(TableFileTest, JsonSourcesAreReadableAndStrict) {
     const auto json = RowToJson(r);
     EXPECT_EQ(json["Values"].dump(), "[0.1,[2.0,7]]");
     EXPECT_EQ(json["Start"], "2024-03-01 10:00:00 UTC");
+
+    // Values a JSON number cannot hold still have a form.
+    EveryKindRow odd;
+    odd.Scale = std::numeric_limits<float>::infinity();
+    odd.Speed = Real(std::numeric_limits<float>::quiet_NaN(), 5);
+    odd.Start = *DateTime::FromBinary(static_cast<std::int64_t>(0xBFFF'FFFF'FFFF'FFFFull));  // local, instant -1 tick
+    const auto oddJson = RowToJson(odd);
+    EXPECT_EQ(oddJson["Scale"], "Infinity");
+    EXPECT_EQ(oddJson["Speed"].dump(), "[\"NaN\",5]");
+    EXPECT_TRUE(oddJson["Start"].is_number_integer());
+    const EveryKindRow oddBack = RowFromJson<EveryKindRow>(nlohmann::json::parse(oddJson.dump()));
+    EXPECT_EQ(WriteTableFile<EveryKindRow>(std::vector{oddBack}), WriteTableFile<EveryKindRow>(std::vector{odd}));
 
     for (const char* bad : {R"([{"Idd": 1}])", R"([{"Id": "1"}])", R"([{"Id": 4294967296}])", R"([{"Flag": 1}])",
                             R"([{"Start": "2024-02-30 00:00:00"}])", R"([{"Level4": []}])", R"({"Id": 1})",
