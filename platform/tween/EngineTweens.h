@@ -7,11 +7,14 @@
 // update) and uses the object's address as the tween's target, so DOKill(object) and
 // Manager::Kill(&object) reach it. Shortcuts for further engine types are one call of Property().
 #include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Graphic.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/tween/Tween.h"
 
 #include <functional>
@@ -190,6 +193,71 @@ inline Tween DOShakeRotation(engine::Transform& t, float duration, engine::Vecto
                              float randomness = 90.0f, bool fadeOut = true, Manager& m = Manager::Global()) {
     return detail::PathOf(t, detail::GetLocalEuler, detail::SetLocalEuler, true, strength, duration, vibrato, randomness,
                           fadeOut, m);
+}
+
+// UI rectangles: anchored position and size delta.
+inline Tween DOAnchorPos(engine::RectTransform& rt, engine::Vector2 to, float duration, Manager& m = Manager::Global()) {
+    return Property<engine::Vector2>(
+        rt, [](engine::RectTransform& x) { return x.AnchoredPosition(); },
+        [](engine::RectTransform& x, engine::Vector2 v) { x.SetAnchoredPosition(v); }, to, duration, m);
+}
+inline Tween DOAnchorPosX(engine::RectTransform& rt, float to, float duration, Manager& m = Manager::Global()) {
+    return Property<float>(
+        rt, [](engine::RectTransform& x) { return x.AnchoredPosition().x; },
+        [](engine::RectTransform& x, float v) { x.SetAnchoredPosition({v, x.AnchoredPosition().y}); }, to, duration, m);
+}
+inline Tween DOAnchorPosY(engine::RectTransform& rt, float to, float duration, Manager& m = Manager::Global()) {
+    return Property<float>(
+        rt, [](engine::RectTransform& x) { return x.AnchoredPosition().y; },
+        [](engine::RectTransform& x, float v) { x.SetAnchoredPosition({x.AnchoredPosition().x, v}); }, to, duration, m);
+}
+inline Tween DOSizeDelta(engine::RectTransform& rt, engine::Vector2 to, float duration, Manager& m = Manager::Global()) {
+    return Property<engine::Vector2>(
+        rt, [](engine::RectTransform& x) { return x.SizeDelta(); },
+        [](engine::RectTransform& x, engine::Vector2 v) { x.SetSizeDelta(v); }, to, duration, m);
+}
+inline Tween DOPunchAnchorPos(engine::RectTransform& rt, engine::Vector2 punch, float duration, int vibrato = 10,
+                              float elasticity = 1.0f, Manager& m = Manager::Global()) {
+    const engine::Ref<engine::RectTransform> ref(&rt);
+    return m
+        .Punch<engine::Vector2>([ref] { return ref.Get() ? ref.Get()->AnchoredPosition() : engine::Vector2{}; },
+                                [ref](engine::Vector2 v) {
+                                    if (ref.Get()) ref.Get()->SetAnchoredPosition(v);
+                                },
+                                punch, duration, vibrato, elasticity)
+        .SetTarget(TargetKey(rt), [ref] { return !ref.IsGone(); });
+}
+inline Tween DOShakeAnchorPos(engine::RectTransform& rt, float duration, engine::Vector2 strength, int vibrato = 10,
+                              float randomness = 90.0f, bool fadeOut = true, Manager& m = Manager::Global()) {
+    const engine::Ref<engine::RectTransform> ref(&rt);
+    return m
+        .Shake<engine::Vector2>([ref] { return ref.Get() ? ref.Get()->AnchoredPosition() : engine::Vector2{}; },
+                                [ref](engine::Vector2 v) {
+                                    if (ref.Get()) ref.Get()->SetAnchoredPosition(v);
+                                },
+                                duration, strength, vibrato, randomness, fadeOut)
+        .SetTarget(TargetKey(rt), [ref] { return !ref.IsGone(); });
+}
+
+// Colour and alpha of images, raw images and texts; alpha of canvas groups; fill of images.
+inline Tween DOColor(engine::Graphic& g, engine::Color to, float duration, Manager& m = Manager::Global()) {
+    return Property<engine::Color>(
+        g, [](engine::Graphic& x) { return x.GetColor(); }, [](engine::Graphic& x, engine::Color c) { x.SetColor(c); }, to,
+        duration, m);
+}
+inline Tween DOFade(engine::Graphic& g, float to, float duration, Manager& m = Manager::Global()) {
+    return Property<float>(
+        g, [](engine::Graphic& x) { return x.Alpha(); }, [](engine::Graphic& x, float a) { x.SetAlpha(a); }, to, duration, m);
+}
+inline Tween DOFade(engine::CanvasGroup& g, float to, float duration, Manager& m = Manager::Global()) {
+    return Property<float>(
+        g, [](engine::CanvasGroup& x) { return x.Alpha(); }, [](engine::CanvasGroup& x, float a) { x.SetAlpha(a); }, to,
+        duration, m);
+}
+inline Tween DOFillAmount(engine::Image& img, float to, float duration, Manager& m = Manager::Global()) {
+    return Property<float>(
+        img, [](engine::Image& x) { return x.FillAmount(); }, [](engine::Image& x, float f) { x.SetFillAmount(f); }, to,
+        duration, m);
 }
 
 // Camera lens.

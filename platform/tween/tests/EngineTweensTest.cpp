@@ -1,4 +1,7 @@
 #include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Graphic.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/tween/EngineTweens.h"
@@ -81,6 +84,54 @@ TEST_F(EngineTweensTest, TheDriverMovesTweensWithTheEngineClocks) {
     eng.Step(0.25);
     EXPECT_FLOAT_EQ(game, 0.25f);
     EXPECT_FLOAT_EQ(real, 0.5f);
+}
+
+TEST_F(EngineTweensTest, UiShortcutsMoveRectanglesColoursAndAlphas) {
+    GameObject& go = GameObject::Create("Bar");
+    auto& rt = go.AddComponent<engine::RectTransform>();
+    auto& img = go.AddComponent<engine::Image>();
+    auto& group = go.AddComponent<engine::CanvasGroup>();
+    rt.SetAnchoredPosition({0, -100});
+    rt.SetSizeDelta({100, 50});
+    img.SetColor({1, 1, 1, 0});
+    img.SetFillAmount(0);
+    group.SetAlpha(1);
+    auto& text = GameObject::Create("Label").AddComponent<engine::Text>();
+    text.SetColor({1, 1, 1, 1});
+
+    auto s = m.NewSequence();
+    s.Append(tween::DOAnchorPos(rt, {0, 100}, 1.0f, m).SetEase(tween::Ease::Linear))
+        .Join(tween::DOSizeDelta(rt, {200, 50}, 1.0f, m).SetEase(tween::Ease::Linear))
+        .Join(tween::DOFade(img, 1.0f, 0.5f, m).SetEase(tween::Ease::Linear))
+        .Join(tween::DOFillAmount(img, 1.0f, 1.0f, m).SetEase(tween::Ease::Linear))
+        .Append(tween::DOFade(group, 0.0f, 1.0f, m).SetEase(tween::Ease::Linear));
+    tween::DOColor(text, {1, 0, 0, 0.5f}, 1.0f, m).SetEase(tween::Ease::Linear);
+    m.Update(0.5f, 0.5f);
+    EXPECT_EQ(rt.AnchoredPosition(), (engine::Vector2{0, 0}));
+    EXPECT_EQ(rt.SizeDelta(), (engine::Vector2{150, 50}));
+    EXPECT_EQ(img.Alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(img.FillAmount(), 0.5f);
+    EXPECT_EQ(text.GetColor(), (engine::Color{1, 0.5f, 0.5f, 0.75f}));
+    m.Update(1.0f, 1.0f);
+    EXPECT_EQ(rt.AnchoredPosition(), (engine::Vector2{0, 100}));
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.5f);
+
+    // The label is destroyed: its colour tween ends without touching it; the bar's shake ends
+    // back at rest.
+    eng.DestroyImmediate(&text.GetGameObject());
+    m.Update(0.0f, 0.0f);
+    EXPECT_FALSE(m.IsTweening(&text));
+    m.Update(1.0f, 1.0f);
+    tween::DOShakeAnchorPos(rt, 0.5f, {10, 10}, 20, 90.0f, true, m);
+    m.Update(0.25f, 0.25f);
+    EXPECT_NE(rt.AnchoredPosition(), (engine::Vector2{0, 100}));
+    EXPECT_EQ(tween::DOComplete(rt, m), 1);
+    EXPECT_EQ(rt.AnchoredPosition(), (engine::Vector2{0, 100}));
+    tween::DOPunchAnchorPos(rt, {0, 5}, 0.5f, 10, 1.0f, m);
+    m.Update(0.05f, 0.05f);
+    EXPECT_GT(rt.AnchoredPosition().y, 100.0f);
+    EXPECT_EQ(tween::DOKill(rt, true, m), 1);
+    EXPECT_EQ(rt.AnchoredPosition(), (engine::Vector2{0, 100}));
 }
 
 }  // namespace
