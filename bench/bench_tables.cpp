@@ -3,7 +3,8 @@
 // configuration table) is written to a temporary content folder once. BM_PlainRead reads
 // every file into memory; BM_LoadTables fetches the same files through the content source
 // and builds the tables with their indexes. Both report bytes per second; the goal is loading
-// within 3 times the plain read.
+// within 3 times the plain read. BM_Parse* build each kind of table from bytes already in
+// memory, to show where loading spends its time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -193,6 +194,35 @@ void BM_LoadTables(benchmark::State& state) {
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTables)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+namespace {
+template <typename T>
+void BM_ParseOnly(benchmark::State& state, const char* prefix) {
+    const TableSet& set = Set();
+    content::DirectorySource source(set.root);
+    std::vector<std::vector<std::uint8_t>> files;
+    std::size_t bytes = 0;
+    for (const std::string& name : set.names)
+        if (name.rfind(prefix, 0) == 0) {
+            files.push_back(source.LoadBytes("Table/" + name + ".bytes").data);
+            bytes += files.back().size();
+        }
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<const T>> loaded;
+        for (const auto& f : files) loaded.push_back(ReadTable<T>(f));
+        state.PauseTiming();
+        loaded.clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+void BM_ParseSkillLike(benchmark::State& state) { BM_ParseOnly<SkillLikeTable>(state, "SkillLike"); }
+void BM_ParseText(benchmark::State& state) { BM_ParseOnly<TextTable>(state, "Text"); }
+void BM_ParseConfig(benchmark::State& state) { BM_ParseOnly<ConfigTable>(state, "Config"); }
+BENCHMARK(BM_ParseSkillLike)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseConfig)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
