@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/base/Log.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Resources.h"
@@ -47,6 +48,7 @@ Engine::Engine() : previous_(gCurrent) {
     device_ = std::make_unique<Device>();
     settings_ = std::make_unique<StoredSettings>();
     input_ = std::make_unique<Input>(*this);
+    audio_ = std::make_unique<AudioSystem>();
 }
 
 Engine::~Engine() {

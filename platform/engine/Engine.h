@@ -33,6 +33,7 @@ class Resources;
 class Device;
 class StoredSettings;
 class Input;
+class AudioSystem;
 
 struct Clock {
     double deltaTime = 0;          // scaled seconds of the last frame
@@ -123,6 +124,8 @@ public:
     RoutineRunner& Routines() { return routines_; }
     // Pointer, touch and key input and the UI event system.
     Input& GetInput() { return *input_; }
+    // What was played, the listener, mixers.
+    AudioSystem& Audio() { return *audio_; }
 
     // ---- application ------------------------------------------------------------------------
     // Asks the loop to stop: OnApplicationQuit runs once, at the end of the current frame (at
@@ -222,6 +225,7 @@ private:
     std::unique_ptr<Device> device_;
     std::unique_ptr<StoredSettings> settings_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<AudioSystem> audio_;
     Engine* previous_ = nullptr;
 };
 

@@ -1,0 +1,250 @@
+#include "platform/engine/Animator.h"
+
+#include <cmath>
+
+#include "platform/base/Format.h"
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+void Animator::Record(std::string op, std::string_view name, std::string value, bool known) {
+    writes_.push_back({std::move(op), std::string(name), std::move(value), known});
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    Record("SetController", controller_ ? controller_->name : std::string(), "", true);
+    Reset();
+}
+
+void Animator::Reset() {
+    params_.clear();
+    layers_.clear();
+    if (!controller_) return;
+    for (const auto& p : controller_->parameters)
+        params_.push_back({p.name, Value{p.type, p.defaultFloat, p.defaultInt, p.defaultBool}});
+    for (const auto& l : controller_->layers) {
+        LayerState s;
+        s.weight = l.defaultWeight;
+        s.current = l.states.empty() ? -1 : 0;
+        for (std::size_t i = 0; i < l.states.size(); ++i)
+            if (l.states[i].name == l.defaultState) s.current = static_cast<int>(i);
+        layers_.push_back(s);
+    }
+}
+
+Animator::Value* Animator::Param(std::string_view name) {
+    for (auto& [n, v] : params_)
+        if (n == name) return &v;
+    return nullptr;
+}
+const Animator::Value* Animator::Param(std::string_view name) const { return const_cast<Animator*>(this)->Param(name); }
+
+bool Animator::ContainsParam(std::string_view name) const { return Param(name) != nullptr; }
+
+void Animator::SetTrigger(std::string_view name) {
+    Value* v = Param(name);
+    const bool ok = v && v->type == AnimatorParameter::Type::Trigger;
+    if (ok) v->b = true;
+    Record("SetTrigger", name, "", ok);
+}
+void Animator::ResetTrigger(std::string_view name) {
+    Value* v = Param(name);
+    const bool ok = v && v->type == AnimatorParameter::Type::Trigger;
+    if (ok) v->b = false;
+    Record("ResetTrigger", name, "", ok);
+}
+bool Animator::IsTriggerSet(std::string_view name) const {
+    const Value* v = Param(name);
+    return v && v->type == AnimatorParameter::Type::Trigger && v->b;
+}
+void Animator::SetBool(std::string_view name, bool value) {
+    Value* v = Param(name);
+    const bool ok = v && v->type == AnimatorParameter::Type::Bool;
+    if (ok) v->b = value;
+    Record("SetBool", name, value ? "true" : "false", ok);
+}
+bool Animator::GetBool(std::string_view name) const {
+    const Value* v = Param(name);
+    return v && v->type == AnimatorParameter::Type::Bool && v->b;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    Value* v = Param(name);
+    const bool ok = v && v->type == AnimatorParameter::Type::Int;
+    if (ok) v->i = value;
+    Record("SetInteger", name, std::to_string(value), ok);
+}
+int Animator::GetInteger(std::string_view name) const {
+    const Value* v = Param(name);
+    return v && v->type == AnimatorParameter::Type::Int ? v->i : 0;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+    Value* v = Param(name);
+    const bool ok = v && v->type == AnimatorParameter::Type::Float;
+    if (ok) v->f = value;
+    Record("SetFloat", name, rk::net::FloatToString(value), ok);
+}
+float Animator::GetFloat(std::string_view name) const {
+    const Value* v = Param(name);
+    return v && v->type == AnimatorParameter::Type::Float ? v->f : 0.0f;
+}
+
+void Animator::SetSpeed(float s) {
+    speed_ = s;
+    Record("SetSpeed", "", rk::net::FloatToString(s), true);
+}
+
+std::size_t Animator::LayerCount() const { return layers_.size(); }
+
+int Animator::GetLayerIndex(std::string_view name) const {
+    if (!controller_) return -1;
+    for (std::size_t i = 0; i < controller_->layers.size(); ++i)
+        if (controller_->layers[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+float Animator::GetLayerWeight(int layer) const {
+    return layer >= 0 && static_cast<std::size_t>(layer) < layers_.size() ? layers_[static_cast<std::size_t>(layer)].weight : 0.0f;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    const bool ok = layer >= 0 && static_cast<std::size_t>(layer) < layers_.size();
+    if (ok) layers_[static_cast<std::size_t>(layer)].weight = weight;
+    Record("SetLayerWeight", std::to_string(layer), rk::net::FloatToString(weight), ok);
+}
+
+int Animator::StateIndex(int layer, std::string_view name) const {
+    if (!controller_ || layer < 0 || static_cast<std::size_t>(layer) >= controller_->layers.size()) return -1;
+    const auto& states = controller_->layers[static_cast<std::size_t>(layer)].states;
+    for (std::size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool Animator::HasState(int layer, std::string_view state) const { return StateIndex(layer, state) >= 0; }
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    int l = layer;
+    if (l < 0)
+        for (std::size_t i = 0; i < layers_.size() && l < 0; ++i)
+            if (StateIndex(static_cast<int>(i), state) >= 0) l = static_cast<int>(i);
+    const int s = StateIndex(l, state);
+    Record("Play", state, std::to_string(l), s >= 0);
+    if (s < 0) return;
+    LayerState& ls = layers_[static_cast<std::size_t>(l)];
+    ls.current = s;
+    ls.next = -1;
+    ls.time = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
+}
+
+AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
+    AnimatorStateInfo info;
+    if (!controller_ || state < 0) return info;
+    const AnimatorState& s = controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+    info.name = s.name;
+    info.tag = s.tag;
+    info.length = s.length;
+    info.loop = s.loop;
+    info.normalizedTime = time;
+    info.valid = true;
+    return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    if (layer < 0 || static_cast<std::size_t>(layer) >= layers_.size()) return {};
+    const LayerState& ls = layers_[static_cast<std::size_t>(layer)];
+    return Info(layer, ls.current, ls.time);
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+    if (layer < 0 || static_cast<std::size_t>(layer) >= layers_.size()) return {};
+    const LayerState& ls = layers_[static_cast<std::size_t>(layer)];
+    return Info(layer, ls.next, ls.nextTime);
+}
+
+bool Animator::IsInTransition(int layer) const {
+    return layer >= 0 && static_cast<std::size_t>(layer) < layers_.size() && layers_[static_cast<std::size_t>(layer)].next >= 0;
+}
+
+bool Animator::Holds(const AnimatorCondition& c) const {
+    const Value* v = Param(c.parameter);
+    if (!v) return false;
+    using T = AnimatorParameter::Type;
+    using M = AnimatorCondition::Mode;
+    const float x = v->type == T::Float ? v->f : static_cast<float>(v->i);
+    switch (c.mode) {
+        case M::If: return (v->type == T::Bool || v->type == T::Trigger) && v->b;
+        case M::IfNot: return (v->type == T::Bool || v->type == T::Trigger) && !v->b;
+        case M::Greater: return x > c.threshold;
+        case M::Less: return x < c.threshold;
+        case M::Equals: return v->type == T::Int && v->i == static_cast<int>(c.threshold);
+        case M::NotEqual: return v->type == T::Int && v->i != static_cast<int>(c.threshold);
+    }
+    return false;
+}
+
+void Animator::Advance(float dt) {
+    if (!controller_) return;
+    const float step = dt * speed_;
+    for (std::size_t li = 0; li < layers_.size(); ++li) {
+        LayerState& ls = layers_[li];
+        const AnimatorLayer& layer = controller_->layers[li];
+        if (ls.current < 0) continue;
+        auto rate = [&](int state) {
+            const AnimatorState& s = layer.states[static_cast<std::size_t>(state)];
+            return s.length > 0 ? step * s.speed / s.length : 0.0f;
+        };
+        ls.time += rate(ls.current);
+        if (ls.next >= 0) {
+            ls.nextTime += rate(ls.next);
+            ls.blend += step;
+            if (ls.blend >= ls.blendDuration) {
+                ls.current = ls.next;
+                ls.time = ls.nextTime;
+                ls.next = -1;
+            }
+            continue;  // no new transition while blending
+        }
+        const std::string& current = layer.states[static_cast<std::size_t>(ls.current)].name;
+        // Transitions from any state first, then from the current one, in declared order.
+        for (int pass = 0; pass < 2; ++pass) {
+            bool taken = false;
+            for (const AnimatorTransition& t : layer.transitions) {
+                if (pass == 0 ? !t.from.empty() : t.from != current) continue;
+                const int target = StateIndex(static_cast<int>(li), t.to);
+                if (target < 0) continue;
+                if (pass == 0 && target == ls.current) continue;  // any-state into itself
+                if (t.hasExitTime && ls.time < t.exitTime) continue;
+                if (!t.hasExitTime && t.conditions.empty()) continue;
+                bool ok = true;
+                for (const auto& c : t.conditions) ok = ok && Holds(c);
+                if (!ok) continue;
+                for (const auto& c : t.conditions)
+                    if (Value* v = Param(c.parameter); v && v->type == AnimatorParameter::Type::Trigger) v->b = false;
+                if (t.duration > 0) {
+                    ls.next = target;
+                    ls.nextTime = 0;
+                    ls.blend = 0;
+                    ls.blendDuration = t.duration;
+                } else {
+                    ls.current = target;
+                    ls.time = 0;
+                }
+                taken = true;
+                break;
+            }
+            if (taken) break;
+        }
+    }
+}
+
+void Animator::OnEnable() {
+    if (!keepStateOnDisable) Reset();
+}
+
+void Animator::OnUpdate() {
+    const Clock& c = GetEngine().GetClock();
+    Advance(static_cast<float>(unscaledTime ? c.unscaledDeltaTime : c.deltaTime));
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#pragma once
+// Animation state machines as state. A controller declares parameters, layers, states (with a
+// length in seconds) and transitions (conditions on parameters, optional exit time, optional
+// blend duration); the animator steps it each frame, so a trigger leads to the state that code
+// waits for. Every write (parameters, Play, controller swaps, weights, speed) is recorded in order.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace engine {
+
+struct AnimatorParameter {
+    enum class Type { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
+    std::string name;
+    Type type = Type::Trigger;
+    float defaultFloat = 0;
+    int defaultInt = 0;
+    bool defaultBool = false;
+};
+
+struct AnimatorCondition {
+    enum class Mode { If = 1, IfNot = 2, Greater = 3, Less = 4, Equals = 6, NotEqual = 7 };
+    Mode mode = Mode::If;
+    std::string parameter;
+    float threshold = 0;
+};
+
+struct AnimatorTransition {
+    std::string from;  // empty: from any state
+    std::string to;
+    std::vector<AnimatorCondition> conditions;
+    bool hasExitTime = false;
+    float exitTime = 1;   // normalised time of the source state
+    float duration = 0;   // seconds of blending, during which the next state is reported
+};
+
+struct AnimatorState {
+    std::string name;
+    float length = 1;  // seconds
+    float speed = 1;
+    bool loop = false;
+    std::string tag;
+};
+
+struct AnimatorLayer {
+    std::string name;
+    std::vector<AnimatorState> states;
+    std::string defaultState;  // empty: the first state
+    std::vector<AnimatorTransition> transitions;
+    float defaultWeight = 1;
+};
+
+struct AnimatorController {
+    std::string name;
+    std::vector<AnimatorParameter> parameters;
+    std::vector<AnimatorLayer> layers;
+};
+
+struct AnimatorStateInfo {
+    std::string name;
+    std::string tag;
+    float normalizedTime = 0;
+    float length = 0;
+    bool loop = false;
+    bool valid = false;
+    bool IsName(std::string_view n) const { return valid && name == n; }
+    bool IsTag(std::string_view t) const { return valid && tag == t; }
+};
+
+class Animator : public Component {
+public:
+    struct Write {
+        std::string op;     // "SetTrigger", "ResetTrigger", "SetBool", "SetInteger", "SetFloat", "Play",
+                            // "SetController", "SetLayerWeight", "SetSpeed"
+        std::string name;   // parameter, state or controller name
+        std::string value;  // the value as text
+        bool known = true;  // the parameter / state exists in the controller
+    };
+
+    const std::shared_ptr<const AnimatorController>& Controller() const { return controller_; }
+    // Swaps the controller: parameters and states start over from its defaults.
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+
+    bool ContainsParam(std::string_view name) const;
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    bool IsTriggerSet(std::string_view name) const;
+
+    // Jumps to a state (layer -1: the first layer that has it).
+    void Play(std::string_view state, int layer = -1, float normalizedTime = 0);
+    float Speed() const { return speed_; }
+    void SetSpeed(float s);
+    // Uses the unscaled frame time when true.
+    bool unscaledTime = false;
+    // Keeps states and parameters when the object is deactivated (else they reset on enable).
+    bool keepStateOnDisable = false;
+
+    std::size_t LayerCount() const;
+    int GetLayerIndex(std::string_view name) const;  // -1 when absent
+    float GetLayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
+    bool IsInTransition(int layer) const;
+    bool HasState(int layer, std::string_view state) const;
+
+    // Steps the state machine by dt seconds (the frame loop calls it with the frame time).
+    void Advance(float dt);
+
+    const std::vector<Write>& Writes() const { return writes_; }
+    void ClearWrites() { writes_.clear(); }
+
+protected:
+    void OnEnable() override;
+    void OnUpdate() override;
+
+private:
+    struct Value {
+        AnimatorParameter::Type type;
+        float f = 0;
+        int i = 0;
+        bool b = false;
+    };
+    struct LayerState {
+        int current = -1, next = -1;
+        float time = 0, nextTime = 0;  // normalised
+        float blend = 0, blendDuration = 0;
+        float weight = 1;
+    };
+    void Reset();
+    Value* Param(std::string_view name);
+    const Value* Param(std::string_view name) const;
+    bool Holds(const AnimatorCondition& c) const;
+    void Record(std::string op, std::string_view name, std::string value, bool known);
+    int StateIndex(int layer, std::string_view name) const;
+    AnimatorStateInfo Info(int layer, int state, float time) const;
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<std::pair<std::string, Value>> params_;
+    std::vector<LayerState> layers_;
+    float speed_ = 1;
+    std::vector<Write> writes_;
+};
+
+}  // namespace engine

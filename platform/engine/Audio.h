@@ -1,0 +1,137 @@
+#pragma once
+// Audio as state: sources that play clips (data assets with a length), mixers with groups and
+// exposed parameters in dB, one listener. A source reports playing until a non-looping clip's
+// length has passed in real time (pitch speeds it up). Everything played is recorded.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Resources.h"
+
+namespace engine {
+
+class AudioMixer;
+
+class AudioMixerGroup {
+public:
+    AudioMixerGroup(AudioMixer* mixer, std::string name) : mixer_(mixer), name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+    AudioMixer* Mixer() const { return mixer_; }
+
+private:
+    AudioMixer* mixer_;
+    std::string name_;
+};
+
+class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
+public:
+    static constexpr float kOffDb = -80.0f;
+    explicit AudioMixer(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+
+    // Groups by path ("Master/BGM"); adding an existing path returns it.
+    std::shared_ptr<AudioMixerGroup> AddGroup(std::string path);
+    // Groups whose path contains `subPath` (case-sensitive), in the order they were added.
+    std::vector<std::shared_ptr<AudioMixerGroup>> FindMatchingGroups(std::string_view subPath) const;
+    // Exposes a parameter with its starting value in dB.
+    void Expose(std::string name, float db);
+    // False (and nothing changes) for a parameter that is not exposed.
+    bool SetFloat(std::string_view name, float db);
+    bool GetFloat(std::string_view name, float& db) const;
+    // dB to a linear gain and back (-80 dB and below is silence).
+    static float DbToLinear(float db);
+    static float LinearToDb(float linear);
+
+    struct Write {
+        std::string name;
+        float value;
+        bool known;
+    };
+    const std::vector<Write>& Writes() const { return writes_; }
+
+private:
+    std::string name_;
+    std::vector<std::shared_ptr<AudioMixerGroup>> groups_;
+    std::map<std::string, float, std::less<>> params_;
+    std::vector<Write> writes_;
+};
+
+class AudioSource : public Component {
+public:
+    std::shared_ptr<AudioClip> clip;
+    std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool mute = false;
+    bool playOnAwake = false;
+    float spatialBlend = 0;  // 0: 2D, 1: 3D
+    float minDistance = 1, maxDistance = 500;
+
+    void Play();
+    void PlayDelayed(float seconds);
+    void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1);
+    void Stop();
+    void Pause();
+    void UnPause();
+    bool IsPlaying() const { return playing_ && !paused_; }
+    bool IsPaused() const { return paused_; }
+    // Seconds into the clip.
+    float Time() const { return time_; }
+    void SetTime(float t) { time_ = t < 0 ? 0 : t; }
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDisable() override;
+
+private:
+    void Start(float delay);
+    bool playing_ = false;
+    bool paused_ = false;
+    float time_ = 0;
+    float delay_ = 0;
+    struct OneShot {
+        std::shared_ptr<AudioClip> clip;
+        float remaining;
+    };
+    std::vector<OneShot> oneShots_;
+};
+
+class AudioListener : public Component {};
+
+// The engine's audio state: the record of every sound played, the listener and the global volume.
+class AudioSystem {
+public:
+    struct Played {
+        std::string clip;
+        std::uint64_t source = 0;  // the source's instance id
+        std::string group;         // mixer group name, empty for none
+        float volume = 1;
+        bool loop = false;
+        bool oneShot = false;
+        float delay = 0;
+        double time = 0;  // unscaled time when asked to play
+    };
+    const std::vector<Played>& PlayedSounds() const { return played_; }
+    void ClearPlayed() { played_.clear(); }
+    void Record(Played p) { played_.push_back(std::move(p)); }
+
+    Vector3 ListenerPosition() const { return listener_; }
+    void SetListenerPosition(Vector3 p) { listener_ = p; }
+    float volume = 1;
+    bool paused = false;
+
+    // Mixers by name, created by content or code.
+    std::shared_ptr<AudioMixer> Mixer(const std::string& name);
+
+private:
+    std::vector<Played> played_;
+    Vector3 listener_{};
+    std::map<std::string, std::shared_ptr<AudioMixer>> mixers_;
+};
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Animator.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/tests/EngineTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class AnimatorTest : public ::testing::Test, public enginetest::EngineFixture {
+protected:
+    AnimatorTest() { eng.SetFixedDeltaTime(100); }
+    static std::shared_ptr<AnimatorController> ScreenController() {
+        auto c = std::make_shared<AnimatorController>();
+        c->name = "Screen";
+        c->parameters = {{"Show", AnimatorParameter::Type::Trigger},
+                         {"Close", AnimatorParameter::Type::Trigger},
+                         {"Level", AnimatorParameter::Type::Int},
+                         {"Open", AnimatorParameter::Type::Bool}};
+        AnimatorLayer base;
+        base.name = "Base";
+        base.states = {{"Idle", 1, 1, true}, {"Show", 0.5f}, {"Loop", 1, 1, true}, {"Close", 0.25f}, {"Big", 1}};
+        base.defaultState = "Idle";
+        AnimatorTransition show;
+        show.to = "Show";
+        show.conditions = {{AnimatorCondition::Mode::If, "Show"}};
+        AnimatorTransition toLoop;
+        toLoop.from = "Show";
+        toLoop.to = "Loop";
+        toLoop.hasExitTime = true;
+        toLoop.exitTime = 1;
+        AnimatorTransition close;
+        close.to = "Close";
+        close.conditions = {{AnimatorCondition::Mode::If, "Close"}};
+        close.duration = 0.1f;
+        AnimatorTransition big;
+        big.from = "Loop";
+        big.to = "Big";
+        big.conditions = {{AnimatorCondition::Mode::Greater, "Level", 2}, {AnimatorCondition::Mode::If, "Open"}};
+        base.transitions = {show, toLoop, close, big};
+        AnimatorLayer upper;
+        upper.name = "Upper";
+        upper.states = {{"Blink", 1}};
+        upper.defaultWeight = 0;
+        c->layers = {base, upper};
+        return c;
+    }
+};
+
+TEST_F(AnimatorTest, TriggersLeadToTheStatesTheyDeclare) {
+    Animator& a = GameObject::Create("Screen").AddComponent<Animator>();
+    a.SetController(ScreenController());
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(a.ContainsParam("Show"));
+    EXPECT_FALSE(a.ContainsParam("Hide"));
+    a.SetTrigger("Show");
+    eng.Step(0.1);
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Show"));
+    EXPECT_FALSE(a.IsTriggerSet("Show"));  // consumed
+    int frames = 0;
+    while (!a.GetCurrentAnimatorStateInfo(0).IsName("Loop") && frames < 100) {
+        eng.Step(0.1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 5);  // 0.5 s of "Show"
+    // Conditions on several parameters.
+    a.SetInteger("Level", 3);
+    eng.Step(0.1);
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Loop"));
+    a.SetBool("Open", true);
+    eng.Step(0.1);
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Big"));
+    // A blended transition reports the next state while it blends.
+    a.SetTrigger("Close");
+    eng.Step(0.05);
+    EXPECT_TRUE(a.IsInTransition(0));
+    EXPECT_TRUE(a.GetNextAnimatorStateInfo(0).IsName("Close"));
+    eng.Step(0.1);
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Close"));
+    EXPECT_FALSE(a.IsInTransition(0));
+}
+
+TEST_F(AnimatorTest, WritesAreRecordedAndLayersAndPlayWork) {
+    Animator& a = GameObject::Create("A").AddComponent<Animator>();
+    a.SetController(ScreenController());
+    a.ClearWrites();
+    a.SetTrigger("Show");
+    a.SetTrigger("Missing");
+    a.SetFloat("Level", 1.5f);  // wrong kind
+    a.SetLayerWeight(a.GetLayerIndex("Upper"), 0.5f);
+    a.Play("Loop", 0, 0.25f);
+    ASSERT_EQ(a.Writes().size(), 5u);
+    EXPECT_EQ(a.Writes()[0].op, "SetTrigger");
+    EXPECT_TRUE(a.Writes()[0].known);
+    EXPECT_FALSE(a.Writes()[1].known);
+    EXPECT_FALSE(a.Writes()[2].known);
+    EXPECT_EQ(a.Writes()[3].value, "0.5");
+    EXPECT_EQ(a.Writes()[4].name, "Loop");
+    EXPECT_FLOAT_EQ(a.GetLayerWeight(1), 0.5f);
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Loop"));
+    EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);
+    EXPECT_EQ(a.GetLayerIndex("Nope"), -1);
+    EXPECT_FALSE(a.GetCurrentAnimatorStateInfo(7).valid);
+
+    // Swapping the controller starts from its defaults; a deactivated object resets on enable.
+    a.SetController(ScreenController());
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_FALSE(a.IsTriggerSet("Show"));
+    a.Play("Loop");
+    a.GetGameObject().SetActive(false);
+    a.GetGameObject().SetActive(true);
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    a.SetEnabled(false);
+    a.SetTrigger("Show");
+    eng.Step(0.1);
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));  // a disabled animator stands still
+}
+
+class AudioTest : public ::testing::Test, public enginetest::EngineFixture {
+protected:
+    AudioTest() { eng.SetFixedDeltaTime(100); }
+    static std::shared_ptr<AudioClip> Clip(std::string name, double length) {
+        auto c = std::make_shared<AudioClip>();
+        c->name = std::move(name);
+        c->length = length;
+        return c;
+    }
+};
+
+TEST_F(AudioTest, SourcesStopByTheirClipLength) {
+    auto mixer = eng.Audio().Mixer("Main");
+    auto sfx = mixer->AddGroup("Master/SFX");
+    AudioSource& s = GameObject::Create("Sound").AddComponent<AudioSource>();
+    s.clip = Clip("click.ogg", 0.5);
+    s.outputAudioMixerGroup = sfx;
+    s.Play();
+    EXPECT_TRUE(s.IsPlaying());
+    eng.SetTimeScale(0);  // sound runs on real time
+    for (int i = 0; i < 4; ++i) eng.Step(0.1);
+    EXPECT_TRUE(s.IsPlaying());
+    eng.Step(0.1);
+    EXPECT_FALSE(s.IsPlaying());
+    ASSERT_EQ(eng.Audio().PlayedSounds().size(), 1u);
+    EXPECT_EQ(eng.Audio().PlayedSounds()[0].clip, "click.ogg");
+    EXPECT_EQ(eng.Audio().PlayedSounds()[0].group, "Master/SFX");
+
+    s.loop = true;
+    s.Play();
+    for (int i = 0; i < 20; ++i) eng.Step(0.1);
+    EXPECT_TRUE(s.IsPlaying());
+    s.Stop();
+    EXPECT_FALSE(s.IsPlaying());
+
+    s.loop = false;
+    s.pitch = 2;
+    s.PlayDelayed(0.3f);
+    for (int i = 0; i < 5; ++i) eng.Step(0.1);  // 0.3 s delay + 0.25 s at double speed
+    EXPECT_TRUE(s.IsPlaying());
+    eng.Step(0.1);
+    EXPECT_FALSE(s.IsPlaying());
+
+    s.clip = nullptr;
+    s.Play();  // nothing to play
+    EXPECT_FALSE(s.IsPlaying());
+    s.PlayOneShot(Clip("hit.ogg", 1), 0.5f);
+    EXPECT_EQ(eng.Audio().PlayedSounds().back().volume, 0.5f);
+    EXPECT_TRUE(eng.Audio().PlayedSounds().back().oneShot);
+}
+
+TEST_F(AudioTest, MixerParametersInDecibels) {
+    auto mixer = eng.Audio().Mixer("Main");
+    mixer->Expose("BGMVolume", -1);
+    mixer->Expose("SfxVolume", 0);
+    mixer->Expose("VoiceVolume", 0);
+    EXPECT_TRUE(mixer->SetFloat("BGMVolume", AudioMixer::kOffDb));
+    EXPECT_FALSE(mixer->SetFloat("Nope", 0));
+    float db = 0;
+    EXPECT_TRUE(mixer->GetFloat("BGMVolume", db));
+    EXPECT_EQ(db, -80);
+    EXPECT_FALSE(mixer->GetFloat("Nope", db));
+    EXPECT_EQ(AudioMixer::DbToLinear(-80), 0);
+    EXPECT_NEAR(AudioMixer::DbToLinear(-6), 0.501f, 1e-3f);
+    EXPECT_NEAR(AudioMixer::LinearToDb(1), 0, 1e-6f);
+    EXPECT_EQ(mixer->Writes().size(), 2u);
+    EXPECT_EQ(mixer->FindMatchingGroups("SFX").size(), 0u);
+    mixer->AddGroup("Master/SFX/2D");
+    mixer->AddGroup("Master/SFX/3D");
+    EXPECT_EQ(mixer->FindMatchingGroups("SFX").size(), 2u);
+    eng.Audio().SetListenerPosition({1, 2, 3});
+    EXPECT_EQ(eng.Audio().ListenerPosition(), (Vector3{1, 2, 3}));
+}
+
+}  // namespace
