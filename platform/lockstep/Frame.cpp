@@ -254,13 +254,22 @@ void Frame::UpdateSystems() {
 
 void Frame::Serialize(FrameSerializer& s) {
     BitStream& b = s.Stream();
-    const bool reading = s.Reading();
     std::uint32_t magic = kSnapshotMagic;
     b.Serialize(magic);
     if (magic != kSnapshotMagic) throw FrameFormatError("not a frame snapshot");
     b.Serialize(number_);
     ctx_->Layout().Serialize(globals_.data(), s);
+    SerializeEntities(s);
+    std::int32_t types = static_cast<std::int32_t>(stores_.size());
+    b.Serialize(types);
+    if (types != static_cast<std::int32_t>(stores_.size())) throw FrameFormatError("component type count differs");
+    for (std::size_t t = 0; t < stores_.size(); ++t) SerializeComponents(s, static_cast<std::int32_t>(t));
+    SerializeHeap(s);
+}
 
+void Frame::SerializeEntities(FrameSerializer& s) {
+    BitStream& b = s.Stream();
+    const bool reading = s.Reading();
     // Entities: capacity, flag words, versions of every slot.
     std::int32_t cap = capacity_;
     b.Serialize(cap);
@@ -285,11 +294,13 @@ void Frame::Serialize(FrameSerializer& s) {
             if (Bit(alive_, i) && versions_[static_cast<std::size_t>(i)] <= 0) throw FrameFormatError("live entity without a version");
     }
 
-    // Components in registration order.
-    std::int32_t types = static_cast<std::int32_t>(stores_.size());
-    b.Serialize(types);
-    if (types != static_cast<std::int32_t>(stores_.size())) throw FrameFormatError("component type count differs");
-    for (std::size_t t = 0; t < stores_.size(); ++t) {
+}
+
+void Frame::SerializeComponents(FrameSerializer& s, std::int32_t type) {
+    BitStream& b = s.Stream();
+    const bool reading = s.Reading();
+    {
+        const std::size_t t = static_cast<std::size_t>(type);
         ComponentStore& store = stores_[t];
         const ComponentTypeInfo& info = ctx_->Components().At(static_cast<std::int32_t>(t));
         std::int32_t count = store.Count();
@@ -320,7 +331,6 @@ void Frame::Serialize(FrameSerializer& s) {
             }
         }
     }
-    SerializeHeap(s);
 }
 
 void Frame::SerializeHeap(FrameSerializer& s) {
@@ -490,6 +500,29 @@ std::uint64_t Frame::CalculateChecksum() {
     Serialize(s);
     const auto bytes = scratch_.Bytes();
     return ChecksumBytes(bytes.data(), bytes.size());
+}
+
+}  // namespace lockstep
+
+namespace lockstep {
+
+std::vector<std::pair<std::string, std::uint64_t>> Frame::PartChecksums() {
+    std::vector<std::pair<std::string, std::uint64_t>> parts;
+    auto part = [&](std::string name, auto&& write) {
+        scratch_.Reset();
+        FrameSerializer s(scratch_, this);
+        write(s);
+        const auto bytes = scratch_.Bytes();
+        parts.emplace_back(std::move(name), ChecksumBytes(bytes.data(), bytes.size()));
+    };
+    part("tick", [&](FrameSerializer& s) { s.Stream().Serialize(number_); });
+    part("globals", [&](FrameSerializer& s) { ctx_->Layout().Serialize(globals_.data(), s); });
+    part("entities", [&](FrameSerializer& s) { SerializeEntities(s); });
+    for (std::size_t t = 0; t < stores_.size(); ++t)
+        part("component " + ctx_->Components().At(static_cast<std::int32_t>(t)).Name,
+             [&](FrameSerializer& s) { SerializeComponents(s, static_cast<std::int32_t>(t)); });
+    part("heap", [&](FrameSerializer& s) { SerializeHeap(s); });
+    return parts;
 }
 
 }  // namespace lockstep

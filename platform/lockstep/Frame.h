@@ -364,6 +364,9 @@ public:
     bool Restore(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     // 64-bit hash of the serialized frame.
     std::uint64_t CalculateChecksum();
+    // Checksums of the parts of the serialization, in order: tick, globals, entities, each
+    // component type ("component <name>"), heap (to find where two frames differ).
+    std::vector<std::pair<std::string, std::uint64_t>> PartChecksums();
     // Bytes that CopyFrom copies (for measurements).
     std::size_t FootprintBytes() const;
 
@@ -382,6 +385,8 @@ private:
     void NotifyDisabled(std::int32_t index);
     void MissingSystem(const std::type_info& type);
     void SerializeHeap(FrameSerializer& s);
+    void SerializeEntities(FrameSerializer& s);
+    void SerializeComponents(FrameSerializer& s, std::int32_t type);
     // The word of entities usable by filters: alive, not pending, not culled (when culling).
     std::uint64_t FilterMask(std::size_t word, bool culling) const {
         std::uint64_t m = alive_[word] & ~pending_[word];

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include "platform/lockstep/Runner.h"
+
+using namespace lockstep;
+
+namespace {
+
+// A tiny game: 3-byte inputs (dx, dy, flags) moving each player's Position; a random jitter.
+struct Input {
+    std::int8_t Dx, Dy;
+    std::uint8_t Flags;
+    std::uint8_t Pad;
+};
+struct Globals {
+    SystemBits Systems;
+    RNGSession Rng;
+    FrameMetaData Meta;
+    Input Inputs[4];
+    std::int32_t Commands;
+    static void Serialize(Globals* g, FrameSerializer& s) {
+        SystemBits::Serialize(&g->Systems, s);
+        RNGSession::Serialize(&g->Rng, s);
+        FrameMetaData::Serialize(&g->Meta, s);
+        for (auto& in : g->Inputs) {
+            s.Serialize(in.Dx);
+            s.Serialize(in.Dy);
+            s.Serialize(in.Flags);
+        }
+        s.Serialize(g->Commands);
+    }
+};
+struct Position {
+    FPVector2 Value;
+    std::int32_t Player;
+    static void Serialize(Position* p, FrameSerializer& s) {
+        s.Serialize(p->Value);
+        s.Serialize(p->Player);
+    }
+};
+
+struct MoveSystem : SystemBase {
+    void Update(Frame& f) override {
+        auto* g = f.GlobalsAs<Globals>();
+        f.Filter<Position>().Each([&](EntityRef, Position* p) {
+            const Input& in = g->Inputs[p->Player];
+            p->Value += FPVector2{FP(in.Dx), FP(in.Dy)} + FPVector2{f.RNG().Next(FP(0), FP::One), FP::Zero};
+        });
+    }
+};
+// Reads state outside the frame: differs between a first simulation and a re-simulation.
+struct LeakySystem : SystemBase {
+    int counter = 0;
+    void Update(Frame& f) override {
+        if (++counter % 7 == 0)
+            f.Filter<Position>().Each([&](EntityRef, Position* p) { p->Value.Y += FP(counter); });
+    }
+};
+
+struct Game {
+    std::unique_ptr<FrameContext> ctx;
+    std::unique_ptr<Simulator> sim;
+    explicit Game(std::int32_t players, std::vector<std::int32_t> local = {0}, bool leaky = false, std::int32_t delay = 1) {
+        SimulationSettings settings;
+        settings.EntityCapacity = 64;
+        auto layout = GlobalsLayout::For<Globals>(&Globals::Systems, &Globals::Rng, &Globals::Meta, &Globals::Serialize);
+        layout.WithInputs(&Globals::Inputs);
+        ctx = std::make_unique<FrameContext>(settings, layout);
+        ctx->Components().Register<Position>("Position");
+        std::vector<std::unique_ptr<SystemBase>> systems;
+        systems.push_back(std::make_unique<MoveSystem>());
+        if (leaky) systems.push_back(std::make_unique<LeakySystem>());
+        ctx->SetSystems(std::move(systems));
+        SessionSettings ss;
+        ss.PlayerCount = players;
+        ss.LocalPlayers = std::move(local);
+        ss.InputDelay = delay;
+        GameCallbacks cb;
+        cb.Input.SerializedBytes = 3;
+        cb.Input.RecordSize = sizeof(Input);
+        cb.InitFrame = [players](Frame& f) {
+            f.RNG().Seed(1234);
+            for (int p = 0; p < players; ++p) f.Add(f.Create(), Position{{FP(p * 10), FP(0)}, p});
+        };
+        cb.OnCommand = [](Frame& f, PlayerRef, BitStream& s) { f.GlobalsAs<Globals>()->Commands += s.ReadInt32(); };
+        sim = std::make_unique<Simulator>(*ctx, ss, cb);
+    }
+};
+
+Bytes Script(std::int32_t player, std::int32_t tick) {
+    // Changes every few ticks so that predictions (repeat the last input) go wrong.
+    return Bytes{static_cast<std::uint8_t>((tick / 3 + player) % 5), static_cast<std::uint8_t>((tick / 4) % 3), static_cast<std::uint8_t>(tick & 1)};
+}
+
+}  // namespace
+
+TEST(LocalSession, InputsCommandsAndMissingInput) {
+    Game g(2);
+    LocalSession s(*g.sim);
+    s.Start();
+    EXPECT_EQ(s.CurrentTick(), 0);
+    EXPECT_TRUE(s.SetInput(0, Bytes{2, 1, 0}));
+    EXPECT_FALSE(s.SetInput(0, Bytes{2, 1}));     // wrong length
+    EXPECT_FALSE(s.SetInput(2, Bytes{2, 1, 0}));  // unknown player
+    BitStream cmd;
+    cmd.WriteInt32(5);
+    EXPECT_TRUE(s.SetCommand(1, cmd.ToArray()));
+    {
+        rk::LogCapture log;
+        EXPECT_TRUE(s.Tick());
+        EXPECT_TRUE(log.Contains("Got null input for player 1"));
+    }
+    auto* gl = s.Verified().GlobalsAs<Globals>();
+    EXPECT_EQ(gl->Inputs[0].Dx, 2);
+    EXPECT_EQ(gl->Commands, 5);
+    s.Tick();  // commands are used once, inputs persist
+    EXPECT_EQ(gl->Commands, 5);
+    EXPECT_EQ(gl->Inputs[0].Dx, 2);
+    EXPECT_EQ(s.CurrentTick(), 2);
+}
+
+TEST(LocalSession, SyncTestPassesForDeterministicSystems) {
+    Game g(2);
+    LocalSession s(*g.sim);
+    s.Start();
+    s.EnableSyncTest(4);
+    for (int t = 1; t <= 40; ++t) {
+        s.SetInput(0, Script(0, t));
+        s.SetInput(1, Script(1, t));
+        ASSERT_TRUE(s.Tick()) << *s.SyncFailure();
+    }
+    EXPECT_FALSE(s.SyncFailure());
+}
+
+TEST(LocalSession, SyncTestCatchesANondeterministicSystem) {
+    Game g(1, {0}, true);
+    LocalSession s(*g.sim);
+    s.Start();
+    s.EnableSyncTest(3);
+    bool failed = false;
+    for (int t = 1; t <= 30 && !failed; ++t) failed = !s.Tick();
+    ASSERT_TRUE(failed);
+    EXPECT_NE(s.SyncFailure()->find("component Position"), std::string::npos) << *s.SyncFailure();
+    EXPECT_NE(s.SyncFailure()->find("sync test failed at tick"), std::string::npos);
+    EXPECT_FALSE(s.Tick());  // the session stays stopped
+}
+
+TEST(LocalSession, ReplayGivesTheSameChecksums) {
+    Game g(2);
+    LocalSession s(*g.sim);
+    s.Start();
+    s.StartRecording(Bytes{1, 2, 3});
+    for (int t = 1; t <= 25; ++t) {
+        s.SetInput(t % 2, Script(t % 2, t));
+        if (t == 10) {
+            BitStream c;
+            c.WriteInt32(3);
+            s.SetCommand(0, c.ToArray());
+        }
+        s.Tick();
+    }
+    const Bytes bytes = s.GetRecording().ToBytes();
+    const Recording rec = Recording::FromBytes(bytes);
+    EXPECT_EQ(rec.RuntimeConfig, (Bytes{1, 2, 3}));
+    ASSERT_EQ(rec.Ticks.size(), 25u);
+    Game g2(2);
+    LocalSession replay(*g2.sim);
+    EXPECT_EQ(replay.Replay(rec), std::nullopt);
+    EXPECT_EQ(replay.Verified().CalculateChecksum(), s.Verified().CalculateChecksum());
+    // A tampered recording is caught at the tick it changes.
+    Recording bad = rec;
+    bad.Ticks[12][0].Input = Bytes{4, 4, 4};
+    Game g3(2);
+    LocalSession r3(*g3.sim);
+    EXPECT_EQ(r3.Replay(bad), 13);
+    for (std::size_t len : {std::size_t{0}, std::size_t{5}, bytes.size() / 2, bytes.size() - 1}) {
+        EXPECT_ANY_THROW(Recording::FromBytes(std::span(bytes.data(), len))) << len;
+    }
+}
+
+TEST(NetworkSession, PredictionAndRollbackMatchALocalSession) {
+    struct Case {
+        LoopbackNetwork::Options net;
+        std::int32_t delay;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 1}, 1},
+        {{3, 2, 0, 2}, 2},
+        {{2, 3, 30, 3}, 3},  // 30 % loss: made good by resending until acknowledged
+    };
+    for (const auto& c : cases) {
+        Game ga(2, {0}, false, c.delay), gb(2, {1}, false, c.delay);
+        LoopbackNetwork net(c.net);
+        NetworkSession a(*ga.sim, net.Connect()), b(*gb.sim, net.Connect());
+        a.Start();
+        b.Start();
+        for (int step = 0; step < 120; ++step) {
+            a.SetLocalInput(0, Script(0, a.Predicted().Number() + c.delay));
+            b.SetLocalInput(1, Script(1, b.Predicted().Number() + c.delay));
+            a.Tick();
+            b.Tick();
+            net.Advance();
+            // Predicted frames never run more than the window ahead.
+            ASSERT_LE(a.Predicted().Number() - a.Verified().Number(), 15);
+        }
+        for (int i = 0; i < 100; ++i) {
+            a.Pump();
+            b.Pump();
+            net.Advance();
+        }
+        const auto& ca = a.VerifiedChecksums();
+        const auto& cb = b.VerifiedChecksums();
+        const std::size_t n = std::min(ca.size(), cb.size());
+        ASSERT_GT(n, 60u);
+        for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(ca[i], cb[i]) << "tick " << i + 1;
+        // A local session fed the same inputs ends every tick with the same checksum.
+        Game gl(2, {0, 1});
+        LocalSession local(*gl.sim);
+        local.Start();
+        for (std::size_t i = 0; i < n; ++i) {
+            local.Tick(a.VerifiedInputs()[i]);
+            ASSERT_EQ(local.Verified().CalculateChecksum(), ca[i]) << "tick " << i + 1;
+        }
+        if (c.delay > 1 || c.net.DelaySteps > 0) {
+            EXPECT_GT(a.Rollbacks() + b.Rollbacks(), 0);
+        }
+        EXPECT_FALSE(a.Predicted().IsVerified());
+        EXPECT_TRUE(a.Verified().IsVerified());
+    }
+}
+
+TEST(NetworkSession, RejectsBadMessagesAndTimesOut) {
+    Game g(2, {0});
+    struct Fake : ITransport {
+        std::deque<InputMessage> in;
+        void Send(const InputMessage&) override {}
+        std::optional<InputMessage> Receive() override {
+            if (in.empty()) return std::nullopt;
+            auto m = in.front();
+            in.pop_front();
+            return m;
+        }
+    };
+    auto fake = std::make_unique<Fake>();
+    Fake* f = fake.get();
+    NetworkSession s(*g.sim, std::move(fake));
+    s.Start();
+    auto msg = [](std::int32_t tick, std::int32_t player, Bytes input) {
+        InputMessage m;
+        m.Tick = tick;
+        m.Player = player;
+        m.Data.Input = std::move(input);
+        return m;
+    };
+    f->in.push_back(msg(1, 1, Bytes{1, 2}));        // wrong length
+    f->in.push_back(msg(1, 5, Bytes{1, 2, 3}));     // unknown player
+    f->in.push_back(msg(1, 0, Bytes{1, 2, 3}));     // claims our local player
+    f->in.push_back(msg(100000, 1, Bytes{1, 2, 3}));  // outside the window
+    f->in.push_back(msg(-3, 1, Bytes{1, 2, 3}));
+    s.Tick();
+    EXPECT_EQ(s.RejectedMessages(), 5);
+    EXPECT_EQ(s.Verified().Number(), 0);
+    for (int i = 0; i < 12 * 30 + 2; ++i) s.Tick();
+    EXPECT_TRUE(s.StartTimedOut());
+}
