@@ -1,0 +1,350 @@
+#include "protocol/core/Reader.h"
+
+#include <fmt/format.h>
+
+#include <cstring>
+
+#include "protocol/core/Writer.h"
+
+namespace rk::proto {
+namespace {
+
+std::string_view FormName(std::uint8_t b) {
+    if (b <= 0x7F || b >= 0xE0) return "an integer";
+    if (b <= 0x8F) return "a map";
+    if (b <= 0x9F) return "an array";
+    if (b <= 0xBF) return "a string";
+    switch (b) {
+        case 0xC0: return "nil";
+        case 0xC1: return "the reserved byte C1";
+        case 0xC2: case 0xC3: return "a bool";
+        case 0xC4: case 0xC5: case 0xC6: return "a byte array";
+        case 0xC7: case 0xC8: case 0xC9: return "an extension";
+        case 0xCA: case 0xCB: return "a float";
+        case 0xCC: case 0xCD: case 0xCE: case 0xCF: case 0xD0: case 0xD1: case 0xD2: case 0xD3: return "an integer";
+        case 0xD4: case 0xD5: case 0xD6: case 0xD7: case 0xD8: return "an extension";
+        case 0xD9: case 0xDA: case 0xDB: return "a string";
+        case 0xDC: case 0xDD: return "an array";
+        default: return "a map";
+    }
+}
+
+}  // namespace
+
+bool Reader::FailAt(std::size_t offset, std::string_view what) {
+    if (!failed_) {
+        failed_ = true;
+        errorOffset_ = offset;
+        error_ = std::string(what);
+    }
+    return false;
+}
+
+bool Reader::Truncated() { return FailAt(valueStart_, "the bytes end inside a value"); }
+
+bool Reader::WrongKind(std::string_view expected, std::uint8_t found) {
+    return FailAt(valueStart_, fmt::format("expected {}, found {}", expected, FormName(found)));
+}
+
+bool Reader::OutOfRange(std::int64_t v, std::string_view word) {
+    return FailAt(valueStart_, fmt::format("integer {} does not fit {}", v, word));
+}
+bool Reader::OutOfRangeU(std::uint64_t v, std::string_view word) {
+    return FailAt(valueStart_, fmt::format("integer {} does not fit {}", v, word));
+}
+
+std::string Reader::DepthText() const { return fmt::format("nesting deeper than {} levels", limits_.maxDepth); }
+
+bool Reader::ReadBool(bool& v) {
+    valueStart_ = pos_;
+    if (!Need(1)) return false;
+    const std::uint8_t b = p_[pos_];
+    if (b == 0xC2 || b == 0xC3) {
+        v = b == 0xC3;
+        ++pos_;
+        return true;
+    }
+    return WrongKind("a bool", b);
+}
+
+bool Reader::ReadInteger(std::int64_t& s, std::uint64_t& u, bool& negative) {
+    valueStart_ = pos_;
+    if (!Need(1)) return false;
+    const std::uint8_t b = p_[pos_];
+    if (b <= 0x7F) {
+        ++pos_;
+        u = b;
+        return true;
+    }
+    if (b >= 0xE0) {
+        ++pos_;
+        s = static_cast<std::int8_t>(b);
+        negative = true;
+        return true;
+    }
+    std::size_t width = 0;
+    bool isSigned = false;
+    switch (b) {
+        case 0xCC: width = 1; break;
+        case 0xCD: width = 2; break;
+        case 0xCE: width = 4; break;
+        case 0xCF: width = 8; break;
+        case 0xD0: width = 1; isSigned = true; break;
+        case 0xD1: width = 2; isSigned = true; break;
+        case 0xD2: width = 4; isSigned = true; break;
+        case 0xD3: width = 8; isSigned = true; break;
+        default: return WrongKind("an integer", b);
+    }
+    if (!Need(1 + width)) return false;
+    ++pos_;
+    const std::uint64_t raw = Be(width);
+    if (!isSigned) {
+        u = raw;
+        return true;
+    }
+    // Sign-extend the big-endian two's complement value of `width` bytes.
+    const unsigned shift = static_cast<unsigned>(64 - 8 * width);
+    const std::int64_t v = static_cast<std::int64_t>(raw << shift) >> shift;
+    if (v < 0) {
+        s = v;
+        negative = true;
+    } else {
+        u = static_cast<std::uint64_t>(v);
+    }
+    return true;
+}
+
+bool Reader::ReadFloat(double& v) {
+    valueStart_ = pos_;
+    if (!Need(1)) return false;
+    const std::uint8_t b = p_[pos_];
+    if (b == 0xCA) {
+        if (!Need(5)) return false;
+        ++pos_;
+        const auto bits = static_cast<std::uint32_t>(Be(4));
+        float f;
+        std::memcpy(&f, &bits, 4);
+        v = f;
+        return true;
+    }
+    if (b == 0xCB) {
+        if (!Need(9)) return false;
+        ++pos_;
+        const std::uint64_t bits = Be(8);
+        std::memcpy(&v, &bits, 8);
+        return true;
+    }
+    const bool isInteger = b <= 0x7F || b >= 0xE0 || (b >= 0xCC && b <= 0xD3);
+    if (!isInteger) return WrongKind("a float", b);
+    std::int64_t s = 0;
+    std::uint64_t u = 0;
+    bool negative = false;
+    if (!ReadInteger(s, u, negative)) return false;
+    v = negative ? static_cast<double>(s) : static_cast<double>(u);
+    return true;
+}
+
+bool Reader::ReadString(std::string& s) {
+    valueStart_ = pos_;
+    if (!Need(1)) return false;
+    const std::uint8_t b = p_[pos_];
+    std::uint32_t len = 0;
+    if (b >= 0xA0 && b <= 0xBF) {
+        ++pos_;
+        len = b & 0x1Fu;
+    } else if (b >= 0xD9 && b <= 0xDB) {
+        ++pos_;
+        if (!LengthAfter(std::size_t{1} << (b - 0xD9), len)) return false;
+    } else {
+        return WrongKind("a string", b);
+    }
+    if (!Need(len)) return false;
+    s.assign(reinterpret_cast<const char*>(p_ + pos_), len);
+    pos_ += len;
+    return true;
+}
+
+bool Reader::ReadBin(std::vector<std::uint8_t>& out) {
+    valueStart_ = pos_;
+    if (!Need(1)) return false;
+    const std::uint8_t b = p_[pos_];
+    if (b < 0xC4 || b > 0xC6) return WrongKind("a byte array", b);
+    ++pos_;
+    std::uint32_t len = 0;
+    if (!LengthAfter(std::size_t{1} << (b - 0xC4), len)) return false;
+    if (!Need(len)) return false;
+    out.assign(p_ + pos_, p_ + pos_ + len);
+    pos_ += len;
+    return true;
+}
+
+bool Reader::ReadArrayHeader(std::uint32_t& count) {
+    valueStart_ = pos_;
+    if (!Need(1)) return false;
+    const std::uint8_t b = p_[pos_];
+    if (b >= 0x90 && b <= 0x9F) {
+        ++pos_;
+        count = b & 0x0Fu;
+    } else if (b == 0xDC || b == 0xDD) {
+        ++pos_;
+        if (!LengthAfter(b == 0xDC ? 2 : 4, count)) return false;
+    } else {
+        return WrongKind("an array", b);
+    }
+    // Every element takes at least one byte.
+    if (count > Remaining())
+        return FailAt(valueStart_, fmt::format("array of {} elements but only {} bytes remain", count, Remaining()));
+    return true;
+}
+
+bool Reader::ReadMapHeader(std::uint32_t& count) {
+    valueStart_ = pos_;
+    if (!Need(1)) return false;
+    const std::uint8_t b = p_[pos_];
+    if (b >= 0x80 && b <= 0x8F) {
+        ++pos_;
+        count = b & 0x0Fu;
+    } else if (b == 0xDE || b == 0xDF) {
+        ++pos_;
+        if (!LengthAfter(b == 0xDE ? 2 : 4, count)) return false;
+    } else {
+        return WrongKind("a map", b);
+    }
+    if (std::uint64_t{count} * 2 > Remaining())
+        return FailAt(valueStart_, fmt::format("map of {} entries but only {} bytes remain", count, Remaining()));
+    return true;
+}
+
+bool Reader::ReadTimestamp(Timestamp& t) {
+    valueStart_ = pos_;
+    if (!Need(1)) return false;
+    const std::uint8_t b = p_[pos_];
+    std::int64_t seconds = 0;
+    std::uint32_t nanos = 0;
+    if (b == 0xD6) {
+        if (!Need(6)) return false;
+        if (p_[pos_ + 1] != 0xFF) return Fail("extension is not a timestamp (type -1)");
+        pos_ += 2;
+        seconds = static_cast<std::int64_t>(Be(4));
+    } else if (b == 0xD7) {
+        if (!Need(10)) return false;
+        if (p_[pos_ + 1] != 0xFF) return Fail("extension is not a timestamp (type -1)");
+        pos_ += 2;
+        const std::uint64_t data = Be(8);
+        nanos = static_cast<std::uint32_t>(data >> 34);
+        seconds = static_cast<std::int64_t>(data & ((std::uint64_t{1} << 34) - 1));
+    } else if (b == 0xC7) {
+        if (!Need(15)) return false;
+        if (p_[pos_ + 1] != 12 || p_[pos_ + 2] != 0xFF) return Fail("extension is not a timestamp (type -1)");
+        pos_ += 3;
+        nanos = static_cast<std::uint32_t>(Be(4));
+        seconds = static_cast<std::int64_t>(Be(8));
+    } else {
+        return WrongKind("a timestamp", b);
+    }
+    if (nanos > 999'999'999u) return Fail("timestamp nanoseconds above 999999999");
+    // 1970-01-01 UTC plus the seconds plus the nanoseconds cut to 100 ns, within year 1 to 9999.
+    constexpr std::int64_t kMinSeconds = -Timestamp::UnixEpochTicks / Timestamp::TicksPerSecond;
+    constexpr std::int64_t kMaxSeconds = (Timestamp::MaxTicks - Timestamp::UnixEpochTicks) / Timestamp::TicksPerSecond;
+    if (seconds < kMinSeconds || seconds > kMaxSeconds) return Fail("timestamp outside the years 1 to 9999");
+    const std::int64_t ticks = Timestamp::UnixEpochTicks + seconds * Timestamp::TicksPerSecond + nanos / 100;
+    t = Timestamp{ticks, TimeKind::Utc};
+    return true;
+}
+
+bool Reader::Skip() {
+    valueStart_ = pos_;
+    if (!Need(1)) return false;
+    const std::uint8_t b = p_[pos_];
+    const std::size_t start = pos_;
+    auto skipBytes = [&](std::size_t n) {
+        if (!Need(n)) return false;
+        pos_ += n;
+        return true;
+    };
+    auto skipItems = [&](std::uint64_t n) {
+        if (!Enter()) return false;
+        for (std::uint64_t i = 0; i < n; ++i)
+            if (!Skip()) return false;
+        Leave();
+        return true;
+    };
+    if (b <= 0x7F || b >= 0xE0 || b == 0xC0 || b == 0xC2 || b == 0xC3) {
+        ++pos_;
+        return true;
+    }
+    if (b >= 0xA0 && b <= 0xBF) {
+        ++pos_;
+        return skipBytes(b & 0x1Fu);
+    }
+    if ((b >= 0x90 && b <= 0x9F) || b == 0xDC || b == 0xDD) {
+        std::uint32_t n = 0;
+        if (!ReadArrayHeader(n)) return false;
+        return skipItems(n);
+    }
+    if ((b >= 0x80 && b <= 0x8F) || b == 0xDE || b == 0xDF) {
+        std::uint32_t n = 0;
+        if (!ReadMapHeader(n)) return false;
+        return skipItems(std::uint64_t{n} * 2);
+    }
+    std::uint32_t len = 0;
+    switch (b) {
+        case 0xC4: case 0xC5: case 0xC6:
+            ++pos_;
+            return LengthAfter(std::size_t{1} << (b - 0xC4), len) && skipBytes(len);
+        case 0xD9: case 0xDA: case 0xDB:
+            ++pos_;
+            return LengthAfter(std::size_t{1} << (b - 0xD9), len) && skipBytes(len);
+        case 0xC7: case 0xC8: case 0xC9:
+            ++pos_;
+            return LengthAfter(std::size_t{1} << (b - 0xC7), len) && skipBytes(std::size_t{len} + 1);
+        case 0xCA: return skipBytes(5);
+        case 0xCB: return skipBytes(9);
+        case 0xCC: case 0xD0: return skipBytes(2);
+        case 0xCD: case 0xD1: return skipBytes(3);
+        case 0xCE: case 0xD2: return skipBytes(5);
+        case 0xCF: case 0xD3: return skipBytes(9);
+        case 0xD4: return skipBytes(3);
+        case 0xD5: return skipBytes(4);
+        case 0xD6: return skipBytes(6);
+        case 0xD7: return skipBytes(10);
+        case 0xD8: return skipBytes(18);
+        default:
+            pos_ = start;
+            return Fail("the reserved byte C1 is not a value");
+    }
+}
+
+void Writer::Time(const Timestamp& t) {
+    const std::int64_t unixTicks = t.UtcTicks() - Timestamp::UnixEpochTicks;
+    std::int64_t seconds = unixTicks / Timestamp::TicksPerSecond;
+    std::int64_t rem = unixTicks % Timestamp::TicksPerSecond;
+    if (rem < 0) {
+        rem += Timestamp::TicksPerSecond;
+        --seconds;
+    }
+    const auto nanos = static_cast<std::uint32_t>(rem * 100);
+    char buf[12];
+    auto be = [&](std::uint64_t v, int n, char* at) {
+        for (int i = n - 1; i >= 0; --i, v >>= 8) at[i] = static_cast<char>(v & 0xFF);
+    };
+    if (seconds >= 0 && seconds < (std::int64_t{1} << 34)) {
+        const std::uint64_t data = (static_cast<std::uint64_t>(nanos) << 34) | static_cast<std::uint64_t>(seconds);
+        if ((data >> 32) == 0) {
+            packer_.pack_ext(4, -1);
+            be(data, 4, buf);
+            packer_.pack_ext_body(buf, 4);
+        } else {
+            packer_.pack_ext(8, -1);
+            be(data, 8, buf);
+            packer_.pack_ext_body(buf, 8);
+        }
+        return;
+    }
+    packer_.pack_ext(12, -1);
+    be(nanos, 4, buf);
+    be(static_cast<std::uint64_t>(seconds), 8, buf + 4);
+    packer_.pack_ext_body(buf, 12);
+}
+
+}  // namespace rk::proto

@@ -1,0 +1,150 @@
+// The registry, the frame and the inspection view.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/base/Log.h"
+#include "protocol/core/Registry.h"
+#include "protocol/core/tests/Hex.h"
+#include "protocol/core/tests/RegistryWalk.h"
+#include "protocol/core/tests/TestTypes.h"
+
+namespace {
+
+using namespace rk::proto;
+
+TEST(Registry, EveryRegisteredClassWalks) {
+    const auto& registry = Serializers();
+    EXPECT_NO_THROW(registry.Validate());
+    ASSERT_NE(registry.Find(MsgType::Invalid), nullptr);
+    EXPECT_EQ(registry.Find(MsgType::Invalid)->ClassName(), "InvalidMsg");
+    ASSERT_NE(registry.FindByName("TestCh.GapRes"), nullptr);
+    EXPECT_EQ(registry.FindByName("TestCh.GapRes")->ArrayLength(), 24u);
+    WalkRegisteredClasses(registry);
+}
+
+TEST(Registry, ADuplicateIdFailsAtStartUp) {
+    MessageRegistry registry;
+    registry.Add(std::make_unique<MsgTypePair<TestCh::SecretReq>>());
+    registry.Add(std::make_unique<MsgTypePair<TestCh::EmptyReq>>());
+    EXPECT_NO_THROW(registry.Validate());
+    registry.Add(std::make_unique<MsgTypePair<TestCh::SecretReq>>());
+    ASSERT_EQ(registry.Conflicts().size(), 1u);
+    EXPECT_EQ(registry.Conflicts()[0], "id 1000001 (CtoG_LoginReq) is filed by TestCh.SecretReq and TestCh.SecretReq");
+    EXPECT_THROW(registry.Validate(), std::logic_error);
+    EXPECT_EQ(registry.Size(), 2u);
+}
+
+TEST(Registry, InitializeRunsOnce) {
+    EXPECT_TRUE(MessagePackInitializer::Initialize());
+    EXPECT_TRUE(MessagePackInitializer::Initialized());
+    CodecOptions other;
+    other.read.maxDepth = 3;
+    EXPECT_FALSE(MessagePackInitializer::Initialize(other));
+    EXPECT_EQ(CurrentCodecOptions().read.maxDepth, 500u);
+}
+
+TEST(Registry, FramesAndTheirFaults) {
+    TestCh::SecretReq req;
+    req.accessToken = "tok";
+    std::vector<std::uint8_t> frame;
+    CodecError error;
+    ASSERT_TRUE(TrySerialize(req, frame, error)) << error.ToString();
+    EXPECT_EQ(ToHex(frame), "14 00 00 00 41 42 0F 00 94 CE 00 0F 42 41 A3 74 6F 6B A0 00");
+    std::unique_ptr<IMsg> message;
+    ASSERT_TRUE(TryDeserializeFrame(frame, message, error)) << error.ToString();
+    ASSERT_NE(dynamic_cast<TestCh::SecretReq*>(message.get()), nullptr);
+    EXPECT_EQ(static_cast<TestCh::SecretReq&>(*message).accessToken, "tok");
+
+    struct Row {
+        const char* name;
+        std::vector<std::uint8_t> frame;
+        CodecErrorKind kind;
+    };
+    const Row rows[] = {
+        {"length below 8", FromHex("07 00 00 00 00 00 00"), CodecErrorKind::FrameBounds},
+        {"length above the bound", FromHex("01 00 00 01 00 00 00 00"), CodecErrorKind::FrameBounds},
+        {"length not the byte count", FromHex("0A 00 00 00 00 00 00 00 91 00 00"), CodecErrorKind::FrameBounds},
+        {"short header", FromHex("08 00"), CodecErrorKind::FrameBounds},
+        {"unknown id", FromHex("0A 00 00 00 05 00 00 00 91 00"), CodecErrorKind::UnknownId},
+        {"malformed body", FromHex("0A 00 00 00 41 42 0F 00 91 A0"), CodecErrorKind::Malformed},
+        {"empty body", FromHex("08 00 00 00 41 42 0F 00"), CodecErrorKind::Malformed},
+    };
+    for (const auto& r : rows) {
+        message.reset();
+        EXPECT_FALSE(TryDeserializeFrame(r.frame, message, error)) << r.name;
+        EXPECT_EQ(error.kind, r.kind) << r.name << ": " << error.ToString();
+        EXPECT_EQ(message, nullptr);
+    }
+
+    // A nil body gives no message; offset and size outside the bytes are refused.
+    const auto nilFrame = FromHex("09 00 00 00 41 42 0F 00 C0");
+    EXPECT_TRUE(TryDeserialize(nilFrame, 4, 5, message, error));
+    EXPECT_EQ(message, nullptr);
+    EXPECT_FALSE(TryDeserialize(nilFrame, 4, 6, message, error));
+    EXPECT_EQ(error.kind, CodecErrorKind::FrameBounds);
+    EXPECT_FALSE(TryDeserialize(nilFrame, 7, 3, message, error));
+
+    // An id without a class gives no bytes.
+    IResMsg orphan(static_cast<MsgType>(1000005));
+    EXPECT_FALSE(TrySerialize(orphan, frame, error));
+    EXPECT_TRUE(frame.empty());
+    EXPECT_EQ(error.kind, CodecErrorKind::UnknownId);
+}
+
+TEST(Registry, APairRefusesAnotherClass) {
+    const IMsgTypePair* pair = Serializers().Find(MsgType::CtoG_LoginReq);
+    ASSERT_NE(pair, nullptr);
+    std::vector<std::uint8_t> body;
+    CodecError error;
+    EXPECT_FALSE(pair->Serialize(TestCh::EmptyReq{}, body, error));
+    EXPECT_EQ(error.kind, CodecErrorKind::WrongClass);
+}
+
+TEST(Registry, DumpsRedactSecrets) {
+    TestCh::SecretReq req;
+    req.accessToken = "very-secret";
+    req.DID = "device";
+    const std::string line = DescribeMessage(req);
+    EXPECT_EQ(line, R"(TestCh.SecretReq {"msgType":"CtoG_LoginReq","accessToken":"[redacted]","DID":"device","PelkPlayerID":0})");
+    EXPECT_EQ(line.find("very-secret"), std::string::npos);
+    // An absent secret stays visible as absent.
+    req.accessToken.reset();
+    EXPECT_NE(DescribeMessage(req).find(R"("accessToken":null)"), std::string::npos);
+    // Asked for explicitly, the value is there (tests and tools only).
+    req.accessToken = "x";
+    EXPECT_EQ(ToJson(req, JsonOptions{false})["accessToken"], "x");
+}
+
+TEST(Registry, JsonFillsMembersAndKeepsDefaults) {
+    const IMsgTypePair* pair = Serializers().FindByName("TestCh.WordsRes");
+    ASSERT_NE(pair, nullptr);
+    auto msg = pair->Create();
+    std::string error;
+    const auto json = Json::parse(R"({"errorCode":"ClientErrorSendTimeout","words":{"number":-5,"text":null,
+        "blob":"0102","when":"2024-01-01T00:00:00.5Z","reward":4242,"ids":[3,3,1],
+        "byName":{"b":{"id":1},"a":null},"exchanged":["Skin",1,2],"counts":{"Gold":7,"99":1}}})");
+    ASSERT_TRUE(pair->FromJson(json, *msg, error)) << error;
+    const auto& w = *static_cast<TestCh::WordsRes&>(*msg).words;
+    EXPECT_EQ(static_cast<int>(static_cast<TestCh::WordsRes&>(*msg).errorCode), 1100);
+    EXPECT_EQ(w.number, -5);
+    EXPECT_FALSE(w.text.has_value());
+    EXPECT_EQ(*w.blob, (std::vector<std::uint8_t>{1, 2}));
+    EXPECT_EQ(w.when, Timestamp::Utc(2024, 1, 1, 0, 0, 0, 5'000'000));
+    EXPECT_EQ(static_cast<int>(w.reward), 4242);
+    EXPECT_EQ(w.ids->size(), 2u);
+    EXPECT_EQ(w.byName->At(0).first, "b");
+    EXPECT_EQ(w.byName->At(0).second->label, "");  // left out: its default
+    EXPECT_EQ(w.names, std::vector<rk::proto::String>{});
+    EXPECT_EQ(*w.counts->Find(CurrencyType::Gold), 7);
+    EXPECT_EQ(*w.counts->Find(static_cast<CurrencyType>(99)), 1);
+
+    const char* bad[] = {R"({"nope":1})", R"({"words":{"number":"x"}})", R"({"words":{"small":300}})",
+                         R"({"words":{"exchanged":[1,2]}})", R"({"words":{"reward":"NoSuchReward"}})", R"([1])"};
+    for (const char* text : bad) {
+        auto m = pair->Create();
+        EXPECT_FALSE(pair->FromJson(Json::parse(text), *m, error)) << text;
+    }
+}
+
+}  // namespace

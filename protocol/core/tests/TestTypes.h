@@ -1,0 +1,56 @@
+#pragma once
+// Types declared only for the codec's tests: one of every wire-type word, a message with a
+// secret, a message with a run of positions without members, and a bus message.
+#include "protocol/core/Protocol.h"
+
+namespace TestCh {
+
+#define RK_TESTCH_INNER(X) \
+    X(0, id, int32)        \
+    X(1, label, string)
+RK_CHANNEL_RECORD(TestCh, Inner, RK_TESTCH_INNER);
+
+// Position 17 has no member.
+#define RK_TESTCH_ALLWORDS(X)                         \
+    X(0, flag, bool)                                  \
+    X(1, small, uint8)                                \
+    X(2, shortValue, int16)                           \
+    X(3, number, int32)                               \
+    X(4, big, int64)                                  \
+    X(5, ratio, float32)                              \
+    X(6, precise, float64)                            \
+    X(7, text, string)                                \
+    X(8, blob, bytes)                                 \
+    X(9, when, timestamp)                             \
+    X(10, reward, RewardType)                         \
+    X(11, items, list<Inner>)                         \
+    X(12, ids, set<int32>)                            \
+    X(13, byName, map<string, Inner>)                 \
+    X(14, exchanged, tuple<RewardType, int32, int32>) \
+    X(15, inner, Inner)                               \
+    X(16, names, list<string>)                        \
+    X(18, counts, map<CurrencyType, int32>)
+RK_CHANNEL_RECORD(TestCh, AllWords, RK_TESTCH_ALLWORDS);
+
+#define RK_TESTCH_SECRETREQ(X)            \
+    X(1, accessToken, string, Secret)     \
+    X(2, DID, string)                     \
+    X(3, PelkPlayerID, int64)
+RK_MESSAGE(TestCh, SecretReq, IMsg, CtoG_LoginReq, RK_TESTCH_SECRETREQ);
+
+// Positions 2-22 have no member.
+#define RK_TESTCH_GAPRES(X) \
+    X(23, missionInfo, map<MissionType, list<Inner>>)
+RK_MESSAGE(TestCh, GapRes, IResMsg, CtoG_RefreshMissionRes, RK_TESTCH_GAPRES);
+
+#define RK_TESTCH_WORDSRES(X) \
+    X(2, words, AllWords)
+RK_MESSAGE(TestCh, WordsRes, IResMsg, CtoG_LoginRes, RK_TESTCH_WORDSRES);
+
+RK_MESSAGE(TestCh, EmptyReq, IMsg, CtoG_LogoutReq, RK_NO_FIELDS);
+
+#define RK_TESTCH_CHATMSG(X) \
+    X(1, text, string)
+RK_PUBSUB_MESSAGE(TestCh, ChatMsg, ChatFriend, RK_TESTCH_CHATMSG);
+
+}  // namespace TestCh
