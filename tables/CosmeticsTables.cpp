@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "tables/ResourcePath.h"
+
 std::int32_t EmoticonTableExtension::GetMaxGroup(const EmoticonTable& table) {
     if (table.Rows().empty()) throw std::out_of_range("GetMaxGroup: the emoticon table has no rows");
     std::int32_t max = table.Rows().front().Emotion_Group;
@@ -29,4 +31,13 @@ std::vector<std::int32_t> EmoticonTableExtension::GetExceptedEmoticons(const Emo
     for (const std::int32_t id : released)
         if (seen.insert(id).second) out.push_back(id);
     return out;
+}
+
+std::optional<std::string> KillMarkerTableExtension::PrefabPath(const KillMarkerTableRow& row) {
+    return rk::tables::ResourcePath("KillMarkers/", row.PrefabName, ".prefab");
+}
+
+std::optional<std::string> KillMarkerTableExtension::SoundPath(const KillMarkerTableRow& row) {
+    if (row.Sound.empty()) return std::string("Audios/Game/sfx_dropItem_drop.ogg");
+    return rk::tables::ResourcePath("Audios/", row.Sound, ".ogg");
 }

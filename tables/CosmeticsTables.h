@@ -2,6 +2,7 @@
 // The cosmetics an account owns and shows: badges and frames on the poster, kill markers,
 // emoticons and profile icons. ReleaseState 0 is not released, 2 released and listed.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -99,6 +100,15 @@ class KillMarkerTable : public IdKeyedTable<KillMarkerTableRow> {
 public:
     static constexpr std::string_view FileName = "KillMarker";
     using IdKeyedTable::IdKeyedTable;
+};
+
+// Resource paths of a kill marker, built through the one resource path helper.
+struct KillMarkerTableExtension {
+    // "KillMarkers/" + PrefabName + ".prefab"; nothing for a refused name.
+    static std::optional<std::string> PrefabPath(const KillMarkerTableRow& row);
+    // "Audios/" + Sound + ".ogg", or "Audios/Game/sfx_dropItem_drop.ogg" when Sound is empty;
+    // nothing for a refused name.
+    static std::optional<std::string> SoundPath(const KillMarkerTableRow& row);
 };
 
 struct EmoticonTableRow {

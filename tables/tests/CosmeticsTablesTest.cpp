@@ -57,6 +57,23 @@ TEST(CosmeticsTablesTest, IdLookupsKeepTheFirstRowAsDefault) {
     marker.Id = 1;
     const KillMarkerTable markers({marker});
     EXPECT_NE(markers[1], nullptr);
+    struct Case {
+        const char* prefab;
+        const char* sound;
+        std::optional<std::string> prefabPath;
+        std::optional<std::string> soundPath;
+    };
+    const Case cases[] = {
+        {"Sword\\Begin", "", "KillMarkers/Sword/Begin.prefab", "Audios/Game/sfx_dropItem_drop.ogg"},
+        {"Sword", "Game\\sfx_sword", "KillMarkers/Sword.prefab", "Audios/Game/sfx_sword.ogg"},
+        {"..\\x", "/abs", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        marker.PrefabName = c.prefab;
+        marker.Sound = c.sound;
+        EXPECT_EQ(KillMarkerTableExtension::PrefabPath(marker), c.prefabPath) << c.prefab;
+        EXPECT_EQ(KillMarkerTableExtension::SoundPath(marker), c.soundPath) << c.sound;
+    }
     ProfileIconTableRow icon;
     icon.ProfileIconID = 11;
     const ProfileIconTable icons({icon});
