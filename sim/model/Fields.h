@@ -124,6 +124,8 @@ constexpr std::uint32_t HashOf(const T& v) {
     using lockstep::FPVector2;
     if constexpr (std::is_enum_v<T>) {
         return HashOf(static_cast<std::underlying_type_t<T>>(v));
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return v ? 1u : 0u;
     } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t>) {
         return static_cast<std::uint32_t>(v);
     } else if constexpr (std::is_same_v<T, std::int16_t> || std::is_same_v<T, std::uint16_t>) {
@@ -146,7 +148,8 @@ constexpr std::uint32_t HashOf(const T& v) {
         return static_cast<std::uint32_t>(v.Ptr);
     } else if constexpr (Record<T>) {
         return static_cast<std::uint32_t>(Hash(v));
-    } else if constexpr (requires { std::tuple_size<T>::value; v[0]; }) {
+    } else if constexpr (std::is_array_v<T> || requires { std::tuple_size<T>::value; v[0]; }) {
+        // A fixed array (C array or std::array): a fold from 0 over the elements in order.
         std::uint32_t g = 0;
         for (const auto& e : v) g = g * 31u + HashOf(e);
         return g;
@@ -240,7 +243,7 @@ void SerializeValue(T& v, S& s) {
         stream.Serialize(v.Ptr);
     } else if constexpr (Record<T>) {
         Serialize(v, s);
-    } else if constexpr (requires { std::tuple_size<T>::value; v[0]; }) {
+    } else if constexpr (std::is_array_v<T> || requires { std::tuple_size<T>::value; v[0]; }) {
         for (auto& e : v) SerializeValue(e, s);
     } else {
         stream.Serialize(v);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -183,6 +184,33 @@ TEST(Records, HashOrderIsOrdinalByName) {
     h = 149;
     for (std::uint32_t v : {4u, 1u, 3u | (3u << 16)}) h = h * 31 + v;
     EXPECT_EQ(team.GetHashCode(), static_cast<std::int32_t>(h));
+}
+
+// Fixed arrays (C arrays and std::array) fold from 0 and serialise element by element.
+struct WithArrays {
+    static constexpr std::int32_t HashSeed = 7;
+    std::int32_t Arr[3] = {};
+    std::array<EntityRef, 1> Refs{};
+    static constexpr auto Fields() { return std::tuple{RK_FIELD(WithArrays, Refs), RK_FIELD(WithArrays, Arr)}; }
+    friend bool operator==(const WithArrays&, const WithArrays&) = default;
+};
+
+TEST(Records, FixedArrays) {
+    WithArrays v;
+    v.Arr[0] = 1;
+    v.Arr[1] = 2;
+    v.Arr[2] = 3;
+    v.Refs[0] = EntityRef{1, 1};
+    // Name order Arr, Refs: (7 * 31 + fold(1, 2, 3) = 1026) * 31 + (0 * 31 + 59210).
+    EXPECT_EQ(rk::fields::Hash(v), 97743);
+    BitStream out;
+    rk::fields::Serialize(v, out);
+    EXPECT_EQ(out.BitLength(), 64u + 96u);  // layout order: Refs first
+    EXPECT_EQ(out.ToArray()[0], 1);
+    BitStream in = BitStream::Reader(out.Bytes());
+    WithArrays back;
+    rk::fields::Serialize(back, in);
+    EXPECT_EQ(back, v);
 }
 
 }  // namespace
