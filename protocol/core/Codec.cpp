@@ -59,6 +59,22 @@ CodecError TrailingBytes(const Reader& r, MsgType id) {
 }
 }  // namespace codec_detail
 
+std::string HexText(std::span<const std::uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string s;
+    s.reserve(bytes.size() * 3);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i) s += ' ';
+        s += kDigits[bytes[i] >> 4];
+        s += kDigits[bytes[i] & 15];
+    }
+    return s;
+}
+
+bool ParseHexText(std::string_view text, std::vector<std::uint8_t>& bytes) {
+    return json_detail::BytesFromHex(text, bytes);
+}
+
 namespace json_detail {
 
 bool IntegerFromJson(const Json& j, std::int64_t lo, std::uint64_t hi, std::int64_t& s, std::uint64_t& u,

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "protocol/core/CodecError.h"
@@ -80,6 +82,10 @@ Result<std::optional<T>> Decode(std::span<const std::uint8_t> bytes) {
     if (!DecodeInto(bytes, v, error, id)) return error;
     return v;
 }
+
+// Bytes as "92 CE 00 0F" and back (spaces optional when reading); for tools and logs.
+std::string HexText(std::span<const std::uint8_t> bytes);
+bool ParseHexText(std::string_view text, std::vector<std::uint8_t>& bytes);
 
 // The inspection view of a value (secrets redacted unless asked otherwise).
 template <typename T>

@@ -1,0 +1,1 @@
+target_link_libraries(rakmoor PRIVATE rk_protocol_C2G)
