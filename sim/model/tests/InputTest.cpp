@@ -140,6 +140,11 @@ TEST(Input, FireAngleAndMagnitudeTruncateTowardZero) {
         EXPECT_EQ(in.EncodedFireAngle, code) << raw;
         EXPECT_EQ(in.FireAngle().RawValue, static_cast<std::int64_t>(code) * 8);
     }
+    // Quotients outside the 16-bit fields wrap (callers stay within (-pi, pi] and 0..1).
+    in.SetFireAngle(FP(4));
+    EXPECT_EQ(in.EncodedFireAngle, -32768);
+    in.SetFireMagnitude(FP(2));
+    EXPECT_EQ(in.EncodedFireMagnitude, 0);
     in.SetFireMagnitude(FP::One);
     EXPECT_EQ(in.EncodedFireMagnitude, 32768);
     EXPECT_EQ(in.FireMagnitude(), FP::One);
