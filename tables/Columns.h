@@ -114,7 +114,8 @@ struct Codec<std::vector<T>> {
         for (const auto& item : v) Codec<T>::Write(w, item);
     }
 };
-// Array of bools: std::vector<bool> is not a container of bool.
+// No table has a Boolean array, and std::vector<bool> is no container of bool: left undefined
+// so that declaring one fails to compile rather than misbehaving.
 template <>
 struct Codec<std::vector<bool>>;
 template <typename T, std::size_t N>

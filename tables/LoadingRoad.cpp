@@ -81,7 +81,10 @@ LoadReport LoadingRoad::LoadFromContent(content::IContentSource& source) {
         fail(std::string(kTableListAddress) + ": " + list.error);
         return report;
     }
-    for (const std::string& name : SplitTableList(list.data)) {
+    // A byte-order mark is the file's encoding, not part of the first name.
+    std::string_view text = list.data;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    for (const std::string& name : SplitTableList(text)) {
         LoadEntry& entry = report.entries.emplace_back();
         entry.name = name;
         if (IsTableNameWithoutColumns(name)) {

@@ -6,7 +6,8 @@
 //   3. each listed table, in list order, from "Table/" + name + ".bytes".
 // An error (bad data, or a listed file the source cannot deliver) stops the road at that
 // entry; the tables loaded before it stay loaded. A listed name of the 98 whose columns are
-// not declared yet is skipped with a warning, without fetching its file.
+// not declared yet is skipped with a warning, without fetching its file. A UTF-8 byte-order
+// mark at the start of the list file is dropped (it would otherwise hide the first name).
 #include <cstdint>
 #include <functional>
 #include <optional>

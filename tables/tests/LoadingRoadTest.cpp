@@ -90,6 +90,16 @@ TEST_F(LoadingRoadTest, LoadsListedTablesInOrder) {
     EXPECT_EQ(Tables::Config()->Count(), 2u);
 }
 
+TEST_F(LoadingRoadTest, AByteOrderMarkDoesNotHideTheFirstName) {
+    source_.AddText("Table/TableList.txt", "\xEF\xBB\xBF" "Config\r\n");
+    source_.Add("Table/Config.bytes", ConfigFile({"A"}));
+    const LoadReport report = LoadingRoad::LoadFromContent(source_);
+    ASSERT_TRUE(report.ok) << report.error;
+    ASSERT_EQ(report.entries.size(), 1u);
+    EXPECT_EQ(report.entries[0].name, "Config");
+    EXPECT_EQ(report.entries[0].status, Status::Loaded);
+}
+
 TEST_F(LoadingRoadTest, StopsAtABrokenTableAndKeepsTheEarlierOnes) {
     auto broken = ConfigFile({"X"});
     broken.pop_back();
