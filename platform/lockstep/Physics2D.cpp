@@ -1,0 +1,546 @@
+#include "platform/lockstep/Physics2D.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace lockstep {
+
+// ---- shapes ----
+
+Shape2D Shape2D::Circle(FP radius, FPVector2 offset) {
+    Shape2D s;
+    s.Type = ShapeType2D::Circle;
+    s.Radius = radius;
+    s.Offset = offset;
+    return s;
+}
+Shape2D Shape2D::Box(FPVector2 extents, FPVector2 offset, FP rotation) {
+    Shape2D s;
+    s.Type = ShapeType2D::Box;
+    s.Extents = extents;
+    s.Offset = offset;
+    s.RotationOffset = rotation;
+    return s;
+}
+Shape2D Shape2D::Edge(FP halfLength, FPVector2 offset, FP rotation) {
+    Shape2D s;
+    s.Type = ShapeType2D::Edge;
+    s.Extents = {halfLength, FP::Zero};
+    s.Offset = offset;
+    s.RotationOffset = rotation;
+    return s;
+}
+Shape2D Shape2D::Polygon(std::span<const FPVector2> vertices, FPVector2 offset, FP rotation) {
+    if (vertices.size() < 3 || vertices.size() > kMaxVertices) throw std::invalid_argument("a polygon has 3 to 8 vertices");
+    Shape2D s;
+    s.Type = ShapeType2D::Polygon;
+    s.VertexCount = static_cast<std::int32_t>(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) s.Vertices[i] = vertices[i];
+    s.Offset = offset;
+    s.RotationOffset = rotation;
+    return s;
+}
+void Shape2D::Serialize(Shape2D* p, FrameSerializer& s) {
+    s.Serialize(p->Type);
+    s.Serialize(p->Radius);
+    s.Serialize(p->Extents);
+    s.Serialize(p->Offset);
+    s.Serialize(p->RotationOffset);
+    s.Serialize(p->VertexCount);
+    if (s.Reading() && (p->VertexCount < 0 || p->VertexCount > kMaxVertices)) throw FrameFormatError("bad polygon vertex count");
+    for (std::int32_t i = 0; i < p->VertexCount; ++i) s.Serialize(p->Vertices[i]);
+}
+
+FPVector2 Transform2D::Up() const {
+    FP sn, cs;
+    FPMath::SinCos(Rotation, sn, cs);
+    return {-sn, cs};
+}
+
+void RegisterPhysicsComponents(ComponentRegistry& r) {
+    r.Register<Transform2D>("Transform2D");
+    r.Register<Transform2DVertical>("Transform2DVertical");
+    r.Register<PhysicsBody2D>("PhysicsBody2D");
+    r.Register<PhysicsCollider2D>("PhysicsCollider2D");
+}
+
+void RegisterPhysicsElements(ElementTypeRegistry& r) { r.Register<TriggerContact2D>("TriggerContact2D", &SerializeElement<TriggerContact2D>, true); }
+
+// ---- geometry ----
+
+namespace geometry {
+
+FP SegmentDistanceSquared(FPVector2 p, FPVector2 a, FPVector2 b) {
+    const FPVector2 ab = b - a;
+    const FP len2 = FPVector2::Dot(ab, ab);
+    if (len2.RawValue == 0) return (p - a).SqrMagnitude();
+    const FP t = FPMath::Clamp01(FPVector2::Dot(p - a, ab) / len2);
+    return (p - (a + ab * t)).SqrMagnitude();
+}
+
+namespace {
+int Orient(FPVector2 a, FPVector2 b, FPVector2 c) {
+    // Exact sign of the cross product using 128-bit raw arithmetic.
+    const Int128 v = static_cast<Int128>((b - a).X.RawValue) * (c - a).Y.RawValue - static_cast<Int128>((b - a).Y.RawValue) * (c - a).X.RawValue;
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+bool OnSegment(FPVector2 a, FPVector2 b, FPVector2 p) {
+    return FPMath::Min(a.X, b.X) <= p.X && p.X <= FPMath::Max(a.X, b.X) && FPMath::Min(a.Y, b.Y) <= p.Y && p.Y <= FPMath::Max(a.Y, b.Y);
+}
+}  // namespace
+
+bool SegmentsIntersect(FPVector2 a, FPVector2 b, FPVector2 c, FPVector2 d) {
+    const int o1 = Orient(a, b, c), o2 = Orient(a, b, d), o3 = Orient(c, d, a), o4 = Orient(c, d, b);
+    if (o1 != o2 && o3 != o4) return true;
+    if (o1 == 0 && OnSegment(a, b, c)) return true;
+    if (o2 == 0 && OnSegment(a, b, d)) return true;
+    if (o3 == 0 && OnSegment(c, d, a)) return true;
+    if (o4 == 0 && OnSegment(c, d, b)) return true;
+    return false;
+}
+
+std::optional<FP> RaySegment(FPVector2 p, FPVector2 d, FPVector2 a, FPVector2 b) {
+    const FPVector2 s = b - a;
+    const FP denom = FPVector2::Cross(d, s);
+    const FPVector2 ap = a - p;
+    if (denom.RawValue == 0) {
+        // Parallel: a hit only when collinear; the nearer endpoint ahead on the ray.
+        if (FPVector2::Cross(ap, d).RawValue != 0) return std::nullopt;
+        const FP dd = FPVector2::Dot(d, d);
+        if (dd.RawValue == 0) return std::nullopt;
+        FP ta = FPVector2::Dot(ap, d) / dd, tb = FPVector2::Dot(b - p, d) / dd;
+        if (tb < ta) std::swap(ta, tb);
+        if (tb < FP::Zero || ta > FP::One) return std::nullopt;
+        return FPMath::Max(ta, FP::Zero);
+    }
+    const FP t = FPVector2::Cross(ap, s) / denom;
+    const FP u = FPVector2::Cross(ap, d) / denom;
+    if (t < FP::Zero || t > FP::One || u < FP::Zero || u > FP::One) return std::nullopt;
+    return t;
+}
+
+std::optional<FP> RayCircle(FPVector2 p, FPVector2 d, FPVector2 center, FP radius) {
+    const FPVector2 m = p - center;
+    const FP c = FPVector2::Dot(m, m) - radius * radius;
+    if (c <= FP::Zero) return FP::Zero;
+    const FP a = FPVector2::Dot(d, d);
+    if (a.RawValue == 0) return std::nullopt;
+    const FP b = FPVector2::Dot(m, d);
+    if (b > FP::Zero) return std::nullopt;  // moving away
+    const FP disc = b * b - a * c;
+    if (disc < FP::Zero) return std::nullopt;
+    const FP t = (-b - FPMath::Sqrt(disc)) / a;
+    if (t < FP::Zero || t > FP::One) return std::nullopt;
+    return t;
+}
+
+}  // namespace geometry
+
+// ---- world shapes ----
+
+namespace {
+
+struct WorldShape {
+    bool IsCircle = false;
+    FPVector2 Center;
+    FP Radius;
+    std::int32_t N = 0;  // 2: segment, >= 3: convex polygon
+    FPVector2 V[Shape2D::kMaxVertices];
+    FPVector2 Min, Max;
+};
+
+WorldShape ToWorld(const Shape2D& s, FPVector2 position, FP rotation) {
+    WorldShape w;
+    FP sn, cs;
+    FPMath::SinCos(rotation, sn, cs);
+    w.Center = position + FPVector2::Rotate(s.Offset, sn, cs);
+    const FP total = rotation + s.RotationOffset;
+    FP ts, tc;
+    FPMath::SinCos(total, ts, tc);
+    auto place = [&](FPVector2 local) { return w.Center + FPVector2::Rotate(local, ts, tc); };
+    switch (s.Type) {
+        case ShapeType2D::Circle:
+        case ShapeType2D::None:
+            w.IsCircle = true;
+            w.Radius = s.Type == ShapeType2D::Circle ? FPMath::Abs(s.Radius) : FP::Zero;
+            w.Min = w.Center - FPVector2{w.Radius, w.Radius};
+            w.Max = w.Center + FPVector2{w.Radius, w.Radius};
+            return w;
+        case ShapeType2D::Box: {
+            const FP x = FPMath::Abs(s.Extents.X), y = FPMath::Abs(s.Extents.Y);
+            w.N = 4;
+            w.V[0] = place({-x, -y});
+            w.V[1] = place({x, -y});
+            w.V[2] = place({x, y});
+            w.V[3] = place({-x, y});
+            break;
+        }
+        case ShapeType2D::Edge:
+            w.N = 2;
+            w.V[0] = place({-s.Extents.X, FP::Zero});
+            w.V[1] = place({s.Extents.X, FP::Zero});
+            break;
+        case ShapeType2D::Polygon:
+            w.N = std::clamp(s.VertexCount, 0, Shape2D::kMaxVertices);
+            for (std::int32_t i = 0; i < w.N; ++i) w.V[i] = place(s.Vertices[i]);
+            break;
+    }
+    if (w.N == 0) {
+        w.IsCircle = true;
+        w.Min = w.Max = w.Center;
+        return w;
+    }
+    w.Min = w.Max = w.V[0];
+    for (std::int32_t i = 1; i < w.N; ++i) {
+        w.Min = FPVector2::Min(w.Min, w.V[i]);
+        w.Max = FPVector2::Max(w.Max, w.V[i]);
+    }
+    return w;
+}
+
+bool BoundsTouch(FPVector2 amin, FPVector2 amax, FPVector2 bmin, FPVector2 bmax) {
+    return amin.X <= bmax.X && bmin.X <= amax.X && amin.Y <= bmax.Y && bmin.Y <= amax.Y;
+}
+
+bool PointInConvex(FPVector2 p, const WorldShape& s) {
+    if (s.N < 3) return false;
+    int sign = 0;
+    for (std::int32_t i = 0; i < s.N; ++i) {
+        const FPVector2 a = s.V[i], b = s.V[(i + 1) % s.N];
+        const Int128 c = static_cast<Int128>((b - a).X.RawValue) * (p - a).Y.RawValue - static_cast<Int128>((b - a).Y.RawValue) * (p - a).X.RawValue;
+        const int cs = c > 0 ? 1 : (c < 0 ? -1 : 0);
+        if (cs == 0) continue;
+        if (sign == 0) sign = cs;
+        if (cs != sign) return false;
+    }
+    return true;
+}
+
+bool CirclePoly(FPVector2 c, FP r, const WorldShape& s) {
+    if (PointInConvex(c, s)) return true;
+    const FP r2 = r * r;
+    const std::int32_t edges = s.N == 2 ? 1 : s.N;
+    for (std::int32_t i = 0; i < edges; ++i)
+        if (geometry::SegmentDistanceSquared(c, s.V[i], s.V[(i + 1) % s.N]) <= r2) return true;
+    return false;
+}
+
+bool PolyPoly(const WorldShape& a, const WorldShape& b) {
+    for (std::int32_t i = 0; i < a.N; ++i)
+        if (PointInConvex(a.V[i], b)) return true;
+    for (std::int32_t i = 0; i < b.N; ++i)
+        if (PointInConvex(b.V[i], a)) return true;
+    const std::int32_t ea = a.N == 2 ? 1 : a.N, eb = b.N == 2 ? 1 : b.N;
+    for (std::int32_t i = 0; i < ea; ++i)
+        for (std::int32_t j = 0; j < eb; ++j)
+            if (geometry::SegmentsIntersect(a.V[i], a.V[(i + 1) % a.N], b.V[j], b.V[(j + 1) % b.N])) return true;
+    return false;
+}
+
+bool Overlaps(const WorldShape& a, const WorldShape& b) {
+    if (!BoundsTouch(a.Min, a.Max, b.Min, b.Max)) return false;
+    if (a.IsCircle && b.IsCircle) {
+        const FP r = a.Radius + b.Radius;
+        return (a.Center - b.Center).SqrMagnitude() <= r * r;
+    }
+    if (a.IsCircle) return CirclePoly(a.Center, a.Radius, b);
+    if (b.IsCircle) return CirclePoly(b.Center, b.Radius, a);
+    return PolyPoly(a, b);
+}
+
+FPVector2 Perp(FPVector2 v) { return {-v.Y, v.X}; }
+
+// Ray p + t*d against a shape: smallest t in [0, 1] and the surface normal.
+std::optional<FP> RayShape(FPVector2 p, FPVector2 d, const WorldShape& s, FPVector2& normal) {
+    if (s.IsCircle) {
+        auto t = geometry::RayCircle(p, d, s.Center, s.Radius);
+        if (t) normal = (p + d * *t - s.Center).Normalized();
+        return t;
+    }
+    if (PointInConvex(p, s)) {
+        normal = (-d).Normalized();
+        return FP::Zero;
+    }
+    std::optional<FP> best;
+    const std::int32_t edges = s.N == 2 ? 1 : s.N;
+    for (std::int32_t i = 0; i < edges; ++i) {
+        const FPVector2 a = s.V[i], b = s.V[(i + 1) % s.N];
+        auto t = geometry::RaySegment(p, d, a, b);
+        if (t && (!best || *t < *best)) {
+            best = t;
+            FPVector2 n = Perp(b - a).Normalized();
+            if (FPVector2::Dot(n, d) > FP::Zero) n = -n;
+            normal = n;
+        }
+    }
+    return best;
+}
+
+std::optional<FP> Min(std::optional<FP> a, std::optional<FP> b) {
+    if (!a) return b;
+    if (!b) return a;
+    return FPMath::Min(*a, *b);
+}
+
+// A circle (center c, radius r) moved by t*d against a shape.
+std::optional<FP> CircleCast(FPVector2 c, FP r, FPVector2 d, const WorldShape& s) {
+    if (s.IsCircle) return geometry::RayCircle(c, d, s.Center, s.Radius + r);
+    if (CirclePoly(c, r, s)) return FP::Zero;
+    std::optional<FP> best;
+    const std::int32_t edges = s.N == 2 ? 1 : s.N;
+    for (std::int32_t i = 0; i < s.N; ++i) best = Min(best, geometry::RayCircle(c, d, s.V[i], r));
+    for (std::int32_t i = 0; i < edges; ++i) {
+        const FPVector2 a = s.V[i], b = s.V[(i + 1) % s.N];
+        const FPVector2 n = Perp(b - a).Normalized() * r;
+        best = Min(best, geometry::RaySegment(c, d, a + n, b + n));
+        best = Min(best, geometry::RaySegment(c, d, a - n, b - n));
+    }
+    return best;
+}
+
+// A segment e0-e1 moved by t*d against a shape.
+std::optional<FP> EdgeCast(FPVector2 e0, FPVector2 e1, FPVector2 d, const WorldShape& s) {
+    WorldShape edge;
+    edge.N = 2;
+    edge.V[0] = e0;
+    edge.V[1] = e1;
+    edge.Min = FPVector2::Min(e0, e1);
+    edge.Max = FPVector2::Max(e0, e1);
+    if (Overlaps(edge, s)) return FP::Zero;
+    std::optional<FP> best;
+    if (s.IsCircle) {
+        best = Min(geometry::RayCircle(e0, d, s.Center, s.Radius), geometry::RayCircle(e1, d, s.Center, s.Radius));
+        const FPVector2 n = Perp(e1 - e0).Normalized() * s.Radius;
+        best = Min(best, geometry::RaySegment(s.Center, -d, e0 + n, e1 + n));
+        best = Min(best, geometry::RaySegment(s.Center, -d, e0 - n, e1 - n));
+        return best;
+    }
+    const std::int32_t edges = s.N == 2 ? 1 : s.N;
+    for (std::int32_t i = 0; i < edges; ++i) {
+        const FPVector2 a = s.V[i], b = s.V[(i + 1) % s.N];
+        best = Min(best, geometry::RaySegment(e0, d, a, b));
+        best = Min(best, geometry::RaySegment(e1, d, a, b));
+    }
+    for (std::int32_t i = 0; i < s.N; ++i) best = Min(best, geometry::RaySegment(s.V[i], -d, e0, e1));
+    return best;
+}
+
+}  // namespace
+
+// ---- static map ----
+
+PhysicsMap2D::PhysicsMap2D(std::vector<StaticCollider2D> colliders, FP cellSize) : colliders_(std::move(colliders)), cell_(cellSize) {
+    if (cell_ <= FP::Zero) cell_ = FP(4);
+    const std::size_t n = colliders_.size();
+    boundsMin_.resize(n);
+    boundsMax_.resize(n);
+    stamp_.assign(n, 0);
+    if (n == 0) return;
+    FPVector2 lo, hi;
+    for (std::size_t i = 0; i < n; ++i) {
+        const WorldShape w = ToWorld(colliders_[i].Shape, colliders_[i].Position, colliders_[i].Rotation);
+        boundsMin_[i] = w.Min;
+        boundsMax_[i] = w.Max;
+        lo = i == 0 ? w.Min : FPVector2::Min(lo, w.Min);
+        hi = i == 0 ? w.Max : FPVector2::Max(hi, w.Max);
+    }
+    origin_ = lo;
+    cols_ = std::clamp(((hi.X - lo.X) / cell_).AsInt() + 1, 1, 4096);
+    rows_ = std::clamp(((hi.Y - lo.Y) / cell_).AsInt() + 1, 1, 4096);
+    const std::size_t cells = static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_);
+    std::vector<std::int32_t> counts(cells + 1, 0);
+    auto range = [&](FPVector2 mn, FPVector2 mx, std::int32_t& x0, std::int32_t& y0, std::int32_t& x1, std::int32_t& y1) {
+        x0 = std::clamp(((mn.X - origin_.X) / cell_).AsInt(), 0, cols_ - 1);
+        y0 = std::clamp(((mn.Y - origin_.Y) / cell_).AsInt(), 0, rows_ - 1);
+        x1 = std::clamp(((mx.X - origin_.X) / cell_).AsInt(), 0, cols_ - 1);
+        y1 = std::clamp(((mx.Y - origin_.Y) / cell_).AsInt(), 0, rows_ - 1);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            cellStart_.assign(cells + 1, 0);
+            for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] = cellStart_[c] + counts[c];
+            cellItems_.assign(static_cast<std::size_t>(cellStart_[cells]), 0);
+            std::fill(counts.begin(), counts.end(), 0);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            std::int32_t x0, y0, x1, y1;
+            range(boundsMin_[i], boundsMax_[i], x0, y0, x1, y1);
+            for (std::int32_t y = y0; y <= y1; ++y)
+                for (std::int32_t x = x0; x <= x1; ++x) {
+                    const std::size_t c = static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(x);
+                    if (pass == 1) cellItems_[static_cast<std::size_t>(cellStart_[c] + counts[c])] = static_cast<std::int32_t>(i);
+                    ++counts[c];
+                }
+        }
+    }
+}
+
+void PhysicsMap2D::Candidates(FPVector2 mn, FPVector2 mx, std::vector<std::int32_t>& out) const {
+    out.clear();
+    if (colliders_.empty()) return;
+    if (++stampNow_ == 0) {
+        std::fill(stamp_.begin(), stamp_.end(), 0);
+        stampNow_ = 1;
+    }
+    const std::int32_t x0 = std::clamp(((mn.X - origin_.X) / cell_).AsInt(), 0, cols_ - 1);
+    const std::int32_t y0 = std::clamp(((mn.Y - origin_.Y) / cell_).AsInt(), 0, rows_ - 1);
+    const std::int32_t x1 = std::clamp(((mx.X - origin_.X) / cell_).AsInt(), 0, cols_ - 1);
+    const std::int32_t y1 = std::clamp(((mx.Y - origin_.Y) / cell_).AsInt(), 0, rows_ - 1);
+    for (std::int32_t y = y0; y <= y1; ++y)
+        for (std::int32_t x = x0; x <= x1; ++x) {
+            const std::size_t c = static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(x);
+            for (std::int32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+                const std::int32_t i = cellItems_[static_cast<std::size_t>(k)];
+                if (stamp_[static_cast<std::size_t>(i)] == stampNow_) continue;
+                stamp_[static_cast<std::size_t>(i)] = stampNow_;
+                if (BoundsTouch(mn, mx, boundsMin_[static_cast<std::size_t>(i)], boundsMax_[static_cast<std::size_t>(i)])) out.push_back(i);
+            }
+        }
+    std::sort(out.begin(), out.end());
+}
+
+// ---- queries ----
+
+template <typename Visit>
+void Physics2D::ForCandidates(FPVector2 mn, FPVector2 mx, std::int32_t layerMask, std::int32_t options, Visit&& visit) {
+    auto layerOk = [&](std::int32_t layer) { return layer >= 0 && layer < 32 && ((static_cast<std::uint32_t>(layerMask) >> layer) & 1u) != 0; };
+    if ((options & HitStatics) && map_) {
+        map_->Candidates(mn, mx, scratch_);
+        for (std::int32_t i : scratch_) {
+            const StaticCollider2D& c = map_->Colliders()[static_cast<std::size_t>(i)];
+            if (!layerOk(c.Layer) || (c.IsTrigger && !(options & HitTriggers))) continue;
+            Hit2D h;
+            h.StaticIndex = i;
+            h.IsStatic = true;
+            h.IsTrigger = c.IsTrigger;
+            h.Layer = c.Layer;
+            h.Tag = c.Tag;
+            visit(h, ToWorld(c.Shape, c.Position, c.Rotation));
+        }
+    }
+    if (!(options & (HitKinematics | HitDynamics))) return;
+    const ComponentRegistry& reg = frame_.Context().Components();
+    if (reg.IndexOf<PhysicsCollider2D>() < 0 || reg.IndexOf<Transform2D>() < 0) return;
+    const bool hasBodies = reg.IndexOf<PhysicsBody2D>() >= 0;
+    frame_.FilterWithoutCulling<Transform2D, PhysicsCollider2D>().Each([&](EntityRef e, Transform2D* t, PhysicsCollider2D* c) {
+        if (c->Disabled || !layerOk(c->Layer) || (c->IsTrigger && !(options & HitTriggers))) return;
+        const PhysicsBody2D* body = hasBodies ? frame_.TryGet<PhysicsBody2D>(e) : nullptr;
+        const bool dynamic = body && !body->IsKinematic;
+        if (!(options & (dynamic ? HitDynamics : HitKinematics))) return;
+        const WorldShape w = ToWorld(c->Shape, t->Position, t->Rotation);
+        if (!BoundsTouch(mn, mx, w.Min, w.Max)) return;
+        Hit2D h;
+        h.Entity = e;
+        h.IsTrigger = c->IsTrigger;
+        h.Layer = c->Layer;
+        visit(h, w);
+    });
+}
+
+std::vector<Hit2D> Physics2D::Overlap(const Shape2D& shape, FPVector2 position, FP rotation, std::int32_t layerMask, std::int32_t options) {
+    std::vector<Hit2D> hits;
+    const WorldShape q = ToWorld(shape, position, rotation);
+    ForCandidates(q.Min, q.Max, layerMask, options, [&](Hit2D& h, const WorldShape& w) {
+        if (Overlaps(q, w)) hits.push_back(h);
+    });
+    return hits;
+}
+
+std::vector<Hit2D> Physics2D::LinecastAll(FPVector2 start, FPVector2 end, std::int32_t layerMask, std::int32_t options) {
+    std::vector<Hit2D> hits;
+    const FPVector2 d = end - start;
+    ForCandidates(FPVector2::Min(start, end), FPVector2::Max(start, end), layerMask, options, [&](Hit2D& h, const WorldShape& w) {
+        FPVector2 normal;
+        if (auto t = RayShape(start, d, w, normal)) {
+            h.Fraction = *t;
+            h.Point = start + d * *t;
+            h.Normal = normal;
+            hits.push_back(h);
+        }
+    });
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit2D& a, const Hit2D& b) { return a.Fraction < b.Fraction; });
+    return hits;
+}
+
+std::optional<Hit2D> Physics2D::Linecast(FPVector2 start, FPVector2 end, std::int32_t layerMask, std::int32_t options) {
+    auto all = LinecastAll(start, end, layerMask, options);
+    if (all.empty()) return std::nullopt;
+    return all.front();
+}
+
+std::vector<Hit2D> Physics2D::RaycastAll(FPVector2 origin, FPVector2 direction, FP distance, std::int32_t layerMask, std::int32_t options) {
+    return LinecastAll(origin, origin + direction.Normalized() * distance, layerMask, options);
+}
+
+std::optional<Hit2D> Physics2D::Raycast(FPVector2 origin, FPVector2 direction, FP distance, std::int32_t layerMask, std::int32_t options) {
+    return Linecast(origin, origin + direction.Normalized() * distance, layerMask, options);
+}
+
+std::optional<Hit2D> Physics2D::ShapeCast(const Shape2D& shape, FPVector2 position, FP rotation, FPVector2 translation, std::int32_t layerMask,
+                                          std::int32_t options) {
+    if (shape.Type != ShapeType2D::Circle && shape.Type != ShapeType2D::Edge) throw std::invalid_argument("shape casts take a circle or an edge");
+    const WorldShape q = ToWorld(shape, position, rotation);
+    const FPVector2 mn = FPVector2::Min(q.Min, q.Min + translation), mx = FPVector2::Max(q.Max, q.Max + translation);
+    std::optional<Hit2D> best;
+    ForCandidates(mn, mx, layerMask, options, [&](Hit2D& h, const WorldShape& w) {
+        const auto t = q.IsCircle ? CircleCast(q.Center, q.Radius, translation, w) : EdgeCast(q.V[0], q.V[1], translation, w);
+        if (!t || (best && !(*t < best->Fraction))) return;
+        h.Fraction = *t;
+        h.Point = position + translation * *t;
+        best = h;
+    });
+    return best;
+}
+
+// ---- triggers ----
+
+PhysicsSystem2D::PhysicsSystem2D(const PhysicsMap2D* map, PhysicsState2D* (*state)(Frame&)) : SystemBase("PhysicsSystem2D"), map_(map), state_(state) {}
+
+void PhysicsSystem2D::ResetContacts(Frame& f, PhysicsState2D& state, EntityRef entity) {
+    HeapList<TriggerContact2D> list;
+    if (!f.TryResolveList(ListPtr<TriggerContact2D>{state.TriggerContacts}, list)) return;
+    for (std::int32_t i = list.Count() - 1; i >= 0; --i)
+        if (list[i].Entity == entity) list.RemoveAt(i);
+}
+
+void PhysicsSystem2D::Update(Frame& f) {
+    PhysicsState2D* state = state_(f);
+    if (!state) return;
+    HeapList<TriggerContact2D> previous;
+    if (!f.TryResolveList(ListPtr<TriggerContact2D>{state->TriggerContacts}, previous)) {
+        state->TriggerContacts = f.AllocateList<TriggerContact2D>(16).Ptr;
+        if (!f.TryResolveList(ListPtr<TriggerContact2D>{state->TriggerContacts}, previous)) return;
+    }
+    std::vector<TriggerContact2D> current;
+    std::vector<TriggerInfo2D> infos;
+    Physics2D physics(f, map_);
+    f.FilterWithoutCulling<Transform2D, PhysicsCollider2D>().Each([&](EntityRef e, Transform2D* t, PhysicsCollider2D* c) {
+        if (!c->IsTrigger || c->Disabled) return;
+        for (const Hit2D& h : physics.Overlap(c->Shape, t->Position, t->Rotation, -1, HitSolids)) {
+            if (h.Entity == e) continue;
+            current.push_back({e, h.Entity, h.IsStatic ? h.StaticIndex : -1, 0});
+            TriggerInfo2D info;
+            info.Entity = e;
+            info.Other = h.Entity;
+            info.IsStatic = h.IsStatic;
+            info.StaticIndex = h.StaticIndex;
+            info.StaticTag = h.Tag;
+            info.StaticLayer = h.Layer;
+            infos.push_back(info);
+        }
+    });
+    std::vector<TriggerContact2D> before(previous.begin(), previous.end());
+    previous.Clear();
+    for (const auto& c : current) previous.Add(c);
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        const bool known = std::find(before.begin(), before.end(), current[i]) != before.end();
+        if (known)
+            f.Signal(&ISignalOnTriggerStay2D::OnTriggerStay2D, infos[i]);
+        else
+            f.Signal(&ISignalOnTriggerEnter2D::OnTriggerEnter2D, infos[i]);
+    }
+    for (const auto& b : before)
+        if (std::find(current.begin(), current.end(), b) == current.end()) f.Signal(&ISignalOnTriggerExit2D::OnTriggerExit2D, b.Entity, b.Other);
+}
+
+}  // namespace lockstep

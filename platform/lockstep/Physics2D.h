@@ -1,0 +1,251 @@
+#pragma once
+// 2D physics queries in FP: the kit's transform, body and collider components, static colliders
+// of the map with a uniform-grid broad phase, overlaps (circle, box, edge, polygon), ray- and
+// line-casts, circle and edge shape casts, and trigger contacts reported as signals.
+//
+// Kinds: a static collider belongs to the map; an entity collider is dynamic when the entity has
+// a PhysicsBody2D that is not kinematic, and kinematic otherwise (also without a body).
+// Ordering of results: overlaps list static colliders in map order, then entities in index order;
+// casts are nearest first (by fraction of the cast), ties in that same order.
+// Polygons are convex; a shape's rotation turns it counter-clockwise about its position.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/lockstep/FP.h"
+#include "platform/lockstep/Frame.h"
+#include "platform/lockstep/Refs.h"
+
+namespace lockstep {
+
+enum class ShapeType2D : std::int32_t { None = 0, Circle = 1, Box = 2, Polygon = 3, Edge = 4 };
+
+// A collider shape. Circle: Radius. Box: Extents (half width, half height). Edge: a segment of
+// half-length Extents.X along the local X axis. Polygon: up to 8 local vertices, counter-clockwise.
+struct Shape2D {
+    static constexpr int kMaxVertices = 8;
+    ShapeType2D Type = ShapeType2D::None;
+    FP Radius;
+    FPVector2 Extents;
+    FPVector2 Offset;     // position of the shape relative to its transform
+    FP RotationOffset;    // rotation relative to its transform
+    std::int32_t VertexCount = 0;
+    FPVector2 Vertices[kMaxVertices];
+
+    static Shape2D Circle(FP radius, FPVector2 offset = {});
+    static Shape2D Box(FPVector2 extents, FPVector2 offset = {}, FP rotation = {});
+    static Shape2D Edge(FP halfLength, FPVector2 offset = {}, FP rotation = {});
+    // More than kMaxVertices vertices throws std::invalid_argument.
+    static Shape2D Polygon(std::span<const FPVector2> vertices, FPVector2 offset = {}, FP rotation = {});
+    static void Serialize(Shape2D* p, FrameSerializer& s);
+};
+
+// ---- the kit's components (RegisterPhysicsComponents registers them) ----
+struct Transform2D {
+    FPVector2 Position;
+    FP Rotation;
+    static void Serialize(Transform2D* p, FrameSerializer& s) {
+        s.Serialize(p->Position);
+        s.Serialize(p->Rotation);
+    }
+    FPVector2 Up() const;  // (-sin, cos) of the rotation
+};
+struct Transform2DVertical {
+    FP Position;
+    FP Height;
+    static void Serialize(Transform2DVertical* p, FrameSerializer& s) {
+        s.Serialize(p->Position);
+        s.Serialize(p->Height);
+    }
+};
+struct PhysicsBody2D {
+    FPVector2 Velocity;
+    FP AngularVelocity;
+    FP Mass;
+    Bool32 IsKinematic;
+    std::int32_t Reserved = 0;
+    static void Serialize(PhysicsBody2D* p, FrameSerializer& s) {
+        s.Serialize(p->Velocity);
+        s.Serialize(p->AngularVelocity);
+        s.Serialize(p->Mass);
+        s.Serialize(p->IsKinematic);
+    }
+};
+struct PhysicsCollider2D {
+    Shape2D Shape;
+    std::int32_t Layer = 0;  // 0 .. 31
+    Bool32 IsTrigger;
+    Bool32 Disabled;
+    std::int32_t Reserved = 0;
+    static void Serialize(PhysicsCollider2D* p, FrameSerializer& s) {
+        Shape2D::Serialize(&p->Shape, s);
+        s.Serialize(p->Layer);
+        s.Serialize(p->IsTrigger);
+        s.Serialize(p->Disabled);
+    }
+};
+
+// Registers Transform2D, Transform2DVertical, PhysicsBody2D, PhysicsCollider2D (in this order).
+void RegisterPhysicsComponents(ComponentRegistry& registry);
+
+struct StaticCollider2D {
+    Shape2D Shape;
+    FPVector2 Position;
+    FP Rotation;
+    std::int32_t Layer = 0;
+    std::int32_t Tag = 0;  // game data (for example the bush number)
+    bool IsTrigger = false;
+};
+
+enum QueryOptions : std::int32_t {
+    HitStatics = 1,
+    HitKinematics = 2,
+    HitDynamics = 4,
+    HitTriggers = 8,
+    HitAll = 1 | 2 | 4 | 8,
+    HitSolids = 1 | 2 | 4,
+};
+
+struct Hit2D {
+    EntityRef Entity;           // none for a static collider
+    std::int32_t StaticIndex = -1;
+    bool IsStatic = false;
+    bool IsTrigger = false;
+    std::int32_t Layer = 0;
+    std::int32_t Tag = 0;       // the static collider's tag
+    FPVector2 Point;            // casts: the contact point
+    FPVector2 Normal;           // casts: surface normal at the contact
+    FP Fraction;                // casts: 0 .. 1 along the cast
+};
+
+// The static colliders of a map, with a uniform grid over their bounds.
+class PhysicsMap2D {
+public:
+    PhysicsMap2D() = default;
+    explicit PhysicsMap2D(std::vector<StaticCollider2D> colliders, FP cellSize = FP(4));
+    const std::vector<StaticCollider2D>& Colliders() const { return colliders_; }
+    // Static colliders whose bounds touch the box, in index order (each once).
+    void Candidates(FPVector2 min, FPVector2 max, std::vector<std::int32_t>& out) const;
+
+private:
+    std::vector<StaticCollider2D> colliders_;
+    std::vector<FPVector2> boundsMin_, boundsMax_;
+    FP cell_ = FP(4);
+    FPVector2 origin_;
+    std::int32_t cols_ = 0, rows_ = 0;
+    std::vector<std::int32_t> cellStart_, cellItems_;
+    mutable std::vector<std::uint32_t> stamp_;
+    mutable std::uint32_t stampNow_ = 0;
+};
+
+// Queries over one frame's entity colliders plus a map's static colliders.
+class Physics2D {
+public:
+    Physics2D(Frame& frame, const PhysicsMap2D* map) : frame_(frame), map_(map) {}
+
+    // Every collider overlapping the shape placed at position/rotation (radius 0 circle: a point).
+    std::vector<Hit2D> Overlap(const Shape2D& shape, FPVector2 position, FP rotation, std::int32_t layerMask, std::int32_t options = HitSolids);
+    std::vector<Hit2D> OverlapCircle(FPVector2 center, FP radius, std::int32_t layerMask, std::int32_t options = HitSolids) {
+        return Overlap(Shape2D::Circle(radius), center, FP::Zero, layerMask, options);
+    }
+    std::vector<Hit2D> OverlapBox(FPVector2 center, FPVector2 extents, FP rotation, std::int32_t layerMask, std::int32_t options = HitSolids) {
+        return Overlap(Shape2D::Box(extents), center, rotation, layerMask, options);
+    }
+    // Nearest hit of a ray of the given length from origin along direction (normalized here).
+    std::optional<Hit2D> Raycast(FPVector2 origin, FPVector2 direction, FP distance, std::int32_t layerMask, std::int32_t options = HitSolids);
+    std::vector<Hit2D> RaycastAll(FPVector2 origin, FPVector2 direction, FP distance, std::int32_t layerMask, std::int32_t options = HitSolids);
+    std::optional<Hit2D> Linecast(FPVector2 start, FPVector2 end, std::int32_t layerMask, std::int32_t options = HitSolids);
+    std::vector<Hit2D> LinecastAll(FPVector2 start, FPVector2 end, std::int32_t layerMask, std::int32_t options = HitSolids);
+    // Moves a circle or edge shape by translation; the nearest collider it meets (fraction 0 when
+    // it overlaps at the start). Other shape types throw std::invalid_argument.
+    std::optional<Hit2D> ShapeCast(const Shape2D& shape, FPVector2 position, FP rotation, FPVector2 translation, std::int32_t layerMask,
+                                   std::int32_t options = HitSolids);
+
+private:
+    template <typename Visit>
+    void ForCandidates(FPVector2 min, FPVector2 max, std::int32_t layerMask, std::int32_t options, Visit&& visit);
+
+    Frame& frame_;
+    const PhysicsMap2D* map_;
+    std::vector<std::int32_t> scratch_;
+};
+
+// Trigger contacts: signals raised by PhysicsSystem2D.
+struct TriggerInfo2D {
+    EntityRef Entity;   // the trigger
+    EntityRef Other;    // none for a static collider
+    bool IsStatic = false;
+    std::int32_t StaticIndex = -1;
+    std::int32_t StaticTag = 0;
+    std::int32_t StaticLayer = 0;
+};
+class ISignalOnTriggerEnter2D {
+public:
+    virtual void OnTriggerEnter2D(Frame& f, TriggerInfo2D info) = 0;
+
+protected:
+    ~ISignalOnTriggerEnter2D() = default;
+};
+class ISignalOnTriggerStay2D {
+public:
+    virtual void OnTriggerStay2D(Frame& f, TriggerInfo2D info) = 0;
+
+protected:
+    ~ISignalOnTriggerStay2D() = default;
+};
+class ISignalOnTriggerExit2D {
+public:
+    virtual void OnTriggerExit2D(Frame& f, EntityRef entity, EntityRef other) = 0;
+
+protected:
+    ~ISignalOnTriggerExit2D() = default;
+};
+
+// A contact between a trigger entity and another collider, remembered between ticks in the frame
+// heap (a list held by the PhysicsState2D of the globals).
+struct TriggerContact2D {
+    EntityRef Entity;
+    EntityRef Other;
+    std::int32_t StaticIndex;  // -1 for an entity
+    std::int32_t Reserved;
+    friend bool operator==(const TriggerContact2D&, const TriggerContact2D&) = default;
+    static void Serialize(TriggerContact2D* p, FrameSerializer& s) {
+        s.Serialize(p->Entity);
+        s.Serialize(p->Other);
+        s.Serialize(p->StaticIndex);
+        s.Serialize(p->Reserved);
+    }
+};
+
+// The kit's system that finds trigger contacts each tick and raises enter (new), stay (still
+// touching) and exit (gone) signals, in the order of the contacts (trigger entity index, then
+// statics before entities, then index). The game places it in its system list.
+class PhysicsSystem2D : public SystemBase {
+public:
+    // state: where the remembered contacts live (the PhysicsState2D of the globals).
+    PhysicsSystem2D(const PhysicsMap2D* map, PhysicsState2D* (*state)(Frame&));
+    void Update(Frame& f) override;
+    // Forgets the entity's remembered contacts (so its next contacts are reported as new).
+    static void ResetContacts(Frame& f, PhysicsState2D& state, EntityRef entity);
+
+private:
+    const PhysicsMap2D* map_;
+    PhysicsState2D* (*state_)(Frame&);
+};
+
+// Registers TriggerContact2D as a heap element type (call once with the other element types).
+void RegisterPhysicsElements(ElementTypeRegistry& registry);
+
+namespace geometry {
+// Distance from p to segment ab, squared (FP products).
+FP SegmentDistanceSquared(FPVector2 p, FPVector2 a, FPVector2 b);
+// Whether segments ab and cd intersect (touching counts).
+bool SegmentsIntersect(FPVector2 a, FPVector2 b, FPVector2 c, FPVector2 d);
+// Ray p + t*d (t in [0, 1]) against segment ab: the smallest t, or nullopt.
+std::optional<FP> RaySegment(FPVector2 p, FPVector2 d, FPVector2 a, FPVector2 b);
+// Ray p + t*d (t in [0, 1]) against a circle: the entry t (0 when p is inside), or nullopt.
+std::optional<FP> RayCircle(FPVector2 p, FPVector2 d, FPVector2 center, FP radius);
+}  // namespace geometry
+
+}  // namespace lockstep
