@@ -9,6 +9,7 @@
 #include "platform/engine/Audio.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Layout.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StoredSettings.h"
@@ -49,6 +50,7 @@ Engine::Engine() : previous_(gCurrent) {
     settings_ = std::make_unique<StoredSettings>();
     input_ = std::make_unique<Input>(*this);
     audio_ = std::make_unique<AudioSystem>();
+    LayoutRebuilder::InstallFrameRebuild(*this);
 }
 
 Engine::~Engine() {

@@ -1,0 +1,305 @@
+#include "platform/engine/Layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Graphic.h"
+
+namespace engine {
+
+namespace {
+float OnAxis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+void SetAxis(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+const LayoutElement* ActiveElement(const GameObject& go) {
+    for (LayoutElement* e : go.GetComponents<LayoutElement>())
+        if (e->IsActiveAndEnabled()) return e;
+    return nullptr;
+}
+const LayoutGroup* ActiveGroup(const GameObject& go) {
+    for (LayoutGroup* g : go.GetComponents<LayoutGroup>())
+        if (g->IsActiveAndEnabled()) return g;
+    return nullptr;
+}
+}  // namespace
+
+// ---- measuring ----------------------------------------------------------------------------------
+
+namespace LayoutUtility {
+namespace {
+enum class Kind { Min, Preferred, Flexible };
+float Measure(const RectTransform& rt, int axis, Kind kind) {
+    const GameObject& go = rt.GetGameObject();
+    if (const LayoutElement* e = ActiveElement(go)) {
+        const float v = kind == Kind::Min ? (axis == 0 ? e->minWidth : e->minHeight)
+                        : kind == Kind::Preferred ? (axis == 0 ? e->preferredWidth : e->preferredHeight)
+                                                  : (axis == 0 ? e->flexibleWidth : e->flexibleHeight);
+        if (v >= 0) return kind == Kind::Preferred ? std::max(v, Measure(rt, axis, Kind::Min)) : v;
+    }
+    float v = 0;
+    if (const LayoutGroup* g = ActiveGroup(go)) {
+        v = kind == Kind::Min ? g->MinSize(axis) : kind == Kind::Preferred ? g->PreferredSize(axis) : g->FlexibleSize(axis);
+    } else if (kind == Kind::Preferred) {
+        for (Text* t : go.GetComponents<Text>())
+            if (t->IsActiveAndEnabled()) v = std::max(v, axis == 0 ? t->PreferredWidth() : t->PreferredHeight());
+        for (Image* i : go.GetComponents<Image>())
+            if (i->IsActiveAndEnabled()) v = std::max(v, OnAxis(i->PreferredSize(), axis));
+    }
+    if (kind == Kind::Preferred) v = std::max(v, Measure(rt, axis, Kind::Min));
+    return v;
+}
+}  // namespace
+float GetMinSize(const RectTransform& rt, int axis) { return Measure(rt, axis, Kind::Min); }
+float GetPreferredSize(const RectTransform& rt, int axis) { return Measure(rt, axis, Kind::Preferred); }
+float GetFlexibleSize(const RectTransform& rt, int axis) { return Measure(rt, axis, Kind::Flexible); }
+}  // namespace LayoutUtility
+
+// ---- layout group base --------------------------------------------------------------------------
+
+std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
+    std::vector<RectTransform*> out;
+    for (GameObject* c : GetGameObject().Children()) {
+        if (!c->ActiveInHierarchy()) continue;
+        RectTransform* rt = c->GetRectTransform();
+        if (!rt) continue;
+        if (const LayoutElement* e = ActiveElement(*c); e && e->ignoreLayout) continue;
+        out.push_back(rt);
+    }
+    return out;
+}
+
+float LayoutGroup::AlignmentOnAxis(int axis) const {
+    const int a = static_cast<int>(childAlignment);
+    return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
+}
+
+float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
+    const float required = requiredSpaceWithoutPadding + (axis == 0 ? padding.Horizontal() : padding.Vertical());
+    const float available = OnAxis(Rect().Size(), axis);
+    const float surplus = available - required;
+    return (axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
+    child.SetAnchorMin({0, 1});
+    child.SetAnchorMax({0, 1});
+    Vector2 sd = child.SizeDelta();
+    SetAxis(sd, axis, size);
+    child.SetSizeDelta(sd);
+    SetChildAlongAxis(child, axis, pos);
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos) {
+    child.SetAnchorMin({0, 1});
+    child.SetAnchorMax({0, 1});
+    Vector2 ap = child.AnchoredPosition();
+    const float size = OnAxis(child.SizeDelta(), axis);
+    if (axis == 0)
+        ap.x = pos + size * child.Pivot().x;
+    else
+        ap.y = -pos - size * (1 - child.Pivot().y);
+    child.SetAnchoredPosition(ap);
+}
+
+// ---- horizontal and vertical --------------------------------------------------------------------
+
+HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, int axis) const {
+    const bool control = axis == 0 ? childControlWidth : childControlHeight;
+    const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    Sizes s;
+    if (control) {
+        s.min = LayoutUtility::GetMinSize(child, axis);
+        s.preferred = LayoutUtility::GetPreferredSize(child, axis);
+        s.flexible = LayoutUtility::GetFlexibleSize(child, axis);
+    } else {
+        s.min = s.preferred = OnAxis(child.SizeDelta(), axis);
+    }
+    if (expand) s.flexible = std::max(s.flexible, 1.0f);
+    return s;
+}
+
+HorizontalOrVerticalLayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::Measure(int axis) const {
+    const float pad = axis == 0 ? padding.Horizontal() : padding.Vertical();
+    const bool alongLayout = (axis == 1) == vertical_;
+    Sizes total;
+    auto children = LayoutChildren();
+    for (RectTransform* c : children) {
+        const Sizes s = ChildSizes(*c, axis);
+        if (alongLayout) {
+            total.min += s.min;
+            total.preferred += s.preferred;
+            total.flexible += s.flexible;
+        } else {
+            total.min = std::max(total.min, s.min);
+            total.preferred = std::max(total.preferred, s.preferred);
+            total.flexible = std::max(total.flexible, s.flexible);
+        }
+    }
+    if (alongLayout && children.size() > 1) {
+        const float gaps = spacing * static_cast<float>(children.size() - 1);
+        total.min += gaps;
+        total.preferred += gaps;
+    }
+    total.min += pad;
+    total.preferred = std::max(total.preferred + pad, total.min);
+    return total;
+}
+
+void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
+    auto children = LayoutChildren();
+    if (reverseArrangement) std::reverse(children.begin(), children.end());
+    const float size = OnAxis(Rect().Size(), axis);
+    const bool control = axis == 0 ? childControlWidth : childControlHeight;
+    const float alignment = AlignmentOnAxis(axis);
+    const bool alongLayout = (axis == 1) == vertical_;
+    if (!alongLayout) {
+        const float inner = size - (axis == 0 ? padding.Horizontal() : padding.Vertical());
+        for (RectTransform* c : children) {
+            const Sizes s = ChildSizes(*c, axis);
+            const float required = std::clamp(inner, s.min, s.flexible > 0 ? size : s.preferred);
+            const float start = StartOffset(axis, required);
+            if (control)
+                SetChildAlongAxis(*c, axis, start, required);
+            else
+                SetChildAlongAxis(*c, axis, start + (required - OnAxis(c->SizeDelta(), axis)) * alignment);
+        }
+        return;
+    }
+    const Sizes total = Measure(axis);
+    float pos = axis == 0 ? padding.left : padding.top;
+    float flexMultiplier = 0;
+    const float surplus = size - total.preferred;
+    if (surplus > 0) {
+        if (total.flexible == 0)
+            pos = StartOffset(axis, total.preferred - (axis == 0 ? padding.Horizontal() : padding.Vertical()));
+        else
+            flexMultiplier = surplus / total.flexible;
+    }
+    float lerp = 0;
+    if (total.min != total.preferred) lerp = std::clamp((size - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
+    for (RectTransform* c : children) {
+        const Sizes s = ChildSizes(*c, axis);
+        float childSize = s.min + (s.preferred - s.min) * lerp;
+        childSize += s.flexible * flexMultiplier;
+        if (control)
+            SetChildAlongAxis(*c, axis, pos, childSize);
+        else
+            SetChildAlongAxis(*c, axis, pos + (childSize - OnAxis(c->SizeDelta(), axis)) * alignment);
+        pos += childSize + spacing;
+    }
+}
+
+// ---- grid ---------------------------------------------------------------------------------------
+
+std::pair<int, int> GridLayoutGroup::CellCounts(int n) const {
+    int columns = 1, rows = 1;
+    if (constraint == Constraint::FixedColumnCount) {
+        columns = std::max(1, constraintCount);
+        rows = std::max(1, (n + columns - 1) / columns);
+    } else if (constraint == Constraint::FixedRowCount) {
+        rows = std::max(1, constraintCount);
+        columns = std::max(1, (n + rows - 1) / rows);
+    } else {
+        const Vector2 size = Rect().Size();
+        const float w = size.x - padding.Horizontal() + spacing.x + 0.001f;
+        columns = std::max(1, static_cast<int>(std::floor(w / (cellSize.x + spacing.x))));
+        if (startAxis == Axis::Vertical) {
+            const float h = size.y - padding.Vertical() + spacing.y + 0.001f;
+            rows = std::max(1, static_cast<int>(std::floor(h / (cellSize.y + spacing.y))));
+            columns = std::max(1, (n + rows - 1) / rows);
+        } else {
+            rows = std::max(1, (n + columns - 1) / columns);
+        }
+    }
+    return {columns, rows};
+}
+
+float GridLayoutGroup::MinSize(int axis) const {
+    const int n = static_cast<int>(LayoutChildren().size());
+    if (axis == 0) {
+        const int columns = constraint == Constraint::FixedColumnCount ? std::max(1, constraintCount)
+                            : constraint == Constraint::FixedRowCount ? std::max(1, (n + constraintCount - 1) / std::max(1, constraintCount))
+                                                                      : 1;
+        return padding.Horizontal() + cellSize.x * static_cast<float>(columns) + spacing.x * static_cast<float>(columns - 1);
+    }
+    const int rows = CellCounts(n).second;
+    return padding.Vertical() + cellSize.y * static_cast<float>(rows) + spacing.y * static_cast<float>(rows - 1);
+}
+
+float GridLayoutGroup::PreferredSize(int axis) const {
+    const int n = static_cast<int>(LayoutChildren().size());
+    if (axis == 0 && constraint == Constraint::Flexible) {
+        const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n)))));
+        return padding.Horizontal() + cellSize.x * static_cast<float>(columns) + spacing.x * static_cast<float>(columns - 1);
+    }
+    return MinSize(axis);
+}
+
+void GridLayoutGroup::SetLayout(int axis) {
+    auto children = LayoutChildren();
+    const int n = static_cast<int>(children.size());
+    if (n == 0) return;
+    const auto [columns, rows] = CellCounts(n);
+    const int cornerX = static_cast<int>(startCorner) % 2;
+    const int cornerY = static_cast<int>(startCorner) / 2;
+    const int usedColumns = startAxis == Axis::Horizontal ? std::min(columns, n) : columns;
+    const int usedRows = startAxis == Axis::Vertical ? std::min(rows, n) : rows;
+    const Vector2 required{cellSize.x * static_cast<float>(usedColumns) + spacing.x * static_cast<float>(usedColumns - 1),
+                           cellSize.y * static_cast<float>(usedRows) + spacing.y * static_cast<float>(usedRows - 1)};
+    const float start = StartOffset(axis, OnAxis(required, axis));
+    for (int i = 0; i < n; ++i) {
+        int x, y;
+        if (startAxis == Axis::Horizontal) {
+            x = i % columns;
+            y = i / columns;
+        } else {
+            x = i / rows;
+            y = i % rows;
+        }
+        if (cornerX == 1) x = usedColumns - 1 - x;
+        if (cornerY == 1) y = usedRows - 1 - y;
+        const int cell = axis == 0 ? x : y;
+        SetChildAlongAxis(*children[static_cast<std::size_t>(i)], axis,
+                          start + (OnAxis(cellSize, axis) + OnAxis(spacing, axis)) * static_cast<float>(cell), OnAxis(cellSize, axis));
+    }
+}
+
+// ---- fitter and rebuild -------------------------------------------------------------------------
+
+void ContentSizeFitter::Apply(int axis) {
+    const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
+    RectTransform* rt = GetGameObject().GetRectTransform();
+    if (mode == FitMode::Unconstrained || !rt) return;
+    const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*rt, axis) : LayoutUtility::GetPreferredSize(*rt, axis);
+    rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+}
+
+namespace LayoutRebuilder {
+namespace {
+void SetAxisRecursive(GameObject& go, int axis) {
+    if (!go.ActiveInHierarchy()) return;
+    for (ContentSizeFitter* f : go.GetComponents<ContentSizeFitter>())
+        if (f->IsActiveAndEnabled()) f->Apply(axis);
+    for (LayoutGroup* g : go.GetComponents<LayoutGroup>())
+        if (g->IsActiveAndEnabled() && go.GetRectTransform()) g->SetLayout(axis);
+    for (GameObject* c : std::vector<GameObject*>(go.Children())) SetAxisRecursive(*c, axis);
+}
+}  // namespace
+
+void ForceRebuildLayoutImmediate(RectTransform& root) {
+    SetAxisRecursive(root.GetGameObject(), 0);
+    SetAxisRecursive(root.GetGameObject(), 1);
+}
+
+void InstallFrameRebuild(Engine& engine) {
+    engine.beforeRender.Subscribe([&engine] {
+        for (GameObject* root : engine.AllRoots())
+            for (Canvas* c : root->GetComponentsInChildren<Canvas>(false))
+                if (c->IsRootCanvas())
+                    if (RectTransform* rt = c->GetGameObject().GetRectTransform()) ForceRebuildLayoutImmediate(*rt);
+    });
+}
+}  // namespace LayoutRebuilder
+
+}  // namespace engine
