@@ -15,8 +15,10 @@ class IContentSource;
 
 namespace rk::tables {
 
-// The platform's language identifier, as the "TextLanguage" setting stores it. Values that
-// are not members are kept as they are (they select no text column).
+// The platform's language identifier, as the "TextLanguage" setting stores it (the same
+// numbers as the engine's language enumeration; the tables cannot include the engine). Only
+// the languages the tables name are members; other values are kept as they are and select no
+// text column.
 enum class SystemLanguage : std::int32_t {
     English = 10,
     Indonesian = 20,
@@ -28,7 +30,6 @@ enum class SystemLanguage : std::int32_t {
     Thai = 36,
     ChineseSimplified = 40,
     ChineseTraditional = 41,
-    Unknown = 43,
 };
 
 class ITextProvider {
