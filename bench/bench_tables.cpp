@@ -1,6 +1,7 @@
 // Table loading against a plain read of the same bytes. A synthetic table set of about 50 MB
-// (skill-like rows of numbers, reals, keys and arrays; text rows of eight languages; the
-// configuration table) is written to a temporary content folder once. BM_PlainRead reads
+// (skill-like rows of numbers, reals, keys and arrays; text rows in eight languages, each
+// column in its own script; the configuration table) is written to a temporary content
+// folder once. BM_PlainRead reads
 // every file into memory; BM_LoadTables fetches the same files through the content source
 // and builds the tables with their indexes. Both report bytes per second; the goal is loading
 // within 3 times the plain read. BM_Parse* build each kind of table from bytes already in
@@ -72,12 +73,25 @@ private:
     UniqueIndex<std::string, Row> byKey_;
 };
 
-std::string Text(std::mt19937& g, std::size_t minLen, std::size_t maxLen) {
-    static const std::string kWords[] = {"Rakmoor ", "robot ", "\xEC\x8A\xA4\xED\x82\xAC ", "skill ", "{0} ",
-                                         "\xE3\x82\xB9\xE3\x82\xAD\xE3\x83\xAB ", "damage ", "shield "};
+// Text in one language's script, as a language column holds it (placeholders included).
+std::string Text(std::mt19937& g, int language, std::size_t minLen, std::size_t maxLen) {
+    static const std::vector<std::vector<std::string>> kWords = {
+        {"\xEC\x8A\xA4\xED\x82\xAC", "\xEB\x8D\xB0\xEB\xAF\xB8\xEC\xA7\x80", "\xEB\xB3\xB4\xED\x98\xB8\xEB\xA7\x89", "{0}"},  // Korean
+        {"skill", "damage", "shield", "Rakmoor", "{0}"},                                                           // English
+        {"\xE0\xB8\xAA\xE0\xB8\x81\xE0\xB8\xB4\xE0\xB8\xA5", "\xE0\xB9\x82\xE0\xB8\xA5\xE0\xB9\x88", "{0}"},                     // Thai
+        {"\xE6\x8A\x80\xE8\x83\xBD", "\xE5\x82\xB7\xE5\xAE\xB3", "\xE8\xAD\xB7\xE7\x9B\xBE", "{0}"},                                 // Chinese
+        {"\xE3\x82\xB9\xE3\x82\xAD\xE3\x83\xAB", "\xE3\x83\x80\xE3\x83\xA1\xE3\x83\xBC\xE3\x82\xB8", "{0}"},                     // Japanese
+        {"habilidad", "da\xC3\xB1o", "escudo", "{0}"},                                                              // Spanish
+        {"habilidade", "dano", "escudo", "a\xC3\xA7\xC3\xA3o", "{0}"},                                               // Portuguese
+        {"kemampuan", "kerusakan", "perisai", "{0}"},                                                             // Indonesian
+    };
+    const auto& words = kWords[static_cast<std::size_t>(language)];
     const std::size_t len = minLen + g() % (maxLen - minLen + 1);
     std::string s;
-    while (s.size() < len) s += kWords[g() % 8];
+    while (s.size() < len) {
+        s += words[g() % words.size()];
+        s += ' ';
+    }
     return s;
 }
 
@@ -118,9 +132,10 @@ struct TableSet {
             int k = 0;
             for (auto& r : rows) {
                 r.Key = "Text_Key_" + std::to_string(part) + "_" + std::to_string(k++);
+                int language = 0;
                 for (std::string* s : {&r.Korean, &r.English, &r.Thai, &r.ChineseTraditional, &r.Japanese, &r.Spanish,
                                        &r.Portuguese, &r.Indonesian})
-                    *s = Text(g, 8, 90);
+                    *s = Text(g, language++, 8, 90);
             }
             Write("Text_" + std::to_string(part), WriteTableFile<TextRow>(rows));
         }
