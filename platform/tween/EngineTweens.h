@@ -6,6 +6,7 @@
 // engine's weak handle (a destroyed object is never touched again, and its tween ends at the next
 // update) and uses the object's address as the tween's target, so DOKill(object) and
 // Manager::Kill(&object) reach it. Shortcuts for further engine types are one call of Property().
+#include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Component.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/Graphic.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/ScrollView.h"
 #include "platform/tween/Tween.h"
 
 #include <functional>
@@ -257,6 +259,30 @@ inline Tween DOFade(engine::CanvasGroup& g, float to, float duration, Manager& m
 inline Tween DOFillAmount(engine::Image& img, float to, float duration, Manager& m = Manager::Global()) {
     return Property<float>(
         img, [](engine::Image& x) { return x.FillAmount(); }, [](engine::Image& x, float f) { x.SetFillAmount(f); }, to,
+        duration, m);
+}
+
+// Scroll positions (0..1 on each axis, as the scroll rect defines them).
+inline Tween DONormalizedPos(engine::ScrollRect& sr, engine::Vector2 to, float duration, Manager& m = Manager::Global()) {
+    return Property<engine::Vector2>(
+        sr, [](engine::ScrollRect& x) { return x.NormalizedPosition(); },
+        [](engine::ScrollRect& x, engine::Vector2 v) { x.SetNormalizedPosition(v); }, to, duration, m);
+}
+inline Tween DOHorizontalNormalizedPos(engine::ScrollRect& sr, float to, float duration, Manager& m = Manager::Global()) {
+    return Property<float>(
+        sr, [](engine::ScrollRect& x) { return x.HorizontalNormalizedPosition(); },
+        [](engine::ScrollRect& x, float v) { x.SetHorizontalNormalizedPosition(v); }, to, duration, m);
+}
+inline Tween DOVerticalNormalizedPos(engine::ScrollRect& sr, float to, float duration, Manager& m = Manager::Global()) {
+    return Property<float>(
+        sr, [](engine::ScrollRect& x) { return x.VerticalNormalizedPosition(); },
+        [](engine::ScrollRect& x, float v) { x.SetVerticalNormalizedPosition(v); }, to, duration, m);
+}
+
+// Volume of an audio source.
+inline Tween DOFade(engine::AudioSource& a, float to, float duration, Manager& m = Manager::Global()) {
+    return Property<float>(
+        a, [](engine::AudioSource& x) { return x.volume; }, [](engine::AudioSource& x, float v) { x.volume = v; }, to,
         duration, m);
 }
 

@@ -1,7 +1,9 @@
+#include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/ScrollView.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/tween/EngineTweens.h"
@@ -132,6 +134,32 @@ TEST_F(EngineTweensTest, UiShortcutsMoveRectanglesColoursAndAlphas) {
     EXPECT_GT(rt.AnchoredPosition().y, 100.0f);
     EXPECT_EQ(tween::DOKill(rt, true, m), 1);
     EXPECT_EQ(rt.AnchoredPosition(), (engine::Vector2{0, 100}));
+}
+
+TEST_F(EngineTweensTest, ScrollPositionAndVolume) {
+    GameObject& view = GameObject::Create("Scroll");
+    auto& viewRect = view.AddComponent<engine::RectTransform>();
+    viewRect.SetSizeDelta({100, 100});
+    GameObject& content = view.CreateChild("Content");
+    auto& contentRect = content.AddComponent<engine::RectTransform>();
+    contentRect.SetAnchorMin({0, 1});
+    contentRect.SetAnchorMax({1, 1});
+    contentRect.SetPivot({0.5f, 1});
+    contentRect.SetSizeDelta({0, 500});
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    scroll.content = &contentRect;
+    scroll.horizontal = false;
+    scroll.SetVerticalNormalizedPosition(1.0f);
+    tween::DOVerticalNormalizedPos(scroll, 0.0f, 1.0f, m).SetEase(tween::Ease::Linear);
+    m.Update(0.5f, 0.5f);
+    EXPECT_NEAR(scroll.VerticalNormalizedPosition(), 0.5f, 1e-4);
+    m.Update(0.5f, 0.5f);
+    EXPECT_NEAR(scroll.VerticalNormalizedPosition(), 0.0f, 1e-4);
+
+    auto& music = GameObject::Create("Music").AddComponent<engine::AudioSource>();
+    tween::DOFade(music, 0.0f, 2.0f, m).SetEase(tween::Ease::Linear).SetUnscaled();
+    m.Update(0.0f, 1.0f);
+    EXPECT_FLOAT_EQ(music.volume, 0.5f);
 }
 
 }  // namespace
