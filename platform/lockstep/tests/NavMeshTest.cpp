@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "platform/lockstep/NavMesh.h"
+
+using namespace lockstep;
+
+namespace {
+// A 3 x 3 grid of 10-unit squares with the centre square missing; the right-middle square is
+// region 1, the rest region 0.
+NavMesh Ring() {
+    std::vector<FPVector2> v;
+    for (int y = 0; y <= 3; ++y)
+        for (int x = 0; x <= 3; ++x) v.push_back({FP(x * 10), FP(y * 10)});
+    std::vector<NavMeshTriangle> t;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+            if (x == 1 && y == 1) continue;
+            const int a = y * 4 + x, b = a + 1, c = a + 5, d = a + 4;
+            const int region = (x == 2 && y == 1) ? 1 : 0;
+            t.push_back({a, b, c, region});
+            t.push_back({a, d, c, region});  // clockwise on purpose: the mesh fixes the winding
+        }
+    return NavMesh(std::move(v), std::move(t));
+}
+bool SegmentOnMesh(const NavMesh& m, FPVector2 a, FPVector2 b) {
+    for (int i = 0; i <= 64; ++i)
+        if (!m.Contains(a + (b - a) * FP::FromRaw(i * 1024))) {
+            FPVector2 q;
+            m.ClosestPoint(a + (b - a) * FP::FromRaw(i * 1024), q);
+            if ((q - (a + (b - a) * FP::FromRaw(i * 1024))).SqrMagnitude() > FP::FromRaw(64)) return false;
+        }
+    return true;
+}
+}  // namespace
+
+TEST(NavMesh, ContainsWithRegionsAndMovingIntoTheMesh) {
+    const NavMesh m = Ring();
+    EXPECT_TRUE(m.Contains({FP(5), FP(5)}));
+    EXPECT_FALSE(m.Contains({FP(15), FP(15)}));  // the hole
+    EXPECT_FALSE(m.Contains({FP(-1), FP(5)}));
+    EXPECT_TRUE(m.Contains({FP(25), FP(15)}));
+    EXPECT_FALSE(m.Contains({FP(25), FP(15)}, ~std::uint64_t{2}));  // region 1 masked out
+    EXPECT_TRUE(m.Contains({FP(10), FP(5)}));  // on a shared edge
+    FPVector2 out;
+    ASSERT_TRUE(m.MoveIntoMesh({FP(15), FP(15)}, {FP(15), FP(35)}, out));  // toward the target: first point inside
+    EXPECT_TRUE(m.Contains(out));
+    EXPECT_GE(out.Y, FP(20));
+    ASSERT_TRUE(m.ClosestPoint({FP(-5), FP(5)}, out));
+    EXPECT_TRUE(m.Contains(out));
+    EXPECT_NEAR(out.X.RawValue, 0, 1024);
+    EXPECT_NEAR(out.Y.RawValue, FP(5).RawValue, 1024);
+    EXPECT_THROW(NavMesh({{FP(0), FP(0)}}, {{0, 1, 2, 0}}), std::invalid_argument);
+    EXPECT_THROW(NavMesh({{FP(0), FP(0)}, {FP(1), FP(1)}, {FP(2), FP(2)}}, {{0, 1, 2, 0}}), std::invalid_argument);  // degenerate
+}
+
+TEST(NavMesh, RandomPointsAreOnTheMeshAndRepeat) {
+    const NavMesh m = Ring();
+    RNGSession a(5), b(5);
+    for (int i = 0; i < 50; ++i) {
+        FPVector2 p, q;
+        const bool okA = m.RandomPoint(a, {FP(15), FP(15)}, FP(12), p);
+        const bool okB = m.RandomPoint(b, {FP(15), FP(15)}, FP(12), q);
+        ASSERT_EQ(okA, okB);
+        if (!okA) continue;
+        EXPECT_EQ(p, q);
+        EXPECT_TRUE(m.Contains(p));
+        EXPECT_LE((p - FPVector2{FP(15), FP(15)}).Magnitude(), FP(12));
+    }
+    FPVector2 untouched{FP(7), FP(7)};
+    RNGSession r(1);
+    EXPECT_FALSE(m.RandomPoint(r, {FP(100), FP(100)}, FP(1), untouched));
+    EXPECT_EQ(untouched, (FPVector2{FP(7), FP(7)}));
+}
+
+TEST(NavMesh, PathsGoAroundHolesAndAreStraight) {
+    const NavMesh m = Ring();
+    std::vector<FPVector2> path;
+    const FPVector2 from{FP(5), FP(5)}, to{FP(25), FP(25)};
+    ASSERT_TRUE(m.FindPath(from, to, path));
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.back(), to);
+    ASSERT_EQ(path.size(), 2u);  // one corner of the hole, then the end
+    EXPECT_TRUE((path[0] == FPVector2{FP(20), FP(10)}) || (path[0] == FPVector2{FP(10), FP(20)}));
+    FPVector2 prev = from;
+    for (const auto& p : path) {
+        EXPECT_TRUE(SegmentOnMesh(m, prev, p));
+        prev = p;
+    }
+    // Same triangle: straight to the end. Straight line across open squares: no corner.
+    ASSERT_TRUE(m.FindPath({FP(1), FP(1)}, {FP(2), FP(1)}, path));
+    EXPECT_EQ(path.size(), 1u);
+    ASSERT_TRUE(m.FindPath({FP(5), FP(5)}, {FP(25), FP(5)}, path));
+    EXPECT_EQ(path.size(), 1u);
+    // With region 1 closed the way through the right side is longer but still found.
+    ASSERT_TRUE(m.FindPath({FP(25), FP(5)}, {FP(25), FP(25)}, path, ~std::uint64_t{2}));
+    EXPECT_GE(path.size(), 3u);
+    // The path-finder component follows the waypoints.
+    NavMeshPathfinder pf;
+    ASSERT_TRUE(pf.SetTarget(m, from, to));
+    EXPECT_TRUE(pf.IsActive());
+    EXPECT_FALSE(pf.Advance(from, FP(1)));
+    EXPECT_FALSE(pf.Advance(pf.CurrentTarget(), FP(1)));
+    EXPECT_TRUE(pf.Advance(to, FP(1)));
+    EXPECT_FALSE(pf.IsActive());
+}
