@@ -4,10 +4,12 @@
 // folder once. BM_PlainRead reads
 // every file into memory; BM_LoadTables fetches the same files through the content source
 // and builds the tables with their indexes. Both report bytes per second; the goal is loading
-// within 3 times the plain read. BM_Parse* build each kind of table from bytes already in
+// within 3 times the plain read (the counter times_plain_read of BM_LoadTables compares the
+// two within the same rounds). BM_Parse* build each kind of table from bytes already in
 // memory, to show where loading spends its time.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -164,18 +166,20 @@ const TableSet& Set() {
     return set;
 }
 
+void PlainReadAll(const TableSet& set) {
+    for (const std::string& name : set.names) {
+        std::ifstream in(set.root / "Table" / (name + ".bytes"), std::ios::binary);
+        in.seekg(0, std::ios::end);
+        std::vector<std::uint8_t> data(static_cast<std::size_t>(in.tellg()));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        benchmark::DoNotOptimize(data.data());
+    }
+}
+
 void BM_PlainRead(benchmark::State& state) {
     const TableSet& set = Set();
-    for (auto _ : state) {
-        for (const std::string& name : set.names) {
-            std::ifstream in(set.root / "Table" / (name + ".bytes"), std::ios::binary);
-            in.seekg(0, std::ios::end);
-            std::vector<std::uint8_t> data(static_cast<std::size_t>(in.tellg()));
-            in.seekg(0);
-            in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-            benchmark::DoNotOptimize(data.data());
-        }
-    }
+    for (auto _ : state) PlainReadAll(set);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * set.bytes));
     state.counters["MB"] = static_cast<double>(set.bytes) / 1e6;
 }
@@ -183,7 +187,9 @@ void BM_PlainRead(benchmark::State& state) {
 void BM_LoadTables(benchmark::State& state) {
     const TableSet& set = Set();
     content::DirectorySource source(set.root);
+    double loadSeconds = 0, plainSeconds = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         // Loading is measured; releasing the previous round's tables is not.
         std::vector<std::shared_ptr<const void>> loaded;
         for (const std::string& name : set.names) {
@@ -197,13 +203,20 @@ void BM_LoadTables(benchmark::State& state) {
                 loaded.push_back(ReadTable<TextTable>(file.data));
             }
         }
+        const auto loadedAt = std::chrono::steady_clock::now();
         state.PauseTiming();
         loaded.clear();
         Tables::Clear();
+        // The plain read of the same files, timed in the same round, for the ratio.
+        const auto plainStart = std::chrono::steady_clock::now();
+        PlainReadAll(set);
+        plainSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - plainStart).count();
+        loadSeconds += std::chrono::duration<double>(loadedAt - start).count();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * set.bytes));
     state.counters["MB"] = static_cast<double>(set.bytes) / 1e6;
+    state.counters["times_plain_read"] = plainSeconds > 0 ? loadSeconds / plainSeconds : 0;
 }
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
