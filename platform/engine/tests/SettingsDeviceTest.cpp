@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -110,7 +112,21 @@ TEST_F(SettingsTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
 TEST_F(SettingsTest, CorruptPagesInARealStoreAreDetected) {
     {
         StoredSettings s(file);
-        for (int i = 0; i < 200; ++i) s.SetString("key" + std::to_string(i), std::string(100, 'v'));
+        s.SetInt("first", 1);
+    }
+    {
+        // Grow the store past a few pages in one transaction (a write per key would sync 200 times).
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        std::string sql = "BEGIN;";
+        for (int i = 0; i < 200; ++i)
+            sql += "INSERT INTO settings(key, kind, text_value) VALUES('key" + std::to_string(i) + "', 1, '" +
+                   std::string(100, 'v') + "');";
+        sql += "COMMIT;";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        StoredSettings check(file);
+        ASSERT_EQ(check.Count(), 201u);
     }
     {
         // Scribble over the second page (the table's pages), keeping the header intact.
