@@ -92,6 +92,13 @@ private:
     std::size_t size_ = 0;
 };
 
+// A string key is stored as a view of the row's own string, so a key function must return a
+// reference into the row, never a computed string.
+template <typename K, typename KeyFn, typename Row>
+constexpr bool KeyLivesInRow() {
+    return !std::is_same_v<K, std::string> || std::is_lvalue_reference_v<std::invoke_result_t<KeyFn, const Row&>>;
+}
+
 }  // namespace index_detail
 
 template <typename K, typename Row>
@@ -112,6 +119,7 @@ public:
     // First row wins: a later row with the same key is skipped.
     template <typename KeyFn>
     static UniqueIndex Build(const std::vector<Row>& rows, KeyFn keyOf) {
+        static_assert(index_detail::KeyLivesInRow<K, KeyFn, Row>(), "a string key must be a column of the row");
         UniqueIndex index;
         index.map_.Reserve(rows.size());
         bool inserted;
@@ -167,6 +175,7 @@ public:
 
     template <typename KeyFn>
     static GroupedIndex Build(const std::vector<Row>& rows, KeyFn keyOf) {
+        static_assert(index_detail::KeyLivesInRow<K, KeyFn, Row>(), "a string key must be a column of the row");
         // Number the keys in order of first appearance and count their rows; lay the groups
         // out back to back in one array; fill each in file order.
         index_detail::FrozenMap<K, std::size_t> number;
