@@ -44,7 +44,11 @@ std::string LanguageTableText::Get(std::string_view key) const {
 }
 
 bool ContentResources::Exists(std::string_view path) const {
-    return source_ != nullptr && source_->LoadBytes(path).Ok();
+    if (source_ == nullptr) return false;
+    if (found_.find(path) != found_.end()) return true;
+    if (!source_->LoadBytes(path).Ok()) return false;
+    found_.emplace(path);
+    return true;
 }
 
 void TableServices::SetText(std::shared_ptr<const ITextProvider> provider) {

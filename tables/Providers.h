@@ -4,7 +4,9 @@
 // tables declare the interfaces here, each with a plain default; the client installs its own
 // at start-up and the table code always asks through TableServices.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -73,7 +75,8 @@ private:
 };
 
 // Resource existence through a content source: an asset exists when the source delivers it.
-// Without a source nothing exists (the plain default).
+// Paths found are remembered (a missing one is asked again next time). Without a source
+// nothing exists (the plain default). Main thread only.
 class ContentResources final : public IResourceProvider {
 public:
     explicit ContentResources(std::shared_ptr<content::IContentSource> source = nullptr) : source_(std::move(source)) {}
@@ -81,6 +84,7 @@ public:
 
 private:
     std::shared_ptr<content::IContentSource> source_;
+    mutable std::set<std::string, std::less<>> found_;
 };
 
 // Where table code reaches the services. Installing nullptr restores the default. Installed at

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/content/ContentSource.h"
 #include "tables/Providers.h"
 #include "tables/TextTables.h"
 #include "tables/tests/TableLoad.h"
@@ -205,6 +206,15 @@ TEST_F(TextLookupTest, InstalledProvidersReplaceTheDefaults) {
     EXPECT_EQ(TableServices::GetText("Key"), "Need to translate");
     EXPECT_EQ(TableServices::TextLanguage(), SystemLanguage::English);
     EXPECT_FALSE(TableServices::ResourceExists("Character/Pilot/A.prefab"));  // no content source
+
+    auto source = std::make_shared<content::MemorySource>();
+    source->AddText("Character/Pilot/A.prefab", "prefab");
+    TableServices::SetResources(std::make_shared<rk::tables::ContentResources>(source));
+    EXPECT_TRUE(TableServices::ResourceExists("Character/Pilot/A.prefab"));
+    EXPECT_FALSE(TableServices::ResourceExists("Character/Pilot/B.prefab"));
+    source->AddText("Character/Pilot/B.prefab", "late");
+    EXPECT_TRUE(TableServices::ResourceExists("Character/Pilot/B.prefab"));  // a miss is not remembered
+    TableServices::SetResources(nullptr);
 }
 
 TEST(TextTablesTest, Lookups) {
