@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "platform/lockstep/Assets.h"
+
+using namespace lockstep;
+
+namespace {
+struct Link {
+    EntityRef Target;
+    std::int32_t Value;
+    static void Serialize(Link* p, FrameSerializer& s) {
+        s.Serialize(p->Target);
+        s.Serialize(p->Value);
+    }
+};
+std::vector<std::string> gOrder;
+class LinkPrototype : public ComponentPrototypeOf<Link> {
+public:
+    std::int32_t TargetIndex = 0, Value = 0;
+    void Materialize(Frame&, Link& c, MaterializationContext& ctx) const override {
+        gOrder.push_back("Link");
+        c.Target = ctx.ResolveEntity(TargetIndex);
+        c.Value = Value;
+    }
+};
+class OrderedTransform : public ComponentPrototypeOf<Transform2D> {
+public:
+    void Materialize(Frame&, Transform2D& c, MaterializationContext&) const override {
+        gOrder.push_back("Transform2D");
+        c.Position = {FP(1), FP(2)};
+    }
+};
+
+struct Fixture {
+    std::unique_ptr<FrameContext> ctx;
+    AssetDatabase db;
+    Fixture() {
+        SimulationSettings s;
+        s.EntityCapacity = 32;
+        ctx = std::make_unique<FrameContext>(s);
+        RegisterPhysicsComponents(ctx->Components());  // Transform2D first ...
+        ctx->Components().Register<Link>("Link");      // ... then the game's
+        db.RegisterComponentPrototype("Link", [](const JsonReader& r) -> std::unique_ptr<ComponentPrototype> {
+            r.OnlyKeys({"type", "Target", "Value"});
+            auto p = std::make_unique<LinkPrototype>();
+            p->TargetIndex = r.Int32("Target", 0);
+            p->Value = r.Int32("Value", 0);
+            return p;
+        });
+        db.RegisterComponentPrototype("OrderedTransform", [](const JsonReader&) -> std::unique_ptr<ComponentPrototype> { return std::make_unique<OrderedTransform>(); });
+    }
+};
+
+const char* kDoc = R"({"assets": [
+  {"kind": "EntityPrototype", "path": "Resources/DB/Things/Thing|EntityPrototype",
+   "components": [{"type": "Link", "Target": 1, "Value": 4}, {"type": "OrderedTransform"}]},
+  {"kind": "EntityPrototype", "path": "Resources/DB/Things/Bad|EntityPrototype", "id": 77,
+   "components": [{"type": "Link", "Target": 5}]},
+  {"kind": "NavMesh", "path": "Resources/DB/Map/Test_NavMesh",
+   "vertices": [[0, 0], [10, 0], [10, 10], [0, 10]], "triangles": [[0, 1, 2], [0, 2, 3, 1]]},
+  {"kind": "Map", "path": "Resources/DB/Map/Test", "worldSize": "50.5", "navMeshes": ["Resources/DB/Map/Test_NavMesh"],
+   "staticColliders": [{"Shape": {"Type": "Circle", "Radius": "1.5"}, "Position": [3, 4], "Layer": 4, "Tag": 9},
+                       {"Shape": {"Type": "Box", "Extents": {"X": 1, "Y": "0.5"}}, "Position": [-3, 0], "Layer": 16}],
+   "entities": [{"components": [{"type": "Link", "Target": 2}]},
+                {"components": [{"type": "Link", "Target": 1, "Value": 7},
+                                {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": 1}, "Layer": 8},
+                                {"type": "Transform2D", "Position": [5, 5]}]}]},
+  {"kind": "SimulationConfig", "path": "Resources/DB/SimulationConfig", "entityCapacity": 512}
+]})";
+}  // namespace
+
+TEST(Assets, LoadFindAndMaterialiseInRegistrationOrder) {
+    Fixture fx;
+    ASSERT_EQ(fx.db.LoadJson(kDoc), 5u);
+    const auto* thing = fx.db.Get<EntityPrototypeAsset>("Resources/DB/Things/Thing|EntityPrototype");
+    ASSERT_TRUE(thing);
+    EXPECT_EQ(fx.db.Find(thing->Ref), thing);
+    EXPECT_EQ(thing->Ref, AssetDatabase::RefOfPath(thing->Path));
+    EXPECT_TRUE(fx.db.Get<EntityPrototypeAsset>(AssetRef(77)));
+    EXPECT_EQ(fx.db.FindByPath("Resources/DB/Nope"), nullptr);
+    EXPECT_EQ(fx.db.Get<SimulationConfigAsset>("Resources/DB/SimulationConfig")->EntityCapacity, 512);
+
+    Frame f(*fx.ctx);
+    gOrder.clear();
+    const EntityRef e = CreateEntity(f, *thing);
+    EXPECT_EQ(gOrder, (std::vector<std::string>{"Transform2D", "Link"}));  // registration order, not file order
+    EXPECT_EQ(f.Get<Link>(e)->Target, e);  // index 1 alone: the entity itself
+    EXPECT_EQ(f.Get<Link>(e)->Value, 4);
+    EXPECT_EQ(f.Get<Transform2D>(e)->Position, (FPVector2{FP(1), FP(2)}));
+    {
+        rk::LogCapture log;
+        const EntityRef b = CreateEntity(f, *fx.db.Get<EntityPrototypeAsset>(AssetRef(77)));
+        EXPECT_EQ(f.Get<Link>(b)->Target, EntityRef::None);
+        EXPECT_TRUE(log.Contains("map entity index 5"));
+        EXPECT_TRUE(log.Contains("Resources/DB/Things/Bad|EntityPrototype"));
+    }
+    // AddToEntity: added the first time, overwritten (false) the second.
+    MaterializationContext ctx;
+    ctx.Entity = e;
+    LinkPrototype p;
+    p.Value = 9;
+    EXPECT_FALSE(p.AddToEntity(f, e, ctx));
+    EXPECT_EQ(f.Get<Link>(e)->Value, 9);
+
+    const auto* map = fx.db.Get<MapAsset>("Resources/DB/Map/Test");
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->WorldSize, FP::FromRaw(50 * 65536 + 32768));
+    ASSERT_EQ(map->StaticColliders.size(), 2u);
+    EXPECT_EQ(map->StaticColliders[0].Tag, 9);
+    EXPECT_EQ(map->StaticColliders[1].Shape.Extents.Y, FP::_0_5);
+    const auto batch = CreateMapEntities(f, *map);
+    ASSERT_EQ(batch.size(), 2u);
+    EXPECT_EQ(f.Get<Link>(batch[0])->Target, batch[1]);  // in a batch, index k is the k-th entity
+    EXPECT_EQ(f.Get<Link>(batch[1])->Target, batch[0]);
+    // Map physics and navigation are usable.
+    Physics2D physics(f, map->Physics.get());
+    EXPECT_EQ(physics.OverlapCircle({FP(3), FP(4)}, FP(0), 1 << 4).size(), 1u);
+    EXPECT_EQ(physics.OverlapCircle({FP(5), FP(5)}, FP(0), 1 << 8).size(), 1u);
+    const auto* mesh = fx.db.Get<NavMeshAsset>(map->NavMeshPaths[0]);
+    ASSERT_TRUE(mesh);
+    EXPECT_TRUE(mesh->Mesh.Contains({FP(2), FP(8)}));
+    EXPECT_FALSE(mesh->Mesh.Contains({FP(2), FP(8)}, 1));  // region 1 masked
+}
+
+TEST(Assets, BadDocumentsFailClearlyAndLoadNothing) {
+    struct Case {
+        const char* what;
+        std::string doc;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"malformed", R"({"assets": [)", "malformed JSON"},
+        {"unknown kind", R"({"assets": [{"kind": "Nope", "path": "a"}]})", "unknown asset kind"},
+        {"unknown component", R"({"assets": [{"kind": "EntityPrototype", "path": "p", "components": [{"type": "Ghost"}]}]})",
+         "asset 'p' at /components/0/type: unknown component \"Ghost\""},
+        {"unknown field", R"({"assets": [{"kind": "EntityPrototype", "path": "p", "components": [{"type": "Link", "Wat": 1}]}]})",
+         "unknown field \"Wat\""},
+        {"wrong type", R"({"assets": [{"kind": "EntityPrototype", "path": "p", "components": [{"type": "Link", "Value": "x"}]}]})",
+         "/components/0/Value: expected an integer"},
+        {"fractional number", R"({"assets": [{"kind": "Map", "path": "m", "worldSize": 1.5}]})", "not as fractional JSON numbers"},
+        {"bad decimal", R"({"assets": [{"kind": "Map", "path": "m", "worldSize": "1,5"}]})", "not a decimal number"},
+        {"missing mesh", R"({"assets": [{"kind": "Map", "path": "m", "navMeshes": ["x"]}]})", "no navigation mesh at \"x\""},
+        {"bad triangle", R"({"assets": [{"kind": "NavMesh", "path": "n", "vertices": [[0,0]], "triangles": [[0,1,2]]}]})", "vertex index out of range"},
+        {"duplicate path", R"({"assets": [{"kind": "SimulationConfig", "path": "s"}, {"kind": "SimulationConfig", "path": "s"}]})", "path already"},
+        {"bad layer", R"({"assets": [{"kind": "Map", "path": "m", "staticColliders": [{"Shape": {"Type": "Circle", "Radius": 1}, "Layer": 40}]}]})",
+         "layers are 0 to 31"},
+        {"missing member", R"({"assets": [{"kind": "EntityPrototype", "path": "p"}]})", "missing member \"components\""},
+    };
+    for (const auto& c : cases) {
+        Fixture fx;
+        fx.db.LoadJson(R"({"assets": [{"kind": "SimulationConfig", "path": "keep"}]})");
+        try {
+            fx.db.LoadJson(c.doc);
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << c.what << ": " << e.what();
+        }
+        EXPECT_EQ(fx.db.Count(), 1u) << c.what;  // nothing half-built
+        EXPECT_TRUE(fx.db.FindByPath("keep")) << c.what;
+    }
+}
