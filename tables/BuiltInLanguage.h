@@ -3,9 +3,11 @@
 // Language table among its resources (resource "Language", the bytes of a Language table file),
 // so that texts exist during start-up before anything is downloaded. A Language table named by
 // the downloaded list file loads later and replaces it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace content {
 class IContentSource;
@@ -22,7 +24,15 @@ inline constexpr std::string_view kBuiltInLanguageAddress = "Language.bytes";
 void InstallBuiltInLanguage(std::shared_ptr<content::IContentSource> resources,
                             std::string address = std::string(kBuiltInLanguageAddress));
 
+// Installs the step with the copy compiled into the program (EmbeddedLanguageFile).
+void InstallBuiltInLanguage();
+
 // Removes the step again.
 void UninstallBuiltInLanguage();
+
+// The Language table file compiled into the program: the texts the title scene shows before
+// the tables are downloaded (status lines of the start sequence and its error popup), the
+// English text in every language column until the downloaded table replaces it.
+const std::vector<std::uint8_t>& EmbeddedLanguageFile();
 
 }  // namespace rk::tables

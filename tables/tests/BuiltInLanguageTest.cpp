@@ -72,6 +72,15 @@ TEST_F(BuiltInLanguageTest, MissingResourceSkipsTheStepAndBadBytesStopTheRoad) {
     EXPECT_EQ(report.entries[0].status, Status::Failed);
     EXPECT_EQ(Tables::Language(), nullptr);
 
+    // The copy compiled into the program.
+    InstallBuiltInLanguage();
+    const auto embedded = LoadingRoad::LoadBuiltInLanguage();
+    ASSERT_TRUE(embedded.has_value());
+    EXPECT_EQ(embedded->status, Status::Loaded);
+    ASSERT_NE(Tables::Language(), nullptr);
+    ASSERT_NE((*Tables::Language())["StartProcess_PrepareGame"], nullptr);
+    EXPECT_FALSE((*Tables::Language())["Error_Popup_Title"]->Korean.empty());
+
     // Uninstalled: no step at all.
     UninstallBuiltInLanguage();
     EXPECT_FALSE(LoadingRoad::LoadBuiltInLanguage().has_value());
