@@ -311,9 +311,10 @@ struct JsonKey {
 };
 
 // map<K,V>: entries in wire order; a repeated key fails the decode.
-template <typename K, typename V, typename H>
-struct Formatter<rk::OrderedMap<K, V, H>> {
-    using M = rk::OrderedMap<K, V, H>;
+template <typename M>
+struct MapFormatter {
+    using K = typename M::value_type::first_type;
+    using V = typename M::value_type::second_type;
     static void Write(Writer& w, const M& v) {
         w.MapHeader(v.size());
         for (const auto& [k, e] : v) {
@@ -330,9 +331,15 @@ struct Formatter<rk::OrderedMap<K, V, H>> {
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::size_t keyAt = r.Offset();
             K k{};
-            V e{};
-            if (!Formatter<K>::Read(r, k) || !Formatter<V>::Read(r, e)) return false;
-            if (!v.Insert(k, std::move(e))) return r.FailAt(keyAt, "map repeats a key");
+            if (!Formatter<K>::Read(r, k)) return false;
+            if (v.Contains(k)) return r.FailAt(keyAt, "map repeats a key");
+            if constexpr (requires { v.AppendNew(k); }) {
+                if (!Formatter<V>::Read(r, v.AppendNew(std::move(k)))) return false;
+            } else {
+                V e{};
+                if (!Formatter<V>::Read(r, e)) return false;
+                v.Insert(k, std::move(e));
+            }
         }
         r.Leave();
         return true;
@@ -355,6 +362,11 @@ struct Formatter<rk::OrderedMap<K, V, H>> {
         return true;
     }
 };
+
+template <typename K, typename V>
+struct Formatter<WireMap<K, V>> : MapFormatter<WireMap<K, V>> {};
+template <typename K, typename V, typename H>
+struct Formatter<rk::OrderedMap<K, V, H>> : MapFormatter<rk::OrderedMap<K, V, H>> {};
 
 // tuple<A,B>, tuple<A,B,C>: an array of exactly that length, never nil.
 template <typename... T>

@@ -30,6 +30,11 @@ inline void Round(std::uint64_t& v0, std::uint64_t& v1, std::uint64_t& v2, std::
 
 }  // namespace
 
+std::uint64_t IntegerSecret() {
+    static const std::uint64_t secret = ProcessKey().k0 ^ Rotl(ProcessKey().k1, 29);
+    return secret;
+}
+
 std::uint64_t SipHash24(const void* data, std::size_t size) {
     const SipKey& key = ProcessKey();
     std::uint64_t v0 = 0x736f6d6570736575ULL ^ key.k0;

@@ -67,53 +67,6 @@ bool Reader::ReadBool(bool& v) {
     return WrongKind("a bool", b);
 }
 
-bool Reader::ReadInteger(std::int64_t& s, std::uint64_t& u, bool& negative) {
-    valueStart_ = pos_;
-    if (!Need(1)) return false;
-    const std::uint8_t b = p_[pos_];
-    if (b <= 0x7F) {
-        ++pos_;
-        u = b;
-        return true;
-    }
-    if (b >= 0xE0) {
-        ++pos_;
-        s = static_cast<std::int8_t>(b);
-        negative = true;
-        return true;
-    }
-    std::size_t width = 0;
-    bool isSigned = false;
-    switch (b) {
-        case 0xCC: width = 1; break;
-        case 0xCD: width = 2; break;
-        case 0xCE: width = 4; break;
-        case 0xCF: width = 8; break;
-        case 0xD0: width = 1; isSigned = true; break;
-        case 0xD1: width = 2; isSigned = true; break;
-        case 0xD2: width = 4; isSigned = true; break;
-        case 0xD3: width = 8; isSigned = true; break;
-        default: return WrongKind("an integer", b);
-    }
-    if (!Need(1 + width)) return false;
-    ++pos_;
-    const std::uint64_t raw = Be(width);
-    if (!isSigned) {
-        u = raw;
-        return true;
-    }
-    // Sign-extend the big-endian two's complement value of `width` bytes.
-    const unsigned shift = static_cast<unsigned>(64 - 8 * width);
-    const std::int64_t v = static_cast<std::int64_t>(raw << shift) >> shift;
-    if (v < 0) {
-        s = v;
-        negative = true;
-    } else {
-        u = static_cast<std::uint64_t>(v);
-    }
-    return true;
-}
-
 bool Reader::ReadFloat(double& v) {
     valueStart_ = pos_;
     if (!Need(1)) return false;
@@ -144,7 +97,7 @@ bool Reader::ReadFloat(double& v) {
     return true;
 }
 
-bool Reader::ReadString(std::string& s) {
+bool Reader::ReadStringSlow(std::string& s) {
     valueStart_ = pos_;
     if (!Need(1)) return false;
     const std::uint8_t b = p_[pos_];
@@ -178,7 +131,7 @@ bool Reader::ReadBin(std::vector<std::uint8_t>& out) {
     return true;
 }
 
-bool Reader::ReadArrayHeader(std::uint32_t& count) {
+bool Reader::ReadArrayHeaderSlow(std::uint32_t& count) {
     valueStart_ = pos_;
     if (!Need(1)) return false;
     const std::uint8_t b = p_[pos_];
@@ -197,7 +150,7 @@ bool Reader::ReadArrayHeader(std::uint32_t& count) {
     return true;
 }
 
-bool Reader::ReadMapHeader(std::uint32_t& count) {
+bool Reader::ReadMapHeaderSlow(std::uint32_t& count) {
     valueStart_ = pos_;
     if (!Need(1)) return false;
     const std::uint8_t b = p_[pos_];

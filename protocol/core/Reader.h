@@ -10,6 +10,7 @@
 // straight into the declared members avoids building an object tree first.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <string>
@@ -56,6 +57,10 @@ public:
     template <typename T>
         requires std::is_integral_v<T>
     bool ReadInt(T& v) {
+        if (pos_ < size_ && p_[pos_] <= 0x7F) {  // positive fixint: the common case
+            v = static_cast<T>(p_[pos_++]);
+            return true;
+        }
         std::int64_t s = 0;
         std::uint64_t u = 0;
         bool negative = false;
@@ -77,11 +82,33 @@ public:
     }
     // CA, CB or any integer form.
     bool ReadFloat(double& v);
-    bool ReadString(std::string& s);
+    bool ReadString(std::string& s) {
+        if (pos_ < size_ && (p_[pos_] & 0xE0) == 0xA0) {  // fixstr
+            const std::size_t len = p_[pos_] & 0x1Fu;
+            if (size_ - pos_ - 1 >= len) {
+                s.assign(reinterpret_cast<const char*>(p_ + pos_ + 1), len);
+                pos_ += len + 1;
+                return true;
+            }
+        }
+        return ReadStringSlow(s);
+    }
     bool ReadBin(std::vector<std::uint8_t>& b);
     // Array and map headers; the count is checked against the bytes that remain.
-    bool ReadArrayHeader(std::uint32_t& count);
-    bool ReadMapHeader(std::uint32_t& count);
+    bool ReadArrayHeader(std::uint32_t& count) {
+        if (pos_ < size_ && (p_[pos_] & 0xF0) == 0x90 && (p_[pos_] & 0x0Fu) < size_ - pos_) {  // fixarray
+            count = p_[pos_++] & 0x0Fu;
+            return true;
+        }
+        return ReadArrayHeaderSlow(count);
+    }
+    bool ReadMapHeader(std::uint32_t& count) {
+        if (pos_ < size_ && (p_[pos_] & 0xF0) == 0x80 && 2u * (p_[pos_] & 0x0Fu) < size_ - pos_) {  // fixmap
+            count = p_[pos_++] & 0x0Fu;
+            return true;
+        }
+        return ReadMapHeaderSlow(count);
+    }
     bool ReadTimestamp(Timestamp& t);
     // Skips one complete value of any kind, nested arrays and maps included (depth counted).
     bool Skip();
@@ -103,6 +130,9 @@ public:
     }
 
 private:
+    bool ReadStringSlow(std::string& s);
+    bool ReadArrayHeaderSlow(std::uint32_t& count);
+    bool ReadMapHeaderSlow(std::uint32_t& count);
     template <typename T>
     static constexpr std::string_view TypeWord() {
         if constexpr (std::is_same_v<T, bool>) return "bool";
@@ -113,7 +143,57 @@ private:
         else if constexpr (std::is_same_v<T, std::uint32_t>) return "uint32";
         else return "integer";
     }
-    bool ReadInteger(std::int64_t& s, std::uint64_t& u, bool& negative);
+    bool ReadInteger(std::int64_t& s, std::uint64_t& u, bool& negative) {
+        valueStart_ = pos_;
+        if (pos_ >= size_) return Truncated();
+        const std::uint8_t b = p_[pos_];
+        if (b <= 0x7F) {
+            ++pos_;
+            u = b;
+            return true;
+        }
+        if (b >= 0xE0) {
+            ++pos_;
+            s = static_cast<std::int8_t>(b);
+            negative = true;
+            return true;
+        }
+        if (b < 0xCC || b > 0xD3) return WrongKind("an integer", b);
+        const unsigned code = b - 0xCCu;         // CC CD CE CF D0 D1 D2 D3
+        const std::size_t width = std::size_t{1} << (code & 3u);
+        if (size_ - pos_ < width + 1) return Truncated();
+        const std::uint64_t raw = LoadBe(p_ + pos_ + 1, width);
+        pos_ += width + 1;
+        if (code < 4) {
+            u = raw;
+            return true;
+        }
+        const unsigned shift = static_cast<unsigned>(64 - 8 * width);
+        const std::int64_t v = static_cast<std::int64_t>(raw << shift) >> shift;
+        if (v < 0) {
+            s = v;
+            negative = true;
+        } else {
+            u = static_cast<std::uint64_t>(v);
+        }
+        return true;
+    }
+    static std::uint64_t LoadBe(const std::uint8_t* q, std::size_t width) {
+        switch (width) {
+            case 1: return q[0];
+            case 2: return static_cast<std::uint64_t>(q[0]) << 8 | q[1];
+            case 4: {
+                std::uint32_t v;
+                std::memcpy(&v, q, 4);
+                return __builtin_bswap32(v);
+            }
+            default: {
+                std::uint64_t v;
+                std::memcpy(&v, q, 8);
+                return __builtin_bswap64(v);
+            }
+        }
+    }
     bool Need(std::size_t n) {
         if (size_ - pos_ >= n) return true;
         return Truncated();

@@ -11,7 +11,7 @@
 //   timestamp                          rk::proto::Timestamp
 //   list<T>                            std::optional<std::vector<Elem<T>>>
 //   set<T>                             std::optional<rk::proto::OrderedSet<Key<T>>>
-//   map<K,V>                           std::optional<rk::OrderedMap<Key<K>, Elem<V>, KeyHash>>
+//   map<K,V>                           std::optional<rk::proto::WireMap<Key<K>, Elem<V>>>
 //   tuple<A,B>, tuple<A,B,C>           std::tuple<Elem<A>, Elem<B>…> (never absent)
 //   a record R                         std::optional<R>
 //
@@ -21,10 +21,10 @@
 // always distinct; constructors make every optional present and empty.
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <type_traits>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/base/OrderedMap.h"
@@ -40,6 +40,166 @@ concept Record = requires { T::RkFields(); };
 using String = std::optional<std::string>;
 using Bytes = std::optional<std::vector<std::uint8_t>>;
 
+// Small maps and sets look keys up by a linear scan; once they grow past this many entries
+// they build a hash index (KeyHash), kept in step from then on.
+inline constexpr std::size_t kLinearLookupLimit = 8;
+
+namespace wire_detail {
+// An open-addressing table of positions (position + 1; 0 is an empty slot), at most half full.
+class PositionIndex {
+public:
+    bool Built() const { return !slots_.empty(); }
+    void Reset() { slots_.clear(); }
+    // Finds the position whose key matches; `matches(position)` compares.
+    template <typename Matches>
+    std::size_t Find(std::size_t hash, Matches&& matches) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const std::uint32_t s = slots_[i];
+            if (s == 0) return static_cast<std::size_t>(-1);
+            if (matches(s - 1)) return s - 1;
+        }
+    }
+    // Rebuilds for `count` positions with room to grow; `hashOf(position)`.
+    template <typename HashOf>
+    void Build(std::size_t count, HashOf&& hashOf, std::size_t room = 0) {
+        std::size_t cap = 16;
+        while (cap < (count > room ? count : room) * 2 + 2) cap <<= 1;
+        slots_.assign(cap, 0);
+        for (std::size_t p = 0; p < count; ++p) Place(hashOf(p), p);
+    }
+    // Adds the newest position; grows (rebuilding) when the table would be over half full.
+    template <typename HashOf>
+    void Add(std::size_t position, HashOf&& hashOf) {
+        if ((position + 1) * 2 > slots_.size()) {
+            Build(position + 1, hashOf);
+            return;
+        }
+        Place(hashOf(position), position);
+    }
+
+private:
+    void Place(std::size_t hash, std::size_t position) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = hash & mask;
+        while (slots_[i] != 0) i = (i + 1) & mask;
+        slots_[i] = static_cast<std::uint32_t>(position + 1);
+    }
+    std::vector<std::uint32_t> slots_;
+};
+}  // namespace wire_detail
+
+// A dictionary that keeps the order in which its entries were added (the wire order of a
+// decoded map). The same interface as rk::OrderedMap; cheaper for the small maps that most
+// bodies carry, since small maps allocate no index.
+template <typename K, typename V>
+class WireMap {
+public:
+    using key_type = K;
+    using mapped_type = V;
+    using value_type = std::pair<K, V>;
+    using iterator = typename std::vector<value_type>::iterator;
+    using const_iterator = typename std::vector<value_type>::const_iterator;
+
+    WireMap() = default;
+    WireMap(std::initializer_list<value_type> init) {
+        for (auto& kv : init) Insert(kv.first, kv.second);
+    }
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    void clear() {
+        entries_.clear();
+        index_.Reset();
+    }
+    void reserve(std::size_t n) {
+        entries_.reserve(n);
+        if (n > kLinearLookupLimit && !index_.Built()) index_.Build(entries_.size(), HashOf(), n);
+    }
+    iterator begin() { return entries_.begin(); }
+    iterator end() { return entries_.end(); }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+
+    bool Contains(const K& key) const { return IndexOf(key) != kNone; }
+    // Adds the entry when the key is new; false (and nothing changed) when it exists.
+    bool Insert(const K& key, V value) {
+        if (IndexOf(key) != kNone) return false;
+        Append(key, std::move(value));
+        return true;
+    }
+    // Adds or replaces; a replaced key keeps its position.
+    void Set(const K& key, V value) {
+        const std::size_t i = IndexOf(key);
+        if (i != kNone) entries_[i].second = std::move(value);
+        else Append(key, std::move(value));
+    }
+    V& operator[](const K& key) {
+        const std::size_t i = IndexOf(key);
+        if (i != kNone) return entries_[i].second;
+        return AppendNew(key);
+    }
+    V* Find(const K& key) {
+        const std::size_t i = IndexOf(key);
+        return i == kNone ? nullptr : &entries_[i].second;
+    }
+    const V* Find(const K& key) const {
+        const std::size_t i = IndexOf(key);
+        return i == kNone ? nullptr : &entries_[i].second;
+    }
+    const V& At(const K& key) const {
+        const V* v = Find(key);
+        if (!v) throw std::out_of_range("key");
+        return *v;
+    }
+    const value_type& At(std::size_t position) const { return entries_.at(position); }
+    bool Erase(const K& key) {
+        const std::size_t i = IndexOf(key);
+        if (i == kNone) return false;
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+        Reindex();
+        return true;
+    }
+
+    // Decoding: appends an entry whose key the caller has checked is new, and returns its value.
+    V& AppendNew(K key) {
+        entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)), std::tuple<>());
+        Indexed();
+        return entries_.back().second;
+    }
+
+    friend bool operator==(const WireMap& a, const WireMap& b) { return a.entries_ == b.entries_; }
+
+private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t IndexOf(const K& key) const {
+        if (index_.Built())
+            return index_.Find(KeyHash{}(key), [&](std::size_t p) { return entries_[p].first == key; });
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].first == key) return i;
+        return kNone;
+    }
+    auto HashOf() const {
+        return [this](std::size_t p) { return KeyHash{}(entries_[p].first); };
+    }
+    void Append(K key, V value) {
+        entries_.emplace_back(std::move(key), std::move(value));
+        Indexed();
+    }
+    // Keeps the index in step with an entry just appended.
+    void Indexed() {
+        if (index_.Built()) index_.Add(entries_.size() - 1, HashOf());
+        else if (entries_.size() > kLinearLookupLimit) Reindex();
+    }
+    void Reindex() {
+        index_.Reset();
+        if (entries_.size() > kLinearLookupLimit) index_.Build(entries_.size(), HashOf());
+    }
+
+    std::vector<value_type> entries_;
+    wire_detail::PositionIndex index_;
+};
+
 // A set that keeps the order in which its elements were added; adding an element it holds
 // does nothing.
 template <typename T>
@@ -54,27 +214,35 @@ public:
     }
 
     bool Insert(const T& v) {
-        if (!index_.insert(v).second) return false;
+        if (Contains(v)) return false;
         items_.push_back(v);
+        if (index_.Built()) index_.Add(items_.size() - 1, HashOf());
+        else if (items_.size() > kLinearLookupLimit) Reindex();
         return true;
     }
-    bool Contains(const T& v) const { return index_.count(v) != 0; }
+    bool Contains(const T& v) const {
+        if (index_.Built())
+            return index_.Find(KeyHash{}(v), [&](std::size_t p) { return items_[p] == v; }) != static_cast<std::size_t>(-1);
+        for (const auto& e : items_)
+            if (e == v) return true;
+        return false;
+    }
     bool Erase(const T& v) {
-        if (!index_.erase(v)) return false;
         for (auto it = items_.begin(); it != items_.end(); ++it)
             if (*it == v) {
                 items_.erase(it);
-                break;
+                Reindex();
+                return true;
             }
-        return true;
+        return false;
     }
     void clear() {
         items_.clear();
-        index_.clear();
+        index_.Reset();
     }
     void reserve(std::size_t n) {
         items_.reserve(n);
-        index_.reserve(n);
+        if (n > kLinearLookupLimit && !index_.Built()) index_.Build(items_.size(), HashOf(), n);
     }
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
@@ -84,8 +252,16 @@ public:
     friend bool operator==(const OrderedSet& a, const OrderedSet& b) { return a.items_ == b.items_; }
 
 private:
+    auto HashOf() const {
+        return [this](std::size_t p) { return KeyHash{}(items_[p]); };
+    }
+    void Reindex() {
+        index_.Reset();
+        if (items_.size() > kLinearLookupLimit) index_.Build(items_.size(), HashOf());
+    }
+
     std::vector<T> items_;
-    std::unordered_set<T, KeyHash> index_;
+    wire_detail::PositionIndex index_;
 };
 
 namespace wire_detail {
@@ -117,7 +293,7 @@ using List = std::optional<std::vector<Elem<T>>>;
 template <typename T>
 using Set = std::optional<OrderedSet<Key<T>>>;
 template <typename K, typename V>
-using Map = std::optional<rk::OrderedMap<Key<K>, Elem<V>, KeyHash>>;
+using Map = std::optional<WireMap<Key<K>, Elem<V>>>;
 template <typename... T>
 using Tuple = std::tuple<Elem<T>...>;
 

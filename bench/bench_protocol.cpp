@@ -1,0 +1,142 @@
+// Encode and decode of a large realistic body through our codec, beside msgpack-cxx's plain
+// pack and unpack of the same bytes into its object tree. Goals: our decode no slower than
+// unpack into an object tree, our encode within 1.5 times pack.
+#include <benchmark/benchmark.h>
+
+#include <msgpack.hpp>
+
+#include <string>
+
+#include "protocol/core/Protocol.h"
+
+namespace BenchCh {
+
+#define RK_BENCHCH_UNIT(X)         \
+    X(0, unitMasterID, int32)      \
+    X(1, level, int32)             \
+    X(2, exp, int64)               \
+    X(3, nickname, string)         \
+    X(4, unlocked, bool)           \
+    X(5, acquired, timestamp)      \
+    X(6, skins, set<int32>)        \
+    X(7, stats, map<int32, int64>)
+RK_CHANNEL_RECORD(BenchCh, Unit, RK_BENCHCH_UNIT);
+
+#define RK_BENCHCH_MISSION(X)    \
+    X(0, missionMasterID, int32) \
+    X(1, state, MissionState)    \
+    X(2, current, int32)         \
+    X(3, goal, int32)            \
+    X(4, title, string)
+RK_CHANNEL_RECORD(BenchCh, Mission, RK_BENCHCH_MISSION);
+
+#define RK_BENCHCH_ACCOUNT(X)                   \
+    X(0, playerUID, int64)                      \
+    X(1, name, string)                          \
+    X(2, tag, string)                           \
+    X(3, currencies, map<CurrencyType, int64>)  \
+    X(4, units, map<int32, Unit>)               \
+    X(5, missions, map<MissionType, list<Mission>>) \
+    X(6, friends, list<string>)                 \
+    X(7, lastLogin, timestamp)
+RK_CHANNEL_RECORD(BenchCh, Account, RK_BENCHCH_ACCOUNT);
+
+}  // namespace BenchCh
+
+namespace {
+
+BenchCh::Account MakeAccount() {
+    BenchCh::Account a;
+    a.playerUID = 7'000'000'123;
+    a.name = "Commander of the northern gate";
+    a.tag = "NRT4821";
+    for (int c = 1; c <= 8; ++c) a.currencies->Insert(static_cast<CurrencyType>(c), 1000 * c * c);
+    for (int i = 0; i < 300; ++i) {
+        BenchCh::Unit u;
+        u.unitMasterID = 1'010'000 + i;
+        u.level = i % 30;
+        u.exp = 12345LL * i;
+        u.nickname = "unit-" + std::to_string(i) + (i % 3 ? "-veteran" : "");
+        u.unlocked = i % 2 == 0;
+        u.acquired = rk::proto::Timestamp::Utc(2024, 1 + i % 12, 1 + i % 28, i % 24);
+        for (int s = 0; s < 4; ++s) u.skins->Insert(2'000'000 + i * 10 + s);
+        for (int s = 0; s < 3; ++s) u.stats->Insert(s, 100000LL * s + i);
+        a.units->Insert(u.unitMasterID, u);
+    }
+    for (int t = 0; t < 2; ++t) {
+        rk::proto::List<BenchCh::Mission> list(std::in_place);
+        for (int i = 0; i < 100; ++i) {
+            BenchCh::Mission m;
+            m.missionMasterID = 3'000'000 + t * 1000 + i;
+            m.state = static_cast<MissionState>(i % 3);
+            m.current = i;
+            m.goal = 100;
+            m.title = "Win " + std::to_string(i) + " matches with a robot of the fire kind";
+            list->push_back(m);
+        }
+        a.missions->Insert(static_cast<MissionType>(t), std::move(list));
+    }
+    for (int i = 0; i < 50; ++i) a.friends->push_back("friend#" + std::to_string(i));
+    a.lastLogin = rk::proto::Timestamp::Utc(2024, 6, 1, 12, 30, 0);
+    return a;
+}
+
+const BenchCh::Account& Account() {
+    static const BenchCh::Account a = MakeAccount();
+    return a;
+}
+const std::vector<std::uint8_t>& Body() {
+    static const std::vector<std::uint8_t> b = rk::proto::Encode(Account());
+    return b;
+}
+
+void BM_OurEncode(benchmark::State& state) {
+    const auto& a = Account();
+    std::vector<std::uint8_t> out;
+    for (auto _ : state) {
+        out.clear();
+        rk::proto::EncodeInto(a, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Body().size()));
+}
+BENCHMARK(BM_OurEncode);
+
+void BM_OurDecode(benchmark::State& state) {
+    const auto& body = Body();
+    for (auto _ : state) {
+        BenchCh::Account a;
+        rk::proto::CodecError error;
+        if (!rk::proto::DecodeInto(body, a, error)) state.SkipWithError(error.ToString().c_str());
+        benchmark::DoNotOptimize(a);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
+}
+BENCHMARK(BM_OurDecode);
+
+void BM_MsgpackPackObjectTree(benchmark::State& state) {
+    const auto& body = Body();
+    msgpack::object_handle tree = msgpack::unpack(reinterpret_cast<const char*>(body.data()), body.size());
+    msgpack::sbuffer buffer;
+    for (auto _ : state) {
+        buffer.clear();
+        msgpack::pack(buffer, tree.get());
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
+}
+BENCHMARK(BM_MsgpackPackObjectTree);
+
+void BM_MsgpackUnpackObjectTree(benchmark::State& state) {
+    const auto& body = Body();
+    for (auto _ : state) {
+        msgpack::object_handle tree = msgpack::unpack(reinterpret_cast<const char*>(body.data()), body.size());
+        benchmark::DoNotOptimize(tree.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
+}
+BENCHMARK(BM_MsgpackUnpackObjectTree);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,1 @@
+rk_bench(bench_protocol SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_protocol.cpp DEPS rk_protocol_core)
