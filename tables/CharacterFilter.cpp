@@ -8,15 +8,17 @@
 
 namespace {
 
+[[noreturn]] void Refuse(std::string_view whole, std::string_view why) {
+    throw std::invalid_argument("Unicode range \"" + std::string(whole) + "\": " + std::string(why));
+}
+
 char32_t ParseCodePoint(std::string_view part, std::string_view whole) {
-    const auto fail = [&](std::string_view why) {
-        throw std::invalid_argument("Unicode range \"" + std::string(whole) + "\": " + std::string(why));
-    };
+    const auto fail = [&](std::string_view why) { Refuse(whole, why); };
     if (part.empty()) fail("empty code point");
     if (part.size() > 8) fail("code point out of range");
     std::uint32_t value = 0;
     for (const char c : part) {
-        int digit;
+        int digit = 0;
         if (c >= '0' && c <= '9') digit = c - '0';
         else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
         else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
@@ -54,9 +56,7 @@ CodePointRange ParseUnicodeRange(std::string_view text) {
     CodePointRange r;
     r.Min = ParseCodePoint(parts[0], text);
     r.Max = parts.size() == 2 ? ParseCodePoint(parts[1], text) : r.Min;
-    if (r.Min > r.Max) {
-        throw std::invalid_argument("Unicode range \"" + std::string(text) + "\": start after its end");
-    }
+    if (r.Min > r.Max) Refuse(text, "start after its end");
     return r;
 }
 
