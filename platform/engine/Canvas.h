@@ -44,6 +44,13 @@ public:
     float ComputeScaleFactor(float screenWidth, float screenHeight, float dpi) const;
 };
 
+// The switch of a canvas's hit testing. A root canvas without one takes hits; with one, only
+// while it is enabled (a scene cover switches its canvases' raycasters off).
+class GraphicRaycaster : public Component {
+public:
+    bool ignoreReversedGraphics = true;
+};
+
 // Alpha, interaction and hit blocking for a subtree.
 class CanvasGroup : public Component {
 public:

@@ -79,7 +79,11 @@ std::vector<RaycastResult> Input::RaycastAll(Vector2 screen) const {
     std::vector<Canvas*> roots;
     for (GameObject* root : eng.AllRoots())
         for (Canvas* c : root->GetComponentsInChildren<Canvas>(false))
-            if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
+            if (c->IsActiveAndEnabled() && c->IsRootCanvas()) {
+                auto* raycaster = c->GetGameObject().GetComponent<GraphicRaycaster>();
+                if (raycaster && !raycaster->IsActiveAndEnabled()) continue;
+                roots.push_back(c);
+            }
     for (Canvas* canvas : roots) {
         int depth = 0;
         const int order = canvas->SortingOrderForHits();

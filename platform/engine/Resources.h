@@ -62,6 +62,20 @@ public:
     std::vector<std::uint8_t> bytes;  // encoded picture, when the source has one
 };
 
+// Sprites packed together, found by name.
+class SpriteAtlas : public Asset {
+public:
+    std::string_view KindName() const override { return "sprite atlas"; }
+    std::string name;
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    // The sprite of that name (exact), or null.
+    std::shared_ptr<Sprite> GetSprite(std::string_view spriteName) const {
+        for (auto& s : sprites)
+            if (s && s->name == spriteName) return s;
+        return nullptr;
+    }
+};
+
 class AudioClip : public Asset {
 public:
     std::string_view KindName() const override { return "audio clip"; }

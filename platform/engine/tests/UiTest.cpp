@@ -373,3 +373,57 @@ TEST_F(UiTest, TextKeepsWhatWasWrittenAndMeasures) {
 }
 
 }  // namespace
+
+namespace {
+
+struct HoverProbe : engine::Component, engine::IPointerEnterHandler, engine::IPointerExitHandler {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    void OnPointerEnter(engine::PointerEventData&) override { log->push_back(name + " enter"); }
+    void OnPointerExit(engine::PointerEventData&) override { log->push_back(name + " exit"); }
+};
+
+TEST_F(UiTest, PointerEnterAndExitFollowTheTopmostObject) {
+    std::vector<std::string> log;
+    for (auto [name, x] : {std::pair<const char*, float>{"a", 200}, {"b", 600}}) {
+        GameObject& go = Widget(name, {x, 300}, {100, 100});
+        auto& probe = go.AddComponent<HoverProbe>();
+        probe.log = &log;
+        probe.name = name;
+    }
+    In().PointerDown(1, {200, 300});
+    In().PointerMove(1, {600, 300});
+    In().PointerUp(1, {600, 300});  // a finger that lifts leaves
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a enter", "a exit", "b enter", "b exit"}));
+}
+
+TEST_F(UiTest, RaycasterSwitchAndWorldSpaceCanvas) {
+    GameObject& go = Widget<Button>("B", {400, 300}, {100, 100});
+    go.AddComponent<Image>();
+    auto& raycaster = canvas->GetGameObject().AddComponent<GraphicRaycaster>();
+    EXPECT_EQ(In().Raycast({400, 300}), &go);
+    raycaster.SetEnabled(false);
+    EXPECT_EQ(In().Raycast({400, 300}), nullptr);
+    raycaster.SetEnabled(true);
+
+    // A world canvas 10 units in front of the main camera, hit through the camera's projection.
+    GameObject& camObj = GameObject::Create("Cam");
+    camObj.SetTag("MainCamera");
+    auto& cam = camObj.AddComponent<Camera>();
+    cam.fieldOfView = 90;
+    GameObject& wc = GameObject::Create("World");
+    RectTransform& wrt = wc.MakeRect();
+    wrt.SetSizeDelta({4, 4});
+    wrt.SetPosition({0, 0, 10});
+    wc.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+    GameObject& panel = wc.CreateChild("Panel");
+    panel.MakeRect().SetSizeDelta({2, 2});
+    panel.AddComponent<Image>();
+    // The screen centre looks at the panel's centre; (0, 0) of the screen looks far to the side.
+    canvas->GetGameObject().SetActive(false);
+    EXPECT_EQ(In().Raycast({400, 300}), &panel);
+    EXPECT_EQ(In().Raycast({0, 0}), nullptr);
+}
+
+}  // namespace
