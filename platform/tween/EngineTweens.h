@@ -16,10 +16,13 @@
 #include "platform/engine/Graphic.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Rendering.h"
 #include "platform/engine/ScrollView.h"
 #include "platform/tween/Tween.h"
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -284,6 +287,61 @@ inline Tween DOFade(engine::AudioSource& a, float to, float duration, Manager& m
     return Property<float>(
         a, [](engine::AudioSource& x) { return x.volume; }, [](engine::AudioSource& x, float v) { x.volume = v; }, to,
         duration, m);
+}
+
+// Named properties of a material (shared or a renderer's own instance). Materials are shared
+// values, not scene objects: the tween holds a weak reference and ends once the material is gone;
+// the target key is the material's address.
+namespace detail {
+template <Tweenable T, typename Get, typename Set>
+Tween MaterialProperty(const std::shared_ptr<engine::Material>& mat, Get get, Set set, T end, float duration, Manager& m) {
+    const std::weak_ptr<engine::Material> weak = mat;
+    const void* key = mat.get();
+    return m
+        .To<T>([weak, get]() -> T {
+                   const auto p = weak.lock();
+                   return p ? get(*p) : T{};
+               },
+               [weak, set](T v) {
+                   if (const auto p = weak.lock()) set(*p, v);
+               },
+               end, duration)
+        .SetTarget(key, [weak] { return !weak.expired(); });
+}
+}  // namespace detail
+
+inline Tween DOColor(const std::shared_ptr<engine::Material>& mat, engine::Color to, std::string property, float duration,
+                     Manager& m = Manager::Global()) {
+    return detail::MaterialProperty<engine::Color>(
+        mat, [property](engine::Material& x) { return x.GetColor(property); },
+        [property](engine::Material& x, engine::Color c) { x.SetColor(property, c); }, to, duration, m);
+}
+// The alpha of a colour property only.
+inline Tween DOFade(const std::shared_ptr<engine::Material>& mat, float to, std::string property, float duration,
+                    Manager& m = Manager::Global()) {
+    return detail::MaterialProperty<float>(
+        mat, [property](engine::Material& x) { return x.GetColor(property).a; },
+        [property](engine::Material& x, float a) {
+            engine::Color c = x.GetColor(property);
+            c.a = a;
+            x.SetColor(property, c);
+        },
+        to, duration, m);
+}
+inline Tween DOFloat(const std::shared_ptr<engine::Material>& mat, float to, std::string property, float duration,
+                     Manager& m = Manager::Global()) {
+    return detail::MaterialProperty<float>(
+        mat, [property](engine::Material& x) { return x.GetFloat(property); },
+        [property](engine::Material& x, float v) { x.SetFloat(property, v); }, to, duration, m);
+}
+inline Tween DOVector(const std::shared_ptr<engine::Material>& mat, engine::Vector3 to, std::string property, float duration,
+                      Manager& m = Manager::Global()) {
+    return detail::MaterialProperty<engine::Vector3>(
+        mat, [property](engine::Material& x) { return x.GetVector(property); },
+        [property](engine::Material& x, engine::Vector3 v) { x.SetVector(property, v); }, to, duration, m);
+}
+inline int DOKill(const std::shared_ptr<engine::Material>& mat, bool complete = false, Manager& m = Manager::Global()) {
+    return m.Kill(mat.get(), complete);
 }
 
 // Camera lens.

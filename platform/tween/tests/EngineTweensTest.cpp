@@ -3,6 +3,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Rendering.h"
 #include "platform/engine/ScrollView.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -160,6 +161,25 @@ TEST_F(EngineTweensTest, ScrollPositionAndVolume) {
     tween::DOFade(music, 0.0f, 2.0f, m).SetEase(tween::Ease::Linear).SetUnscaled();
     m.Update(0.0f, 1.0f);
     EXPECT_FLOAT_EQ(music.volume, 0.5f);
+}
+
+TEST_F(EngineTweensTest, MaterialPropertiesAndAMaterialThatGoesAway) {
+    auto mat = std::make_shared<engine::Material>("UI/Dissolve");
+    mat->SetColor("_Color", {1, 1, 1, 1});
+    mat->SetFloat("_Hot", 0.0f);
+    tween::DOFade(mat, 0.0f, "_Color", 1.0f, m).SetEase(tween::Ease::Linear);
+    tween::DOFloat(mat, 2.0f, "_Hot", 1.0f, m).SetEase(tween::Ease::Linear);
+    tween::DOColor(mat, {0, 0, 0, 1}, "_TintColor", 1.0f, m).SetEase(tween::Ease::Linear);
+    m.Update(0.5f, 0.5f);
+    EXPECT_EQ(mat->GetColor("_Color"), (engine::Color{1, 1, 1, 0.5f}));
+    EXPECT_FLOAT_EQ(mat->GetFloat("_Hot"), 1.0f);
+    EXPECT_EQ(mat->GetColor("_TintColor"), (engine::Color{0.5f, 0.5f, 0.5f, 1}));  // from white: no such colour yet
+    EXPECT_EQ(tween::DOKill(mat, false, m), 3);
+
+    tween::DOFloat(mat, 5.0f, "_Hot", 1.0f, m);
+    mat.reset();
+    m.Update(0.5f, 0.5f);
+    EXPECT_EQ(m.ActiveTweens(), 0);
 }
 
 }  // namespace
