@@ -8,6 +8,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -414,21 +415,21 @@ template <typename Fn>
 void FilterView<T...>::Each(Fn&& fn) {
     Frame& f = frame_;
     const std::size_t words = f.alive_.size();
-    const std::int32_t types[] = {f.TypeIndex<T>()...};
+    ComponentStore* stores[] = {&f.stores_[static_cast<std::size_t>(f.TypeIndex<T>())]...};
+    constexpr std::size_t n = sizeof...(T);
     for (std::size_t w = 0; w < words; ++w) {
         std::uint64_t bits = f.FilterMask(w, culling_);
-        for (std::int32_t t : types) bits &= f.stores_[static_cast<std::size_t>(t)].Present()[w];
+        for (std::size_t k = 0; k < n; ++k) bits &= stores[k]->Present()[w];
         while (bits) {
             const int b = __builtin_ctzll(bits);
             bits &= bits - 1;
             const std::int32_t index = static_cast<std::int32_t>(w * 64 + static_cast<std::size_t>(b));
             // Re-check: earlier callbacks may have removed components or destroyed the entity.
-            if (!((f.FilterMask(w, culling_) >> b) & 1u)) continue;
-            bool all = true;
-            for (std::int32_t t : types) all = all && f.stores_[static_cast<std::size_t>(t)].Has(index);
-            if (!all) continue;
+            std::uint64_t still = f.FilterMask(w, culling_);
+            for (std::size_t k = 0; k < n; ++k) still &= stores[k]->Present()[w];
+            if (!((still >> b) & 1u)) continue;
             const EntityRef e{index, f.versions_[static_cast<std::size_t>(index)]};
-            fn(e, reinterpret_cast<T*>(f.stores_[static_cast<std::size_t>(f.TypeIndex<T>())].Get(index))...);
+            [&]<std::size_t... I>(std::index_sequence<I...>) { fn(e, reinterpret_cast<T*>(stores[I]->Get(index))...); }(std::index_sequence_for<T...>{});
         }
     }
 }

@@ -140,16 +140,28 @@ std::optional<FP> RayCircle(FPVector2 p, FPVector2 d, FPVector2 center, FP radiu
 
 namespace {
 
-struct WorldShape {
-    bool IsCircle = false;
-    FPVector2 Center;
-    FP Radius;
-    std::int32_t N = 0;  // 2: segment, >= 3: convex polygon
-    FPVector2 V[Shape2D::kMaxVertices];
-    FPVector2 Min, Max;
-};
+using WorldShape = detail::WorldShape2D;
 
-WorldShape ToWorld(const Shape2D& s, FPVector2 position, FP rotation) {
+}  // namespace
+
+FP detail::BoundingRadius(const Shape2D& s) {
+    FP r;
+    switch (s.Type) {
+        case ShapeType2D::Circle: r = FPMath::Abs(s.Radius); break;
+        case ShapeType2D::Box: r = FPVector2{FPMath::Abs(s.Extents.X), FPMath::Abs(s.Extents.Y)}.Magnitude(); break;
+        case ShapeType2D::Edge: r = FPMath::Abs(s.Extents.X); break;
+        case ShapeType2D::Polygon:
+            for (std::int32_t i = 0; i < std::clamp(s.VertexCount, 0, Shape2D::kMaxVertices); ++i) r = FPMath::Max(r, s.Vertices[i].Magnitude());
+            break;
+        case ShapeType2D::None: break;
+    }
+    if (s.Offset.X.RawValue != 0 || s.Offset.Y.RawValue != 0) r += s.Offset.Magnitude();
+    return r + FP::FromRaw(2);
+}
+
+namespace {
+
+WorldShape ToWorldImpl(const Shape2D& s, FPVector2 position, FP rotation) {
     WorldShape w;
     FP sn, cs;
     FPMath::SinCos(rotation, sn, cs);
@@ -197,6 +209,13 @@ WorldShape ToWorld(const Shape2D& s, FPVector2 position, FP rotation) {
     }
     return w;
 }
+
+}  // namespace
+
+detail::WorldShape2D detail::ToWorld(const Shape2D& s, FPVector2 position, FP rotation) { return ToWorldImpl(s, position, rotation); }
+
+namespace {
+using detail::ToWorld;
 
 bool BoundsTouch(FPVector2 amin, FPVector2 amax, FPVector2 bmin, FPVector2 bmax) {
     return amin.X <= bmax.X && bmin.X <= amax.X && amin.Y <= bmax.Y && bmin.Y <= amax.Y;
@@ -334,11 +353,13 @@ PhysicsMap2D::PhysicsMap2D(std::vector<StaticCollider2D> colliders, FP cellSize)
     const std::size_t n = colliders_.size();
     boundsMin_.resize(n);
     boundsMax_.resize(n);
+    world_.resize(n);
     stamp_.assign(n, 0);
     if (n == 0) return;
     FPVector2 lo, hi;
     for (std::size_t i = 0; i < n; ++i) {
         const WorldShape w = ToWorld(colliders_[i].Shape, colliders_[i].Position, colliders_[i].Rotation);
+        world_[i] = w;
         boundsMin_[i] = w.Min;
         boundsMax_[i] = w.Max;
         lo = i == 0 ? w.Min : FPVector2::Min(lo, w.Min);
@@ -415,16 +436,19 @@ void Physics2D::ForCandidates(FPVector2 mn, FPVector2 mx, std::int32_t layerMask
             h.IsTrigger = c.IsTrigger;
             h.Layer = c.Layer;
             h.Tag = c.Tag;
-            visit(h, ToWorld(c.Shape, c.Position, c.Rotation));
+            visit(h, map_->World(i));
         }
     }
     if (!(options & (HitKinematics | HitDynamics))) return;
     const ComponentRegistry& reg = frame_.Context().Components();
     if (reg.IndexOf<PhysicsCollider2D>() < 0 || reg.IndexOf<Transform2D>() < 0) return;
-    const bool hasBodies = reg.IndexOf<PhysicsBody2D>() >= 0;
+    const std::int32_t bodyType = reg.IndexOf<PhysicsBody2D>();
     frame_.FilterWithoutCulling<Transform2D, PhysicsCollider2D>().Each([&](EntityRef e, Transform2D* t, PhysicsCollider2D* c) {
         if (c->Disabled || !layerOk(c->Layer) || (c->IsTrigger && !(options & HitTriggers))) return;
-        const PhysicsBody2D* body = hasBodies ? frame_.TryGet<PhysicsBody2D>(e) : nullptr;
+        // Cheap rejection before placing the shape.
+        const FP br = detail::BoundingRadius(c->Shape);
+        if (!BoundsTouch(mn, mx, t->Position - FPVector2{br, br}, t->Position + FPVector2{br, br})) return;
+        const auto* body = bodyType >= 0 ? static_cast<const PhysicsBody2D*>(frame_.GetComponent(e, bodyType)) : nullptr;
         const bool dynamic = body && !body->IsKinematic;
         if (!(options & (dynamic ? HitDynamics : HitKinematics))) return;
         const WorldShape w = ToWorld(c->Shape, t->Position, t->Rotation);

@@ -119,17 +119,34 @@ struct Hit2D {
     FP Fraction;                // casts: 0 .. 1 along the cast
 };
 
+namespace detail {
+// A shape placed in the world: a circle, a segment (N = 2) or a convex polygon.
+struct WorldShape2D {
+    bool IsCircle = false;
+    FPVector2 Center;
+    FP Radius;
+    std::int32_t N = 0;
+    FPVector2 V[Shape2D::kMaxVertices];
+    FPVector2 Min, Max;
+};
+WorldShape2D ToWorld(const Shape2D& s, FPVector2 position, FP rotation);
+// Radius of a circle around the shape's transform position that holds the whole shape.
+FP BoundingRadius(const Shape2D& s);
+}  // namespace detail
+
 // The static colliders of a map, with a uniform grid over their bounds.
 class PhysicsMap2D {
 public:
     PhysicsMap2D() = default;
     explicit PhysicsMap2D(std::vector<StaticCollider2D> colliders, FP cellSize = FP(4));
     const std::vector<StaticCollider2D>& Colliders() const { return colliders_; }
+    const detail::WorldShape2D& World(std::int32_t i) const { return world_[static_cast<std::size_t>(i)]; }
     // Static colliders whose bounds touch the box, in index order (each once).
     void Candidates(FPVector2 min, FPVector2 max, std::vector<std::int32_t>& out) const;
 
 private:
     std::vector<StaticCollider2D> colliders_;
+    std::vector<detail::WorldShape2D> world_;
     std::vector<FPVector2> boundsMin_, boundsMax_;
     FP cell_ = FP(4);
     FPVector2 origin_;
