@@ -116,8 +116,8 @@ void Engine::Step(double dt) {
     ++clock_.frameCount;
     routineClock_ = {clock_.time, clock_.unscaledTime, clock_.frameCount};
 
-    scenes_->ProcessPending();
-    frameStarted.Invoke();
+    Guarded("scene loads", [this] { scenes_->ProcessPending(); });
+    Guarded("frameStarted", [this] { frameStarted.Invoke(); });
     RunPendingStarts();
 
     fixedAccumulator_ += clock_.deltaTime;
@@ -135,9 +135,9 @@ void Engine::Step(double dt) {
     RunPendingStarts();
     RunList(updaters_, &Component::OnUpdate, "OnUpdate");
     routines_.StepFrame();
-    tasks::Scheduler::Main().Tick(clock_.deltaTime, dt);
+    Guarded("tasks", [&] { tasks::Scheduler::Main().Tick(clock_.deltaTime, dt); });
     RunList(lateUpdaters_, &Component::OnLateUpdate, "OnLateUpdate");
-    beforeRender.Invoke();
+    Guarded("beforeRender", [this] { beforeRender.Invoke(); });
     routines_.StepEndOfFrame();
     RunDeferredDestroys();
     if (quitRequested_) DeliverQuit();
@@ -163,6 +163,17 @@ std::uint64_t Engine::RunRealtime(std::uint64_t maxFrames) {
         ++frames;
     }
     return frames;
+}
+
+template <typename F>
+void Engine::Guarded(const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        rk::Log::Error("{}{} failed: {}", rk::Log::Prefix("Engine", "Step"), what, e.what());
+    } catch (...) {
+        rk::Log::Error("{}{} failed", rk::Log::Prefix("Engine", "Step"), what);
+    }
 }
 
 void Engine::CallHook(Component& c, void (Component::*hook)(), const char* name) {
@@ -548,6 +559,15 @@ void Engine::Destroy(GameObject* object) {
     pendingObjectDestroys_.emplace_back(object);
 }
 
+void Engine::Destroy(GameObject* object, double delaySeconds) {
+    if (!object || object->destroyed_ || object->pendingDestroy_) return;
+    if (delaySeconds <= 0) {
+        Destroy(object);
+        return;
+    }
+    timedDestroys_.emplace_back(Ref<GameObject>(object), clock_.time + delaySeconds);
+}
+
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyed_ || component->pendingDestroy_) return;
     if (component == component->gameObject_->transform_) {
@@ -576,6 +596,14 @@ void Engine::DestroyImmediate(Component* component) {
 }
 
 void Engine::RunDeferredDestroys() {
+    if (!timedDestroys_.empty()) {
+        auto due = std::partition(timedDestroys_.begin(), timedDestroys_.end(),
+                                  [this](const auto& t) { return t.second > clock_.time + 1e-9 && t.first; });
+        std::vector<Ref<GameObject>> now;
+        for (auto it = due; it != timedDestroys_.end(); ++it) now.push_back(it->first);
+        timedDestroys_.erase(due, timedDestroys_.end());
+        for (auto& r : now) Destroy(r.Get());
+    }
     while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
         auto comps = std::move(pendingComponentDestroys_);
         pendingComponentDestroys_.clear();
@@ -703,7 +731,7 @@ void Engine::DeliverQuit() {
     for (GameObject* root : AllRoots())
         for (Component* c : root->GetComponentsInChildren<Component>(false))
             if (c->active_) CallHook(*c, &Component::OnApplicationQuit, "OnApplicationQuit");
-    quitting.Invoke();
+    Guarded("quitting", [this] { quitting.Invoke(); });
 }
 
 void Engine::SetApplicationPause(bool paused) {

@@ -76,6 +76,9 @@ public:
     // Frames per second the real-time loop aims at; 60 unless the active scene or code says so.
     int TargetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    // Frames per screen refresh to wait for (0: do not wait); state for the window backend.
+    int VSyncCount() const { return vSyncCount_; }
+    void SetVSyncCount(int n) { vSyncCount_ = n; }
 
     // ---- objects ----------------------------------------------------------------------------
     // A new active object at the top of `scene` (default: the scene being built, else the active
@@ -92,6 +95,8 @@ public:
 
     // Destroys at the end of the frame. Null, gone or already marked objects are ignored.
     void Destroy(GameObject* object);
+    // Destroys at the end of the first frame whose game time has moved `delaySeconds` on.
+    void Destroy(GameObject* object, double delaySeconds);
     void Destroy(Component* component);
     // Destroys now: hooks run and handles read gone at once; memory is freed once no engine
     // work is on the stack.
@@ -109,6 +114,13 @@ public:
         for (GameObject* root : AllRoots())
             if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* root : AllRoots())
+            for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
     }
     // Live objects, templates included.
     std::size_t ObjectCount() const;
@@ -164,6 +176,8 @@ private:
 
     GameObject& NewObject(std::string name, int scene, GameObject* parent);
     void CallHook(Component& c, void (Component::*hook)(), const char* name);
+    template <typename F>
+    void Guarded(const char* what, F&& f);
     void RefreshActive(GameObject& go);
     void ActivateComponent(Component& c);
     void EnableComponent(Component& c);
@@ -197,6 +211,8 @@ private:
     double maximumDeltaTime_ = 1.0 / 3.0;
     double fixedAccumulator_ = 0;
     int targetFrameRate_ = 60;
+    int vSyncCount_ = 1;
+    std::vector<std::pair<Ref<GameObject>, double>> timedDestroys_;
     int maxFixedStepsPerFrame_ = 50;
 
     std::vector<std::unique_ptr<GameObject>> objects_;

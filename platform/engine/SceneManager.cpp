@@ -105,7 +105,11 @@ Scene SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
 
     if (mode == LoadSceneMode::Single || engine_.FindScene(engine_.activeScene_) == nullptr) Activate(id);
     if (definition.targetFrameRate > 0 && engine_.activeScene_ == id) engine_.SetTargetFrameRate(definition.targetFrameRate);
-    sceneLoaded.Invoke(scene, mode);
+    try {
+        sceneLoaded.Invoke(scene, mode);
+    } catch (const std::exception& e) {
+        rk::Log::Error("{}a sceneLoaded listener failed: {}", rk::Log::Prefix("SceneManager", "LoadScene"), e.what());
+    }
     return scene;
 }
 

@@ -217,6 +217,23 @@ TEST_F(LifecycleTest, DestroyingSiblingsWhileTheParentIteratesItsChildren) {
     EXPECT_TRUE(kids[2]);
 }
 
+TEST_F(LifecycleTest, DestroyAfterADelayOfGameTime) {
+    GameObject& fx = GameObject::Create("Effect");
+    Ref<GameObject> r(&fx);
+    eng.Destroy(&fx, 0.3);
+    eng.Step(0.1);
+    eng.Step(0.1);
+    EXPECT_TRUE(r);
+    eng.Step(0.1);
+    EXPECT_FALSE(r);
+    // Already gone before its time: nothing happens.
+    GameObject& other = GameObject::Create("Other");
+    eng.Destroy(&other, 1.0);
+    eng.DestroyImmediate(&other);
+    for (int i = 0; i < 12; ++i) eng.Step(0.1);
+    EXPECT_EQ(eng.FindObjectsOfType<engine::Transform>().size(), 0u);
+}
+
 TEST_F(LifecycleTest, ComponentsAddGetRemove) {
     struct Other : engine::Component {};
     GameObject& a = GameObject::Create("A");

@@ -81,6 +81,27 @@ TEST_F(SceneTest, SingleLoadReplacesScenesAndKeepsPersistentObjects) {
     EXPECT_EQ(GameObject::Create("New").GetScene(), match);
 }
 
+TEST_F(SceneTest, ASceneChangeFromInsideAnUpdateOfTheOldScene) {
+    auto& sm = eng.Scenes();
+    sm.LoadScene("Lobby");
+    Recorder* lobby = eng.FindObjectOfType<Recorder>();
+    ASSERT_NE(lobby, nullptr);
+    engine::Ref<Recorder> handle(lobby);
+    lobby->onUpdate = [&](Recorder& self) {
+        self.GetEngine().Scenes().LoadScene("Match");
+        // Still inside the destroyed component's own hook: its memory is alive.
+        self.updates += 1000;
+    };
+    eng.Step(0.1);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(sm.GetActiveScene().Name(), "Match");
+    eng.Step(0.1);
+    Recorder* match = eng.FindObjectOfType<Recorder>();
+    ASSERT_NE(match, nullptr);
+    EXPECT_EQ(match->Label(), "match");
+    EXPECT_TRUE(match->IsStarted());
+}
+
 TEST_F(SceneTest, UnloadAndAsyncLoad) {
     auto& sm = eng.Scenes();
     Scene lobby = sm.LoadScene("Lobby");
