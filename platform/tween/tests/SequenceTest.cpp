@@ -89,6 +89,25 @@ TEST_F(SequenceTest, SmallStepsGiveTheSameOrderAsOneLongStep) {
     EXPECT_EQ(a, 2.0f);
 }
 
+TEST_F(SequenceTest, PrependPutsItemsFirstAndMovesTheRestLater) {
+    auto s = m.NewSequence();
+    s.Append(Move(a, 1.0f, 1.0f, "A"))
+        .PrependCallback(Note("first"))      // at 0, before A
+        .Prepend(Move(b, 1.0f, 0.5f, "B"))  // 0..0.5; "first" and A move to 0.5
+        .InsertCallback(0.5f, Note("at0.5"));
+    EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(b, 0.5f);
+    EXPECT_EQ(a, 0.0f);
+    s.TogglePause();
+    Step(1.0f);
+    EXPECT_FLOAT_EQ(b, 0.5f);
+    s.TogglePause();
+    Step(0.75f);
+    EXPECT_FLOAT_EQ(a, 0.5f);
+    EXPECT_EQ(log, (std::vector<std::string>{"B.start", "B.complete", "first", "A.start", "at0.5"}));
+}
+
 TEST_F(SequenceTest, ATweenStartsFromTheValueThePreviousOneLeft) {
     auto s = m.NewSequence();
     s.Append(Move(a, 4.0f, 1.0f, "up")).Append(Move(a, 6.0f, 1.0f, "more"));
