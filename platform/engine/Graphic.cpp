@@ -6,6 +6,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/UIEffects.h"
 
 namespace engine {
 
@@ -20,6 +21,10 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
     if (!rt) return false;
     const Camera* cam = RectTransformUtility::EventCamera(*rt);
     if (!RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, cam)) return false;
+    // A cut-out with a raycast filter lets hits through its hole.
+    for (UnmaskRaycastFilter* f : GetGameObject().GetComponents<UnmaskRaycastFilter>())
+        if (f->IsActiveAndEnabled())
+            if (const Unmask* u = f->targetUnmask.Get(); u && u->Contains(screenPoint)) return false;
     // Masks above clip the hit.
     for (const GameObject* g = GetGameObject().Parent(); g; g = g->Parent())
         if (g->GetComponent<RectMask>() && g->GetRectTransform())

@@ -3,6 +3,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Controls.h"
 #include "platform/engine/Device.h"
+#include "platform/engine/UIEffects.h"
 #include "platform/engine/tests/EngineTestSupport.h"
 
 using namespace engine;
@@ -424,6 +425,26 @@ TEST_F(UiTest, RaycasterSwitchAndWorldSpaceCanvas) {
     canvas->GetGameObject().SetActive(false);
     EXPECT_EQ(In().Raycast({400, 300}), &panel);
     EXPECT_EQ(In().Raycast({0, 0}), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiTest, ACutOutLetsHitsThroughItsHoleOnly) {
+    GameObject& target = Widget<Button>("Target", {400, 300}, {100, 100});
+    target.AddComponent<Image>();
+    GameObject& blocker = Widget("Blocker", {400, 300}, {800, 600});
+    GameObject& hole = blocker.CreateChild("Hole");
+    hole.MakeRect();
+    auto& unmask = hole.AddComponent<Unmask>();
+    unmask.fitTarget = target.GetRectTransform();
+    blocker.AddComponent<UnmaskRaycastFilter>().targetUnmask = &unmask;
+    EXPECT_EQ(In().Raycast({400, 300}), &target);
+    EXPECT_EQ(In().Raycast({100, 100}), &blocker);
+    auto& fx = target.AddComponent<UIEffect>();
+    fx.SetGrayscaleFactor(3);
+    EXPECT_EQ(fx.GrayscaleFactor(), 1);
 }
 
 }  // namespace

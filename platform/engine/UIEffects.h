@@ -1,0 +1,53 @@
+#pragma once
+// UI effect components as state the backend draws: grey-scale and colour modes over a graphic,
+// a cut-out (a hole fitted to a target rectangle) with an optional raycast filter that lets hits
+// through the hole, and the scale of particles drawn on UI.
+#include "platform/engine/Graphic.h"
+#include "platform/engine/RectTransform.h"
+
+namespace engine {
+
+class UIEffect : public Component {
+public:
+    enum class ColorMode { None = 0, Multiply = 1, Fill = 2, Add = 3, Subtract = 4 };
+    float GrayscaleFactor() const { return grayscale_; }  // 0: colours, 1: grey
+    void SetGrayscaleFactor(float f) { grayscale_ = Clamp01(f); }
+    ColorMode GetColorMode() const { return colorMode_; }
+    void SetColorMode(ColorMode m) { colorMode_ = m; }
+    Color GetEffectColor() const { return color_; }
+    void SetEffectColor(Color c) { color_ = c; }
+    float ColorFactor() const { return colorFactor_; }
+    void SetColorFactor(float f) { colorFactor_ = Clamp01(f); }
+    float BlurFactor() const { return blur_; }
+    void SetBlurFactor(float f) { blur_ = Clamp01(f); }
+
+private:
+    static float Clamp01(float f) { return f < 0 ? 0 : (f > 1 ? 1 : f); }
+    float grayscale_ = 0;
+    ColorMode colorMode_ = ColorMode::None;
+    Color color_ = Color::White();
+    float colorFactor_ = 0;
+    float blur_ = 0;
+};
+
+// A hole in the graphic it sits under, fitted to a target rectangle.
+class Unmask : public Component {
+public:
+    Ref<RectTransform> fitTarget;
+    bool fitOnLateUpdate = true;
+    // The hole in screen pixels (from the target, or this object's own rectangle).
+    bool Contains(Vector2 screen) const;
+};
+
+// On a blocking graphic: hits inside the unmask's hole go through to what is below.
+class UnmaskRaycastFilter : public Component {
+public:
+    Ref<Unmask> targetUnmask;
+};
+
+class UIParticle : public Component {
+public:
+    float scale = 1;
+};
+
+}  // namespace engine
