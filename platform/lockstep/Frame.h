@@ -78,6 +78,8 @@ public:
     void SetVerified(bool v) { verified_ = v; }
     bool IsServer() const { return ctx_->IsServer(); }
     FP DeltaTime() const { return TickDuration(ctx_->Settings().TicksPerSecond); }
+    // The realtime-room actor number of a player slot, or none.
+    std::optional<std::int32_t> PlayerToActorId(PlayerRef player) const { return ctx_->PlayerActor(player.Value); }
 
     // ---- globals block ----
     void* GlobalsData() { return globals_.data(); }

@@ -39,4 +39,15 @@ void FrameContext::BuildReactions() {
     reactionsBuilt_ = true;
 }
 
+void FrameContext::SetPlayerActor(std::int32_t player, std::int32_t actor) {
+    if (player < 0 || player >= 1024) return;
+    if (actors_.size() <= static_cast<std::size_t>(player)) actors_.resize(static_cast<std::size_t>(player) + 1);
+    actors_[static_cast<std::size_t>(player)] = actor;
+}
+
+std::optional<std::int32_t> FrameContext::PlayerActor(std::int32_t player) const {
+    if (player < 0 || static_cast<std::size_t>(player) >= actors_.size()) return std::nullopt;
+    return actors_[static_cast<std::size_t>(player)];
+}
+
 }  // namespace lockstep

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/lockstep/Components.h"
@@ -96,6 +97,10 @@ public:
     bool IsServer() const { return server_; }
     void SetServer(bool server) { server_ = server; }
 
+    // The realtime-room actor number of each player slot (session data, not frame state).
+    void SetPlayerActor(std::int32_t player, std::int32_t actor);
+    std::optional<std::int32_t> PlayerActor(std::int32_t player) const;
+
     struct ReactionReceiver {
         void* Target;
         std::int32_t Index;
@@ -118,6 +123,7 @@ private:
     std::vector<std::vector<ReactionReceiver>> added_, removed_;
     bool server_ = false;
     bool reactionsBuilt_ = false;
+    std::vector<std::optional<std::int32_t>> actors_;
 };
 
 }  // namespace lockstep

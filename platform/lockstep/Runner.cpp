@@ -160,6 +160,17 @@ void LocalSession::Start() {
     events_.Dispatch();
 }
 
+bool LocalSession::StartFrom(std::span<const std::uint8_t> snapshot, std::string* error) {
+    auto f = sim_->CreateFrame();
+    if (!f->Restore(snapshot, error)) return false;
+    f->SetVerified(true);
+    frame_ = std::move(f);
+    next_.assign(static_cast<std::size_t>(sim_->Settings().PlayerCount), {});
+    history_.clear();
+    GameStarted.Invoke(*frame_);
+    return true;
+}
+
 static bool PlayerOk(const Simulator& sim, std::int32_t player) { return player >= 0 && player < sim.Settings().PlayerCount; }
 
 bool LocalSession::SetInput(std::int32_t player, std::span<const std::uint8_t> bytes) {
@@ -465,8 +476,33 @@ void NetworkSession::Pump() {
     events_.Dispatch();
 }
 
+bool NetworkSession::Resync(std::span<const std::uint8_t> snapshot, std::string* error) {
+    if (!verified_) return false;
+    auto f = sim_->CreateFrame();
+    if (!f->Restore(snapshot, error)) return false;
+    f->SetVerified(true);
+    const std::int32_t n = f->Number();
+    // Keep the known inputs of ticks after n.
+    std::deque<std::vector<std::optional<PlayerTickInput>>> keep;
+    for (std::size_t i = 0; i < known_.size(); ++i)
+        if (verified_->Number() + 1 + static_cast<std::int32_t>(i) > n) keep.push_back(std::move(known_[i]));
+    const std::int32_t firstKept = std::max(verified_->Number() + 1, n + 1);
+    known_.clear();
+    verified_ = std::move(f);
+    for (std::int32_t t = n + 1; t < firstKept; ++t) known_.emplace_back(static_cast<std::size_t>(sim_->Settings().PlayerCount));
+    for (auto& k : keep) known_.push_back(std::move(k));
+    scheduled_ = std::max(scheduled_, n);
+    predictedInputs_.clear();
+    predicted_->CopyFrom(*verified_);
+    predicted_->SetVerified(false);
+    needRepredict_ = false;
+    events_.ForgetBefore(n + 1);
+    GameResynced.Invoke(*verified_);
+    return true;
+}
+
 void NetworkSession::Tick() {
-    if (!verified_) return;
+    if (!verified_ || paused_) return;
     const auto& st = sim_->Settings();
     // Schedule local input for the tick InputDelay ahead of the prediction.
     const std::int32_t target = predicted_->Number() + st.InputDelay;

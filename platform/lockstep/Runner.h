@@ -102,6 +102,9 @@ class LocalSession {
 public:
     explicit LocalSession(const Simulator& simulator);
     void Start();
+    // Starts from a snapshot (a frame number and its data) instead of the initial frame; false,
+    // with the reason in error, when the snapshot does not restore.
+    bool StartFrom(std::span<const std::uint8_t> snapshot, std::string* error = nullptr);
     bool Started() const { return frame_ != nullptr; }
 
     // Input and extras for the next tick of a player; invalid length or player is rejected.
@@ -222,6 +225,12 @@ public:
     void Tick();
     // Receives and verifies without predicting further (to let a session catch up).
     void Pump();
+    // Replaces the verified frame with a snapshot of tick n (joining late or after a reconnection):
+    // inputs of ticks up to n are dropped, prediction restarts from it, GameResynced is raised.
+    bool Resync(std::span<const std::uint8_t> snapshot, std::string* error = nullptr);
+    // While paused, Tick does nothing.
+    bool Paused() const { return paused_; }
+    void SetPaused(bool p) { paused_ = p; }
 
     Frame& Verified() { return *verified_; }
     Frame& Predicted() { return *predicted_; }
@@ -237,6 +246,7 @@ public:
     const std::vector<TickInputs>& VerifiedInputs() const { return verifiedInputs_; }
 
     rk::Event<Frame&> GameStarted;
+    rk::Event<Frame&> GameResynced;
 
 private:
     PlayerTickInput& Slot(std::int32_t tick, std::int32_t player);
@@ -266,6 +276,7 @@ private:
     std::int32_t ticksWithoutRemote_ = 0;
     bool anyRemote_ = false;
     bool timedOut_ = false;
+    bool paused_ = false;
     std::int32_t scheduled_ = 0;  // last tick with local input sent
     std::vector<std::uint64_t> checksums_;
 };

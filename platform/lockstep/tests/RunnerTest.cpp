@@ -263,3 +263,70 @@ TEST(NetworkSession, RejectsBadMessagesAndTimesOut) {
     for (int i = 0; i < 12 * 30 + 2; ++i) s.Tick();
     EXPECT_TRUE(s.StartTimedOut());
 }
+
+TEST(LocalSession, StartsFromASnapshotAndPauses) {
+    Game g(2);
+    LocalSession a(*g.sim);
+    a.Start();
+    for (int t = 1; t <= 10; ++t) {
+        a.SetInput(0, Script(0, t));
+        a.Tick();
+    }
+    Game g2(2);
+    LocalSession b(*g2.sim);
+    ASSERT_TRUE(b.StartFrom(a.Verified().Snapshot()));
+    EXPECT_EQ(b.CurrentTick(), 10);
+    std::string error;
+    EXPECT_FALSE(b.StartFrom(Bytes{1, 2, 3}, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(b.CurrentTick(), 10);  // a failed start changes nothing
+    for (LocalSession* s : {&a, &b}) {
+        s->SetInput(0, Script(0, 11));
+        s->Tick();
+    }
+    EXPECT_EQ(a.Verified().CalculateChecksum(), b.Verified().CalculateChecksum());
+    a.SetPaused(true);
+    a.Tick();
+    EXPECT_EQ(a.CurrentTick(), 11);
+    g.ctx->SetPlayerActor(1, 42);
+    EXPECT_EQ(a.Verified().PlayerToActorId(PlayerRef(1)), 42);
+    EXPECT_EQ(a.Verified().PlayerToActorId(PlayerRef(0)), std::nullopt);
+}
+
+TEST(NetworkSession, ResyncFromAPeerSnapshot) {
+    Game ga(2, {0}, false, 2), gb(2, {1}, false, 2);
+    LoopbackNetwork net({1, 1, 10, 9});
+    NetworkSession a(*ga.sim, net.Connect()), b(*gb.sim, net.Connect());
+    a.Start();
+    b.Start();
+    int resynced = 0;
+    b.GameResynced.Subscribe([&](Frame&) { ++resynced; });
+    auto run = [&](int steps) {
+        for (int step = 0; step < steps; ++step) {
+            a.SetLocalInput(0, Script(0, a.Predicted().Number() + 2));
+            b.SetLocalInput(1, Script(1, b.Predicted().Number() + 2));
+            a.Tick();
+            b.Tick();
+            net.Advance();
+        }
+    };
+    run(40);
+    ASSERT_TRUE(b.Resync(a.Verified().Snapshot()));
+    EXPECT_EQ(resynced, 1);
+    EXPECT_EQ(b.Verified().Number(), a.Verified().Number());
+    EXPECT_EQ(b.Verified().CalculateChecksum(), a.Verified().CalculateChecksum());
+    EXPECT_FALSE(b.Resync(Bytes{9, 9}));
+    run(40);
+    for (int i = 0; i < 100; ++i) {
+        a.Pump();
+        b.Pump();
+        net.Advance();
+    }
+    ASSERT_GT(a.Verified().Number(), 60);
+    ASSERT_EQ(a.Verified().Number(), b.Verified().Number());
+    EXPECT_EQ(a.Verified().CalculateChecksum(), b.Verified().CalculateChecksum());
+    a.SetPaused(true);
+    const std::int32_t before = a.Predicted().Number();
+    a.Tick();
+    EXPECT_EQ(a.Predicted().Number(), before);
+}
