@@ -44,6 +44,64 @@ void Frame::CopyFrom(const Frame& o) {
     culled_ = o.culled_;
     for (std::size_t t = 0; t < stores_.size(); ++t) stores_[t] = o.stores_[t];
     heap_.CopyFrom(o.heap_);
+    dynamicPolygons_ = o.dynamicPolygons_;
+}
+
+// ---- dynamic assets ----
+
+AssetRef Frame::AddDynamicPolygon(std::string_view path, std::span<const FPVector2> vertices) {
+    if (vertices.size() < 3 || vertices.size() > static_cast<std::size_t>(kMaxDynamicPolygonVertices)) return AssetRef();
+    const AssetRef existing = FindDynamicPolygon(path);
+    if (existing.IsValid()) return existing;
+    HeapDictionary<AssetRef, std::int32_t> d;
+    if (!TryResolveDictionary(dynamicPolygons_, d)) {
+        dynamicPolygons_ = AllocateDictionary<AssetRef, std::int32_t>(16);
+        if (!TryResolveDictionary(dynamicPolygons_, d)) return AssetRef();
+    }
+    ListPtr<FPVector2> list = AllocateList<FPVector2>(static_cast<std::int32_t>(vertices.size()));
+    HeapList<FPVector2> l;
+    if (!TryResolveList(list, l)) return AssetRef();
+    for (const auto& v : vertices) l.Add(v);
+    // The same id as the asset database gives the path (FNV-1a 64, never 0).
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : path) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    const AssetRef ref(static_cast<std::int64_t>(h == 0 ? 1 : h));
+    if (!d.Add(ref, list.Ptr)) {
+        FreeCollection(list);
+        return AssetRef();
+    }
+    return ref;
+}
+
+AssetRef Frame::FindDynamicPolygon(std::string_view path) {
+    HeapDictionary<AssetRef, std::int32_t> d;
+    if (!TryResolveDictionary(dynamicPolygons_, d)) return AssetRef();
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : path) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    const AssetRef ref(static_cast<std::int64_t>(h == 0 ? 1 : h));
+    return d.ContainsKey(ref) ? ref : AssetRef();
+}
+
+bool Frame::GetDynamicPolygon(AssetRef ref, std::vector<FPVector2>& vertices) {
+    HeapDictionary<AssetRef, std::int32_t> d;
+    if (!TryResolveDictionary(dynamicPolygons_, d)) return false;
+    std::int32_t handle = 0;
+    if (!d.TryGetValue(ref, handle)) return false;
+    HeapList<FPVector2> l;
+    if (!TryResolveList(ListPtr<FPVector2>{handle}, l)) return false;
+    vertices.assign(l.begin(), l.end());
+    return true;
+}
+
+std::int32_t Frame::DynamicAssetCount() {
+    HeapDictionary<AssetRef, std::int32_t> d;
+    return TryResolveDictionary(dynamicPolygons_, d) ? d.Count() : 0;
 }
 
 std::size_t Frame::FootprintBytes() const {
@@ -265,6 +323,8 @@ void Frame::Serialize(FrameSerializer& s) {
     if (types != static_cast<std::int32_t>(stores_.size())) throw FrameFormatError("component type count differs");
     for (std::size_t t = 0; t < stores_.size(); ++t) SerializeComponents(s, static_cast<std::int32_t>(t));
     SerializeHeap(s);
+    b.Serialize(dynamicPolygons_.Ptr);
+    if (s.Reading() && dynamicPolygons_.Ptr != 0 && !heap_.IsValid(dynamicPolygons_.Ptr)) throw FrameFormatError("bad dynamic asset handle");
 }
 
 void Frame::SerializeEntities(FrameSerializer& s) {

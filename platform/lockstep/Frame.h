@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -283,6 +284,18 @@ public:
         return ok;
     }
 
+    // ---- dynamic assets ----
+    // Polygon colliders made at run time (for example arc-shaped skill areas), kept in the frame
+    // state (heap) under the AssetRef of their path, so they are copied, rolled back and
+    // serialized with the frame. Adding a path that exists returns the existing asset unchanged.
+    // None for more than kMaxDynamicPolygonVertices or fewer than 3 vertices, or a full heap.
+    static constexpr int kMaxDynamicPolygonVertices = 32;
+    AssetRef AddDynamicPolygon(std::string_view path, std::span<const FPVector2> vertices);
+    AssetRef FindDynamicPolygon(std::string_view path);
+    // The vertices of a dynamic polygon; false when the frame has none under ref.
+    bool GetDynamicPolygon(AssetRef ref, std::vector<FPVector2>& vertices);
+    std::int32_t DynamicAssetCount();
+
     // ---- systems ----
     bool SystemIsEnabledSelf(std::int32_t index) const { return Systems().IsSet(index); }
     bool SystemIsEnabledInHierarchy(std::int32_t index) const;
@@ -407,6 +420,7 @@ private:
     std::vector<std::uint64_t> alive_, pending_, cullable_, culled_;
     std::vector<ComponentStore> stores_;
     FrameHeap heap_;
+    DictionaryPtr<AssetRef, std::int32_t> dynamicPolygons_;  // path ref -> list of FPVector2
     std::vector<std::unique_ptr<EventBase>> events_;           // not state: raised this tick
     std::vector<std::pair<std::int32_t, std::int32_t>> removing_;  // (type, index) being removed
     BitStream scratch_;                                        // checksum buffer

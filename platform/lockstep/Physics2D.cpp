@@ -40,6 +40,15 @@ Shape2D Shape2D::Polygon(std::span<const FPVector2> vertices, FPVector2 offset, 
     s.RotationOffset = rotation;
     return s;
 }
+Shape2D Shape2D::PolygonRef(AssetRef polygon, FPVector2 offset, FP rotation) {
+    Shape2D s;
+    s.Type = ShapeType2D::Polygon;
+    s.PolygonAsset = polygon;
+    s.Offset = offset;
+    s.RotationOffset = rotation;
+    return s;
+}
+
 void Shape2D::Serialize(Shape2D* p, FrameSerializer& s) {
     s.Serialize(p->Type);
     s.Serialize(p->Radius);
@@ -49,6 +58,7 @@ void Shape2D::Serialize(Shape2D* p, FrameSerializer& s) {
     s.Serialize(p->VertexCount);
     if (s.Reading() && (p->VertexCount < 0 || p->VertexCount > kMaxVertices)) throw FrameFormatError("bad polygon vertex count");
     for (std::int32_t i = 0; i < p->VertexCount; ++i) s.Serialize(p->Vertices[i]);
+    s.Serialize(p->PolygonAsset);
 }
 
 FPVector2 Transform2D::Up() const {
@@ -144,7 +154,7 @@ using WorldShape = detail::WorldShape2D;
 
 }  // namespace
 
-FP detail::BoundingRadius(const Shape2D& s) {
+FP detail::BoundingRadius(const Shape2D& s, Frame* frame) {
     FP r;
     switch (s.Type) {
         case ShapeType2D::Circle: r = FPMath::Abs(s.Radius); break;
@@ -152,6 +162,11 @@ FP detail::BoundingRadius(const Shape2D& s) {
         case ShapeType2D::Edge: r = FPMath::Abs(s.Extents.X); break;
         case ShapeType2D::Polygon:
             for (std::int32_t i = 0; i < std::clamp(s.VertexCount, 0, Shape2D::kMaxVertices); ++i) r = FPMath::Max(r, s.Vertices[i].Magnitude());
+            if (s.VertexCount == 0 && frame && s.PolygonAsset.IsValid()) {
+                std::vector<FPVector2> vs;
+                if (frame->GetDynamicPolygon(s.PolygonAsset, vs))
+                    for (const auto& v : vs) r = FPMath::Max(r, v.Magnitude());
+            }
             break;
         case ShapeType2D::None: break;
     }
@@ -161,7 +176,7 @@ FP detail::BoundingRadius(const Shape2D& s) {
 
 namespace {
 
-WorldShape ToWorldImpl(const Shape2D& s, FPVector2 position, FP rotation) {
+WorldShape ToWorldImpl(const Shape2D& s, FPVector2 position, FP rotation, Frame* frame) {
     WorldShape w;
     FP sn, cs;
     FPMath::SinCos(rotation, sn, cs);
@@ -195,6 +210,13 @@ WorldShape ToWorldImpl(const Shape2D& s, FPVector2 position, FP rotation) {
         case ShapeType2D::Polygon:
             w.N = std::clamp(s.VertexCount, 0, Shape2D::kMaxVertices);
             for (std::int32_t i = 0; i < w.N; ++i) w.V[i] = place(s.Vertices[i]);
+            if (w.N == 0 && frame && s.PolygonAsset.IsValid()) {
+                std::vector<FPVector2> vs;
+                if (frame->GetDynamicPolygon(s.PolygonAsset, vs) && vs.size() <= static_cast<std::size_t>(WorldShape::kMaxVertices)) {
+                    w.N = static_cast<std::int32_t>(vs.size());
+                    for (std::int32_t i = 0; i < w.N; ++i) w.V[i] = place(vs[static_cast<std::size_t>(i)]);
+                }
+            }
             break;
     }
     if (w.N == 0) {
@@ -212,7 +234,9 @@ WorldShape ToWorldImpl(const Shape2D& s, FPVector2 position, FP rotation) {
 
 }  // namespace
 
-detail::WorldShape2D detail::ToWorld(const Shape2D& s, FPVector2 position, FP rotation) { return ToWorldImpl(s, position, rotation); }
+detail::WorldShape2D detail::ToWorld(const Shape2D& s, FPVector2 position, FP rotation, Frame* frame) {
+    return ToWorldImpl(s, position, rotation, frame);
+}
 
 namespace {
 using detail::ToWorld;
@@ -446,12 +470,12 @@ void Physics2D::ForCandidates(FPVector2 mn, FPVector2 mx, std::int32_t layerMask
     frame_.FilterWithoutCulling<Transform2D, PhysicsCollider2D>().Each([&](EntityRef e, Transform2D* t, PhysicsCollider2D* c) {
         if (c->Disabled || !layerOk(c->Layer) || (c->IsTrigger && !(options & HitTriggers))) return;
         // Cheap rejection before placing the shape.
-        const FP br = detail::BoundingRadius(c->Shape);
+        const FP br = detail::BoundingRadius(c->Shape, &frame_);
         if (!BoundsTouch(mn, mx, t->Position - FPVector2{br, br}, t->Position + FPVector2{br, br})) return;
         const auto* body = bodyType >= 0 ? static_cast<const PhysicsBody2D*>(frame_.GetComponent(e, bodyType)) : nullptr;
         const bool dynamic = body && !body->IsKinematic;
         if (!(options & (dynamic ? HitDynamics : HitKinematics))) return;
-        const WorldShape w = ToWorld(c->Shape, t->Position, t->Rotation);
+        const WorldShape w = ToWorld(c->Shape, t->Position, t->Rotation, &frame_);
         if (!BoundsTouch(mn, mx, w.Min, w.Max)) return;
         Hit2D h;
         h.Entity = e;
@@ -463,7 +487,7 @@ void Physics2D::ForCandidates(FPVector2 mn, FPVector2 mx, std::int32_t layerMask
 
 std::vector<Hit2D> Physics2D::Overlap(const Shape2D& shape, FPVector2 position, FP rotation, std::int32_t layerMask, std::int32_t options) {
     std::vector<Hit2D> hits;
-    const WorldShape q = ToWorld(shape, position, rotation);
+    const WorldShape q = ToWorld(shape, position, rotation, &frame_);
     ForCandidates(q.Min, q.Max, layerMask, options, [&](Hit2D& h, const WorldShape& w) {
         if (Overlaps(q, w)) hits.push_back(h);
     });
@@ -503,7 +527,7 @@ std::optional<Hit2D> Physics2D::Raycast(FPVector2 origin, FPVector2 direction, F
 std::optional<Hit2D> Physics2D::ShapeCast(const Shape2D& shape, FPVector2 position, FP rotation, FPVector2 translation, std::int32_t layerMask,
                                           std::int32_t options) {
     if (shape.Type != ShapeType2D::Circle && shape.Type != ShapeType2D::Edge) throw std::invalid_argument("shape casts take a circle or an edge");
-    const WorldShape q = ToWorld(shape, position, rotation);
+    const WorldShape q = ToWorld(shape, position, rotation, &frame_);
     const FPVector2 mn = FPVector2::Min(q.Min, q.Min + translation), mx = FPVector2::Max(q.Max, q.Max + translation);
     std::optional<Hit2D> best;
     ForCandidates(mn, mx, layerMask, options, [&](Hit2D& h, const WorldShape& w) {

@@ -32,12 +32,16 @@ struct Shape2D {
     FP RotationOffset;    // rotation relative to its transform
     std::int32_t VertexCount = 0;
     FPVector2 Vertices[kMaxVertices];
+    // A polygon with more vertices: a dynamic polygon asset of the frame (VertexCount 0).
+    AssetRef PolygonAsset;
 
     static Shape2D Circle(FP radius, FPVector2 offset = {});
     static Shape2D Box(FPVector2 extents, FPVector2 offset = {}, FP rotation = {});
     static Shape2D Edge(FP halfLength, FPVector2 offset = {}, FP rotation = {});
     // More than kMaxVertices vertices throws std::invalid_argument.
     static Shape2D Polygon(std::span<const FPVector2> vertices, FPVector2 offset = {}, FP rotation = {});
+    // A polygon held by the frame's dynamic assets (Frame::AddDynamicPolygon).
+    static Shape2D PolygonRef(AssetRef polygon, FPVector2 offset = {}, FP rotation = {});
     static void Serialize(Shape2D* p, FrameSerializer& s);
 };
 
@@ -122,16 +126,18 @@ struct Hit2D {
 namespace detail {
 // A shape placed in the world: a circle, a segment (N = 2) or a convex polygon.
 struct WorldShape2D {
+    static constexpr int kMaxVertices = 32;
     bool IsCircle = false;
     FPVector2 Center;
     FP Radius;
     std::int32_t N = 0;
-    FPVector2 V[Shape2D::kMaxVertices];
+    FPVector2 V[kMaxVertices];
     FPVector2 Min, Max;
 };
-WorldShape2D ToWorld(const Shape2D& s, FPVector2 position, FP rotation);
+// frame resolves dynamic polygon assets (without it, or when missing, the shape is a point).
+WorldShape2D ToWorld(const Shape2D& s, FPVector2 position, FP rotation, Frame* frame = nullptr);
 // Radius of a circle around the shape's transform position that holds the whole shape.
-FP BoundingRadius(const Shape2D& s);
+FP BoundingRadius(const Shape2D& s, Frame* frame = nullptr);
 }  // namespace detail
 
 // The static colliders of a map, with a uniform grid over their bounds.

@@ -185,3 +185,38 @@ TEST(Physics2D, TriggerEnterStayExit) {
     w.frame->UpdateSystems();
     EXPECT_EQ(log->lines, (std::vector<std::string>{"enter " + std::to_string(mover.Index), "enter " + std::to_string(mover.Index)}));
 }
+
+TEST(Physics2D, DynamicPolygonsTravelWithTheFrame) {
+    World w;
+    // A 180-degree fan of radius 5 opening around +Y: 14 vertices.
+    std::vector<FPVector2> fan{{FP(0), FP(0)}};
+    for (int i = 0; i <= 12; ++i) {
+        const FP theta = FP::FromRaw(-90 * 65536 + i * 15 * 65536) * FP::Deg2Rad / FP::One;
+        fan.push_back(FPVector2{-FPMath::Sin(theta), FPMath::Cos(theta)} * FP(5));
+    }
+    Frame before(*w.ctx);
+    before.CopyFrom(*w.frame);
+    const AssetRef arc = w.frame->AddDynamicPolygon("ArcPolygons/180/5", fan);
+    ASSERT_TRUE(arc.IsValid());
+    EXPECT_EQ(w.frame->AddDynamicPolygon("ArcPolygons/180/5", fan), arc);  // kept, not duplicated
+    EXPECT_EQ(w.frame->DynamicAssetCount(), 1);
+    EXPECT_FALSE(w.frame->AddDynamicPolygon("too/few", std::span(fan.data(), 2)).IsValid());
+    const EntityRef ahead = w.Entity({FP(0), FP(4)}, Shape2D::Circle(FP::_0_5), 8, true);
+    const EntityRef behind = w.Entity({FP(0), FP(-4)}, Shape2D::Circle(FP::_0_5), 8, true);
+    Physics2D p(*w.frame, &w.map);
+    const auto hits = p.Overlap(Shape2D::PolygonRef(arc), {FP(0), FP(0)}, FP::Zero, 1 << 8, HitDynamics);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].Entity, ahead);
+    // Turned by pi the fan opens around -Y.
+    const auto turned = p.Overlap(Shape2D::PolygonRef(arc), {FP(0), FP(0)}, FP::Pi, 1 << 8, HitDynamics);
+    ASSERT_EQ(turned.size(), 1u);
+    EXPECT_EQ(turned[0].Entity, behind);
+    // The polygon is frame state: a snapshot keeps it, rolling back to an older frame drops it.
+    Frame restored(*w.ctx);
+    ASSERT_TRUE(restored.Restore(w.frame->Snapshot()));
+    std::vector<FPVector2> back;
+    ASSERT_TRUE(restored.GetDynamicPolygon(arc, back));
+    EXPECT_EQ(back, fan);
+    w.frame->CopyFrom(before);
+    EXPECT_FALSE(w.frame->FindDynamicPolygon("ArcPolygons/180/5").IsValid());
+}
