@@ -4,9 +4,17 @@
 //     Goal: under 0.5 ms per frame.
 //   BM_InstantiateDestroyPrefab50: instantiate a 50-object prefab and destroy it again; reported
 //     per instance.
+//   BM_UiRaycast500: one pointer hit test over 500 images (every press and move does one).
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Graphic.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
 #include "platform/base/Log.h"
 
@@ -51,6 +59,30 @@ void BM_InstantiateDestroyPrefab50(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_InstantiateDestroyPrefab50)->Unit(benchmark::kMicrosecond);
+
+// A pointer hit test over a screen of 500 images, six levels deep (a lobby screen's order of size).
+void BM_UiRaycast500(benchmark::State& state) {
+    rk::Log::SetLevel(rk::LogLevel::Warning);
+    engine::Engine eng;
+    eng.GetDevice().SetScreen(1920, 1080, 160);
+    engine::GameObject& canvas = engine::GameObject::Create("Canvas");
+    canvas.MakeRect();
+    canvas.AddComponent<engine::Canvas>();
+    int made = 0;
+    std::function<void(engine::GameObject&, int)> grow = [&](engine::GameObject& parent, int depth) {
+        for (int i = 0; i < 3 && made < 500; ++i) {
+            engine::GameObject& child = parent.CreateChild("Node");
+            child.MakeRect().SetSizeDelta({300, 200});
+            child.AddComponent<engine::Image>();
+            ++made;
+            if (depth < 6) grow(child, depth + 1);
+        }
+    };
+    while (made < 500) grow(canvas, 1);
+    for (auto _ : state) benchmark::DoNotOptimize(eng.GetInput().RaycastAll({960, 540}));
+    state.counters["graphics"] = made;
+}
+BENCHMARK(BM_UiRaycast500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -16,6 +16,9 @@ float Canvas::ScaleFactor() const {
     return scaleFactor_;
 }
 
+void Canvas::OnEnable() { GetEngine().RegisterCanvas(this); }
+void Canvas::OnDisable() { GetEngine().UnregisterCanvas(this); }
+
 bool Canvas::IsRootCanvas() const {
     GameObject* p = GetGameObject().Parent();
     return !p || !p->GetComponentInParent<Canvas>(true);

@@ -26,6 +26,10 @@ public:
     // Hit tests and drawing order: higher draws (and is hit) first.
     int SortingOrderForHits() const;
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     float scaleFactor_ = 1.0f;
 };

@@ -349,6 +349,11 @@ GameObject& Engine::CreateTemplate(std::string name) { return NewObject(std::mov
 
 std::size_t Engine::ObjectCount() const { return objects_.size(); }
 
+void Engine::RegisterCanvas(Canvas* c) {
+    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+}
+void Engine::UnregisterCanvas(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
+
 Engine::SceneData* Engine::FindScene(int id) const {
     if (id == 0) return nullptr;
     for (auto& s : sceneData_)

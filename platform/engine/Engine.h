@@ -34,6 +34,7 @@ class Device;
 class StoredSettings;
 class Input;
 class AudioSystem;
+class Canvas;
 
 struct Clock {
     double deltaTime = 0;          // scaled seconds of the last frame
@@ -124,6 +125,10 @@ public:
     }
     // Live objects, templates included.
     std::size_t ObjectCount() const;
+    // Enabled canvases on active objects, in the order they were enabled (kept by Canvas).
+    const std::vector<Canvas*>& ActiveCanvases() const { return canvases_; }
+    void RegisterCanvas(Canvas* c);
+    void UnregisterCanvas(Canvas* c);
     // Root objects of the loaded scenes in load order, the persistent scene's last.
     std::vector<GameObject*> AllRoots() const;
 
@@ -222,6 +227,7 @@ private:
     std::vector<Ref<Component>> pendingComponentDestroys_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
+    std::vector<Canvas*> canvases_;
     bool listsDirty_ = false;
     int iterating_ = 0;
     int busy_ = 0;

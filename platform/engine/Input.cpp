@@ -5,6 +5,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Graphic.h"
+#include "platform/engine/UIEffects.h"
 
 namespace engine {
 
@@ -72,28 +73,106 @@ void Input::BeginFrame() {
 
 // ---- raycasts -----------------------------------------------------------------------------------
 
+namespace {
+// An affine transform: rotation and scale in m, then translation t.
+struct Affine {
+    Quaternion r;
+    Vector3 s{1, 1, 1};
+    Vector3 t;
+    Vector3 Apply(Vector3 p) const { return t + r * Vector3::Scale(s, p); }
+    Affine Then(Vector3 localPos, Quaternion localRot, Vector3 localScale) const {
+        // World of a child: this * (T * R * S). Scale composes component-wise (no skew), as
+        // lossy scale does.
+        return {(r * localRot).Normalized(), Vector3::Scale(s, localScale), Apply(localPos)};
+    }
+};
+
+struct Quad {
+    Vector2 p[4];
+    bool Contains(Vector2 q) const {
+        // Inside a convex quad: the same side of every edge (either winding).
+        int pos = 0, neg = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Vector2 a = p[i], b = p[(i + 1) % 4];
+            const float cross = (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x);
+            if (cross > 1e-4f) ++pos;
+            if (cross < -1e-4f) ++neg;
+        }
+        return pos == 0 || neg == 0;
+    }
+};
+
+struct HitWalk {
+    Vector2 screen;
+    const Camera* camera;  // null: world coordinates are screen pixels
+    int order;
+    int depth = 0;
+    std::vector<RaycastResult>* out;
+
+    Quad ScreenQuad(const Affine& world, const Rect& r) const {
+        const Vector3 corners[4] = {{r.x, r.y, 0}, {r.x, r.y + r.height, 0}, {r.x + r.width, r.y + r.height, 0}, {r.x + r.width, r.y, 0}};
+        Quad q;
+        for (int i = 0; i < 4; ++i) q.p[i] = RectTransformUtility::WorldToScreenPoint(camera, world.Apply(corners[i]));
+        return q;
+    }
+
+    void Walk(GameObject& go, const Affine& world, const Rect& rect, bool blocks, std::vector<Quad>& masks) {
+        for (CanvasGroup* cg : go.GetComponents<CanvasGroup>()) {
+            if (!cg->Enabled()) continue;
+            blocks = cg->IgnoreParentGroups() ? cg->BlocksRaycasts() : blocks && cg->BlocksRaycasts();
+        }
+        const bool masked = go.GetComponent<RectMask>() != nullptr;
+        if (masked) masks.push_back(ScreenQuad(world, rect));
+        bool inside = false, computed = false;
+        for (Graphic* g : go.GetComponents<Graphic>()) {
+            ++depth;
+            if (!g->IsActiveAndEnabled() || !g->RaycastTarget() || !blocks) continue;
+            if (!computed) {
+                computed = true;
+                inside = ScreenQuad(world, rect).Contains(screen);
+                for (std::size_t i = 0; inside && i + (masked ? 1 : 0) < masks.size(); ++i) inside = masks[i].Contains(screen);
+                if (inside)
+                    for (UnmaskRaycastFilter* f : go.GetComponents<UnmaskRaycastFilter>())
+                        if (f->IsActiveAndEnabled())
+                            if (const Unmask* u = f->targetUnmask.Get(); u && u->Contains(screen)) inside = false;
+            }
+            if (inside) out->push_back({Ref<GameObject>(&go), g, order, depth});
+        }
+        for (GameObject* child : go.Children()) {
+            if (!child->ActiveInHierarchy()) continue;
+            const Transform& t = child->GetTransform();
+            if (const RectTransform* rt = child->GetRectTransform()) {
+                Walk(*child, world.Then(rt->LocalPositionIn(rect), t.LocalRotation(), t.LocalScale()), rt->GetRectIn(rect), blocks,
+                     masks);
+            } else {
+                Walk(*child, world.Then(t.LocalPosition(), t.LocalRotation(), t.LocalScale()), Rect{}, blocks, masks);
+            }
+        }
+        if (masked) masks.pop_back();
+    }
+};
+}  // namespace
+
 std::vector<RaycastResult> Input::RaycastAll(Vector2 screen) const {
     std::vector<RaycastResult> hits;
     Engine& eng = engine_;
-    // Every active canvas root; graphics in tree order give the drawing order.
     std::vector<Canvas*> roots;
-    for (GameObject* root : eng.AllRoots())
-        for (Canvas* c : root->GetComponentsInChildren<Canvas>(false))
-            if (c->IsActiveAndEnabled() && c->IsRootCanvas()) {
-                auto* raycaster = c->GetGameObject().GetComponent<GraphicRaycaster>();
-                if (raycaster && !raycaster->IsActiveAndEnabled()) continue;
-                roots.push_back(c);
-            }
-    for (Canvas* canvas : roots) {
-        int depth = 0;
-        const int order = canvas->SortingOrderForHits();
-        for (Graphic* g : canvas->GetGameObject().GetComponentsInChildren<Graphic>(false)) {
-            ++depth;
-            if (!g->IsActiveAndEnabled() || !g->RaycastTarget()) continue;
-            if (!CanvasGroup::EffectiveBlocksRaycasts(g->GetGameObject())) continue;
-            if (!g->Raycast(screen)) continue;
-            hits.push_back({Ref<GameObject>(&g->GetGameObject()), g, order, depth});
+    for (Canvas* c : eng.ActiveCanvases())
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) {
+            auto* raycaster = c->GetGameObject().GetComponent<GraphicRaycaster>();
+            if (raycaster && !raycaster->IsActiveAndEnabled()) continue;
+            roots.push_back(c);
         }
+    for (Canvas* canvas : roots) {
+        GameObject& go = canvas->GetGameObject();
+        const Transform& t = go.GetTransform();
+        RectTransform* rt = go.GetRectTransform();
+        // The canvas's own world placement; its descendants are composed top-down from it.
+        const Affine world{t.Rotation(), t.LossyScale(), t.Position()};
+        if (!rt) continue;
+        HitWalk walk{screen, RectTransformUtility::EventCamera(*rt), canvas->SortingOrderForHits(), 0, &hits};
+        std::vector<Quad> masks;
+        walk.Walk(go, world, rt->GetRect(), CanvasGroup::EffectiveBlocksRaycasts(go), masks);
     }
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;

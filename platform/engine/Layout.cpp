@@ -294,10 +294,10 @@ void ForceRebuildLayoutImmediate(RectTransform& root) {
 
 void InstallFrameRebuild(Engine& engine) {
     engine.beforeRender.Subscribe([&engine] {
-        for (GameObject* root : engine.AllRoots())
-            for (Canvas* c : root->GetComponentsInChildren<Canvas>(false))
-                if (c->IsRootCanvas())
-                    if (RectTransform* rt = c->GetGameObject().GetRectTransform()) ForceRebuildLayoutImmediate(*rt);
+        const std::vector<Canvas*> canvases = engine.ActiveCanvases();  // a layout step may enable one
+        for (Canvas* c : canvases)
+            if (c->IsActiveAndEnabled() && c->IsRootCanvas())
+                if (RectTransform* rt = c->GetGameObject().GetRectTransform()) ForceRebuildLayoutImmediate(*rt);
     });
 }
 }  // namespace LayoutRebuilder

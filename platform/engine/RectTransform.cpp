@@ -78,6 +78,17 @@ Rect RectTransform::GetRect() const {
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
+Rect RectTransform::GetRectIn(const Rect& pr) const {
+    const Vector2 size{pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vector3 RectTransform::LocalPositionIn(const Rect& pr) const {
+    const float ax = pr.x + pr.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x);
+    const float ay = pr.y + pr.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y);
+    return {ax + anchoredPosition_.x, ay + anchoredPosition_.y, Transform::LocalPosition().z};
+}
+
 Vector3 RectTransform::LocalPosition() const {
     if (DrivingCanvas()) {
         const Device& d = GetEngine().GetDevice();

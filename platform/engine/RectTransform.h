@@ -50,6 +50,11 @@ public:
     void SetLocalPosition(Vector3 p) override;
     Vector3 LocalScale() const override;
 
+    // The same for a known parent rectangle (no walk up the tree): for code that walks a tree
+    // top-down and already holds the parent's rectangle.
+    Rect GetRectIn(const Rect& parentRect) const;
+    Vector3 LocalPositionIn(const Rect& parentRect) const;
+
     // The parent's rect transform, or null.
     RectTransform* ParentRect() const;
     // The canvas that sizes this object to the screen (a root screen-space canvas), or null.
