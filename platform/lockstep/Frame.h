@@ -289,7 +289,7 @@ public:
     // state (heap) under the AssetRef of their path, so they are copied, rolled back and
     // serialized with the frame. Adding a path that exists returns the existing asset unchanged.
     // None for more than kMaxDynamicPolygonVertices or fewer than 3 vertices, or a full heap.
-    static constexpr int kMaxDynamicPolygonVertices = 32;
+    static constexpr int kMaxDynamicPolygonVertices = 16;
     AssetRef AddDynamicPolygon(std::string_view path, std::span<const FPVector2> vertices);
     AssetRef FindDynamicPolygon(std::string_view path);
     // The vertices of a dynamic polygon; false when the frame has none under ref.

@@ -126,7 +126,7 @@ struct Hit2D {
 namespace detail {
 // A shape placed in the world: a circle, a segment (N = 2) or a convex polygon.
 struct WorldShape2D {
-    static constexpr int kMaxVertices = 32;
+    static constexpr int kMaxVertices = 16;
     bool IsCircle = false;
     FPVector2 Center;
     FP Radius;
