@@ -170,7 +170,9 @@ struct Formatter<T> {
     // id is the class's own: a "msgType" entry is accepted only for the base types.
     static bool FromJson(const Json& j, T& v, std::string& error) {
         if (!j.is_object()) return error = "expected an object for " + std::string(Info::Name), false;
-        for (const auto& [name, value] : j.items()) {
+        for (const auto& item : j.items()) {
+            const std::string name = item.key();
+            const Json& value = item.value();
             bool found = false;
             bool ok = true;
             std::apply(
