@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
 # Configures and builds one preset (default: "default"). Usage: scripts/build.sh [preset]
+# Parallel jobs: one per core, but no more than one per 1.5 GB of available memory, since
+# the heaviest translation units (template-instantiated catalogues) need over a gigabyte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 if [ ! -f "build/$preset/build.ninja" ]; then
   cmake --preset "$preset" >/dev/null
 fi
-cmake --build --preset "$preset" -j "$(nproc)"
+jobs="$(nproc)"
+if [ -r /proc/meminfo ]; then
+  avail_kb="$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo)"
+  by_memory=$(( avail_kb / 1572864 ))
+  [ "$by_memory" -lt 1 ] && by_memory=1
+  [ "$by_memory" -lt "$jobs" ] && jobs="$by_memory"
+fi
+cmake --build --preset "$preset" -j "$jobs"
