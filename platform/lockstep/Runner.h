@@ -65,6 +65,27 @@ struct PlayerTickInput {
 };
 using TickInputs = std::vector<PlayerTickInput>;  // one per player slot
 
+// Turns elapsed wall time into ticks to run: exact integer arithmetic, so 30 ticks per second
+// give exactly 30 ticks for every 1,000,000 microseconds however the time arrives.
+class TickAccumulator {
+public:
+    explicit TickAccumulator(std::int32_t ticksPerSecond = 30) : rate_(ticksPerSecond > 0 ? ticksPerSecond : 30) {}
+    // Adds elapsed microseconds (negative values are ignored); returns the ticks now due. At most
+    // maxTicks are returned at once (the rest is dropped, so a long stall does not cause a burst).
+    std::int32_t Add(std::int64_t micros, std::int32_t maxTicks = 15) {
+        if (micros > 0) units_ += micros * rate_;
+        std::int64_t due = units_ / 1000000;
+        units_ -= due * 1000000;
+        if (due > maxTicks) due = maxTicks;
+        return static_cast<std::int32_t>(due);
+    }
+    void Reset() { units_ = 0; }
+
+private:
+    std::int64_t rate_;
+    std::int64_t units_ = 0;  // microseconds x rate not yet turned into ticks
+};
+
 // The tick step shared by every session.
 class Simulator {
 public:

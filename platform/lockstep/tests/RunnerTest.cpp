@@ -330,3 +330,14 @@ TEST(NetworkSession, ResyncFromAPeerSnapshot) {
     a.Tick();
     EXPECT_EQ(a.Predicted().Number(), before);
 }
+
+TEST(TickAccumulator, ExactTicksFromWallTime) {
+    TickAccumulator acc(30);
+    int ticks = 0;
+    for (int i = 0; i < 1000; ++i) ticks += acc.Add(1000);  // 1 ms steps for one second
+    EXPECT_EQ(ticks, 30);
+    EXPECT_EQ(acc.Add(33333), 0);  // just under one tick
+    EXPECT_EQ(acc.Add(1), 1);
+    EXPECT_EQ(acc.Add(-5000), 0);
+    EXPECT_EQ(acc.Add(10'000'000), 15);  // a stall is capped
+}
