@@ -10,6 +10,7 @@
     X(Buff) \
     X(Config) \
     X(Effect) \
+    X(GachaBox) \
     X(Item) \
     X(KillBonus) \
     X(LevelBuff) \
@@ -24,32 +25,78 @@
     X(GrimoirePhase) \
     X(BuffBox) \
     X(MatchGroupTrophy) \
+    X(Mission) \
     X(NPCBatch) \
     X(NPC) \
+    X(PlayReward) \
     X(ProfileIcon) \
     X(Projectile) \
     X(Push) \
     X(Regex) \
     X(Region) \
+    X(Season) \
+    X(Event) \
+    X(PassReward) \
+    X(PassInformation) \
+    X(Shop) \
+    X(DailyShop) \
+    X(WeeklyShop) \
+    X(ConditionalShop) \
+    X(AdShop) \
     X(SkillUI) \
     X(SkillEvent) \
     X(Skill) \
+    X(SkinSound) \
     X(StringFilter) \
     X(Train) \
+    X(TrophyLeague) \
+    X(TrophyReward) \
     X(PilotUpgrade) \
     X(Robot) \
     X(Pilot) \
     X(Skin) \
     X(PilotNftMeta) \
+    X(UserInit) \
+    X(Voice) \
     X(Grade) \
+    X(RewardGroup) \
+    X(RewardSelectPilotGroup) \
+    X(DefCurrency) \
+    X(DefDunmothCurrency) \
+    X(DefRewardType) \
+    X(ExchangeRatio) \
     X(GameMode) \
     X(RuleSet) \
+    X(Condition) \
+    X(EventCondition) \
+    X(ProgressCondition) \
+    X(Package) \
     X(LoadingTip) \
+    X(EventSchedule) \
+    X(EventData) \
+    X(EventPass) \
+    X(EventMission) \
+    X(ProgressEvent) \
+    X(PromotionCpa) \
+    X(NftOwnership) \
+    X(OnceReward) \
+    X(BeginnerGuide) \
+    X(OnceRewardEnum) \
+    X(RankSeason) \
+    X(RankSeasonReward) \
+    X(RankReward) \
+    X(RankRewardBonus) \
+    X(RankMatchBonus) \
+    X(RankLeague) \
+    X(RankTopReward) \
+    X(RankWeeklyMission) \
     X(Badge) \
     X(Frame) \
     X(KillMarker) \
     X(Emoticon) \
+    X(ReserveMail) \
     X(PowerStone) \
+    X(Exploration) \
     X(AscensionType) \
     X(AscensionGroup) \
     X(SuperRakmoorGrade) \

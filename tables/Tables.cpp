@@ -1,49 +1,33 @@
 #include "tables/Tables.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
 #include "platform/base/Log.h"
 #include "tables/AllTables.h"
 #include "tables/TableCatalogue.h"
-#include "tables/TableJson.h"
+#include "tables/TableCatalogueChunk.h"
 #include "tables/TableNames.h"
 
 namespace rk::tables {
 namespace {
 
-template <typename T>
-TableType MakeTableType() {
-    static_assert(T::FileName.size() > 0, "a table class names its file");
-    using Row = typename T::Row;
-    return TableType{
-        T::FileName,
-        ColumnCount<Row>(),
-        [](TableReader& reader) -> std::size_t {
-            auto table = ReadTable<T>(reader);
-            const std::size_t rows = table->Count();
-            TableSlot<T>::value = std::move(table);
-            return rows;
-        },
-        [](const nlohmann::json& rows) {
-            const std::vector<Row> parsed = RowsFromJson<Row>(rows);
-            return WriteTableFile<Row>(parsed);
-        },
-        [](std::span<const std::uint8_t> file) {
-            TableReader reader(file, T::FileName);
-            const std::vector<Row> rows = ReadRows<Row>(reader);
-            return RowsToJson<Row>(rows);
-        },
-        [] { TableSlot<T>::value.reset(); },
-    };
-}
-
-#define RK_TABLES_TYPE_(Name) MakeTableType<::Name##Table>(),
-const std::vector<TableType>& Catalogue() {
-    static const std::vector<TableType> types = {RK_DECLARED_TABLES(RK_TABLES_TYPE_)};
+template <std::size_t... K>
+std::vector<TableType> CollectChunks(std::index_sequence<K...>) {
+    std::vector<catalogue::IndexedTableType> indexed;
+    (catalogue::AddChunk<K>(indexed), ...);
+    std::sort(indexed.begin(), indexed.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+    std::vector<TableType> types;
+    types.reserve(indexed.size());
+    for (auto& t : indexed) types.push_back(t.type);
     return types;
 }
-#undef RK_TABLES_TYPE_
+
+const std::vector<TableType>& Catalogue() {
+    static const std::vector<TableType> types = CollectChunks(std::make_index_sequence<catalogue::kChunks>{});
+    return types;
+}
 
 }  // namespace
 

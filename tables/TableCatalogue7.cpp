@@ -1,0 +1,3 @@
+#include "tables/TableCatalogueChunk.h"
+
+RK_TABLE_CATALOGUE_CHUNK(7)
