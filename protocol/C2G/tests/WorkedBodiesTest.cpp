@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "protocol/C2G/Catalogue.h"
+#include "protocol/C2G/Login.h"
+#include "protocol/C2G/Profile.h"
 #include "protocol/core/Codec.h"
 #include "protocol/core/Registry.h"
 #include "protocol/core/tests/Hex.h"

@@ -1,0 +1,2 @@
+# Decoders of message bodies and frames from the game server.
+rk_fuzz(fuzz_protocol SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_protocol.cpp DEPS rk_protocol_C2G)

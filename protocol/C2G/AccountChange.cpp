@@ -1,0 +1,6 @@
+// Files the classes of AccountChange.h in the registry whenever the library is linked.
+#include "protocol/C2G/AccountChange.h"
+
+namespace C2G::catalogue_detail {
+void LinkAccountChange() {}
+}  // namespace C2G::catalogue_detail

@@ -1,0 +1,6 @@
+// Files the classes of Chat.h in the registry whenever the library is linked.
+#include "protocol/C2G/Chat.h"
+
+namespace C2G::catalogue_detail {
+void LinkChat() {}
+}  // namespace C2G::catalogue_detail

@@ -1,0 +1,6 @@
+// Files the classes of PartyPushes.h in the registry whenever the library is linked.
+#include "protocol/C2G/PartyPushes.h"
+
+namespace C2G::catalogue_detail {
+void LinkPartyPushes() {}
+}  // namespace C2G::catalogue_detail
