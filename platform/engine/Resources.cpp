@@ -19,7 +19,15 @@ PrefabRegistry& PrefabRegistry::Global() {
 }
 
 void PrefabRegistry::Register(std::string_view path, PrefabBuilder builder) {
-    builders_[Resources::Key(path)] = {Resources::NormalizePath(path), std::move(builder)};
+    auto& entry = builders_[Resources::Key(path)];
+    if (entry.second)
+        rk::Log::Warning("{}prefab '{}' registered twice; the later one is used",
+                         rk::Log::Prefix("PrefabRegistry", "Register"), Resources::NormalizePath(path));
+    entry = {Resources::NormalizePath(path), std::move(builder)};
+}
+
+void RegisterPrefab(std::string_view path, PrefabBuilder builder) {
+    PrefabRegistry::Global().Register(path, std::move(builder));
 }
 
 bool PrefabRegistry::Unregister(std::string_view path) { return builders_.erase(Resources::Key(path)) != 0; }

@@ -107,7 +107,9 @@ public:
 
 using PrefabBuilder = std::function<void(GameObject& root)>;
 
-// Process-wide registry of prefab builders, filled by modules at start-up.
+// Process-wide registry of prefab builders, filled by the modules' registration functions at
+// start-up. A path registered again replaces the earlier builder, with a warning; an engine that
+// has loaded the prefab already keeps the template it built.
 class PrefabRegistry {
 public:
     static PrefabRegistry& Global();
@@ -120,11 +122,15 @@ private:
     std::unordered_map<std::string, std::pair<std::string, PrefabBuilder>> builders_;
 };
 
-struct PrefabRegistrar {
-    PrefabRegistrar(std::string_view path, PrefabBuilder builder) {
-        PrefabRegistry::Global().Register(path, std::move(builder));
-    }
-};
+// Registers a prefab builder in the global registry. Call it from the owning module's registration
+// function (see SceneManager.h for why not from a static object):
+//
+//   void RegisterToastPrefabs() {
+//       engine::RegisterPrefab("Prefabs/UI/Toast", [](engine::GameObject& root) {
+//           root.AddComponent<ToastView>();
+//       });
+//   }
+void RegisterPrefab(std::string_view path, PrefabBuilder builder);
 
 // A cached asset asked for as another kind.
 class ResourceKindError : public std::runtime_error {

@@ -49,6 +49,10 @@ void SceneRegistry::Register(std::string name, SceneDefinition definition) {
     scenes_.emplace_back(std::move(name), std::move(definition));
 }
 
+void RegisterScene(std::string name, std::function<void(Scene)> build, int targetFrameRate) {
+    SceneRegistry::Global().Register(std::move(name), SceneDefinition{std::move(build), targetFrameRate});
+}
+
 bool SceneRegistry::Unregister(std::string_view name) {
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.first == name; });
     if (it == scenes_.end()) return false;

@@ -1,10 +1,14 @@
 #pragma once
-// Scenes by name. A module registers a scene with a builder that makes its objects:
+// Scenes by name. A module registers its scenes from a registration function of its own that the
+// app calls at start-up (never from a static object: the linker drops an object file of a static
+// library that nothing else refers to, and its registrations with it):
 //
-//   static engine::SceneRegistrar lobby("Lobby", [](engine::Scene scene) {
-//       auto& root = engine::GameObject::Create("LobbyController");   // goes into `scene`
-//       root.AddComponent<LobbyController>();
-//   });
+//   void RegisterLobbyScenes() {
+//       engine::RegisterScene("Lobby", [](engine::Scene) {
+//           auto& root = engine::GameObject::Create("LobbyController");   // goes into the scene
+//           root.AddComponent<LobbyController>();
+//       });
+//   }
 //
 // Loading builds the scene's objects first and activates them after the builder returns, so
 // creation hooks see the whole scene. Order of a single load: every loaded scene except the
@@ -44,11 +48,9 @@ private:
     std::vector<std::pair<std::string, SceneDefinition>> scenes_;
 };
 
-struct SceneRegistrar {
-    SceneRegistrar(std::string name, std::function<void(Scene)> build, int targetFrameRate = 0) {
-        SceneRegistry::Global().Register(std::move(name), SceneDefinition{std::move(build), targetFrameRate});
-    }
-};
+// Registers a scene in the global registry. A name registered again replaces the earlier scene,
+// with a warning. `targetFrameRate` (0: leave as it is) applies whenever the scene becomes active.
+void RegisterScene(std::string name, std::function<void(Scene)> build, int targetFrameRate = 0);
 
 class SceneManager {
 public:

@@ -204,4 +204,48 @@ TEST_F(ResourceTest, GlobalPrefabRegistrationAndFailingBuilder) {
     EXPECT_TRUE(capture.Contains("no parts"));
 }
 
+
+// How a module registers what it owns: one registration function that the app calls at start-up.
+struct BannerView : engine::Component {
+    int created = 0;
+    void OnCreate() override { ++created; }
+};
+
+void RegisterBannerModule() {
+    engine::RegisterPrefab("Prefabs\\Test\\Banner", [](GameObject& root) {
+        root.AddComponent<BannerView>();
+        root.CreateChild("Caption");
+    });
+    engine::RegisterScene(
+        "Test/BannerScene",
+        [](Scene) {
+            GameObject* prefab = engine::Engine::Current().GetResources().LoadPrefab("prefabs/test/banner");
+            if (prefab) engine::Instantiate(*prefab);
+        },
+        30);
+}
+
+TEST_F(ResourceTest, AModuleRegistersItsPrefabsAndScenesFromOneFunction) {
+    RegisterBannerModule();
+    Scene scene = eng.Scenes().LoadScene("Test/BannerScene");
+    EXPECT_EQ(eng.TargetFrameRate(), 30);
+    ASSERT_EQ(scene.RootCount(), 1u);
+    BannerView* view = eng.FindObjectOfType<BannerView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetGameObject().Name(), "Banner(Clone)");
+    EXPECT_EQ(view->created, 1);
+    EXPECT_NE(view->GetGameObject().Find("Caption"), nullptr);
+
+    // Registering again replaces what was there and says so.
+    {
+        rk::LogCapture capture;
+        RegisterBannerModule();
+        EXPECT_TRUE(capture.Contains("prefab 'Prefabs/Test/Banner' registered twice"));
+        EXPECT_TRUE(capture.Contains("scene 'Test/BannerScene' registered twice"));
+    }
+    EXPECT_TRUE(engine::PrefabRegistry::Global().Unregister("Prefabs/Test/Banner"));
+    EXPECT_TRUE(engine::SceneRegistry::Global().Unregister("Test/BannerScene"));
+    EXPECT_FALSE(engine::SceneRegistry::Global().Unregister("Test/BannerScene"));
+}
+
 }  // namespace
