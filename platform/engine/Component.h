@@ -39,6 +39,8 @@ public:
     bool IsActiveAndEnabled() const;
     bool IsCreated() const { return created_; }
     bool IsStarted() const { return started_; }
+    // Destroy() was called; the component goes at the end of the frame.
+    bool IsPendingDestroy() const { return pendingDestroy_; }
 
     // Starts a routine owned by this component. It runs at once up to its first wait. On an
     // object that is not active in the hierarchy, or a destroyed component, nothing starts: an

@@ -20,6 +20,7 @@
 #include "platform/engine/ScrollView.h"
 #include "platform/tween/Tween.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -373,7 +374,17 @@ private:
     Manager* manager_;
 };
 
-inline TweenDriver& InstallDriver(engine::Engine& eng, Manager& m = Manager::Global()) {
+// The start-up step that hands a manager to the engine's frame loop: raises the manager's
+// capacities to at least the given ones (the client's 500 tweens and 312 sequences by default)
+// and puts a driver for it on the persistent object "[Tweens]". Calling it again for the same
+// manager on the same engine returns the driver already there, so no manager is ever moved twice
+// per frame; after the driver's object was destroyed it makes a new one.
+inline TweenDriver& InstallDriver(engine::Engine& eng, Manager& m = Manager::Global(),
+                                  int tweenCapacity = kStartupTweenCapacity,
+                                  int sequenceCapacity = kStartupSequenceCapacity) {
+    m.SetCapacity(std::max(tweenCapacity, m.TweenCapacity()), std::max(sequenceCapacity, m.SequenceCapacity()));
+    for (TweenDriver* d : eng.FindObjectsOfType<TweenDriver>(/*includeInactive=*/true))
+        if (&d->GetManager() == &m && !d->IsPendingDestroy() && !d->GetGameObject().IsPendingDestroy()) return *d;
     engine::GameObject& go = eng.CreateObject("[Tweens]");
     eng.DontDestroyOnLoad(go);
     return go.AddComponent<TweenDriver>(&m);

@@ -42,6 +42,9 @@ using AliveCheck = std::function<bool()>;
 // The capacities a fresh manager prepares for; the pools grow on demand beyond them.
 inline constexpr int kDefaultTweenCapacity = 200;
 inline constexpr int kDefaultSequenceCapacity = 50;
+// The capacities the client prepares at start-up, before its first scene (InstallDriver sets them).
+inline constexpr int kStartupTweenCapacity = 500;
+inline constexpr int kStartupSequenceCapacity = 312;
 
 struct TweenId {
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();

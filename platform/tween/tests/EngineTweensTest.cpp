@@ -4,6 +4,7 @@
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Rendering.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/ScrollView.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -76,7 +77,16 @@ TEST_F(EngineTweensTest, CameraLensAndKillByObject) {
 }
 
 TEST_F(EngineTweensTest, TheDriverMovesTweensWithTheEngineClocks) {
-    tween::InstallDriver(eng, m);
+    tween::TweenDriver& driver = tween::InstallDriver(eng, m);
+    EXPECT_EQ(m.TweenCapacity(), tween::kStartupTweenCapacity);
+    EXPECT_EQ(m.SequenceCapacity(), tween::kStartupSequenceCapacity);
+    EXPECT_EQ(m.TweenCapacity(), 500);
+    EXPECT_EQ(m.SequenceCapacity(), 312);
+    EXPECT_TRUE(driver.GetGameObject().IsPersistent());
+    EXPECT_EQ(driver.GetGameObject().Name(), "[Tweens]");
+    // A second installation finds the first driver: the manager still moves once per frame.
+    EXPECT_EQ(&tween::InstallDriver(eng, m), &driver);
+
     float game = 0.0f, real = 0.0f;
     m.To<float>([&] { return game; }, [&](float x) { game = x; }, 1.0f, 1.0f).SetEase(tween::Ease::Linear);
     m.To<float>([&] { return real; }, [&](float x) { real = x; }, 1.0f, 1.0f).SetEase(tween::Ease::Linear).SetUnscaled();
@@ -87,6 +97,43 @@ TEST_F(EngineTweensTest, TheDriverMovesTweensWithTheEngineClocks) {
     eng.Step(0.25);
     EXPECT_FLOAT_EQ(game, 0.25f);
     EXPECT_FLOAT_EQ(real, 0.5f);
+    eng.SetTimeScale(1.0);
+
+    // A single scene load replaces the scenes but not the driver.
+    engine::RegisterScene("Test/TweenScene", [](engine::Scene) { GameObject::Create("Content"); });
+    eng.Scenes().LoadScene("Test/TweenScene");
+    engine::SceneRegistry::Global().Unregister("Test/TweenScene");
+    eng.Step(0.25);
+    EXPECT_FLOAT_EQ(game, 0.5f);
+    EXPECT_FLOAT_EQ(real, 0.75f);
+
+    // Without its driver the manager stands still; installing again brings one back.
+    eng.DestroyImmediate(&driver.GetGameObject());
+    eng.Step(0.25);
+    EXPECT_FLOAT_EQ(game, 0.5f);
+    tween::TweenDriver& again = tween::InstallDriver(eng, m);
+    EXPECT_EQ(&again.GetManager(), &m);
+    eng.Step(0.25);
+    EXPECT_FLOAT_EQ(game, 0.75f);
+}
+
+TEST_F(EngineTweensTest, InstallingTheDriverNeverLowersCapacitiesAndDriversAreSeparatePerManager) {
+    m.SetCapacity(800, 400);
+    tween::InstallDriver(eng, m);
+    EXPECT_EQ(m.TweenCapacity(), 800);
+    EXPECT_EQ(m.SequenceCapacity(), 400);
+    tween::Manager other;
+    tween::TweenDriver& second = tween::InstallDriver(eng, other, 10, 5);
+    EXPECT_EQ(&second.GetManager(), &other);
+    EXPECT_EQ(other.TweenCapacity(), tween::kDefaultTweenCapacity);  // 10 is below what it has
+    EXPECT_EQ(eng.FindObjectsOfType<tween::TweenDriver>().size(), 2u);
+    float a = 0.0f, b = 0.0f;
+    m.To<float>([&] { return a; }, [&](float x) { a = x; }, 1.0f, 1.0f).SetEase(tween::Ease::Linear);
+    other.To<float>([&] { return b; }, [&](float x) { b = x; }, 1.0f, 1.0f).SetEase(tween::Ease::Linear);
+    eng.Step(0.5);
+    EXPECT_FLOAT_EQ(a, 0.5f);
+    EXPECT_FLOAT_EQ(b, 0.5f);
+    eng.DestroyImmediate(&second.GetGameObject());  // before `other` goes
 }
 
 TEST_F(EngineTweensTest, UiShortcutsMoveRectanglesColoursAndAlphas) {
