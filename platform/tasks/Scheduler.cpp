@@ -10,6 +10,8 @@ Scheduler::~Scheduler() {
     // Destroy whatever fire-and-forget work is still suspended so that nothing leaks.
     auto detached = std::move(detached_);
     for (auto& [addr, frame] : detached) frame.destroy();
+    auto doomed = std::move(doomed_);
+    for (auto& [addr, frame] : doomed) frame.destroy();
 }
 
 Scheduler& Scheduler::Main() {
@@ -30,6 +32,7 @@ WaiterPtr Scheduler::MakeWaiter(std::coroutine_handle<> handle) {
 void Scheduler::RunWaiter(const WaiterPtr& w) {
     if (!w || !w->alive || w->generation != generation_) return;
     w->alive = false;  // a waiter runs at most once
+    ++resuming_;
     if (w->handle) {
         w->handle.resume();
     } else if (w->action) {
@@ -38,6 +41,16 @@ void Scheduler::RunWaiter(const WaiterPtr& w) {
         } catch (const std::exception& e) {
             rk::Log::Error("{}posted action failed: {}", rk::Log::Prefix("Scheduler", "Tick"), e.what());
         }
+    }
+    if (--resuming_ == 0) {
+        // A reset made inside what just ran left its fire-and-forget frames here; none of them is
+        // running any more.
+        std::unordered_map<void*, std::coroutine_handle<>> doomed;
+        {
+            std::lock_guard lock(detachedMutex_);
+            doomed.swap(doomed_);
+        }
+        for (auto& [addr, frame] : doomed) frame.destroy();
     }
 }
 
@@ -79,6 +92,7 @@ void Scheduler::AddDetached(std::coroutine_handle<> frame) {
 void Scheduler::RemoveDetached(std::coroutine_handle<> frame) {
     std::lock_guard lock(detachedMutex_);
     detached_.erase(frame.address());
+    doomed_.erase(frame.address());  // it ended by itself after a reset
 }
 std::size_t Scheduler::DetachedCount() const {
     std::lock_guard lock(detachedMutex_);
@@ -132,6 +146,12 @@ void Scheduler::Reset() {
     std::unordered_map<void*, std::coroutine_handle<>> detached;
     {
         std::lock_guard lock(detachedMutex_);
+        if (resuming_ > 0) {
+            // One of them may be the frame that called us, or await the one that did.
+            doomed_.merge(detached_);
+            detached_.clear();
+            return;
+        }
         detached.swap(detached_);
     }
     for (auto& [addr, frame] : detached) frame.destroy();

@@ -8,6 +8,7 @@
 // (a timer, a completion source, the posted queue), so destroying a waiting coroutine never leaves
 // a dangling resume behind. Reset() drops every pending continuation: waiters made before the
 // reset never run, and fire-and-forget tasks are destroyed.
+#include <atomic>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -51,7 +52,10 @@ public:
     void Tick(double scaledDeltaSeconds, double realDeltaSeconds);
 
     // Drops every pending continuation, timer and posted action, destroys every fire-and-forget
-    // task that is still running, and starts a new generation. Main thread only.
+    // task that is still running, and starts a new generation. Main thread only. Called from
+    // inside a continuation (the soft restart usually runs as a task), the fire-and-forget frames
+    // are destroyed once that continuation has reached its next wait or its end, so the code that
+    // called Reset never runs on a destroyed frame; nothing it awaited before the reset resumes.
     void Reset();
 
     // Runs an action on the main thread at the next Tick. Any thread.
@@ -59,7 +63,7 @@ public:
 
     double ScaledNowMs() const { return scaledNowMs_; }
     double RealNowMs() const { return realNowMs_; }
-    std::uint64_t Generation() const { return generation_; }
+    std::uint64_t Generation() const { return generation_.load(); }
     std::size_t PendingCount() const;
     std::size_t DetachedCount() const;
 
@@ -88,8 +92,12 @@ private:
     std::map<TimerKey, WaiterPtr> realTimers_;
     mutable std::mutex detachedMutex_;
     std::unordered_map<void*, std::coroutine_handle<>> detached_;
+    // Fire-and-forget frames dropped by a Reset made inside a continuation, destroyed once no
+    // continuation is running (guarded by detachedMutex_).
+    std::unordered_map<void*, std::coroutine_handle<>> doomed_;
+    int resuming_ = 0;  // continuations on the stack (main thread)
     std::uint64_t timerSeq_ = 0;
-    std::uint64_t generation_ = 1;
+    std::atomic<std::uint64_t> generation_{1};  // read by other threads when they make waiters
     double scaledNowMs_ = 0;
     double realNowMs_ = 0;
 };

@@ -209,6 +209,48 @@ TEST_F(TaskTest, ResetInsideAContinuationStopsTheRestOfTheTick) {
     EXPECT_EQ(ran, std::vector<int>{1});
 }
 
+// The soft restart itself runs as forgotten work: its own frame, and the frames it awaits, stay
+// alive until it next waits, and are dropped then.
+TEST_F(TaskTest, ResetFromInsideAForgottenTaskEndsItAtItsNextWait) {
+    std::vector<std::string> log;
+    auto inner = [&]() -> Task<int> {
+        co_await tasks::Yield();
+        Scheduler::Main().Reset();
+        log.push_back("inner after reset");
+        co_return 7;
+    };
+    auto restart = [&]() -> Task<void> {
+        const int v = co_await inner();
+        log.push_back("outer got " + std::to_string(v));
+        co_await tasks::Yield();
+        log.push_back("outer resumed");
+    };
+    auto bystander = [&]() -> Task<void> {
+        co_await tasks::Delay(5);
+        log.push_back("bystander");
+    };
+    restart().Forget();
+    bystander().Forget();
+    EXPECT_EQ(Scheduler::Main().DetachedCount(), 2u);
+    Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"inner after reset", "outer got 7"}));
+    EXPECT_EQ(Scheduler::Main().DetachedCount(), 0u);
+    Tick(1.0);
+    Tick(1.0);
+    EXPECT_EQ(log.size(), 2u);
+
+    // A forgotten task that ends right after the reset is not destroyed twice.
+    auto quick = [&]() -> Task<void> {
+        co_await tasks::Yield();
+        Scheduler::Main().Reset();
+        log.push_back("quick done");
+    };
+    quick().Forget();
+    Tick();
+    EXPECT_EQ(log.back(), "quick done");
+    EXPECT_EQ(Scheduler::Main().DetachedCount(), 0u);
+}
+
 TEST_F(TaskTest, SwitchToMainThreadFromAWorker) {
     std::thread::id ranOn;
     std::thread worker([&] { ContinueOnMain(ranOn).Forget(); });
