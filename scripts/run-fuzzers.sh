@@ -2,7 +2,7 @@
 # Runs every libFuzzer target found in DIR for SECONDS each, several at a time, starting from
 # the seed corpus in fuzz/corpus/<target>/ when there is one. Fails when any target finds a crash.
 set -euo pipefail
-dir="$1"
+dir="$(cd "$1" && pwd)"
 seconds="${2:-20}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
