@@ -135,8 +135,14 @@ void Materialize(Frame& frame, EntityRef e, const Asset& asset, const std::vecto
         ctx.AssetPath = asset.Path;
         ctx.ComponentIndex = index;
         ctx.Batch = batch;
-        proto->AddToEntity(frame, e, ctx);
+        if (!proto->AddToEntity(frame, e, ctx) && frame.Exists(e))
+            rk::Log::Error("{}entity {} already had component {} (asset '{}'): its data were overwritten", rk::Log::Prefix("Frame", "Create"), e.ToString(),
+                           reg.At(index).Name, asset.Path);
     }
+}
+
+void Materialized(Frame& frame, EntityRef e, AssetRef asset) {
+    if (frame.Exists(e)) frame.Signal(&ISignalOnEntityPrototypeMaterialized::OnEntityPrototypeMaterialized, e, asset);
 }
 
 }  // namespace
@@ -145,6 +151,7 @@ EntityRef CreateEntity(Frame& frame, const EntityPrototypeAsset& prototype) {
     const EntityRef e = frame.Create();
     if (!frame.Exists(e)) return e;
     Materialize(frame, e, prototype, prototype.Components, {});
+    Materialized(frame, e, prototype.Ref);
     return e;
 }
 
@@ -154,8 +161,14 @@ std::vector<EntityRef> CreateMapEntities(Frame& frame, const MapAsset& map) {
     for (std::size_t i = 0; i < map.Entities.size(); ++i) batch.push_back(frame.Create());
     for (std::size_t i = 0; i < map.Entities.size(); ++i)
         if (frame.Exists(batch[i])) Materialize(frame, batch[i], map, map.Entities[i].Components, batch);
+    if (frame.Context().Components().IndexOf<MapEntityLink>() >= 0)
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            if (frame.Exists(batch[i])) frame.Set(batch[i], MapEntityLink{static_cast<std::int32_t>(i + 1)});
+    for (std::size_t i = 0; i < map.Entities.size(); ++i) Materialized(frame, batch[i], map.Ref);
     return batch;
 }
+
+void RegisterMapEntityLink(ComponentRegistry& registry) { registry.Register<MapEntityLink>("MapEntityLink"); }
 
 // ---- kit parsers ----
 

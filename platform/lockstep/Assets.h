@@ -191,10 +191,22 @@ private:
     std::map<std::string, std::int64_t, std::less<>> byPath_;
 };
 
+// The kit's map-entity link: the entity's 1-based position in the map batch that made it. Set by
+// CreateMapEntities when the game registered it (RegisterMapEntityLink, after the kit's other
+// components).
+struct MapEntityLink {
+    std::int32_t Index = 0;
+    static void Serialize(MapEntityLink* p, FrameSerializer& s) { s.Serialize(p->Index); }
+};
+void RegisterMapEntityLink(ComponentRegistry& registry);
+
 // A new entity from a prototype: its component prototypes run in component registration order.
+// A prototype whose component the entity already has overwrites it and logs an error. When all
+// are set, ISignalOnEntityPrototypeMaterialized is raised with the entity and the prototype.
 // Prototypes of types that the frame's registry lacks are skipped with an error line.
 EntityRef CreateEntity(Frame& frame, const EntityPrototypeAsset& prototype);
-// The map's entities as one batch: all created first, then each materialised in order.
+// The map's entities as one batch: all created first, then each materialised in order (index k
+// of a map-entity field names the k-th); then the signal for each, with the map's AssetRef.
 std::vector<EntityRef> CreateMapEntities(Frame& frame, const MapAsset& map);
 
 // JSON forms of the kit's shapes (shared with the game's parsers).

@@ -45,6 +45,65 @@ void Frame::CopyFrom(const Frame& o) {
     for (std::size_t t = 0; t < stores_.size(); ++t) stores_[t] = o.stores_[t];
     heap_.CopyFrom(o.heap_);
     dynamicPolygons_ = o.dynamicPolygons_;
+    playerData_ = o.playerData_;
+}
+
+void Frame::SetPlayerCommand(PlayerRef player, std::unique_ptr<DeterministicCommand> command) {
+    if (player.Value < 0 || player.Value >= 1024) return;
+    const auto i = static_cast<std::size_t>(player.Value);
+    if (commands_.size() <= i) commands_.resize(i + 1);
+    commands_[i] = std::move(command);
+}
+
+void Frame::SetPlayerInputFlags(PlayerRef player, std::uint8_t flags) {
+    if (player.Value < 0 || player.Value >= 1024) return;
+    const auto i = static_cast<std::size_t>(player.Value);
+    if (inputFlags_.size() <= i) inputFlags_.resize(i + 1, PlayerInputNone);
+    inputFlags_[i] = flags;
+}
+
+bool Frame::SetPlayerData(PlayerRef player, std::span<const std::uint8_t> bytes) {
+    if (player.Value < 0 || player.Value >= 1024 || bytes.size() > 0xFFFF) return false;
+    HeapDictionary<std::int32_t, std::int32_t> d;
+    if (!TryResolveDictionary(playerData_, d)) {
+        playerData_ = AllocateDictionary<std::int32_t, std::int32_t>(8);
+        if (!TryResolveDictionary(playerData_, d)) return false;
+    }
+    std::int32_t handle = 0;
+    if (d.TryGetValue(player.Value, handle)) {
+        ListPtr<std::uint8_t> old{handle};
+        FreeCollection(old);
+        d.Remove(player.Value);
+    }
+    ListPtr<std::uint8_t> list = AllocateList<std::uint8_t>(std::max<std::int32_t>(1, static_cast<std::int32_t>(bytes.size())));
+    HeapList<std::uint8_t> l;
+    if (!TryResolveList(list, l)) return false;
+    for (std::uint8_t b : bytes)
+        if (!l.Add(b)) {
+            FreeCollection(list);
+            return false;
+        }
+    if (!d.Add(player.Value, list.Ptr)) {
+        FreeCollection(list);
+        return false;
+    }
+    return true;
+}
+
+bool Frame::GetPlayerData(PlayerRef player, std::vector<std::uint8_t>& bytes) {
+    HeapDictionary<std::int32_t, std::int32_t> d;
+    if (!TryResolveDictionary(playerData_, d)) return false;
+    std::int32_t handle = 0;
+    if (!d.TryGetValue(player.Value, handle)) return false;
+    HeapList<std::uint8_t> l;
+    if (!TryResolveList(ListPtr<std::uint8_t>{handle}, l)) return false;
+    bytes.assign(l.begin(), l.end());
+    return true;
+}
+
+bool Frame::HasPlayerData(PlayerRef player) {
+    HeapDictionary<std::int32_t, std::int32_t> d;
+    return TryResolveDictionary(playerData_, d) && d.ContainsKey(player.Value);
 }
 
 // ---- dynamic assets ----
@@ -325,6 +384,8 @@ void Frame::Serialize(FrameSerializer& s) {
     SerializeHeap(s);
     b.Serialize(dynamicPolygons_.Ptr);
     if (s.Reading() && dynamicPolygons_.Ptr != 0 && !heap_.IsValid(dynamicPolygons_.Ptr)) throw FrameFormatError("bad dynamic asset handle");
+    b.Serialize(playerData_.Ptr);
+    if (s.Reading() && playerData_.Ptr != 0 && !heap_.IsValid(playerData_.Ptr)) throw FrameFormatError("bad player data handle");
 }
 
 void Frame::SerializeEntities(FrameSerializer& s) {
@@ -582,6 +643,10 @@ std::vector<std::pair<std::string, std::uint64_t>> Frame::PartChecksums() {
         part("component " + ctx_->Components().At(static_cast<std::int32_t>(t)).Name,
              [&](FrameSerializer& s) { SerializeComponents(s, static_cast<std::int32_t>(t)); });
     part("heap", [&](FrameSerializer& s) { SerializeHeap(s); });
+    part("frame handles", [&](FrameSerializer& s) {
+        s.Stream().Serialize(dynamicPolygons_.Ptr);
+        s.Stream().Serialize(playerData_.Ptr);
+    });
     return parts;
 }
 

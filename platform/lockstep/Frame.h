@@ -21,6 +21,7 @@
 #include "platform/lockstep/FrameSerializer.h"
 #include "platform/lockstep/Heap.h"
 #include "platform/lockstep/HeapCollections.h"
+#include "platform/lockstep/KitSignals.h"
 #include "platform/lockstep/KitState.h"
 #include "platform/lockstep/Random.h"
 #include "platform/lockstep/Refs.h"
@@ -351,6 +352,43 @@ public:
             if (SystemIsEnabledInHierarchy(r.Index)) (r.Target->*fn)(static_cast<F&>(*this), args...);
     }
 
+    // ---- deterministic commands ----
+    // The command a player sent for the tick being simulated (decoded by the simulator with the
+    // context's command registry before the systems run), or null. Commands are not frame state:
+    // they are taken from the tick's inputs each time the tick is simulated, and dropped after it.
+    DeterministicCommand* GetPlayerCommand(PlayerRef player) const {
+        const auto i = static_cast<std::size_t>(player.Value);
+        return player.Value >= 0 && i < commands_.size() ? commands_[i].get() : nullptr;
+    }
+    template <typename T>
+    T* GetPlayerCommand(PlayerRef player) const {
+        return dynamic_cast<T*>(GetPlayerCommand(player));
+    }
+    // Used by the simulator; an index outside 0 .. 1023 is ignored.
+    void SetPlayerCommand(PlayerRef player, std::unique_ptr<DeterministicCommand> command);
+    void ClearPlayerCommands() {
+        commands_.clear();
+        inputFlags_.clear();
+    }
+
+    // ---- per-player input flags of the tick being simulated (not state, like commands) ----
+    // PlayerNotPresent: the tick carries no input for the player (disconnected, or never sent);
+    // the player's slot keeps the previous tick's input. PlayerHasCommand: a command came with it.
+    enum PlayerInputFlags : std::uint8_t { PlayerInputNone = 0, PlayerNotPresent = 1, PlayerHasCommand = 2 };
+    std::uint8_t GetPlayerInputFlags(PlayerRef player) const {
+        const auto i = static_cast<std::size_t>(player.Value);
+        return player.Value >= 0 && i < inputFlags_.size() ? inputFlags_[i] : std::uint8_t{PlayerInputNone};
+    }
+    bool IsPlayerPresent(PlayerRef player) const { return (GetPlayerInputFlags(player) & PlayerNotPresent) == 0; }
+    void SetPlayerInputFlags(PlayerRef player, std::uint8_t flags);
+
+    // ---- per-player data (frame state: copied, rolled back and serialized with the frame) ----
+    // The bytes of the game's per-player data (for example its user id) last set for the player.
+    // Set is false for a player index outside 0 .. 1023, more than 65535 bytes or a full heap.
+    bool SetPlayerData(PlayerRef player, std::span<const std::uint8_t> bytes);
+    bool GetPlayerData(PlayerRef player, std::vector<std::uint8_t>& bytes);
+    bool HasPlayerData(PlayerRef player);
+
     // ---- view events ----
     // A new event of type E (fields to be filled by the caller), or null when E's rule forbids
     // raising it in this frame.
@@ -422,6 +460,9 @@ private:
     FrameHeap heap_;
     DictionaryPtr<AssetRef, std::int32_t> dynamicPolygons_;  // path ref -> list of FPVector2
     std::vector<std::unique_ptr<EventBase>> events_;           // not state: raised this tick
+    std::vector<std::unique_ptr<DeterministicCommand>> commands_;  // not state: this tick's commands
+    std::vector<std::uint8_t> inputFlags_;                     // not state: this tick's input flags
+    DictionaryPtr<std::int32_t, std::int32_t> playerData_;     // player -> list of bytes
     std::vector<std::pair<std::int32_t, std::int32_t>> removing_;  // (type, index) being removed
     BitStream scratch_;                                        // checksum buffer
 };
@@ -470,5 +511,22 @@ bool FilterView<T...>::Next(EntityRef& entity, T*&... components) {
     }
     return false;
 }
+
+// A system that runs once per tick for every entity holding all of T... (the frame's filter, in
+// entity index order; culled entities of predicted frames are skipped unless UseCulling says no).
+template <typename... T>
+class SystemFilter : public SystemBase {
+public:
+    using SystemBase::SystemBase;
+    virtual void UpdateEntity(Frame& f, EntityRef entity, T*... components) = 0;
+    virtual bool UseCulling() const { return true; }
+    void Update(Frame& f) final {
+        auto each = [&](EntityRef e, T*... c) { UpdateEntity(f, e, c...); };
+        if (UseCulling())
+            f.Filter<T...>().Each(each);
+        else
+            f.FilterWithoutCulling<T...>().Each(each);
+    }
+};
 
 }  // namespace lockstep

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/lockstep/Commands.h"
 #include "platform/lockstep/Components.h"
 #include "platform/lockstep/FrameSerializer.h"
 #include "platform/lockstep/KitState.h"
@@ -89,6 +90,9 @@ public:
     const ComponentRegistry& Components() const { return components_; }
     ElementTypeRegistry& Elements() { return elements_; }
     const ElementTypeRegistry& Elements() const { return elements_; }
+    // The match's deterministic command types (none: commands reach the game only as bytes).
+    CommandRegistry& Commands() { return commands_; }
+    const CommandRegistry& Commands() const { return commands_; }
 
     // The match's systems, roots in list order (children follow their parent).
     void SetSystems(std::vector<std::unique_ptr<SystemBase>> roots);
@@ -119,6 +123,7 @@ private:
     GlobalsLayout layout_;
     ComponentRegistry components_;
     ElementTypeRegistry elements_;
+    CommandRegistry commands_;
     std::unique_ptr<SystemSet> systems_;
     std::vector<std::vector<ReactionReceiver>> added_, removed_;
     bool server_ = false;

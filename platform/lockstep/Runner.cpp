@@ -40,16 +40,21 @@ std::unique_ptr<Frame> Simulator::CreateInitialFrame() const {
 
 void Simulator::Step(Frame& frame, const TickInputs& inputs) const {
     frame.SetNumber(frame.Number() + 1);
+    frame.ClearPlayerCommands();
     const std::int32_t players = settings_.PlayerCount;
     for (std::int32_t p = 0; p < players && p < static_cast<std::int32_t>(inputs.size()); ++p) {
         const auto& in = inputs[static_cast<std::size_t>(p)];
-        if (in.PlayerData && callbacks_.OnPlayerData) callbacks_.OnPlayerData(frame, PlayerRef(p), *in.PlayerData);
+        if (!in.PlayerData) continue;
+        frame.SetPlayerData(PlayerRef(p), *in.PlayerData);
+        if (callbacks_.OnPlayerData) callbacks_.OnPlayerData(frame, PlayerRef(p), *in.PlayerData);
+        frame.Signal(&ISignalOnPlayerDataSet::OnPlayerDataSet, PlayerRef(p));
     }
     std::vector<std::byte> record(static_cast<std::size_t>(std::max(callbacks_.Input.RecordSize, 1)));
     for (std::int32_t p = 0; p < players; ++p) {
         const PlayerTickInput* in = p < static_cast<std::int32_t>(inputs.size()) ? &inputs[static_cast<std::size_t>(p)] : nullptr;
         void* slot = frame.InputSlotBytes(p);
         if (!in || !in->Input || !ValidInput(*in->Input)) {
+            frame.SetPlayerInputFlags(PlayerRef(p), Frame::PlayerNotPresent);
             if (slot) rk::Log::Warning("Got null input for player {}", p);
             continue;
         }
@@ -63,9 +68,19 @@ void Simulator::Step(Frame& frame, const TickInputs& inputs) const {
             rk::Log::Error("{}input of player {}: {}", rk::Log::Prefix("Simulator", "Step"), p, ex.what());
         }
     }
+    const CommandRegistry& commands = ctx_->Commands();
     for (std::int32_t p = 0; p < players && p < static_cast<std::int32_t>(inputs.size()); ++p) {
         const auto& in = inputs[static_cast<std::size_t>(p)];
-        if (!in.Command || !callbacks_.OnCommand) continue;
+        if (!in.Command) continue;
+        frame.SetPlayerInputFlags(PlayerRef(p), static_cast<std::uint8_t>(frame.GetPlayerInputFlags(PlayerRef(p)) | Frame::PlayerHasCommand));
+        if (!commands.Empty()) {
+            std::string error;
+            if (auto c = commands.Decode(*in.Command, &error))
+                frame.SetPlayerCommand(PlayerRef(p), std::move(c));
+            else
+                rk::Log::Error("{}command of player {}: {}", rk::Log::Prefix("Simulator", "Step"), p, error);
+        }
+        if (!callbacks_.OnCommand) continue;
         BitStream r = BitStream::ReaderView(*in.Command);
         try {
             callbacks_.OnCommand(frame, PlayerRef(p), r);
@@ -75,6 +90,12 @@ void Simulator::Step(Frame& frame, const TickInputs& inputs) const {
     }
     frame.UpdateSystems();
     frame.CommitDestroys();
+    frame.ClearPlayerCommands();
+}
+
+bool Simulator::ValidCommand(std::span<const std::uint8_t> bytes) const {
+    if (bytes.size() > 0xFFFF) return false;
+    return ctx_->Commands().Empty() || ctx_->Commands().IsValid(bytes);
 }
 
 // ---- recording ----
@@ -179,9 +200,13 @@ bool LocalSession::SetInput(std::int32_t player, std::span<const std::uint8_t> b
     return true;
 }
 bool LocalSession::SetCommand(std::int32_t player, std::span<const std::uint8_t> bytes) {
-    if (!Started() || !PlayerOk(*sim_, player) || bytes.size() > 0xFFFF) return false;
+    if (!Started() || !PlayerOk(*sim_, player) || !sim_->ValidCommand(bytes)) return false;
     next_[static_cast<std::size_t>(player)].Command = Bytes(bytes.begin(), bytes.end());
     return true;
+}
+bool LocalSession::SetCommand(std::int32_t player, const DeterministicCommand& command) {
+    if (sim_->Context().Commands().IdOf(command) < 0) return false;
+    return SetCommand(player, sim_->Context().Commands().Encode(command));
 }
 bool LocalSession::SetPlayerData(std::int32_t player, std::span<const std::uint8_t> bytes) {
     if (!Started() || !PlayerOk(*sim_, player) || bytes.size() > 0xFFFF) return false;
@@ -220,8 +245,26 @@ bool LocalSession::Tick(const TickInputs& inputs) {
             events_.Collect(again->Number(), again->TakeEvents());
         }
         if (again->CalculateChecksum() != frame_->CalculateChecksum()) {
-            const std::string where = FirstDifference(*frame_, *again);
-            syncFailure_ = "sync test failed at tick " + std::to_string(tick) + " (rolled back " + std::to_string(syncTicks_) + " ticks): " + where;
+            // Find the first re-simulated tick that differs from the first simulation: step once
+            // more from the oldest kept frame, comparing with the kept frame after each tick.
+            auto probe = sim_->CreateFrame();
+            probe->CopyFrom(*history_.front().first);
+            std::int32_t firstTick = tick;
+            std::string where;
+            for (std::size_t i = 0; i < history_.size(); ++i) {
+                sim_->Step(*probe, history_[i].second);
+                (void)probe->TakeEvents();
+                Frame& original = i + 1 < history_.size() ? *history_[i + 1].first : *frame_;
+                if (probe->CalculateChecksum() != original.CalculateChecksum()) {
+                    firstTick = probe->Number();
+                    where = FirstDifference(original, *probe);
+                    break;
+                }
+            }
+            if (where.empty()) where = FirstDifference(*frame_, *again);
+            syncFailure_ = "sync test failed at tick " + std::to_string(firstTick) + " (checked at tick " + std::to_string(tick) + ", rolled back " +
+                           std::to_string(syncTicks_) + " ticks): " + where;
+            syncFailureTick_ = firstTick;
             rk::Log::Error("{}{}", rk::Log::Prefix("LocalSession", "Tick"), *syncFailure_);
         }
     }
@@ -369,9 +412,13 @@ bool NetworkSession::SetLocalInput(std::int32_t player, std::span<const std::uin
     return true;
 }
 bool NetworkSession::SetLocalCommand(std::int32_t player, std::span<const std::uint8_t> bytes) {
-    if (!verified_ || !IsLocal(player) || bytes.size() > 0xFFFF) return false;
+    if (!verified_ || !IsLocal(player) || !sim_->ValidCommand(bytes)) return false;
     pendingLocal_[static_cast<std::size_t>(player)].Command = Bytes(bytes.begin(), bytes.end());
     return true;
+}
+bool NetworkSession::SetLocalCommand(std::int32_t player, const DeterministicCommand& command) {
+    if (sim_->Context().Commands().IdOf(command) < 0) return false;
+    return SetLocalCommand(player, sim_->Context().Commands().Encode(command));
 }
 bool NetworkSession::SetLocalPlayerData(std::int32_t player, std::span<const std::uint8_t> bytes) {
     if (!verified_ || !IsLocal(player) || bytes.size() > 0xFFFF) return false;
@@ -386,9 +433,11 @@ void NetworkSession::Receive() {
         // A peer runs at most a window (plus delay) ahead of what it has from us, and we at most
         // that ahead of it: anything farther is not a tick of this window.
         const std::int32_t horizon = v + 2 * (st.RollbackWindow + st.InputDelay) + 2;
+        // No input at all: the player is not present in that tick (as the room's relay reports a
+        // disconnected player); otherwise the input must have the fixed size.
         const bool ok = m->Player >= 0 && m->Player < st.PlayerCount && !IsLocal(m->Player) && m->Tick > 0 && m->Tick <= horizon &&
-                        m->Data.Input.has_value() && sim_->ValidInput(*m->Data.Input) && m->AckTick >= 0 && m->AckTick <= horizon &&
-                        (!m->Data.Command || m->Data.Command->size() <= 0xFFFF) && (!m->Data.PlayerData || m->Data.PlayerData->size() <= 0xFFFF);
+                        (!m->Data.Input || sim_->ValidInput(*m->Data.Input)) && m->AckTick >= 0 && m->AckTick <= horizon &&
+                        (!m->Data.Command || sim_->ValidCommand(*m->Data.Command)) && (!m->Data.PlayerData || m->Data.PlayerData->size() <= 0xFFFF);
         if (!ok) {
             if (m->Tick > v || m->Tick <= 0) {  // an old duplicate is not an error
                 ++rejected_;
@@ -401,7 +450,7 @@ void NetworkSession::Receive() {
         ack = std::max(ack, m->AckTick);
         if (m->Tick <= v || Known(m->Tick, m->Player)) continue;  // duplicate
         Slot(m->Tick, m->Player) = m->Data;
-        lastInput_[static_cast<std::size_t>(m->Player)] = *m->Data.Input;
+        if (m->Data.Input) lastInput_[static_cast<std::size_t>(m->Player)] = *m->Data.Input;
         // A predicted tick used something else: rebuild the prediction.
         const std::int32_t i = m->Tick - v - 1;
         if (m->Tick <= predicted_->Number() && i < static_cast<std::int32_t>(predictedInputs_.size()) &&

@@ -100,6 +100,9 @@ public:
     void Step(Frame& frame, const TickInputs& inputs) const;
     // Whether bytes are acceptable as a player's input (length only: values are never judged).
     bool ValidInput(std::span<const std::uint8_t> bytes) const { return static_cast<std::int32_t>(bytes.size()) == callbacks_.Input.SerializedBytes; }
+    // Whether bytes are acceptable as a command: at most 65535 bytes and, when the context has
+    // command types, exactly one registered command (the fields' values are not judged).
+    bool ValidCommand(std::span<const std::uint8_t> bytes) const;
 
 private:
     FrameContext* ctx_;
@@ -131,6 +134,8 @@ public:
     // Input and extras for the next tick of a player; invalid length or player is rejected.
     bool SetInput(std::int32_t player, std::span<const std::uint8_t> bytes);
     bool SetCommand(std::int32_t player, std::span<const std::uint8_t> bytes);
+    // A command of a type registered in the context's command registry (encoded with it).
+    bool SetCommand(std::int32_t player, const DeterministicCommand& command);
     bool SetPlayerData(std::int32_t player, std::span<const std::uint8_t> bytes);
     // Simulates one tick with the inputs set since the last one (inputs persist from tick to
     // tick; commands and player data are used once). Returns false once a sync test failed.
@@ -150,6 +155,8 @@ public:
     // the first differing part of the frame.
     void EnableSyncTest(std::int32_t ticks);
     const std::optional<std::string>& SyncFailure() const { return syncFailure_; }
+    // The first tick whose re-simulation differed (0 while the test has not failed).
+    std::int32_t SyncFailureTick() const { return syncFailureTick_; }
 
     // Recording of every tick's inputs and checksums.
     void StartRecording(Bytes runtimeConfig);
@@ -169,6 +176,7 @@ private:
     std::int32_t syncTicks_ = 0;
     std::deque<std::pair<std::unique_ptr<Frame>, TickInputs>> history_;  // frame before tick, inputs of tick
     std::optional<std::string> syncFailure_;
+    std::int32_t syncFailureTick_ = 0;
     bool recording_on_ = false;
     Recording recording_;
 };
@@ -241,6 +249,7 @@ public:
     // The local player's input for the next tick the session schedules.
     bool SetLocalInput(std::int32_t player, std::span<const std::uint8_t> bytes);
     bool SetLocalCommand(std::int32_t player, std::span<const std::uint8_t> bytes);
+    bool SetLocalCommand(std::int32_t player, const DeterministicCommand& command);
     bool SetLocalPlayerData(std::int32_t player, std::span<const std::uint8_t> bytes);
     // One tick of wall time: send local input, receive, advance verified, predict one more tick.
     void Tick();
