@@ -140,16 +140,26 @@ public:
 
     struct Awaiter {
         Handle h;
+        std::coroutine_handle<> awaiting;  // the coroutine this awaiter registered, if any
         bool await_ready() const noexcept { return !h || h.promise().done; }
-        void await_suspend(std::coroutine_handle<> awaiting) noexcept { h.promise().continuation = awaiting; }
+        void await_suspend(std::coroutine_handle<> a) {
+            // One continuation per task: a second one would silently replace the first.
+            if (h.promise().continuation) throw std::logic_error("the task is awaited already");
+            h.promise().continuation = awaiting = a;
+        }
         T await_resume() {
             if (!h) throw std::logic_error("co_await on an empty task");
             if (h.promise().error) std::rethrow_exception(h.promise().error);
-            if constexpr (!std::is_void_v<T>) return std::move(*h.promise().value);
+            // A finished task may be awaited again: copyable results stay in the task.
+            if constexpr (std::is_copy_constructible_v<T>)
+                return *h.promise().value;
+            else if constexpr (!std::is_void_v<T>)
+                return std::move(*h.promise().value);
         }
         ~Awaiter() {
             // The awaiting frame is being destroyed while the task still runs: forget it.
-            if (h && !h.promise().done) h.promise().continuation = nullptr;
+            if (h && awaiting && !h.promise().done && h.promise().continuation == awaiting)
+                h.promise().continuation = nullptr;
         }
     };
     Awaiter operator co_await() const& noexcept { return Awaiter{h_}; }

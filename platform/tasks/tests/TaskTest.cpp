@@ -251,6 +251,27 @@ TEST_F(TaskTest, ResetFromInsideAForgottenTaskEndsItAtItsNextWait) {
     EXPECT_EQ(Scheduler::Main().DetachedCount(), 0u);
 }
 
+TEST_F(TaskTest, ATaskIsAwaitedByOneCoroutineAtATimeAndKeepsItsResult) {
+    CompletionSource<int> source;
+    Task<int> shared = AddLater(source, 1);
+    std::vector<std::string> log;
+    auto waitFor = [&](std::string who) -> Task<void> {
+        const int v = co_await shared;
+        log.push_back(who + " " + std::to_string(v));
+    };
+    Task<void> first = waitFor("first");
+    Task<void> second = waitFor("second");  // would take the first one's place
+    ASSERT_TRUE(second.IsFaulted());
+    EXPECT_THROW(second.GetResult(), std::logic_error);
+    second = Task<void>();  // its frame goes; the first one still waits
+    source.TrySetResult(4);
+    EXPECT_EQ(log, std::vector<std::string>{"first 5"});
+    EXPECT_TRUE(first.IsReady());
+    Task<void> again = waitFor("again");  // a finished task answers every later await alike
+    EXPECT_EQ(log.back(), "again 5");
+    EXPECT_EQ(shared.GetResult(), 5);
+}
+
 TEST_F(TaskTest, SwitchToMainThreadFromAWorker) {
     std::thread::id ranOn;
     std::thread worker([&] { ContinueOnMain(ranOn).Forget(); });
