@@ -123,8 +123,12 @@ void Engine::Step(double dt) {
     fixedAccumulator_ += clock_.deltaTime;
     int steps = 0;
     while (fixedAccumulator_ + kFixedEpsilon >= clock_.fixedDeltaTime) {
+        if (steps++ >= maxFixedStepsPerFrame_) {
+            // Drop what does not fit, at once: a frame of hours must not loop over every step.
+            fixedAccumulator_ = 0;
+            break;
+        }
         fixedAccumulator_ -= clock_.fixedDeltaTime;
-        if (steps++ >= maxFixedStepsPerFrame_) continue;  // drop what does not fit
         clock_.fixedTime += clock_.fixedDeltaTime;
         clock_.inFixedStep = true;
         RunList(fixedUpdaters_, &Component::OnFixedUpdate, "OnFixedUpdate");

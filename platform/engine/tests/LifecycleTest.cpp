@@ -34,6 +34,22 @@ TEST_F(LifecycleTest, HookOrderOverFramesAndTeardown) {
     EXPECT_EQ(Take(), (Log{"a:OnDisable", "a:OnDestroy"}));  // no update once marked
 }
 
+TEST_F(LifecycleTest, FixedStepsPerFrameAreCappedAndTheRestDropped) {
+    eng.SetFixedDeltaTime(0.02);
+    Recorder& a = Add(GameObject::Create("A"), "a");
+    a.recordTicks = false;
+    eng.Step(0.07);  // three steps fit; 0.01 s carries over
+    EXPECT_EQ(a.fixedUpdates, 3);
+    eng.Step(0.01);
+    EXPECT_EQ(a.fixedUpdates, 4);
+    // A frame of a day (a device that slept; a test that jumps) runs 50 steps and drops the rest
+    // without walking through them.
+    eng.Step(86400.0);
+    EXPECT_EQ(a.fixedUpdates, 54);
+    eng.Step(0.02);
+    EXPECT_EQ(a.fixedUpdates, 55);
+}
+
 TEST_F(LifecycleTest, LateUpdateRunsAfterEveryUpdateOfTheFrame) {
     GameObject& go = GameObject::Create();
     Add(go, "a");
