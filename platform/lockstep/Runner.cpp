@@ -531,15 +531,31 @@ bool NetworkSession::Resync(std::span<const std::uint8_t> snapshot, std::string*
     if (!f->Restore(snapshot, error)) return false;
     f->SetVerified(true);
     const std::int32_t n = f->Number();
-    // Keep the known inputs of ticks after n.
-    std::deque<std::vector<std::optional<PlayerTickInput>>> keep;
-    for (std::size_t i = 0; i < known_.size(); ++i)
-        if (verified_->Number() + 1 + static_cast<std::int32_t>(i) > n) keep.push_back(std::move(known_[i]));
-    const std::int32_t firstKept = std::max(verified_->Number() + 1, n + 1);
-    known_.clear();
+    const std::int32_t old = verified_->Number();
+    const auto players = static_cast<std::size_t>(sim_->Settings().PlayerCount);
+    // Known inputs of the ticks after n: those this session verified itself already (n < old:
+    // they are simulated again from the snapshot), then those still waiting.
+    std::deque<std::vector<std::optional<PlayerTickInput>>> known;
+    for (std::int32_t t = n + 1; t <= old; ++t) {
+        std::vector<std::optional<PlayerTickInput>> entry(players);
+        const auto i = static_cast<std::size_t>(t - 1);
+        if (i < verifiedInputs_.size() && verifiedInputs_[i].size() == players)
+            for (std::size_t p = 0; p < players; ++p) entry[p] = verifiedInputs_[i][p];
+        known.push_back(std::move(entry));
+    }
+    for (std::size_t i = 0; i < known_.size(); ++i) {
+        const std::int32_t t = old + 1 + static_cast<std::int32_t>(i);
+        if (t <= n) continue;
+        while (static_cast<std::int32_t>(known.size()) < t - n - 1) known.emplace_back(players);
+        known.push_back(std::move(known_[i]));
+    }
+    known_ = std::move(known);
     verified_ = std::move(f);
-    for (std::int32_t t = n + 1; t < firstKept; ++t) known_.emplace_back(static_cast<std::size_t>(sim_->Settings().PlayerCount));
-    for (auto& k : keep) known_.push_back(std::move(k));
+    // Per-tick records stay indexed by tick - 1; ticks that only the snapshot holds keep 0 and
+    // no inputs.
+    checksums_.resize(static_cast<std::size_t>(std::max(n, 0)), 0);
+    verifiedInputs_.resize(static_cast<std::size_t>(std::max(n, 0)));
+    if (n > 0) checksums_[static_cast<std::size_t>(n - 1)] = verified_->CalculateChecksum();
     scheduled_ = std::max(scheduled_, n);
     predictedInputs_.clear();
     predicted_->CopyFrom(*verified_);

@@ -256,7 +256,9 @@ public:
     // Receives and verifies without predicting further (to let a session catch up).
     void Pump();
     // Replaces the verified frame with a snapshot of tick n (joining late or after a reconnection):
-    // inputs of ticks up to n are dropped, prediction restarts from it, GameResynced is raised.
+    // inputs of ticks up to n are dropped, those after n are kept (also of ticks this session had
+    // verified already, which are simulated again from the snapshot), prediction restarts from
+    // it, GameResynced is raised.
     bool Resync(std::span<const std::uint8_t> snapshot, std::string* error = nullptr);
     // While paused, Tick does nothing.
     bool Paused() const { return paused_; }
@@ -270,9 +272,10 @@ public:
     // True when no remote input arrived within the start time-out.
     bool StartTimedOut() const { return timedOut_; }
     std::int32_t RejectedMessages() const { return rejected_; }
-    // Checksum of each verified tick (for comparisons).
+    // Checksum of each verified tick, index tick - 1 (for comparisons). Ticks that a resync
+    // skipped hold 0, but for the snapshot's own tick.
     const std::vector<std::uint64_t>& VerifiedChecksums() const { return checksums_; }
-    // The inputs of each verified tick, from tick 1.
+    // The inputs of each verified tick, from tick 1 (empty for ticks a resync skipped).
     const std::vector<TickInputs>& VerifiedInputs() const { return verifiedInputs_; }
 
     rk::Event<Frame&> GameStarted;

@@ -159,3 +159,52 @@ TEST(Assets, BadDocumentsFailClearlyAndLoadNothing) {
         EXPECT_TRUE(fx.db.FindByPath("keep")) << c.what;
     }
 }
+
+namespace {
+struct MaterializedRecorder : SystemBase, ISignalOnEntityPrototypeMaterialized {
+    std::vector<std::pair<EntityRef, AssetRef>> seen;
+    std::vector<std::int32_t> linksWhenSignalled;
+    void OnEntityPrototypeMaterialized(Frame& f, EntityRef e, AssetRef asset) override {
+        seen.emplace_back(e, asset);
+        linksWhenSignalled.push_back(f.Count<Link>());
+    }
+};
+}  // namespace
+
+TEST(Assets, MaterialisationReportsOverwritesAndSignalsEachEntity) {
+    Fixture fx;
+    RegisterMapEntityLink(fx.ctx->Components());
+    auto rec = std::make_unique<MaterializedRecorder>();
+    MaterializedRecorder* r = rec.get();
+    std::vector<std::unique_ptr<SystemBase>> systems;
+    systems.push_back(std::move(rec));
+    fx.ctx->SetSystems(std::move(systems));
+    fx.db.LoadJson(R"({"assets": [
+      {"kind": "EntityPrototype", "path": "Twice|EntityPrototype",
+       "components": [{"type": "Link", "Value": 1}, {"type": "Link", "Value": 2}]},
+      {"kind": "Map", "path": "M", "entities": [{"components": [{"type": "Link", "Target": 3}]},
+                                                {"components": [{"type": "Link", "Target": 1}]},
+                                                {"components": [{"type": "Link", "Target": 2}]}]}]})");
+    Frame f(*fx.ctx);
+    f.InitializeSystems();
+    const auto* twice = fx.db.Get<EntityPrototypeAsset>("Twice|EntityPrototype");
+    EntityRef e;
+    {
+        rk::LogCapture log;
+        e = CreateEntity(f, *twice);
+        EXPECT_TRUE(log.Contains("already had component Link"));
+        EXPECT_TRUE(log.Contains("Twice|EntityPrototype"));
+    }
+    EXPECT_EQ(f.Get<Link>(e)->Value, 2);  // the later prototype overwrote the first
+    EXPECT_FALSE(f.Has<MapEntityLink>(e));
+    const auto* map = fx.db.Get<MapAsset>("M");
+    const auto batch = CreateMapEntities(f, *map);
+    ASSERT_EQ(batch.size(), 3u);
+    for (std::size_t i = 0; i < batch.size(); ++i) EXPECT_EQ(f.Get<MapEntityLink>(batch[i])->Index, static_cast<std::int32_t>(i + 1));
+    EXPECT_EQ(f.Get<Link>(batch[0])->Target, batch[2]);
+    // One signal per entity, after the whole batch was materialised.
+    ASSERT_EQ(r->seen.size(), 4u);
+    EXPECT_EQ(r->seen[0], std::make_pair(e, twice->Ref));
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(r->seen[i + 1], std::make_pair(batch[i], map->Ref));
+    EXPECT_EQ(r->linksWhenSignalled, (std::vector<std::int32_t>{1, 4, 4, 4}));
+}

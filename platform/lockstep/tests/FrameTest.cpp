@@ -225,3 +225,34 @@ TEST(FrameSignals, ListOrderEnabledOnlyNestedAndCopies) {
     f.Signal(&ISignalPing::OnPing, 0, FPVector2{});
     EXPECT_EQ(log.lines, (std::vector<std::string>{"B:ping0:0", "C:ping0:0"}));
 }
+
+namespace {
+struct HealAll : SystemFilter<kittest::Health, kittest::Position> {
+    HealAll() : SystemFilter("HealAll") {}
+    std::vector<std::int32_t> seen;
+    void UpdateEntity(Frame&, EntityRef e, kittest::Health* h, kittest::Position*) override {
+        seen.push_back(e.Index);
+        ++h->Current;
+    }
+};
+}  // namespace
+
+TEST(FrameSystems, FilteredSystemsVisitMatchingEntitiesInIndexOrder) {
+    std::vector<std::unique_ptr<SystemBase>> systems;
+    systems.push_back(std::make_unique<HealAll>());
+    auto ctx = kittest::MakeContext(std::move(systems));
+    Frame f(*ctx);
+    f.InitializeSystems();
+    std::vector<EntityRef> es;
+    for (int i = 0; i < 5; ++i) es.push_back(f.Create());
+    for (int i : {3, 0, 4}) f.Add(es[i], kittest::Health{});
+    for (int i : {0, 1, 3, 4}) f.Add(es[i], kittest::Position{});
+    f.SetVerified(false);
+    f.SetCullable(es[4], true);
+    f.SetCulled(es[4], true);  // culled in a predicted frame: skipped
+    f.UpdateSystems();
+    auto* s = ctx->Systems().Find<HealAll>();
+    EXPECT_EQ(s->seen, (std::vector<std::int32_t>{es[0].Index, es[3].Index}));
+    EXPECT_EQ(f.Get<kittest::Health>(es[3])->Current, 1);
+    EXPECT_EQ(f.Get<kittest::Health>(es[4])->Current, 0);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/lockstep/Runner.h"
 #include "platform/lockstep/tests/RunnerFixture.h"
 
@@ -252,4 +254,30 @@ TEST(TickAccumulator, ExactTicksFromWallTime) {
     EXPECT_EQ(acc.Add(1), 1);
     EXPECT_EQ(acc.Add(-5000), 0);
     EXPECT_EQ(acc.Add(10'000'000), 15);  // a stall is capped
+}
+
+namespace {
+// Misbehaves only from the third simulation of tick 4 on (the second re-simulation of it).
+struct ThirdTimeUnlucky : SystemBase {
+    std::map<std::int32_t, int> seen;
+    void Update(Frame& f) override {
+        if (++seen[f.Number()] >= 3 && f.Number() == 4)
+            f.Filter<Position>().Each([](EntityRef, Position* p) { p->Value.X += FP::Epsilon; });
+    }
+};
+}  // namespace
+
+TEST(LocalSession, SyncTestNamesTheFirstDifferingTickAndComponent) {
+    std::vector<std::unique_ptr<SystemBase>> extra;
+    extra.push_back(std::make_unique<ThirdTimeUnlucky>());
+    Game g(1, {0}, false, 1, std::move(extra));
+    LocalSession s(*g.sim);
+    s.Start();
+    s.EnableSyncTest(3);
+    for (int t = 1; t <= 4; ++t) ASSERT_TRUE(s.Tick()) << t;
+    EXPECT_FALSE(s.Tick());  // checked at tick 5, which re-simulates ticks 3 to 5
+    EXPECT_EQ(s.SyncFailureTick(), 4);
+    ASSERT_TRUE(s.SyncFailure());
+    EXPECT_NE(s.SyncFailure()->find("sync test failed at tick 4 (checked at tick 5"), std::string::npos) << *s.SyncFailure();
+    EXPECT_NE(s.SyncFailure()->find("component Position"), std::string::npos) << *s.SyncFailure();
 }
