@@ -59,6 +59,10 @@ CodecError TrailingBytes(const Reader& r, MsgType id) {
 }
 }  // namespace codec_detail
 
+std::string JsonText(const Json& json, int indent) {
+    return json.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 std::string HexText(std::span<const std::uint8_t> bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string s;

@@ -87,6 +87,10 @@ Result<std::optional<T>> Decode(std::span<const std::uint8_t> bytes) {
 std::string HexText(std::span<const std::uint8_t> bytes);
 bool ParseHexText(std::string_view text, std::vector<std::uint8_t>& bytes);
 
+// A JSON view as text. Strings from the wire need not be valid UTF-8: invalid bytes are shown
+// as U+FFFD rather than failing the dump (a log line must never throw).
+std::string JsonText(const Json& json, int indent = -1);
+
 // The inspection view of a value (secrets redacted unless asked otherwise).
 template <typename T>
 Json ToJson(const T& value, const JsonOptions& options = {}) {

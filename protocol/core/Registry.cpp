@@ -160,7 +160,7 @@ std::string DescribeMessage(const IMsg& message, const MessageRegistry& registry
     const IMsgTypePair* pair = registry.Find(message.msgType);
     if (!pair) return fmt::format("message {} (no class)", rk::EnumToString(message.msgType));
     const Json j = pair->ToJson(message, JsonOptions{true});
-    return fmt::format("{} {}", pair->ClassName(), j.is_null() ? std::string("(another class)") : j.dump());
+    return fmt::format("{} {}", pair->ClassName(), j.is_null() ? std::string("(another class)") : JsonText(j));
 }
 
 }  // namespace rk::proto

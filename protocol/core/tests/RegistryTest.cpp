@@ -77,6 +77,21 @@ TEST(Registry, FramesAndTheirFaults) {
         EXPECT_EQ(message, nullptr);
     }
 
+    // The length field's bounds: 8 (an empty body) to 16 MiB by default; the field is signed on
+    // the wire, so a negative length is refused as well.
+    struct Bound {
+        const char* header;
+        bool ok;
+    };
+    const Bound bounds[] = {{"08 00 00 00", true},  {"07 00 00 00", false}, {"00 00 00 01", true},
+                            {"01 00 00 01", false}, {"FF FF FF FF", false}, {"00 00 00 00", false}};
+    for (const auto& b : bounds) {
+        std::uint32_t length = 0;
+        EXPECT_EQ(ReadFrameLength(FromHex(b.header), length, error), b.ok) << b.header;
+    }
+    std::uint32_t length = 0;
+    EXPECT_FALSE(ReadFrameLength(FromHex("01 10 00 00"), length, error, FrameLimits{4096}));
+
     // A nil body gives no message; offset and size outside the bytes are refused.
     const auto nilFrame = FromHex("09 00 00 00 41 42 0F 00 C0");
     EXPECT_TRUE(TryDeserialize(nilFrame, 4, 5, message, error));
@@ -114,6 +129,17 @@ TEST(Registry, DumpsRedactSecrets) {
     // Asked for explicitly, the value is there (tests and tools only).
     req.accessToken = "x";
     EXPECT_EQ(ToJson(req, JsonOptions{false})["accessToken"], "x");
+}
+
+// Strings from the wire need not be valid UTF-8; a log line of such a message shows the
+// replacement character instead of throwing.
+TEST(Registry, DumpsOfInvalidTextDoNotThrow) {
+    auto r = Decode<TestCh::SecretReq>(FromHex("94 CE 00 0F 42 41 A0 A3 61 FF FE 00"));
+    ASSERT_TRUE(r.ok()) << r.error().ToString();
+    std::string line;
+    EXPECT_NO_THROW(line = DescribeMessage(*r.value()));
+    EXPECT_NE(line.find("\"DID\":\"a\xEF\xBF\xBD"), std::string::npos) << line;
+    EXPECT_NO_THROW((void)JsonText(ToJson(*r.value()), 2));
 }
 
 TEST(Registry, JsonFillsMembersAndKeepsDefaults) {

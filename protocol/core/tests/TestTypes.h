@@ -1,6 +1,7 @@
 #pragma once
 // Types declared only for the codec's tests: one of every wire-type word, a message with a
-// secret, a message with a run of positions without members, and a bus message.
+// secret, a message with a run of positions without members, a bus message, and the classes
+// of the worked bodies.
 #include "protocol/core/Protocol.h"
 
 namespace TestCh {
@@ -52,5 +53,18 @@ RK_MESSAGE(TestCh, EmptyReq, IMsg, CtoG_LogoutReq, RK_NO_FIELDS);
 #define RK_TESTCH_CHATMSG(X) \
     X(1, text, string)
 RK_PUBSUB_MESSAGE(TestCh, ChatMsg, ChatFriend, RK_TESTCH_CHATMSG);
+
+// The three classes of the worked bodies, under their ids.
+#define RK_TESTCH_SELECTROBOTREQ(X) \
+    X(1, robotMasterID, int32)
+RK_MESSAGE(TestCh, SelectRobotReq, IMsg, CtoG_SelectRobotReq, RK_TESTCH_SELECTROBOTREQ);
+
+#define RK_TESTCH_SELECTROBOTRES(X) \
+    X(2, selectedRobotMasterID, int32)
+RK_MESSAGE(TestCh, SelectRobotRes, IResMsg, CtoG_SelectRobotRes, RK_TESTCH_SELECTROBOTRES);
+
+#define RK_TESTCH_HEARTBEATREQ(X) \
+    X(1, ClientDate, timestamp)
+RK_MESSAGE(TestCh, HeartBeatReq, IMsg, CtoG_HeartBeatReq, RK_TESTCH_HEARTBEATREQ);
 
 }  // namespace TestCh
