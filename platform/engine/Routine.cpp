@@ -35,7 +35,7 @@ void Routine::WaitAwaiter::await_suspend(std::coroutine_handle<>) {
 }
 
 bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<>) {
-    started = record->runner->Start(record->owner, std::exchange(child, nullptr), record->name, record);
+    started = record->runner->Start(record->owner, std::exchange(child, nullptr), record->name, record, std::move(guard));
     if (!started || started->finished) return false;  // ended at once: carry on
     record->wait = WaitKind::Child;
     record->child = started;
@@ -62,18 +62,21 @@ std::size_t RoutineRunner::Count() const {
 }
 
 std::shared_ptr<RoutineRecord> RoutineRunner::Start(Component* owner, Routine::Handle frame, std::string name,
-                                                    RoutineRecord* parent) {
+                                                    RoutineRecord* parent, std::function<bool()> guard) {
     if (!frame) return nullptr;
     auto record = std::make_shared<RoutineRecord>();
     record->runner = this;
     record->frame = frame;
     record->owner = owner;
     record->name = std::move(name);
-    if (parent) record->parent = parent->weak_from_this();
+    if (parent) {
+        record->parent = parent->weak_from_this();
+        record->guard = guard ? std::move(guard) : parent->guard;
+    }
     frame.promise().record = record.get();
     records_.push_back(record);
     if (owner) owner->routines_.push_back(record);
-    Resume(record);
+    Resume(record, /*firstStep=*/true);
     return record;
 }
 
@@ -88,10 +91,36 @@ void RoutineRunner::Park(RoutineRecord& r, WaitKind kind, double seconds, std::f
     }
 }
 
-void RoutineRunner::Resume(const std::shared_ptr<RoutineRecord>& keep) {
+bool RoutineRunner::GuardAllows(RoutineRecord& r) {
+    if (!r.guard) return true;
+    try {
+        return r.guard();
+    } catch (const std::exception& e) {
+        rk::Log::Error("{}resume guard of routine '{}' failed: {}", rk::Log::Prefix("Routine", "Resume"), r.name, e.what());
+    } catch (...) {
+        rk::Log::Error("{}resume guard of routine '{}' failed", rk::Log::Prefix("Routine", "Resume"), r.name);
+    }
+    return false;
+}
+
+void RoutineRunner::ResumeWaitingParent(RoutineRecord& r) {
+    // A routine awaiting this one continues in the same frame.
+    auto parent = r.parent.lock();
+    if (parent && !parent->finished && !parent->running && parent->wait == WaitKind::Child &&
+        parent->child.get() == &r)
+        Resume(parent);
+}
+
+void RoutineRunner::Resume(const std::shared_ptr<RoutineRecord>& keep, bool firstStep) {
     // `keep` holds the record alive while its body runs, whatever the body stops.
     RoutineRecord& r = *keep;
     if (r.finished || r.stopRequested) return;
+    if (!firstStep && !GuardAllows(r)) {
+        if (r.finished) return;  // the guard stopped it itself
+        Finish(r, false);
+        ResumeWaitingParent(r);
+        return;
+    }
     r.wait = WaitKind::None;
     r.predicate = nullptr;
     r.child.reset();
@@ -110,11 +139,7 @@ void RoutineRunner::Resume(const std::shared_ptr<RoutineRecord>& keep) {
             }
         }
         Finish(r, true);
-        // A routine awaiting this one continues in the same frame.
-        auto parent = r.parent.lock();
-        if (parent && !parent->finished && !parent->running && parent->wait == WaitKind::Child &&
-            parent->child.get() == &r)
-            Resume(parent);
+        ResumeWaitingParent(r);
     } else if (r.stopRequested) {
         Finish(r, false);
     }

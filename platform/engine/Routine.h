@@ -58,6 +58,10 @@ struct WaitWhile {
 
 enum class WaitKind { None, NextFrame, ScaledTime, RealTime, EndOfFrame, Predicate, Child };
 
+class Routine;
+// A nested routine that may be cut short between its steps (see WithResumeGuard).
+struct GuardedRoutine;
+
 class Routine {
 public:
     struct promise_type;
@@ -75,10 +79,12 @@ public:
     struct ChildAwaiter {
         RoutineRecord* record;
         Handle child;
+        std::function<bool()> guard;
         std::shared_ptr<RoutineRecord> started;
-        ChildAwaiter(RoutineRecord* r, Handle c) : record(r), child(c) {}
+        ChildAwaiter(RoutineRecord* r, Handle c, std::function<bool()> g = {}) : record(r), child(c), guard(std::move(g)) {}
         ChildAwaiter(ChildAwaiter&& o) noexcept
-            : record(o.record), child(std::exchange(o.child, nullptr)), started(std::move(o.started)) {}
+            : record(o.record), child(std::exchange(o.child, nullptr)), guard(std::move(o.guard)),
+              started(std::move(o.started)) {}
         ~ChildAwaiter();
         bool await_ready() const noexcept { return !child; }
         bool await_suspend(std::coroutine_handle<>);
@@ -116,6 +122,7 @@ public:
             return {record, WaitKind::Predicate, 0, [p = std::move(w.predicate)] { return !p(); }};
         }
         ChildAwaiter await_transform(Routine&& child) { return ChildAwaiter(record, child.Release()); }
+        ChildAwaiter await_transform(GuardedRoutine&& child);
         template <typename T>
         TaskAwaiter<T> await_transform(tasks::Task<T>& task) {
             return {record, &task};
@@ -146,6 +153,24 @@ private:
     Handle h_;
 };
 
+struct GuardedRoutine {
+    Routine routine;
+    std::function<bool()> keepGoing;
+};
+
+// co_await WithResumeGuard(work, keepGoing): runs `work` as a nested routine whose first step runs
+// at once, as always; before every later resume of it (and of the routines it awaits in turn),
+// `keepGoing` is asked, and when it answers false (or throws) that routine ends there: the rest of
+// its body never runs. The awaiting routine continues in the frame in which the nested one ends,
+// by completion or by its guard. Cancellation of a blocking run between its steps is built on this.
+inline GuardedRoutine WithResumeGuard(Routine work, std::function<bool()> keepGoing) {
+    return GuardedRoutine{std::move(work), std::move(keepGoing)};
+}
+
+inline Routine::ChildAwaiter Routine::promise_type::await_transform(GuardedRoutine&& child) {
+    return ChildAwaiter(record, child.routine.Release(), std::move(child.keepGoing));
+}
+
 // One started routine. Owned by the runner and by its owner's list; handles hold it weakly.
 struct RoutineRecord : std::enable_shared_from_this<RoutineRecord> {
     RoutineRunner* runner = nullptr;
@@ -163,6 +188,7 @@ struct RoutineRecord : std::enable_shared_from_this<RoutineRecord> {
     bool finished = false;
     bool completed = false;  // ran to its end (not stopped)
     std::function<void(bool completed)> onEnd;
+    std::function<bool()> guard;  // asked before every resume after the first; false ends it
 
     RoutineRecord() = default;
     RoutineRecord(const RoutineRecord&) = delete;
@@ -197,8 +223,10 @@ public:
     explicit RoutineRunner(const Clock& clock) : clock_(clock) {}
     ~RoutineRunner();
 
+    // Starts a routine and runs its first step. A nested routine (with `parent`) takes `guard`, or
+    // else its parent's.
     std::shared_ptr<RoutineRecord> Start(Component* owner, Routine::Handle frame, std::string name,
-                                         RoutineRecord* parent = nullptr);
+                                         RoutineRecord* parent = nullptr, std::function<bool()> guard = {});
     void Stop(const std::shared_ptr<RoutineRecord>& record);
     void StopAll(Component* owner);
     // Resumes routines whose wait on a frame, on time, on a predicate, or on a child is over.
@@ -211,7 +239,9 @@ public:
     void Park(RoutineRecord& record, WaitKind kind, double seconds, std::function<bool()> predicate);
 
 private:
-    void Resume(const std::shared_ptr<RoutineRecord>& record);
+    void Resume(const std::shared_ptr<RoutineRecord>& record, bool firstStep = false);
+    bool GuardAllows(RoutineRecord& record);
+    void ResumeWaitingParent(RoutineRecord& record);
     void Finish(RoutineRecord& record, bool completed);
     void Compact();
     bool Ready(RoutineRecord& record);

@@ -242,4 +242,70 @@ TEST_F(RoutineTest, RoutineAsTaskAndTaskInRoutine) {
     EXPECT_EQ(Take(), (Log{"got 5"}));
 }
 
+// A blocking run that may be cancelled between the steps of its work: the step being waited for
+// ends, the rest of the work never runs, and the run goes on in that frame.
+Routine Work(std::shared_ptr<Log> log) {
+    log->push_back("step 1");
+    co_await engine::WaitForSeconds(2);
+    log->push_back("step 2");
+    co_await [](std::shared_ptr<Log> l) -> Routine {
+        l->push_back("nested 1");
+        co_await engine::NextFrame();
+        l->push_back("nested 2");
+    }(log);
+    log->push_back("step 3");
+}
+
+Routine BlockingRun(std::shared_ptr<Log> log, Routine work, const bool& canceled) {
+    co_await engine::WithResumeGuard(std::move(work), [&canceled] { return !canceled; });
+    log->push_back("run ended");
+}
+
+TEST_F(RoutineTest, AResumeGuardEndsNestedWorkBetweenItsSteps) {
+    bool canceled = false;
+    // Cancelled while the work waits two seconds: the run ends when the wait does.
+    host->StartRoutine(BlockingRun(log, Work(log), canceled));
+    EXPECT_EQ(Take(), (Log{"step 1"}));
+    eng.Step(1.0);
+    canceled = true;
+    eng.Step(0.5);
+    EXPECT_TRUE(Take().empty());
+    eng.Step(0.5);
+    EXPECT_EQ(Take(), (Log{"run ended"}));
+    EXPECT_EQ(host->RunningRoutineCount(), 0u);
+
+    // Not cancelled: every step runs, and the run ends in the frame the work ends.
+    canceled = false;
+    host->StartRoutine(BlockingRun(log, Work(log), canceled));
+    eng.Step(2.0);
+    EXPECT_EQ(Take(), (Log{"step 1", "step 2", "nested 1"}));
+    eng.Step(0.1);
+    EXPECT_EQ(Take(), (Log{"nested 2", "step 3", "run ended"}));
+
+    // Cancelled inside a nested routine: it inherits the guard and ends, and so does the work.
+    host->StartRoutine(BlockingRun(log, Work(log), canceled));
+    eng.Step(2.0);
+    Take();
+    canceled = true;
+    eng.Step(0.1);
+    EXPECT_EQ(Take(), (Log{"run ended"}));
+
+    // Cancelled before the work started: its first step still runs.
+    host->StartRoutine(BlockingRun(log, Work(log), canceled));
+    EXPECT_EQ(Take(), (Log{"step 1"}));
+    eng.Step(2.0);
+    EXPECT_EQ(Take(), (Log{"run ended"}));
+    EXPECT_EQ(host->RunningRoutineCount(), 0u);
+
+    // A guard that throws counts as a cancellation.
+    rk::LogCapture capture;
+    host->StartRoutine([](std::shared_ptr<Log> l) -> Routine {
+        co_await engine::WithResumeGuard(Work(l), []() -> bool { throw std::runtime_error("no handler"); });
+        l->push_back("run ended");
+    }(log));
+    eng.Step(2.0);
+    EXPECT_EQ(Take(), (Log{"step 1", "run ended"}));
+    EXPECT_TRUE(capture.Contains("no handler"));
+}
+
 }  // namespace
