@@ -103,6 +103,9 @@ public:
     bool unscaledTime = false;
     // Keeps states and parameters when the object is deactivated (else they reset on enable).
     bool keepStateOnDisable = false;
+    // The drawn pose goes back to the model's default values when the animator is disabled
+    // (state for the backend; parameters and states follow keepStateOnDisable).
+    bool writeDefaultValuesOnDisable = false;
 
     std::size_t LayerCount() const;
     int GetLayerIndex(std::string_view name) const;  // -1 when absent

@@ -176,7 +176,7 @@ struct KillsOnDestruction {
 TEST_F(KillTest, ClosuresWhoseDestructorsUseTheManager) {
     float v = 0.0f, w = 0.0f;
     Move(w, 1.0f, 10.0f, &w);
-    auto owner = std::make_shared<KillsOnDestruction>(&m, &w);
+    auto owner = std::shared_ptr<KillsOnDestruction>(new KillsOnDestruction{&m, &w});
     Move(v, 1.0f, 0.5f).OnComplete([owner] {});
     owner.reset();
     m.Update(1.0f, 1.0f);  // v's tween ends and is released: the destructor kills w's and makes a new one
