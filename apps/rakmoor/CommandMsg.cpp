@@ -50,7 +50,7 @@ int Decode(const std::string& idText, const std::string& hex) {
         std::printf("null\n");
         return 0;
     }
-    std::printf("%s\n", pair->ToJson(*message, rk::proto::JsonOptions{true}).dump(2).c_str());
+    std::printf("%s\n", rk::proto::JsonText(pair->ToJson(*message, rk::proto::JsonOptions{true}), 2).c_str());
     return 0;
 }
 

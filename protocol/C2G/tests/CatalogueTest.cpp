@@ -69,6 +69,62 @@ TEST(C2GCatalogue, EveryClassFollowsTheChannelRules) {
     }
 }
 
+// Every client-channel id is carried by the class of its name (C2G. and the member name without
+// its prefix), except the ids whose class is named otherwise and the two classes under GtoA ids;
+// the nine ids that no class carries stay unfiled. So each class sits under its own id and the
+// channel's ids are all covered.
+TEST(C2GCatalogue, EveryIdIsCarriedByTheClassOfItsName) {
+    const auto classes = ChannelClasses();
+    const std::map<std::string, std::string> otherNames = {
+        {"CtoG_CreateTeamReq", "TeamCreateReq"},
+        {"CtoG_CreateTeamRes", "TeamCreateRes"},
+        {"CtoG_LeaveTeamReq", "TeamLeaveReq"},
+        {"CtoG_LeaveTeamRes", "TeamLeaveRes"},
+        {"CtoG_InviteTeamReq", "TeamInviteReq"},
+        {"CtoG_InviteTeamRes", "TeamInviteRes"},
+        {"CtoG_InviteTeamAcceptReq", "TeamInviteAcceptReq"},
+        {"CtoG_InviteTeamAcceptRes", "TeamInviteAcceptRes"},
+        {"CtoG_InviteTeamRejectReq", "TeamInviteRejectReq"},
+        {"CtoG_InviteTeamRejectRes", "TeamInviteRejectRes"},
+        {"CtoG_JoinTeamRequestReq", "TeamJoinRequestReq"},
+        {"CtoG_JoinTeamRequestRes", "TeamJoinRequestRes"},
+        {"CtoG_AcceptTeamJoinReq", "TeamJoinRequestAcceptReq"},
+        {"CtoG_AcceptTeamJoinRes", "TeamJoinRequestAcceptRes"},
+        {"CtoG_RejectTeamJoinReq", "TeamJoinRequestRejectReq"},
+        {"CtoG_RejectTeamJoinRes", "TeamJoinRequestRejectRes"},
+        {"CtoG_KickTeamReq", "TeamKickReq"},
+        {"CtoG_KickTeamRes", "TeamKickRes"},
+        {"CtoG_TeamInviteAcceptToTeammateSig", "TeamInviteAcceptTeammateSig"},
+        {"CtoG_TeamInviteRejectToTeammateSig", "TeamInviteRejectTeamMateSig"},
+        {"CtoG_TeamMatchingStateChangeSig", "TeamReadyStateChangeSig"},
+        {"CtoG_TeamOnOfflineSig", "TeamMemberOnOfflineSig"},
+        {"CtoG_AdminCommandReq", "CheatCommandReq"},
+        {"CtoG_AdminCommandRes", "CheatCommandRes"},
+        {"GtoA_RefreshFriendOnOfflineReq", "RefreshFriendOnOfflineReq"},
+        {"GtoA_RefreshFriendOnOfflineRes", "RefreshFriendOnOfflineRes"},
+    };
+    const std::set<std::string> withoutClass = {
+        "CtoG_GetPlayerInfoReq", "CtoG_GetPlayerInfoRes", "CtoG_CreateTeamCodeReq", "CtoG_CreateTeamCodeRes",
+        "CtoG_JoinTeamReq",      "CtoG_JoinTeamRes",      "CtoG_GetEventsReq",      "CtoG_GetEventsRes",
+        "GtoC_RefreshMissionSig"};
+
+    std::map<std::string, std::string> expected;  // class -> id member
+    for (const auto& e : rk::EnumEntries<MsgType>()) {
+        const std::string member(e.Name);
+        if (withoutClass.contains(member)) continue;
+        if (auto it = otherNames.find(member); it != otherNames.end()) {
+            expected[it->second] = member;
+        } else if (member.starts_with("CtoG_") || member.starts_with("GtoC_")) {
+            expected[member.substr(5)] = member;
+        }
+    }
+    std::map<std::string, std::string> actual;
+    for (const auto& [name, pair] : classes) actual[name] = rk::EnumToString(pair->Id());
+    EXPECT_EQ(actual, expected);
+    for (const auto& member : withoutClass)
+        EXPECT_EQ(rk::proto::Serializers().Find(*rk::EnumFromName<MsgType>(member)), nullptr) << member;
+}
+
 // The members that never appear in a log line: the session token, the publisher kit's and the
 // wallet's access tokens, and the one-time authorisation and mint addresses. Every other member
 // of the channel is shown.

@@ -116,6 +116,15 @@ TEST(C2GLayouts, EncodeByteForByteAndDecodeBack) {
         {"OnceRewardRes", "{\"onceRewardBit\":1099511627776}", "94 CE 00 0F 42 7B 00 80 CF 00 00 01 00 00 00 00 00"},  // 64-bit bit set
         {"TeamJoinRequestReq", "{\"teamCode\":\"AB12\"}", "93 CE 00 0F 45 6C A4 41 42 31 32 00"},  // recvPlayerUID travels as 0
         {"SelectPilotReq", "{\"pilotMasterID\":101}", "93 CE 00 0F 42 49 65 A0"},  // empty nftKeyId is A0, not nil
+        {"SelectProfileIconReq", "{\"profileIconMasterID\":3}", "92 CE 00 0F 42 4D 03"},  // the one-id selections: two elements
+        {"SelectProfileIconRes", "{\"selectedProfileIconMasterID\":3}", "93 CE 00 0F 42 4E 00 03"},  // their replies: three
+        {"SelectKillMarkerReq", "{\"killMarkerMasterID\":300}", "92 CE 00 0F 42 4F CD 01 2C"},
+        {"SelectKillMarkerRes", "{\"selectedKillMarkerMasterID\":300}", "93 CE 00 0F 42 50 00 CD 01 2C"},
+        {"SelectFrameReq", "{\"frameMasterID\":7}", "92 CE 00 0F 42 53 07"},
+        {"SelectFrameRes", "{\"selectedFrameMasterID\":7}", "93 CE 00 0F 42 54 00 07"},
+        {"SelectBadgeReq", "{\"badgeMasterID\":1}", "92 CE 00 0F 42 7D 01"},
+        {"SelectBadgeRes", "{\"selectedBadgeMasterID\":1}", "93 CE 00 0F 42 7E 00 01"},
+        {"SingleGameResultReq", "{\"isAbnormalEnd\":true}", "94 CE 00 0F 43 D8 9F 00 00 00 00 00 00 00 00 A0 00 9A C0 00 00 00 00 00 00 80 80 00 00 C7 0C FF 00 00 00 00 FF FF FF F1 88 6E 09 00 00 00 90 C3"},  // abnormal end: a default result (statistics start with nil), no top players
         {"SearchFriendReq", "{\"PlayerUID\":9,\"SearchType\":\"PlayerTag\",\"PlayerTag\":\"ABC\"}", "95 CE 00 0F 44 47 09 02 A0 A3 41 42 43"},
         {"StartMatchmakingReq", "{\"regionCode\":\"Dev\",\"battleType\":1,\"modeMatchCondition\":4,\"isRankGame\":true}", "95 CE 00 0F 43 D1 01 01 04 C3"},
         {"ChangeEmoticonSlotReq", "{\"emoticons\":{\"7\":0,\"9\":5}}", "92 CE 00 0F 42 51 82 07 00 09 05"},  // emoticon id to slot bits
