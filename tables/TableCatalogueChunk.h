@@ -51,6 +51,13 @@ TableType MakeTableType() {
             const std::vector<Row> rows = ReadRows<Row>(reader);
             return RowsToJson<Row>(rows);
         },
+        [](std::span<const std::uint8_t> file) { (void)ReadTable<T>(file); },
+        []() -> nlohmann::json {
+            const auto& table = TableSlot<T>::value;
+            if (!table) return nullptr;
+            return RowsToJson<Row>(table->Rows());
+        },
+        [] { return SourceKeys<Row>(); },
         [] { TableSlot<T>::value.reset(); },
     };
 }

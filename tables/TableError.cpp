@@ -11,6 +11,7 @@ std::string_view TableFaultName(TableFault fault) {
         case TableFault::InvalidStringLength: return "invalid string length";
         case TableFault::Overflow: return "overflow";
         case TableFault::InvalidDate: return "invalid date";
+        case TableFault::InvalidData: return "invalid data";
     }
     return "unknown fault";
 }

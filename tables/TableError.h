@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace rk::tables {
 
@@ -14,6 +15,7 @@ enum class TableFault {
     InvalidStringLength,  // a string length that is negative as a signed 32-bit value
     Overflow,             // a negative array count
     InvalidDate,          // a DateTime outside 0001-01-01 .. 9999-12-31 23:59:59.9999999
+    InvalidData,          // a value the table itself refuses when it is built (a Regex range)
 };
 
 std::string_view TableFaultName(TableFault fault);
@@ -32,6 +34,24 @@ private:
     std::size_t offset_;
     TableFault fault_;
     std::string detail_;
+};
+
+// Thrown by a table's constructor when a row holds a value the table cannot be built from
+// (most tables take their columns as they come; the Regex table parses its ranges). The load
+// turns it into a TableLoadError with the fault InvalidData at the offset of that row.
+class TableDataError : public std::invalid_argument {
+public:
+    TableDataError(std::size_t row, std::string column, const std::string& detail)
+        : std::invalid_argument("row " + std::to_string(row) + ": column " + column + ": " + detail),
+          row_(row),
+          column_(std::move(column)) {}
+
+    std::size_t Row() const { return row_; }
+    const std::string& Column() const { return column_; }
+
+private:
+    std::size_t row_;
+    std::string column_;
 };
 
 }  // namespace rk::tables

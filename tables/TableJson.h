@@ -7,9 +7,13 @@
 //   Boolean                  true / false
 //   Single                   number ("NaN", "Infinity", "-Infinity" for those values)
 //   String                   string
-//   Real                     number (Float = the number, RawFP = number x 65536 rounded half
-//                            to even), or [Float, RawFP] when the two halves differ (Float
-//                            written as a Single is)
+//   Real                     number: Float = the number as binary32 (nearest, ties to even),
+//                            RawFP = the number x 65536 rounded to the nearest integer,
+//                            halves away from zero (both exact from the decimal text when the
+//                            source is read with ParseTableSource); or [Float, RawFP] where
+//                            the data needs a particular raw value (0.1 as [0.1, 6553] and
+//                            [0.1, 6554]); written as a number when the number gives both
+//                            halves back, else as the pair
 //   DateTime                 "yyyy-MM-dd HH:mm:ss[.fffffff]" (unspecified kind),
 //                            the same + " UTC" (UTC kind), + " UTC as local" (local kind: the
 //                            UTC instant; read back as device-local time), or the Int64
@@ -40,7 +44,23 @@ namespace rk::tables {
 // "NaN", "Infinity", "-Infinity" for the values JSON numbers cannot hold.
 nlohmann::json FloatToJson(float value);
 float FloatFromJson(const nlohmann::json& j);  // throws std::invalid_argument
+// value x 65536 rounded to the nearest integer, halves away from zero (throws
+// std::invalid_argument when it does not fit a raw fixed-point value).
 std::int64_t RawFPFromNumber(double value);
+// The Real of a decimal number text (JSON number syntax), exactly: Float the binary32 nearest
+// the decimal value, RawFP the decimal value x 65536 rounded halves away from zero. Throws
+// std::invalid_argument for a text that is no number or a value beyond the raw range.
+Real RealFromDecimal(std::string_view text);
+// Parses a table source. A number with a fraction or an exponent is first read as the double
+// nearest to it; where that double would round differently from the decimal itself (to
+// binary32, or to RawFP at a half), the double next to it on the decimal's side is kept
+// instead, so every Single and Real column derives from the number as written. Throws
+// nlohmann::json::parse_error for bad JSON and std::invalid_argument for a number whose two
+// roundings no double satisfies (write it as [Float, RawFP]).
+nlohmann::json ParseTableSource(std::string_view text);
+// The text of a table source: one row per line, its keys in the given (column) order, keys the
+// order does not name after them. "[]" for no rows.
+std::string FormatTableSource(const nlohmann::json& rows, std::span<const std::string> keys);
 // The text form of a date; nothing for a local date whose instant has no civil text.
 std::optional<std::string> DateTimeToJson(const DateTime& value);
 DateTime DateTimeFromJson(std::string_view text);  // throws std::invalid_argument
@@ -145,6 +165,22 @@ struct Repeated<std::array<T, N>> : std::true_type {
     static constexpr std::size_t Count = N;
 };
 }  // namespace json_detail
+
+// The keys of a row's source object, in column order.
+template <DeclaredRow Row>
+std::vector<std::string> SourceKeys() {
+    std::vector<std::string> keys;
+    ForEachColumn<Row>([&](const auto& c) {
+        using T = typename std::remove_cvref_t<decltype(c)>::ValueType;
+        if constexpr (json_detail::Repeated<T>::value) {
+            for (std::size_t i = 0; i < json_detail::Repeated<T>::Count; ++i)
+                keys.push_back(std::string(c.name) + std::to_string(i + 1));
+        } else {
+            keys.emplace_back(c.name);
+        }
+    });
+    return keys;
+}
 
 template <DeclaredRow Row>
 nlohmann::json RowToJson(const Row& row) {

@@ -24,6 +24,7 @@ public:
     std::string_view Table() const { return table_; }
     std::size_t Position() const { return pos_; }
     std::size_t Remaining() const { return data_.size() - pos_; }
+    std::span<const std::uint8_t> Data() const { return data_; }
 
     std::int32_t ReadInt32() {
         Need(4);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/base/Log.h"
+#include "tables/TableError.h"
 #include "tables/Tables.h"
 
 LanguageTable::LanguageTable(std::vector<Row> rows) : TableBase(std::move(rows)), byKey_(MakeDictionary(&Row::Key)) {}
@@ -45,7 +45,7 @@ bool RegexTable::TryOptimizeRegexString(FilterFlags flag, std::string& pattern,
     for (std::size_t i = 0; i < Rows().size(); ++i) {
         const Row& row = Rows()[i];
         const auto a = static_cast<std::int32_t>(GetFlagsByRow(row.IsUseChat, row.IsUseName));
-        if (((f & a) != 0 || f == a) && parsed_[i]) ranges.push_back(*parsed_[i]);
+        if ((f & a) != 0 || f == a) ranges.push_back(parsed_[i]);
     }
     if (ranges.empty()) return false;
     std::stable_sort(ranges.begin(), ranges.end(),
@@ -72,12 +72,9 @@ RegexTable::RegexTable(std::vector<Row> rows) : TableBase(std::move(rows)) {
     parsed_.reserve(Rows().size());
     for (std::size_t i = 0; i < Rows().size(); ++i) {
         try {
-            parsed_.emplace_back(GetMinMaxUnicodeRange(Rows()[i].Unicode));
+            parsed_.push_back(GetMinMaxUnicodeRange(Rows()[i].Unicode));
         } catch (const std::invalid_argument& e) {
-            parsed_.emplace_back(std::nullopt);
-            invalidRows_.push_back({i, e.what()});
-            rk::Log::Error("{}row {} (ID {}) left out of the character filters: {}",
-                           rk::Log::Prefix("RegexTable", "RegexTable"), i, Rows()[i].ID, e.what());
+            throw rk::tables::TableDataError(i, "Unicode", e.what());
         }
     }
     for (std::int32_t flag = 0; flag < 4; ++flag) {

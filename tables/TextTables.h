@@ -97,9 +97,9 @@ struct RegexTableRow {
 RK_DEFINE_ENUM(RegexTableFilterFlags, std::int32_t, RK_REGEX_FILTERFLAGS)
 
 // One allowed range of characters per row. Construction builds one character filter per filter
-// kind. A row whose Unicode text does not parse (see ParseUnicodeRange) adds nothing to any
-// filter: it is logged as an error and listed in InvalidRows(), so a bad row can only narrow
-// what input accepts, never widen it.
+// kind. A row whose Unicode text does not parse (see ParseUnicodeRange) fails the construction
+// with a rk::tables::TableDataError naming the row and column, so loading the table fails with
+// the fault InvalidData and the filters of the previous Regex table stay in force.
 class RegexTable : public rk::tables::TableBase<RegexTableRow> {
 public:
     static constexpr std::string_view FileName = "Regex";
@@ -113,13 +113,6 @@ public:
     // The pattern text of one kind ("[" + the ranges side by side + "]"), for logs and tests.
     const std::string& Pattern(FilterFlags flag) const;
 
-    // Rows left out of the filters, with the reason, in file order.
-    struct InvalidRow {
-        std::size_t Index = 0;  // position in Rows()
-        std::string Reason;
-    };
-    const std::vector<InvalidRow>& InvalidRows() const { return invalidRows_; }
-
     // The filter of one kind of the last Regex table loaded into Tables (it keeps that table
     // alive). Throws std::logic_error before a Regex table has been loaded.
     static std::shared_ptr<const CharacterFilter> CombinedRegex(FilterFlags flag);
@@ -130,13 +123,11 @@ public:
     static CodePointRange GetMinMaxUnicodeRange(std::string_view unicodeRange);
     // "min-max" as characters.
     static std::string ToPrettyUnicodeRegexRange(char32_t min, char32_t max);
-    // The pattern and ranges of one kind; false (empty pattern, no ranges) when no valid row
-    // belongs.
+    // The pattern and ranges of one kind; false (empty pattern, no ranges) when no row belongs.
     bool TryOptimizeRegexString(FilterFlags flag, std::string& pattern, std::vector<CodePointRange>& ranges) const;
 
 private:
-    std::vector<std::optional<CodePointRange>> parsed_;  // per row; nothing for an invalid row
-    std::vector<InvalidRow> invalidRows_;
+    std::vector<CodePointRange> parsed_;  // per row
     std::array<CharacterFilter, 4> filters_;
     std::array<std::string, 4> patterns_;
 };

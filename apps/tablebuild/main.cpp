@@ -1,41 +1,96 @@
-// tablebuild: builds a content folder from its readable sources.
-//   tablebuild SRC OUT     every Table/<Name>.json of a declared table becomes
-//                          Table/<Name>.bytes; every other file is copied as it is. A
-//                          declared table that Table/TableList.txt names but that has no
-//                          source is written as an empty table (and said so).
-//   tablebuild --dump NAME FILE   prints the rows of a table file as JSON source.
+// tablebuild: the content tool. It turns a folder of readable sources into the content folder
+// the client loads, and a content folder back into sources.
+//   tablebuild SRC OUT            every Table/<Name>.json of a declared table becomes
+//                                 Table/<Name>.bytes; every other file is copied as it is. A
+//                                 declared table that Table/TableList.txt names but that has
+//                                 no source is written as an empty table (and said so).
+//   tablebuild --sources DIR OUT  every Table/<Name>.bytes of a declared table becomes the
+//                                 source Table/<Name>.json (every column of every row, one row
+//                                 per line); every other file is copied as it is.
+//   tablebuild --dump NAME FILE   prints the rows of one table file as its source.
+// Nothing is written until every input has been read and checked: a bad source (file, row,
+// column and what is wrong) or a table file that does not load ends the run with status 1 and
+// an untouched OUT.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/base/Log.h"
 #include "tables/LoadingRoad.h"
 #include "tables/TableCatalogue.h"
 #include "tables/TableError.h"
+#include "tables/TableJson.h"
 #include "tables/TableNames.h"
 
 namespace fs = std::filesystem;
 using rk::tables::FindDeclaredTable;
+using rk::tables::TableType;
 
 namespace {
 
-std::vector<std::uint8_t> ReadFile(const fs::path& p) {
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open " + p.string());
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteFile(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + p.string());
+Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// What a run writes, by path relative to OUT; kept until every input has been checked.
+using Output = std::map<fs::path, Bytes>;
+
+void WriteOutput(const fs::path& out, const Output& files) {
+    for (const auto& [rel, bytes] : files) {
+        const fs::path p = out / rel;
+        fs::create_directories(p.parent_path());
+        std::ofstream file(p, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!file) throw std::runtime_error("cannot write " + p.string());
+    }
+}
+
+// The declared table of a file under Table/ with the given extension, or nothing (the file is
+// copied). A file of that extension naming no declared table is an error.
+const TableType* TableOf(const fs::path& rel, std::string_view extension, std::vector<std::string>& errors) {
+    if (!rel.has_parent_path() || rel.parent_path() != "Table" || rel.extension() != extension) return nullptr;
+    const std::string name = rel.stem().string();
+    const TableType* type = FindDeclaredTable(name);
+    if (!type)
+        errors.push_back(rel.generic_string() + ": " +
+                         (rk::tables::IsTableName(name) ? "the columns of this table are not declared yet" : "names no table"));
+    return type;
+}
+
+// A source error names the file, then the row and column (RowsFromJson and the table's own
+// checks put "row N: column C: …" first).
+std::string SourceError(const fs::path& rel, const std::string& what) { return rel.generic_string() + ": " + what; }
+
+std::vector<fs::path> FilesOf(const fs::path& dir) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), dir));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+int Finish(const fs::path& out, const Output& files, const std::vector<std::string>& errors) {
+    if (!errors.empty()) {
+        for (const std::string& e : errors) std::fprintf(stderr, "tablebuild: %s\n", e.c_str());
+        std::fprintf(stderr, "tablebuild: %zu error(s); nothing written to %s\n", errors.size(), out.string().c_str());
+        return 1;
+    }
+    WriteOutput(out, files);
+    return 0;
 }
 
 int Build(const fs::path& src, const fs::path& out) {
@@ -43,62 +98,91 @@ int Build(const fs::path& src, const fs::path& out) {
         std::fprintf(stderr, "tablebuild: %s is not a directory\n", src.string().c_str());
         return 2;
     }
+    Output files;
+    std::vector<std::string> errors;
     std::set<std::string> built;
-    int tables = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(src)) {
-        if (!entry.is_regular_file()) continue;
-        const fs::path rel = fs::relative(entry.path(), src);
-        const bool inTableDir = rel.has_parent_path() && rel.parent_path() == "Table";
-        if (inTableDir && rel.extension() == ".json") {
-            const std::string name = rel.stem().string();
-            const auto* type = FindDeclaredTable(name);
-            if (!type) {
-                std::fprintf(stderr, "tablebuild: %s: %s\n", rel.string().c_str(),
-                             rk::tables::IsTableName(name) ? "the columns of this table are not declared yet"
-                                                           : "names no table");
-                return 1;
-            }
-            const auto bytes = ReadFile(entry.path());
-            nlohmann::json json;
-            try {
-                json = nlohmann::json::parse(bytes.begin(), bytes.end());
-                WriteFile(out / "Table" / (name + ".bytes"), type->fileFromJson(json));
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "tablebuild: %s: %s\n", rel.string().c_str(), e.what());
-                return 1;
-            }
-            built.insert(name);
-            ++tables;
+    for (const fs::path& rel : FilesOf(src)) {
+        const bool isSource = rel.has_parent_path() && rel.parent_path() == "Table" && rel.extension() == ".json";
+        if (!isSource) {
+            files[rel] = ReadFile(src / rel);
             continue;
         }
-        fs::create_directories((out / rel).parent_path());
-        fs::copy_file(entry.path(), out / rel, fs::copy_options::overwrite_existing);
+        const TableType* type = TableOf(rel, ".json", errors);
+        if (!type) continue;
+        const Bytes text = ReadFile(src / rel);
+        try {
+            const nlohmann::json rows =
+                rk::tables::ParseTableSource(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+            Bytes bytes = type->fileFromJson(rows);
+            type->check(bytes);  // what the table itself refuses when it is built
+            files[fs::path("Table") / (std::string(type->name) + ".bytes")] = std::move(bytes);
+            built.insert(std::string(type->name));
+        } catch (const rk::tables::TableLoadError& e) {
+            errors.push_back(SourceError(rel, e.Detail()));
+        } catch (const std::exception& e) {
+            errors.push_back(SourceError(rel, e.what()));
+        }
     }
-    const fs::path list = src / rk::tables::kTableListAddress;
     std::string empty;
-    if (fs::is_regular_file(list)) {
-        const auto bytes = ReadFile(list);
-        for (const std::string& name : rk::tables::SplitTableList(std::string(bytes.begin(), bytes.end()))) {
-            const auto* type = FindDeclaredTable(name);
+    if (const auto list = files.find(fs::path(rk::tables::kTableListAddress)); list != files.end()) {
+        const std::string text(list->second.begin(), list->second.end());
+        for (const std::string& name : rk::tables::SplitTableList(text)) {
+            const TableType* type = FindDeclaredTable(name);
             if (!type || built.count(name)) continue;
             empty += (empty.empty() ? "" : ", ") + name;
-            WriteFile(out / "Table" / (name + ".bytes"), type->fileFromJson(nlohmann::json::array()));
+            files[fs::path("Table") / (name + ".bytes")] = type->fileFromJson(nlohmann::json::array());
             built.insert(name);
         }
     }
+    const int status = Finish(out, files, errors);
+    if (status != 0) return status;
     if (!empty.empty()) std::printf("tablebuild: listed tables without a source, written empty: %s\n", empty.c_str());
-    std::printf("tablebuild: %d table sources built into %s\n", tables, out.string().c_str());
+    std::printf("tablebuild: %zu tables built into %s\n", built.size(), out.string().c_str());
     return 0;
 }
 
+std::string SourceOf(const TableType& type, const Bytes& file) {
+    return rk::tables::FormatTableSource(type.fileToJson(file), type.sourceKeys());
+}
+
+int Sources(const fs::path& dir, const fs::path& out) {
+    if (!fs::is_directory(dir)) {
+        std::fprintf(stderr, "tablebuild: %s is not a directory\n", dir.string().c_str());
+        return 2;
+    }
+    Output files;
+    std::vector<std::string> errors;
+    std::size_t tables = 0;
+    for (const fs::path& rel : FilesOf(dir)) {
+        const bool isTable = rel.has_parent_path() && rel.parent_path() == "Table" && rel.extension() == ".bytes";
+        if (!isTable) {
+            files[rel] = ReadFile(dir / rel);
+            continue;
+        }
+        const TableType* type = TableOf(rel, ".bytes", errors);
+        if (!type) continue;
+        try {
+            const Bytes bytes = ReadFile(dir / rel);
+            type->check(bytes);
+            files[fs::path("Table") / (std::string(type->name) + ".json")] = ToBytes(SourceOf(*type, bytes));
+            ++tables;
+        } catch (const std::exception& e) {
+            errors.push_back(rel.generic_string() + ": " + e.what());
+        }
+    }
+    const int status = Finish(out, files, errors);
+    if (status == 0) std::printf("tablebuild: %zu table sources written to %s\n", tables, out.string().c_str());
+    return status;
+}
+
 int Dump(const std::string& name, const fs::path& file) {
-    const auto* type = FindDeclaredTable(name);
+    const TableType* type = FindDeclaredTable(name);
     if (!type) {
         std::fprintf(stderr, "tablebuild: %s is not a declared table\n", name.c_str());
         return 2;
     }
     try {
-        std::cout << type->fileToJson(ReadFile(file)).dump(2) << "\n";
+        std::cout << SourceOf(*type, ReadFile(file));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tablebuild: %s\n", e.what());
         return 1;
@@ -109,13 +193,19 @@ int Dump(const std::string& name, const fs::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    rk::Log::SetLevel(rk::LogLevel::Warning);
     try {
-        if (argc == 4 && std::string(argv[1]) == "--dump") return Dump(argv[2], argv[3]);
-        if (argc == 3) return Build(argv[1], argv[2]);
+        const std::string first = argc > 1 ? argv[1] : "";
+        if (argc == 4 && first == "--dump") return Dump(argv[2], argv[3]);
+        if (argc == 4 && first == "--sources") return Sources(argv[2], argv[3]);
+        if (argc == 3 && first.rfind("--", 0) != 0) return Build(argv[1], argv[2]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tablebuild: %s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: tablebuild SRC_DIR OUT_DIR\n       tablebuild --dump TABLE FILE\n");
+    std::fprintf(stderr,
+                 "usage: tablebuild SRC_DIR OUT_DIR          sources to a content folder\n"
+                 "       tablebuild --sources DIR OUT_DIR    a content folder back to sources\n"
+                 "       tablebuild --dump TABLE FILE        one table file as its source\n");
     return 2;
 }

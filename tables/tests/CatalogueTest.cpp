@@ -20,7 +20,12 @@ void CheckTable() {
     using Row = typename T::Row;
     SCOPED_TRACE(std::string(T::FileName));
     Tables::Clear();
-    const auto rows = fill::RandomRows<Row>(60, 11);
+    auto rows = fill::RandomRows<Row>(60, 11);
+    if constexpr (std::is_same_v<Row, RegexTableRow>) {
+        // The Regex table refuses a range it cannot parse: give it valid ones.
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i].Unicode = "[\\u" + std::to_string(1000 + i) + "-\\u" + std::to_string(2000 + 7 * i) + "]";
+    }
     const auto file = WriteTableFile<Row>(rows);
 
     const LoadResult r = Tables::Load_Seperate(file, T::FileName);

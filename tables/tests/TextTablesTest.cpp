@@ -49,7 +49,6 @@ TEST(RegexTableTest, BuildsOneFilterPerKindWithRangesSideBySide) {
         for (const char32_t ch : c.accepted) EXPECT_TRUE(f.Accepts(ch)) << static_cast<unsigned>(ch);
         for (const char32_t ch : c.rejected) EXPECT_FALSE(f.Accepts(ch)) << static_cast<unsigned>(ch);
     }
-    EXPECT_TRUE(table.InvalidRows().empty());
 }
 
 TEST(RegexTableTest, MergesOverlapsKeepsTouchingRangesAndFullCodePoints) {
@@ -108,16 +107,45 @@ TEST(RegexTableTest, ParsesRangeTexts) {
     EXPECT_EQ(RegexTable::GetFlagsByRow(true, true), Flags::Everything);
 }
 
-TEST(RegexTableTest, InvalidRowsAreLeftOutAndReported) {
-    rk::LogCapture log;
-    const RegexTable table({Range("[\\u0041-\\u005A]", true, true), Range("\\U0061-\\U007A", true, true),
-                            Range("[\\u007A-\\u0061]", false, true)});
-    ASSERT_EQ(table.InvalidRows().size(), 2u);
-    EXPECT_EQ(table.InvalidRows()[0].Index, 1u);
-    EXPECT_EQ(table.InvalidRows()[1].Index, 2u);
-    EXPECT_TRUE(log.Contains("left out of the character filters"));
-    EXPECT_EQ(table.Pattern(Flags::IsUseChat), "[A-Z]");
-    EXPECT_FALSE(table.Filter(Flags::Everything).Accepts(U'a'));
+TEST(RegexTableTest, AnInvalidRowFailsTheLoadAndKeepsTheEarlierFilters) {
+    using rk::tables::TableFault;
+    using rk::tables::TableLoadError;
+    Tables::Clear();
+    LoadRows<RegexTable>(FourRows());
+    const auto before = Tables::Regex();
+    struct Case {
+        const char* unicode;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"\\U0061-\\U007A", "not a hexadecimal number"},  // "\U" in capitals is not removed
+        {"[\\u007A-\\u0061]", "start after its end"},
+        {"[\\uD800]", "surrogate code point"},
+        {"[\\u110000]", "code point out of range"},
+        {"", "empty code point"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unicode);
+        // The bad row is the third: its offset is that of the row, after the count and two rows.
+        std::vector<RegexTableRow> rows = {Range("[\\u0041-\\u005A]", true, true), Range("[\\u0030]", true, false),
+                                           Range(c.unicode, false, true)};
+        const auto file = rk::tables::WriteTableFile<RegexTableRow>(rows);
+        rows.pop_back();
+        const std::size_t offset = rk::tables::WriteTableFile<RegexTableRow>(rows).size();
+        try {
+            Tables::Load_Seperate(file, "Regex");
+            ADD_FAILURE() << "loaded";
+        } catch (const TableLoadError& e) {
+            EXPECT_EQ(e.Table(), "Regex");
+            EXPECT_EQ(e.Fault(), TableFault::InvalidData);
+            EXPECT_EQ(e.Offset(), offset);
+            EXPECT_NE(e.Detail().find("row 2: column Unicode"), std::string::npos) << e.Detail();
+            EXPECT_NE(e.Detail().find(c.why), std::string::npos) << e.Detail();
+        }
+        EXPECT_EQ(Tables::Regex(), before);
+        EXPECT_TRUE(RegexTable::CombinedRegex(Flags::IsUseName)->Accepts(U'7'));
+    }
+    Tables::Clear();
 }
 
 TEST(RegexTableTest, CombinedRegexFollowsTheLoadedTable) {

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# A bad source fails the content tool with the file, the row and the column, and nothing is
+# written; so does a content folder whose table file does not load.
+# usage: tool-errors.sh TABLEBUILD WORK_DIR
+set -uo pipefail
+tool=$1 work=$2
+rm -rf "$work" && mkdir -p "$work/src/Table"
+fail=0
+expect_error() {  # name, expected message part; runs on $work/src
+    local out
+    rm -rf "$work/out"
+    if out=$("$tool" "$work/src" "$work/out" 2>&1); then echo "$1: the tool succeeded"; fail=1; return; fi
+    if ! grep -qF -- "$2" <<<"$out"; then echo "$1: no '$2' in: $out"; fail=1; fi
+    if [ -e "$work/out" ]; then echo "$1: something was written"; fail=1; fi
+}
+printf 'Shop\r\nRegex\r\n' >"$work/src/Table/TableList.txt"
+echo '[{"ShopID": 1}]' >"$work/src/Table/Shop.json"
+echo '[{"ID": 1, "Unicode": "[\\u0041-\\u005A]"}]' >"$work/src/Table/Regex.json"
+if ! "$tool" "$work/src" "$work/good" >/dev/null; then echo "good sources failed"; fail=1; fi
+
+echo '[{"ShopID": 1}, {"ShopID": 2, "Price": "ten"}]' >"$work/src/Table/Shop.json"
+expect_error "wrong type" "Table/Shop.json: row 1: column Price: expected an integer"
+echo '[{"ShopID": 1, "Prize": 3}]' >"$work/src/Table/Shop.json"
+expect_error "unknown column" 'Table/Shop.json: row 0: unknown column "Prize"'
+echo '[{"ShopID": 1, "StartDate": "2024-13-01"}]' >"$work/src/Table/Shop.json"
+expect_error "bad date" "Table/Shop.json: row 0: column StartDate:"
+echo '[{"ShopID": 1, "CurrencyType": "Bitcoin"}]' >"$work/src/Table/Shop.json"
+expect_error "unknown member" 'row 0: column CurrencyType: "Bitcoin" names no member'
+echo '[{"ShopID": 1},' >"$work/src/Table/Shop.json"
+expect_error "bad JSON" "Table/Shop.json: "
+echo '[{"ShopID": 1}]' >"$work/src/Table/Shop.json"
+echo '[{"ID": 1, "Unicode": "[\\u005A-\\u0041]"}]' >"$work/src/Table/Regex.json"
+expect_error "a row the table refuses" "Table/Regex.json: row 0: column Unicode:"
+echo '[]' >"$work/src/Table/Regex.json"
+echo '[]' >"$work/src/Table/Shopp.json"
+expect_error "no such table" "Table/Shopp.json: names no table"
+rm "$work/src/Table/Shopp.json"
+
+# The other way: a table file that does not load.
+"$tool" "$work/src" "$work/content" >/dev/null || fail=1
+printf '\x05\x00\x00\x00' >"$work/content/Table/Shop.bytes"
+if out=$("$tool" --sources "$work/content" "$work/back" 2>&1); then echo "a truncated file went back to a source"; fail=1; fi
+grep -qF "Table/Shop.bytes: table Shop: end of data" <<<"$out" || { echo "no file and fault in: $out"; fail=1; }
+[ -e "$work/back" ] && { echo "sources were written"; fail=1; }
+[ $fail -eq 0 ] && echo "errors reported, nothing written"
+exit $fail
