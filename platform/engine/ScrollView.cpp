@@ -320,10 +320,11 @@ void RecycledScrollView::Refresh() {
     for (int index = firstIndex; index <= lastIndex; ++index) {
         if (alive_.count(index)) continue;
         GameObject* cell = nullptr;
-        if (!pool_.empty()) {
+        while (!cell && !pool_.empty()) {  // a binder may have destroyed pooled cells meanwhile
             cell = pool_.back().Get();
             pool_.pop_back();
-        } else {
+        }
+        if (!cell) {
             cell = &cellBuilder(*this);
             ++created_;
             if (cell->Parent() != &c->GetGameObject()) cell->SetParent(&c->GetGameObject(), false);

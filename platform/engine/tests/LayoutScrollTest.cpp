@@ -219,6 +219,15 @@ TEST_F(ScrollTest, RecycledListBindsTheRightRowsWhileScrolling) {
     // Fewer items: cells beyond the data go back to the pool.
     view.SetItemCount(3);
     EXPECT_EQ(indices(), (std::vector<int>{0, 1, 2}));
+
+    // A binder that destroys the pooled cells at once: new ones are built instead.
+    view.cellBinder = [&](GameObject& cell, int index) {
+        boundTo[&cell] = index;
+        for (GameObject* child : std::vector<GameObject*>(cell.Parent()->Children()))
+            if (!child->ActiveSelf()) eng.DestroyImmediate(child);
+    };
+    view.SetItemCount(1000);
+    EXPECT_EQ(indices(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST_F(ScrollTest, RecycledGridByColumns) {
