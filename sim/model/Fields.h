@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -39,7 +40,10 @@
 
 #include "platform/lockstep/BitStream.h"
 #include "platform/lockstep/FP.h"
+#include "platform/lockstep/FrameSerializer.h"
 #include "platform/lockstep/Heap.h"
+#include "platform/lockstep/KitState.h"
+#include "platform/lockstep/Random.h"
 #include "platform/lockstep/Refs.h"
 
 namespace rk::fields {
@@ -103,6 +107,30 @@ struct NullableFPVector2 {
     }
 };
 
+// The generated bit-set family (Sim.BitSet18 ... Sim.BitSet4096) is the kit's BitSet<N>; each
+// size has its own hash seed. A bit set hashes as a record with one fixed-array field.
+template <int N>
+inline constexpr std::int32_t kBitSetSeed = 0;
+template <> inline constexpr std::int32_t kBitSetSeed<1024> = 37;
+template <> inline constexpr std::int32_t kBitSetSeed<128> = 41;
+template <> inline constexpr std::int32_t kBitSetSeed<18> = 43;
+template <> inline constexpr std::int32_t kBitSetSeed<2048> = 47;
+template <> inline constexpr std::int32_t kBitSetSeed<256> = 53;
+template <> inline constexpr std::int32_t kBitSetSeed<4096> = 59;
+template <> inline constexpr std::int32_t kBitSetSeed<512> = 61;
+
+template <typename T>
+inline constexpr bool kIsBitSet = false;
+template <int N>
+inline constexpr bool kIsBitSet<lockstep::BitSet<N>> = true;
+
+// The kit's own per-frame state types embedded in the globals block (their layout is the kit's).
+template <typename T>
+inline constexpr bool kIsKitState =
+    std::is_same_v<T, lockstep::RNGSession> || std::is_same_v<T, lockstep::FrameMetaData> ||
+    std::is_same_v<T, lockstep::NavMeshRegionMask> || std::is_same_v<T, lockstep::PhysicsState> ||
+    std::is_same_v<T, lockstep::PhysicsSceneSettings>;
+
 // ---- hashes -------------------------------------------------------------------------------
 
 constexpr std::uint32_t Hash64(std::uint64_t v) {
@@ -146,6 +174,26 @@ constexpr std::uint32_t HashOf(const T& v) {
         return v.HasValue() ? HashOf(v.Value) : 0u;
     } else if constexpr (kIsHeapHandle<T>) {
         return static_cast<std::uint32_t>(v.Ptr);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        // Text: 32-bit FNV-1a of the UTF-8 bytes (deterministic on every peer and run).
+        std::uint32_t h = 2166136261u;
+        for (unsigned char c : v) h = (h ^ c) * 16777619u;
+        return h;
+    } else if constexpr (kIsBitSet<T>) {
+        std::uint32_t g = 0;
+        for (const auto w : v.Bits) g = g * 31u + Hash64(w);
+        return static_cast<std::uint32_t>(kBitSetSeed<T::BitCount>) * 31u + g;
+    } else if constexpr (std::is_same_v<T, lockstep::RNGSession>) {
+        return Hash64(v.State) * 31u + Hash64(v.Inc);
+    } else if constexpr (std::is_same_v<T, lockstep::FrameMetaData>) {
+        return ((static_cast<std::uint32_t>(v.PendingDestroyCount) * 31u + static_cast<std::uint32_t>(v.PendingRemoveCount)) * 31u +
+                static_cast<std::uint32_t>(v.CreatedEntities)) * 31u + static_cast<std::uint32_t>(v.DestroyedEntities);
+    } else if constexpr (std::is_same_v<T, lockstep::NavMeshRegionMask>) {
+        return Hash64(v.Bits);
+    } else if constexpr (std::is_same_v<T, lockstep::PhysicsState>) {
+        return static_cast<std::uint32_t>(v.TriggerContacts) * 31u + static_cast<std::uint32_t>(v.Flags);
+    } else if constexpr (std::is_same_v<T, lockstep::PhysicsSceneSettings>) {
+        return (HashOf(v.Gravity) * 31u + static_cast<std::uint32_t>(v.Flags)) * 31u + static_cast<std::uint32_t>(v.Reserved);
     } else if constexpr (Record<T>) {
         return static_cast<std::uint32_t>(Hash(v));
     } else if constexpr (std::is_array_v<T> || requires { std::tuple_size<T>::value; v[0]; }) {
@@ -179,13 +227,24 @@ namespace detail {
 template <typename T>
 inline constexpr std::size_t kFieldCount = std::tuple_size_v<decltype(T::Fields())>;
 
+// The name a field goes by: a heap-collection handle's member carries the suffix "Ptr", which
+// the field's own name (its property, its prototype field) does not.
+template <typename F>
+constexpr std::string_view DisplayName(const F& field) {
+    std::string_view n = field.Name;
+    if constexpr (kIsHeapHandle<typename F::Type>) {
+        if (n.size() > 3 && n.substr(n.size() - 3) == "Ptr") n.remove_suffix(3);
+    }
+    return n;
+}
+
 // Field positions in ordinal order of their names.
 template <typename T>
 inline constexpr auto kHashOrder = [] {
     constexpr auto fields = T::Fields();
     constexpr std::size_t n = kFieldCount<T>;
     std::array<std::string_view, n> names{};
-    [&]<std::size_t... I>(std::index_sequence<I...>) { ((names[I] = std::get<I>(fields).Name), ...); }(
+    [&]<std::size_t... I>(std::index_sequence<I...>) { ((names[I] = DisplayName(std::get<I>(fields))), ...); }(
         std::make_index_sequence<n>{});
     std::array<std::size_t, n> order{};
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -205,6 +264,21 @@ constexpr std::int32_t Hash(const T& record) {
         (h.Add(record.*(std::get<detail::kHashOrder<T>[K]>(fields).Member)), ...);
     }(std::make_index_sequence<detail::kFieldCount<T>>{});
     return h.Value();
+}
+
+// The hash with the fields folded in layout (declaration) order instead of name order (the rule
+// of the view events).
+template <typename T>
+std::int32_t HashInLayoutOrder(const T& record) {
+    HashBuilder h(T::HashSeed);
+    std::apply([&](const auto&... field) { (h.Add(record.*(field.Member)), ...); }, T::Fields());
+    return h.Value();
+}
+
+// Field-by-field equality over the field list (for types that cannot default their ==).
+template <typename T>
+bool FieldsEqual(const T& a, const T& b) {
+    return std::apply([&](const auto&... field) { return ((a.*(field.Member) == b.*(field.Member)) && ... && true); }, T::Fields());
 }
 
 // ---- serialisation ------------------------------------------------------------------------
@@ -243,6 +317,12 @@ void SerializeValue(T& v, S& s) {
         stream.Serialize(v.Ptr);
     } else if constexpr (Record<T>) {
         Serialize(v, s);
+    } else if constexpr (kIsBitSet<T> || kIsKitState<T>) {
+        // The kit's own serialisers (bit sets write their words whole).
+        lockstep::FrameSerializer fs(stream, nullptr);
+        T::Serialize(&v, fs);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        stream.Serialize(v);
     } else if constexpr (std::is_array_v<T> || requires { std::tuple_size<T>::value; v[0]; }) {
         for (auto& e : v) SerializeValue(e, s);
     } else {
@@ -253,6 +333,38 @@ void SerializeValue(T& v, S& s) {
 template <typename T, typename S>
 void Serialize(T& record, S& s) {
     std::apply([&](const auto&... field) { (SerializeValue(record.*(field.Member), s), ...); }, T::Fields());
+}
+
+// ---- collection handles -------------------------------------------------------------------
+
+// Whether a value holds a frame-heap collection handle (directly, in an embedded record or in a
+// fixed array of records).
+template <typename T>
+constexpr bool HoldsHandles() {
+    if constexpr (kIsHeapHandle<T>) {
+        return true;
+    } else if constexpr (std::is_array_v<T>) {
+        return HoldsHandles<std::remove_all_extents_t<T>>();
+    } else if constexpr (Record<T>) {
+        return std::apply([](const auto&... f) { return (HoldsHandles<typename std::decay_t<decltype(f)>::Type>() || ... || false); },
+                          T::Fields());
+    } else {
+        return false;
+    }
+}
+
+// Sets every collection handle the value holds to 0 (frees nothing).
+template <typename T>
+void ClearHandles(T& v) {
+    if constexpr (kIsHeapHandle<T>) {
+        v.Ptr = 0;
+    } else if constexpr (std::is_array_v<T>) {
+        if constexpr (HoldsHandles<T>())
+            for (auto& e : v) ClearHandles(e);
+    } else if constexpr (Record<T>) {
+        if constexpr (HoldsHandles<T>())
+            std::apply([&](const auto&... f) { (ClearHandles(v.*(f.Member)), ...); }, T::Fields());
+    }
 }
 
 // Field names in layout order (for tests and the type registry's reports).

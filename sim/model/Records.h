@@ -179,6 +179,7 @@ struct GrimoireSpawnIndicator {
     lockstep::EntityRef EntityRef;
 
     static constexpr auto Fields() { return std::tuple{RK_FIELD(GrimoireSpawnIndicator, EntityRef)}; }
+    void ClearPointers() {}  // no collection handles (component member)
     RK_RECORD_COMMON(GrimoireSpawnIndicator);
 };
 
@@ -196,6 +197,7 @@ struct GrimoireTransferZone {
         return std::tuple{RK_FIELD(GrimoireTransferZone, State), RK_FIELD(GrimoireTransferZone, EntityRef),
                           RK_FIELD(GrimoireTransferZone, Progress), RK_FIELD(GrimoireTransferZone, Radius)};
     }
+    void ClearPointers() {}  // no collection handles (component member)
     RK_RECORD_COMMON(GrimoireTransferZone);
 };
 

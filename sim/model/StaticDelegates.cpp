@@ -7,6 +7,7 @@
 #include "platform/lockstep/FP.h"
 #include "platform/lockstep/Refs.h"
 #include "sim/model/Input.h"
+#include "sim/model/CombatRecords.h"
 #include "sim/model/Records.h"
 
 namespace Sim {
@@ -48,8 +49,8 @@ void StaticDelegates::Init() {
         keep(0, MakeSlot<AggroData>(AggroData::TypeName));
         keep(1, PrimitiveSlot<std::int32_t>());
         keep(2, PrimitiveSlot<lockstep::EntityRef>());
-        if (t[3].TypeName.empty()) t[3].TypeName = "Sim.CharacterBuff";
-        if (t[4].TypeName.empty()) t[4].TypeName = "Sim.Effect";
+        keep(3, MakeSlot<CharacterBuff>(CharacterBuff::TypeName));
+        keep(4, MakeSlot<Effect>(Effect::TypeName));
         keep(5, MakeSlot<ItemIdentifier>(ItemIdentifier::TypeName));
         keep(6, PrimitiveSlot<lockstep::FPVector2>());
         keep(7, PrimitiveSlot<lockstep::FP>());

@@ -5,9 +5,9 @@
 //   7 FP  8 SkillAction  9 AirDropBoxStockPool  10 Team  11 Input
 // RegisterElementTypes hands them, in slot order, to a match's element registry (the kit
 // registers its own primitive types first; a type already present keeps its first id), so
-// every peer gives the same types the same ids. CharacterBuff and Effect are declared with the
-// combat rules: their owners fill slots 3 and 4 with SetSlot before the first match; a slot
-// left empty registers nothing.
+// every peer gives the same types the same ids. CharacterBuff and Effect (sim/model/CombatRecords.h)
+// fill slots 3 and 4 like the others; SetSlot can still replace a slot before the first match,
+// and a slot left empty registers nothing.
 #include <array>
 #include <cstdint>
 #include <string_view>

@@ -116,7 +116,7 @@ TEST(StaticDelegates, SlotsInOrder) {
                                       "Sim.AirDropBoxStockPool", "Sim.Team", "Sim.Input"};
     for (std::size_t i = 0; i < slots.size(); ++i) {
         EXPECT_EQ(slots[i].TypeName, names[i]) << i;
-        EXPECT_EQ(slots[i].Register == nullptr, i == 3 || i == 4) << i;
+        EXPECT_NE(slots[i].Register, nullptr) << i;  // every slot is filled, CharacterBuff and Effect included
     }
     EXPECT_THROW(Sim::StaticDelegates::SetSlot(12, {}), std::out_of_range);
     // Registration is idempotent and gives the game's types the same ids every time.

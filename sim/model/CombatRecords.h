@@ -1,0 +1,141 @@
+#pragma once
+// The records of the combat rules that components and the globals block embed: a character's
+// buff entry, a skill slot, a view effect and the ring of live view effects. Declared once as
+// field lists in layout order (serialiser, hash and handle clearing come from sim/model/Fields.h).
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+
+#include "platform/lockstep/FP.h"
+#include "platform/lockstep/Heap.h"
+#include "platform/lockstep/Refs.h"
+#include "sim/enums/SimEnums.h"
+#include "sim/model/Fields.h"
+#include "sim/model/Records.h"
+
+namespace Sim {
+
+// One entry of a character's buff list.
+struct CharacterBuff {
+    static constexpr std::int32_t HashSeed = 103;
+    static constexpr std::string_view TypeName = "Sim.CharacterBuff";
+
+    std::int16_t EffectId = 0;  // looping effect in the effect pool; -1 when none was created
+    Sim::CharacterBuffType Type{};
+    std::int32_t EffectType = 0;
+    std::int32_t SkillID = 0;  // -1 for buffs of the match rules
+    std::int32_t SubValue = 0;
+    lockstep::Bool32 DisableByKnockdown;
+    lockstep::Bool32 IsActiveEffectDisplay;
+    lockstep::Bool32 UseCommonEffect;
+    Sim::SkillType SkillType = Sim::SkillType::Unknown;
+    lockstep::EntityRef Source;
+    lockstep::EntityRef Target;
+    lockstep::FP FPSubValue;
+    lockstep::FP SubTime;
+    lockstep::FP Value;
+    NullableFP Time;  // remaining seconds; empty: no limit
+
+    // Valid: no time limit or time left, and not suspended by a knockdown.
+    bool IsValid() const { return (!Time.HasValue() || Time.Value > lockstep::FP::Zero) && !DisableByKnockdown.Value; }
+    bool Enabled() const { return !DisableByKnockdown.Value; }
+
+    static constexpr auto Fields() {
+        return std::tuple{RK_FIELD(CharacterBuff, EffectId),   RK_FIELD(CharacterBuff, Type),
+                          RK_FIELD(CharacterBuff, EffectType), RK_FIELD(CharacterBuff, SkillID),
+                          RK_FIELD(CharacterBuff, SubValue),   RK_FIELD(CharacterBuff, DisableByKnockdown),
+                          RK_FIELD(CharacterBuff, IsActiveEffectDisplay), RK_FIELD(CharacterBuff, UseCommonEffect),
+                          RK_FIELD(CharacterBuff, SkillType),  RK_FIELD(CharacterBuff, Source),
+                          RK_FIELD(CharacterBuff, Target),     RK_FIELD(CharacterBuff, FPSubValue),
+                          RK_FIELD(CharacterBuff, SubTime),    RK_FIELD(CharacterBuff, Value),
+                          RK_FIELD(CharacterBuff, Time)};
+    }
+    RK_RECORD_COMMON(CharacterBuff);
+};
+
+// A skill slot of a player or an NPC.
+struct CharacterSkill {
+    static constexpr std::int32_t HashSeed = 107;
+    static constexpr std::string_view TypeName = "Sim.CharacterSkill";
+
+    std::int16_t Count = 0;
+    std::int16_t Grade = 0;
+    std::int16_t Level = 0;
+    std::int16_t MaxCount = 0;
+    std::int32_t ID = 0;  // below 1: empty slot
+    lockstep::Bool32 IsAimingLock;
+    lockstep::Bool32 UseCount;
+    lockstep::ListPtr<lockstep::EntityRef> AffectedEntitiesPtr;
+    Sim::SkillType Type = Sim::SkillType::Unknown;
+    lockstep::EntityRef AimingPivotEntity;
+    lockstep::FP AutoChargingCooldown;
+    lockstep::FP AutoChargingCooldownTime;
+    lockstep::FP Cooldown;
+    lockstep::FP CooldownTime;
+
+    lockstep::ListPtr<lockstep::EntityRef> AffectedEntities() const { return AffectedEntitiesPtr; }
+    void SetAffectedEntities(lockstep::ListPtr<lockstep::EntityRef> list) { AffectedEntitiesPtr = list; }
+    std::int32_t GradeID() const { return ID * 10 + Grade; }
+    std::int32_t GradeIDWithFallback() const { return ID * 10 + (Grade > 1 ? Grade : 1); }
+    std::int32_t GetGradeID(std::int32_t grade) const { return grade > 0 ? ID * 10 + grade : GradeIDWithFallback(); }
+
+    static constexpr auto Fields() {
+        return std::tuple{RK_FIELD(CharacterSkill, Count),    RK_FIELD(CharacterSkill, Grade),
+                          RK_FIELD(CharacterSkill, Level),    RK_FIELD(CharacterSkill, MaxCount),
+                          RK_FIELD(CharacterSkill, ID),       RK_FIELD(CharacterSkill, IsAimingLock),
+                          RK_FIELD(CharacterSkill, UseCount), RK_FIELD(CharacterSkill, AffectedEntitiesPtr),
+                          RK_FIELD(CharacterSkill, Type),     RK_FIELD(CharacterSkill, AimingPivotEntity),
+                          RK_FIELD(CharacterSkill, AutoChargingCooldown), RK_FIELD(CharacterSkill, AutoChargingCooldownTime),
+                          RK_FIELD(CharacterSkill, Cooldown), RK_FIELD(CharacterSkill, CooldownTime)};
+    }
+    RK_RECORD_COMMON(CharacterSkill);
+};
+
+// A view effect. ID is 16 bits wide (frame layout) while the globals' IncrementEffectId counter
+// that hands the ids out is 32 bits: past 32767 the stored id wraps. The creation rule (combat)
+// is where that is dealt with; the width here stays as the layout fixes it.
+struct Effect {
+    static constexpr std::int32_t HashSeed = 109;
+    static constexpr std::string_view TypeName = "Sim.Effect";
+
+    std::int16_t ID = 0;
+    std::int32_t Type = 0;
+    lockstep::Bool32 IsBuffEffect;
+    lockstep::Bool32 KeepOnParentDestroyed;
+    lockstep::EntityRef SourceEntity;
+    lockstep::EntityRef TargetEntity;
+    lockstep::FP CreatedTime;
+    lockstep::FP Rotation;
+    lockstep::FP Time;
+    lockstep::FPVector2 Position;
+
+    static constexpr auto Fields() {
+        return std::tuple{RK_FIELD(Effect, ID),           RK_FIELD(Effect, Type),         RK_FIELD(Effect, IsBuffEffect),
+                          RK_FIELD(Effect, KeepOnParentDestroyed), RK_FIELD(Effect, SourceEntity),
+                          RK_FIELD(Effect, TargetEntity), RK_FIELD(Effect, CreatedTime),  RK_FIELD(Effect, Rotation),
+                          RK_FIELD(Effect, Time),         RK_FIELD(Effect, Position)};
+    }
+    RK_RECORD_COMMON(Effect);
+};
+
+// Ring of the live view effects: Count records from StartIndex on, wrapping at 256, oldest first.
+struct EffectPool {
+    static constexpr std::int32_t HashSeed = 113;
+    static constexpr std::string_view TypeName = "Sim.EffectPool";
+    static constexpr std::int32_t Capacity = 256;
+
+    std::int32_t Count = 0;
+    std::int32_t StartIndex = 0;
+    std::int32_t WriteIndex = 0;
+    Effect Effects[Capacity];
+
+    static constexpr auto Fields() {
+        return std::tuple{RK_FIELD(EffectPool, Count), RK_FIELD(EffectPool, StartIndex), RK_FIELD(EffectPool, WriteIndex),
+                          RK_FIELD(EffectPool, Effects)};
+    }
+    RK_RECORD_COMMON(EffectPool);
+};
+
+using CombatRecords = std::tuple<CharacterBuff, CharacterSkill, Effect, EffectPool>;
+
+}  // namespace Sim

@@ -1,0 +1,84 @@
+#pragma once
+// The game's frame: the kit's frame plus the globals block, the signals and the view events,
+// and the match set-up around it (the frame context with the element types, the kit's and the
+// game's 63 component types, and the systems).
+//
+// Construction order: the kit's frame set-up (which allocates the globals block zero-filled:
+// AllocGen); the element serialisers and InitStaticGen (done once per context, in
+// CreateFrameContext, before any frame exists); InitGen (entity storage of the context's
+// capacity, the 18 signals' receiver arrays in their order, the component hook tables); then
+// Map from the configuration, RngSession seeded with its Seed, DeltaTime the tick duration.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/lockstep/Assets.h"
+#include "platform/lockstep/Frame.h"
+#include "platform/lockstep/FrameContext.h"
+#include "sim/model/Components.h"
+#include "sim/model/Events.h"
+#include "sim/model/Globals.h"
+#include "sim/model/RuntimeConfig.h"
+#include "sim/model/Signals.h"
+
+namespace Sim {
+
+class Frame : public lockstep::Frame {
+public:
+    // A frame of the context. With a configuration the block is filled as for a match's first
+    // frame (Map, RngSession, DeltaTime); without one it is left zero (a frame about to receive
+    // a copy or a snapshot).
+    explicit Frame(lockstep::FrameContext& context, const Sim::RuntimeConfig* config = nullptr);
+
+    _globals_* Global() { return GlobalsAs<_globals_>(); }
+    const _globals_* Global() const { return reinterpret_cast<const _globals_*>(GlobalsData()); }
+    FrameSignals& Signals() { return signals_; }
+    FrameEvents& Events() { return events_; }
+    // The match's runtime configuration (null for a frame made without one).
+    const Sim::RuntimeConfig* RuntimeConfig() const { return config_; }
+    void SetRuntimeConfig(const Sim::RuntimeConfig* config) { config_ = config; }
+    // The tick duration kept in the globals block.
+    lockstep::FP DeltaTime() const { return Global()->DeltaTime; }
+
+    // Copies the other frame's whole state (its globals block byte for byte with the rest).
+    void CopyFromGen(const Frame& other);
+
+    // Registers the element types of the frame data (serialiser delegates) and the component
+    // types (the kit's, then the game's 63 in registration order) with a context's registries.
+    static void InitStaticGen(lockstep::FrameContext& context);
+
+private:
+    void AllocGen();
+    void InitGen();
+
+    const Sim::RuntimeConfig* config_ = nullptr;
+    FrameSignals signals_;
+    FrameEvents events_;
+};
+
+// Registers the game's 63 components, in registration order, with their serialisers, removal
+// hooks and singleton flags (reactions are found on the systems by the kit). Returns the type
+// index of the first.
+std::int32_t RegisterComponents(lockstep::ComponentRegistry& registry);
+
+// A frame context for a match: globals layout of _globals_, the element and component types,
+// the systems (roots in list order). The entity capacity comes from the simulation settings
+// asset when one is given.
+std::unique_ptr<lockstep::FrameContext> CreateFrameContext(std::vector<std::unique_ptr<lockstep::SystemBase>> systems,
+                                                           lockstep::SimulationSettings settings = {},
+                                                           const lockstep::SimulationConfigAsset* simulationConfig = nullptr);
+
+// The runner's frame factory for a match of this configuration (the configuration must outlive
+// the frames).
+std::function<std::unique_ptr<lockstep::Frame>(lockstep::FrameContext&)> FrameFactory(const Sim::RuntimeConfig& config);
+
+// The game defines no deterministic commands: every player action travels in Sim::Input.
+struct CommandSetup {
+    static std::optional<std::vector<std::string>> CreateCommands(const Sim::RuntimeConfig& runtimeConfig,
+                                                                  const lockstep::SimulationConfigAsset* simulationConfig);
+};
+
+}  // namespace Sim

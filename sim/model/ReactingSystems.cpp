@@ -1,0 +1,62 @@
+#include "sim/model/ReactingSystems.h"
+
+#include "sim/model/Frame.h"
+
+namespace Sim {
+
+using lockstep::EntityRef;
+
+void CharacterSystem::OnAdded(Frame& f, EntityRef entity, Character* c) {
+    c->EntityRef = entity;
+    c->BuffsPtr = f.AllocateList<CharacterBuff>(16);
+}
+
+void CharacterSystem::OnRemoved(Frame& f, EntityRef entity, Character* c) {
+    if (c->BuffsPtr.Ptr == 0) return;
+    RemoveAllBuffs(f, entity, c);
+    f.FreeCollection(c->BuffsPtr);
+}
+
+void SightSystem::OnAdded(Frame&, EntityRef entity, Sight* s) { s->EntityRef = entity; }
+
+void SightSystem::OnRemoved(Frame& f, EntityRef entity, Sight* s) { MigrateHost(f, entity, s); }
+
+void ItemCrateSystem::OnAdded(Frame& f, EntityRef, ItemCrate* c) {
+    if (c->DropItemsPtr.Ptr == 0) c->DropItemsPtr = f.AllocateList<ItemIdentifier>(8);
+}
+
+void ItemCrateSystem::OnRemoved(Frame& f, EntityRef, ItemCrate* c) {
+    if (c->DropItemsPtr.Ptr != 0) {
+        auto handle = c->DropItemsPtr;  // the hook clears the component's handle afterwards
+        f.FreeCollection(handle);
+    }
+}
+
+void NPCPatrolSystem::OnAdded(Frame& f, EntityRef, PatrolRoute* r) {
+    r->LastWayPointIndex = -1;
+    r->WaypointsPtr = f.AllocateList<lockstep::FPVector2>(8);
+    r->SqrThreshold = lockstep::FP::One;
+}
+
+void NPCPatrolSystem::OnRemoved(Frame& f, EntityRef, PatrolRoute* r) {
+    if (r->WaypointsPtr.Ptr != 0) f.FreeCollection(r->WaypointsPtr);
+    r->WaypointsPtr.Ptr = 0;
+}
+
+void CheatSystem::OnAdded(Frame& f, EntityRef entity, Player*) { f.Add(entity, CheatDPSTracker{}); }
+
+void CheatSystem::OnCharacterDamaged(Frame& f, EntityRef, EntityRef source, std::int32_t value) {
+    CheatDPSTracker* t = f.TryGet<CheatDPSTracker>(source);
+    if (!t) return;
+    if (!t->IsDamageActivated.Value) {
+        t->TotalDamage = 0;
+        t->TotalHitCount = 0;
+        t->FirstHitFrame = f.Number();
+        t->IsDamageActivated = true;
+    }
+    t->TotalDamage += value;
+    t->TotalHitCount += 1;
+    t->LatestHitFrame = f.Number();
+}
+
+}  // namespace Sim

@@ -1,0 +1,80 @@
+#pragma once
+// The systems that react to components being added to or removed from entities, declared with
+// those reactions (their per-tick work belongs to the combat and match-flow rules):
+//   CharacterSystem   Sim::Character added and removed
+//   SightSystem       Sim::Sight added and removed
+//   ItemCrateSystem   Sim::ItemCrate added and removed
+//   NPCPatrolSystem   Sim::PatrolRoute added and removed
+//   CheatSystem       Sim::Player added (present only when the configuration enables cheats),
+//                     and the OnCharacterDamaged signal that feeds its damage trackers.
+// Removal reactions run before the component's removal hook, so they see its handles intact.
+#include "platform/lockstep/Components.h"
+#include "platform/lockstep/System.h"
+#include "sim/model/Components.h"
+#include "sim/model/Signals.h"
+
+namespace Sim {
+
+class Frame;
+
+class CharacterSystem : public lockstep::SystemBase,
+                        public lockstep::ISignalOnComponentAdded<Character, Frame>,
+                        public lockstep::ISignalOnComponentRemoved<Character, Frame> {
+public:
+    CharacterSystem() : SystemBase("Sim.CharacterSystem") {}
+    // Writes the entity into EntityRef and gives the character a buff list of capacity 16.
+    void OnAdded(Frame& f, lockstep::EntityRef entity, Character* component) override;
+    // With a buff list: removes every buff (RemoveAllBuffs), frees the list, clears the handle.
+    void OnRemoved(Frame& f, lockstep::EntityRef entity, Character* component) override;
+
+protected:
+    // Ends every buff of the character before its list is freed; the buff rules override it.
+    virtual void RemoveAllBuffs(Frame&, lockstep::EntityRef, Character*) {}
+};
+
+class SightSystem : public lockstep::SystemBase,
+                    public lockstep::ISignalOnComponentAdded<Sight, Frame>,
+                    public lockstep::ISignalOnComponentRemoved<Sight, Frame> {
+public:
+    SightSystem() : SystemBase("Sim.SightSystem") {}
+    void OnAdded(Frame& f, lockstep::EntityRef entity, Sight* component) override;
+    // Hands a removed host's visible set to a teammate (MigrateHost).
+    void OnRemoved(Frame& f, lockstep::EntityRef entity, Sight* component) override;
+
+protected:
+    // The hand-over needs the team rules (living teammates); the sight rules override it.
+    virtual void MigrateHost(Frame&, lockstep::EntityRef, Sight*) {}
+};
+
+class ItemCrateSystem : public lockstep::SystemBase,
+                        public lockstep::ISignalOnComponentAdded<ItemCrate, Frame>,
+                        public lockstep::ISignalOnComponentRemoved<ItemCrate, Frame> {
+public:
+    ItemCrateSystem() : SystemBase("Sim.ItemCrateSystem") {}
+    // A crate without a drop list gets one of capacity 8.
+    void OnAdded(Frame& f, lockstep::EntityRef entity, ItemCrate* component) override;
+    // Frees the drop list (the removal hook then clears the handle).
+    void OnRemoved(Frame& f, lockstep::EntityRef entity, ItemCrate* component) override;
+};
+
+class NPCPatrolSystem : public lockstep::SystemBase,
+                        public lockstep::ISignalOnComponentAdded<PatrolRoute, Frame>,
+                        public lockstep::ISignalOnComponentRemoved<PatrolRoute, Frame> {
+public:
+    NPCPatrolSystem() : SystemBase("Sim.NPCPatrolSystem") {}
+    // LastWayPointIndex -1, a new Waypoints list of capacity 8, SqrThreshold 1.0.
+    void OnAdded(Frame& f, lockstep::EntityRef entity, PatrolRoute* component) override;
+    // Frees Waypoints and clears the handle.
+    void OnRemoved(Frame& f, lockstep::EntityRef entity, PatrolRoute* component) override;
+};
+
+class CheatSystem : public lockstep::SystemBase, public lockstep::ISignalOnComponentAdded<Player, Frame>, public ISignalOnCharacterDamaged {
+public:
+    CheatSystem() : SystemBase("Sim.CheatSystem") {}
+    // Every player gets a damage tracker.
+    void OnAdded(Frame& f, lockstep::EntityRef entity, Player* component) override;
+    // Feeds the tracker of the damage's source: a new streak resets the totals first.
+    void OnCharacterDamaged(Frame& f, lockstep::EntityRef target, lockstep::EntityRef source, std::int32_t value) override;
+};
+
+}  // namespace Sim
