@@ -160,6 +160,46 @@ TEST_F(UiTest, DragsFollowTheirPointerIdAndThreshold) {
     EXPECT_EQ(r.ends, 1);
 }
 
+// A thumbstick: it switches the drag threshold off in its own press handler and tracks one finger,
+// while every finger on it still reports its own press, drag and release.
+struct StickProbe : Component, IPointerDownHandler, IPointerUpHandler, IDragHandler {
+    std::vector<std::string> events;
+    int tracked = -1;
+    void OnPointerDown(PointerEventData& e) override {
+        e.useDragThreshold = false;
+        if (tracked < 0) tracked = e.pointerId;
+        events.push_back("down " + std::to_string(e.pointerId));
+    }
+    void OnDrag(PointerEventData& e) override {
+        events.push_back("drag " + std::to_string(e.pointerId) + " " + std::to_string(static_cast<int>(e.position.x)) +
+                         (e.pointerId == tracked ? " tracked" : ""));
+    }
+    void OnPointerUp(PointerEventData& e) override {
+        events.push_back("up " + std::to_string(e.pointerId) + " from " +
+                         std::to_string(static_cast<int>(e.pressPosition.x)));
+        if (e.pointerId == tracked) tracked = -1;
+    }
+};
+
+TEST_F(UiTest, APressHandlerSwitchesTheThresholdOffAndFingersOnOneControlStaySeparate) {
+    GameObject& stick = Widget("Stick", {400, 300}, {400, 400});
+    auto& probe = stick.AddComponent<StickProbe>();
+    In().PointerDown(1, {300, 300});
+    In().PointerMove(1, {302, 300});  // two pixels: a drag already
+    In().PointerDown(2, {500, 300});
+    In().PointerMove(2, {501, 300});
+    In().PointerMove(1, {310, 300});
+    Frame();
+    In().PointerUp(2, {501, 300});
+    In().PointerMove(1, {320, 300});
+    In().PointerUp(1, {320, 300});
+    Frame();
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"down 1", "drag 1 302 tracked", "down 2", "drag 2 501",
+                                                      "drag 1 310 tracked", "up 2 from 500", "drag 1 320 tracked",
+                                                      "up 1 from 300"}));
+    EXPECT_EQ(probe.tracked, -1);
+}
+
 TEST_F(UiTest, DragOfAnEnclosingObjectCancelsTheClick) {
     GameObject& area = Widget("Area", {400, 300}, {400, 400});
     auto& drag = area.AddComponent<DragProbe>();
