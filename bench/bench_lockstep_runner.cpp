@@ -55,6 +55,22 @@ void BM_OverlapCircle(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapCircle)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The two halves of a circle overlap: the map's static colliders, the entities' colliders.
+void BM_OverlapCircleStaticsOnly(benchmark::State& state) {
+    PhysicsWorld w;
+    Physics2D p(*w.frame, &w.map);
+    int i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(p.OverlapCircle(Probe(i++), FP(3), -1, HitStatics | HitTriggers));
+}
+BENCHMARK(BM_OverlapCircleStaticsOnly);
+void BM_OverlapCircleEntitiesOnly(benchmark::State& state) {
+    PhysicsWorld w;
+    Physics2D p(*w.frame, &w.map);
+    int i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(p.OverlapCircle(Probe(i++), FP(3), -1, HitKinematics | HitDynamics | HitTriggers));
+}
+BENCHMARK(BM_OverlapCircleEntitiesOnly);
+
 void BM_OverlapBox(benchmark::State& state) {
     PhysicsWorld w;
     Physics2D p(*w.frame, &w.map);

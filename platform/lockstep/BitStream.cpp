@@ -146,7 +146,7 @@ std::uint64_t BitStream::ReadBits(int bits) {
     return v & Mask(bits);
 }
 
-void BitStream::WriteBytes(const void* data, std::size_t count) {
+void BitStream::WriteBytesSlow(const void* data, std::size_t count) {
     const auto* b = static_cast<const std::uint8_t*>(data);
     if ((pos_ & 7) == 0 && writing_) {
         Grow(count * 8);
@@ -155,7 +155,10 @@ void BitStream::WriteBytes(const void* data, std::size_t count) {
         return;
     }
     if (fixed_) Check(count * 8);
-    for (std::size_t i = 0; i < count; ++i) WriteBits(b[i], 8);
+    // Not byte-aligned: eight bytes at a time (little-endian, so the bit order is the same).
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) WriteBits(Load64(b + i), 64);
+    for (; i < count; ++i) WriteBits(b[i], 8);
 }
 
 void BitStream::ReadBytes(void* data, std::size_t count) {
@@ -167,7 +170,9 @@ void BitStream::ReadBytes(void* data, std::size_t count) {
         pos_ += count * 8;
         return;
     }
-    for (std::size_t i = 0; i < count; ++i) b[i] = static_cast<std::uint8_t>(ReadBits(8));
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) Store64(b + i, ReadBits(64));
+    for (; i < count; ++i) b[i] = static_cast<std::uint8_t>(ReadBits(8));
 }
 
 void BitStream::Serialize(bool& v) {

@@ -69,11 +69,12 @@ public:
             if (bits < 64) value &= (std::uint64_t{1} << bits) - 1;
             const int shift = static_cast<int>(pos_ & 7);
             std::uint8_t* p = own_.data() + (pos_ >> 3);
-            std::uint64_t cur;
-            std::memcpy(&cur, p, 8);
-            cur |= value << shift;
+            // Every bit at or after the position is 0 (the buffer is zero-filled and rewinds clear
+            // what they drop), so only the partly written byte needs reading: a one-byte load
+            // that the previous store forwards, instead of an overlapping eight-byte one.
+            const std::uint64_t cur = static_cast<std::uint64_t>(p[0]) | (value << shift);
             std::memcpy(p, &cur, 8);
-            if (shift != 0 && bits + shift > 64) p[8] = static_cast<std::uint8_t>(p[8] | (value >> (64 - shift)));
+            if (shift != 0 && bits + shift > 64) p[8] = static_cast<std::uint8_t>(value >> (64 - shift));
             pos_ += static_cast<std::size_t>(bits);
             return;
         }
@@ -98,7 +99,25 @@ public:
     void WriteUInt64(std::uint64_t v) { WriteBits(v, 64); }
     std::uint64_t ReadUInt64() { return ReadBits(64); }
     // count bytes, 8 bits each, unaligned.
-    void WriteBytes(const void* data, std::size_t count);
+    void WriteBytes(const void* data, std::size_t count) {
+        // Small runs (the fields of heap entries) as one value through the fast path.
+        if (count > 0 && count <= 8 && writing_) {
+            std::uint64_t v = 0;
+            if (count == 8) {
+                std::memcpy(&v, data, 8);
+            } else if (count == 4) {
+                std::uint32_t w;
+                std::memcpy(&w, data, 4);
+                v = w;
+            } else {
+                const auto* b = static_cast<const std::uint8_t*>(data);
+                for (std::size_t i = 0; i < count; ++i) v |= static_cast<std::uint64_t>(b[i]) << (8 * i);
+            }
+            WriteBits(v, static_cast<int>(count * 8));
+            return;
+        }
+        WriteBytesSlow(data, count);
+    }
     void ReadBytes(void* data, std::size_t count);
 
     // Symmetric forms. bool is 1 bit (a reader takes only 1 as true); integers at their width;
@@ -162,6 +181,7 @@ public:
     void SerializeNullableInt32Array(std::optional<std::vector<std::int32_t>>& v);
 
 private:
+    void WriteBytesSlow(const void* data, std::size_t count);
     void WriteBitsSlow(std::uint64_t value, int bits);
     void Grow(std::size_t bits);
     void Check(std::size_t bits) const;

@@ -151,6 +151,20 @@ public:
         const std::int32_t slot = pages_[static_cast<std::size_t>(index) >> kPageBits][static_cast<std::size_t>(index & ((1 << kPageBits) - 1))];
         return chunks_[static_cast<std::size_t>(slot) / kChunkSlots].data() + static_cast<std::size_t>(slot % kChunkSlots) * static_cast<std::size_t>(size_);
     }
+    // For tight loops: the slot numbers of the page holding entity index (null when the page
+    // holds none), and the data of a slot.
+    const std::int32_t* PageOf(std::int32_t index) const {
+        const auto& page = pages_[static_cast<std::size_t>(index) >> kPageBits];
+        return page.empty() ? nullptr : page.data();
+    }
+    static constexpr std::int32_t PageMask = (1 << kPageBits) - 1;
+    const std::byte* SlotData(std::int32_t slot) const {
+        return chunks_[static_cast<std::size_t>(slot) / kChunkSlots].data() + static_cast<std::size_t>(slot % kChunkSlots) * static_cast<std::size_t>(size_);
+    }
+    const std::byte* Get(std::int32_t index) const {
+        const std::int32_t slot = pages_[static_cast<std::size_t>(index) >> kPageBits][static_cast<std::size_t>(index & ((1 << kPageBits) - 1))];
+        return chunks_[static_cast<std::size_t>(slot) / kChunkSlots].data() + static_cast<std::size_t>(slot % kChunkSlots) * static_cast<std::size_t>(size_);
+    }
     // Storage for a new component of entity index (precondition: !Has). Zero-filled.
     std::byte* Add(std::int32_t index) {
         std::int32_t slot;

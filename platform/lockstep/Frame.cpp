@@ -543,6 +543,25 @@ void Frame::SerializeHeap(FrameSerializer& s) {
             continue;
         }
         const ElementTypeInfo* valueInfo = r.Kind == CollectionKind::Dictionary ? &elementOf(r.ValueType, r.ValueSize) : nullptr;
+        if (!reading && keyInfo.Raw && r.KeySize <= 7 && (!valueInfo || valueInfo->Raw)) {
+            // Writing raw entries (the common case of checksums): the used byte and a small key go
+            // out as one value; the same bits as the general loop below.
+            for (std::int32_t i = 0; i < r.Count; ++i) {
+                std::byte* entry = heap_.EntryKey(r, i) - r.KeyOffset;
+                if (heap_.EntryLive(r, i)) {
+                    std::uint64_t v = 0;
+                    std::memcpy(&v, heap_.EntryKey(r, i), static_cast<std::size_t>(r.KeySize));
+                    b.WriteBits(1 | (v << 8), 8 + 8 * r.KeySize);
+                    if (valueInfo) b.WriteBytes(heap_.EntryValue(r, i), static_cast<std::size_t>(r.ValueSize));
+                } else {
+                    std::int32_t next = 0;
+                    std::memcpy(&next, entry, 4);
+                    b.WriteBits(0, 8);
+                    b.Serialize(next);
+                }
+            }
+            continue;
+        }
         for (std::int32_t i = 0; i < r.Count; ++i) {
             std::uint8_t used = heap_.EntryLive(r, i) ? 1 : 0;
             b.Serialize(used);

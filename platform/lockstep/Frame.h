@@ -209,6 +209,10 @@ public:
     bool HasComponent(EntityRef e, std::int32_t type) const;
     bool RemoveComponent(EntityRef e, std::int32_t type);
     const ComponentStore& Store(std::int32_t type) const { return stores_[static_cast<std::size_t>(type)]; }
+    // Word w (entities 64w .. 64w + 63) of the entities that filters visit: alive, not pending
+    // destruction and, with culling, not culled in a predicted frame.
+    std::uint64_t FilterWord(std::size_t w, bool culling) const { return w < alive_.size() ? FilterMask(w, culling) : 0; }
+    std::size_t FilterWords() const { return alive_.size(); }
 
     template <typename T>
     std::int32_t TypeIndex() const {

@@ -446,6 +446,20 @@ void PhysicsMap2D::Candidates(FPVector2 mn, FPVector2 mx, std::vector<std::int32
 
 // ---- queries ----
 
+namespace {
+// A radius around the transform position that holds the shape, cheap for the common shapes:
+// |x| + |y| is never below the length of (x, y).
+inline FP QuickBoundingRadius(const Shape2D& s, Frame& frame) {
+    const FP offset = FPMath::Abs(s.Offset.X) + FPMath::Abs(s.Offset.Y);
+    switch (s.Type) {
+        case ShapeType2D::Circle: return FPMath::Abs(s.Radius) + offset + FP::FromRaw(2);
+        case ShapeType2D::Box: return FPMath::Abs(s.Extents.X) + FPMath::Abs(s.Extents.Y) + offset + FP::FromRaw(2);
+        case ShapeType2D::Edge: return FPMath::Abs(s.Extents.X) + offset + FP::FromRaw(2);
+        default: return detail::BoundingRadius(s, &frame);
+    }
+}
+}  // namespace
+
 template <typename Visit>
 void Physics2D::ForCandidates(FPVector2 mn, FPVector2 mx, std::int32_t layerMask, std::int32_t options, Visit&& visit) {
     auto layerOk = [&](std::int32_t layer) { return layer >= 0 && layer < 32 && ((static_cast<std::uint32_t>(layerMask) >> layer) & 1u) != 0; };
@@ -467,22 +481,42 @@ void Physics2D::ForCandidates(FPVector2 mn, FPVector2 mx, std::int32_t layerMask
     const ComponentRegistry& reg = frame_.Context().Components();
     if (reg.IndexOf<PhysicsCollider2D>() < 0 || reg.IndexOf<Transform2D>() < 0) return;
     const std::int32_t bodyType = reg.IndexOf<PhysicsBody2D>();
-    frame_.FilterWithoutCulling<Transform2D, PhysicsCollider2D>().Each([&](EntityRef e, Transform2D* t, PhysicsCollider2D* c) {
-        if (c->Disabled || !layerOk(c->Layer) || (c->IsTrigger && !(options & HitTriggers))) return;
-        // Cheap rejection before placing the shape.
-        const FP br = detail::BoundingRadius(c->Shape, &frame_);
-        if (!BoundsTouch(mn, mx, t->Position - FPVector2{br, br}, t->Position + FPVector2{br, br})) return;
-        const auto* body = bodyType >= 0 ? static_cast<const PhysicsBody2D*>(frame_.GetComponent(e, bodyType)) : nullptr;
-        const bool dynamic = body && !body->IsKinematic;
-        if (!(options & (dynamic ? HitDynamics : HitKinematics))) return;
-        const WorldShape w = ToWorld(c->Shape, t->Position, t->Rotation, &frame_);
-        if (!BoundsTouch(mn, mx, w.Min, w.Max)) return;
-        Hit2D h;
-        h.Entity = e;
-        h.IsTrigger = c->IsTrigger;
-        h.Layer = c->Layer;
-        visit(h, w);
-    });
+    // A tight pass over the entities holding a transform and a collider, in index order; the
+    // bounding box of each collider (from a conservative radius) rejects most before its shape
+    // is placed.
+    const ComponentStore& transforms = frame_.Store(reg.IndexOf<Transform2D>());
+    const ComponentStore& colliders = frame_.Store(reg.IndexOf<PhysicsCollider2D>());
+    const ComponentStore* bodies = bodyType >= 0 ? &frame_.Store(bodyType) : nullptr;
+    const auto& tp = transforms.Present();
+    const auto& cp = colliders.Present();
+    const std::size_t words = frame_.FilterWords();
+    for (std::size_t wd = 0; wd < words; ++wd) {
+        std::uint64_t bits = frame_.FilterWord(wd, false) & tp[wd] & cp[wd];
+        if (!bits) continue;
+        const auto first = static_cast<std::int32_t>(wd * 64);
+        const std::int32_t* tPage = transforms.PageOf(first);  // 64 entities share one page
+        const std::int32_t* cPage = colliders.PageOf(first);
+        while (bits) {
+            const auto index = static_cast<std::int32_t>(wd * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+            bits &= bits - 1;
+            // The position and the shape's head first: the flags sit on another cache line.
+            const auto* t = reinterpret_cast<const Transform2D*>(transforms.SlotData(tPage[index & ComponentStore::PageMask]));
+            const auto* c = reinterpret_cast<const PhysicsCollider2D*>(colliders.SlotData(cPage[index & ComponentStore::PageMask]));
+            const FP br = QuickBoundingRadius(c->Shape, frame_);
+            if (!BoundsTouch(mn, mx, t->Position - FPVector2{br, br}, t->Position + FPVector2{br, br})) continue;
+            if (c->Disabled || !layerOk(c->Layer) || (c->IsTrigger && !(options & HitTriggers))) continue;
+            const auto* body = bodies && bodies->Has(index) ? reinterpret_cast<const PhysicsBody2D*>(bodies->Get(index)) : nullptr;
+            const bool dynamic = body && !body->IsKinematic;
+            if (!(options & (dynamic ? HitDynamics : HitKinematics))) continue;
+            const WorldShape w = ToWorld(c->Shape, t->Position, t->Rotation, &frame_);
+            if (!BoundsTouch(mn, mx, w.Min, w.Max)) continue;
+            Hit2D h;
+            h.Entity = frame_.EntityAt(index);
+            h.IsTrigger = c->IsTrigger;
+            h.Layer = c->Layer;
+            visit(h, w);
+        }
+    }
 }
 
 std::vector<Hit2D> Physics2D::Overlap(const Shape2D& shape, FPVector2 position, FP rotation, std::int32_t layerMask, std::int32_t options) {
