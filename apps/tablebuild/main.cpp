@@ -203,9 +203,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tablebuild: %s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr,
+    const bool help = argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+    std::fprintf(help ? stdout : stderr,
                  "usage: tablebuild SRC_DIR OUT_DIR          sources to a content folder\n"
                  "       tablebuild --sources DIR OUT_DIR    a content folder back to sources\n"
                  "       tablebuild --dump TABLE FILE        one table file as its source\n");
-    return 2;
+    return help ? 0 : 2;
 }
