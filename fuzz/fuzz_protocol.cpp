@@ -71,7 +71,7 @@ void FuzzRecord(const std::uint8_t* data, std::size_t size) {
     FuzzCh::AllWords w;
     rk::proto::CodecError error;
     if (!rk::proto::DecodeInto(std::span(data, size), w, error)) return;
-    (void)rk::proto::ToJson(w).dump();
+    (void)rk::proto::JsonText(rk::proto::ToJson(w));
     const auto body = rk::proto::Encode(w);
     FuzzCh::AllWords back;
     Check(rk::proto::DecodeInto(body, back, error));
