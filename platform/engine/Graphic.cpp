@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Log.h"
 #include "platform/base/Text.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
@@ -9,6 +10,21 @@
 #include "platform/engine/UIEffects.h"
 
 namespace engine {
+
+bool RaycastFiltersAccept(const GameObject& go, Vector2 screenPoint, const Camera* eventCamera) {
+    for (const auto& c : go.Components()) {
+        const auto* filter = dynamic_cast<const ICanvasRaycastFilter*>(c.get());
+        if (!filter || !c->IsActiveAndEnabled()) continue;
+        try {
+            if (!filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
+        } catch (const std::exception& e) {
+            rk::Log::Error("{}raycast filter {} on '{}' failed: {}", rk::Log::Prefix("Graphic", "Raycast"), c->TypeName(),
+                           go.Name(), e.what());
+            return false;
+        }
+    }
+    return true;
+}
 
 RectTransform* Graphic::GetRectTransform() const { return GetGameObject().GetRectTransform(); }
 
@@ -21,10 +37,8 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
     if (!rt) return false;
     const Camera* cam = RectTransformUtility::EventCamera(*rt);
     if (!RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, cam)) return false;
-    // A cut-out with a raycast filter lets hits through its hole.
-    for (UnmaskRaycastFilter* f : GetGameObject().GetComponents<UnmaskRaycastFilter>())
-        if (f->IsActiveAndEnabled())
-            if (const Unmask* u = f->targetUnmask.Get(); u && u->Contains(screenPoint)) return false;
+    // Raycast filters (a cut-out's hole, a sprite's shape) refine the rectangle.
+    if (!RaycastFiltersAccept(GetGameObject(), screenPoint, cam)) return false;
     // Masks above clip the hit.
     for (const GameObject* g = GetGameObject().Parent(); g; g = g->Parent())
         if (g->GetComponent<RectMask>() && g->GetRectTransform())

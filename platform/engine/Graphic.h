@@ -14,6 +14,17 @@ namespace engine {
 
 class RectTransform;
 class Canvas;
+class Camera;
+
+// A component on a graphic's object that decides, point by point, whether a hit inside the
+// graphic's rectangle counts (a cut-out's hole, a sprite's shape). Every active, enabled filter
+// of the object must accept the point; a filter that throws is logged and refuses it.
+struct ICanvasRaycastFilter {
+    virtual ~ICanvasRaycastFilter() = default;
+    virtual bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const = 0;
+};
+// Whether every raycast filter on `go` accepts the point.
+bool RaycastFiltersAccept(const GameObject& go, Vector2 screenPoint, const Camera* eventCamera);
 
 class Graphic : public Component {
 public:

@@ -131,10 +131,7 @@ struct HitWalk {
                 computed = true;
                 inside = ScreenQuad(world, rect).Contains(screen);
                 for (std::size_t i = 0; inside && i + (masked ? 1 : 0) < masks.size(); ++i) inside = masks[i].Contains(screen);
-                if (inside)
-                    for (UnmaskRaycastFilter* f : go.GetComponents<UnmaskRaycastFilter>())
-                        if (f->IsActiveAndEnabled())
-                            if (const Unmask* u = f->targetUnmask.Get(); u && u->Contains(screen)) inside = false;
+                if (inside) inside = RaycastFiltersAccept(go, screen, camera);
             }
             if (inside) out->push_back({Ref<GameObject>(&go), g, order, depth});
         }

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
 namespace engine {
@@ -60,6 +61,10 @@ public:
     int height = 0;
     float pixelsPerUnit = 100;
     std::vector<std::uint8_t> bytes;  // encoded picture, when the source has one
+    // The sprite's outline mesh, when the source gives one: vertices in sprite units around the
+    // pivot and triangles as index triples (shape-accurate hit tests use it; empty: a rectangle).
+    std::vector<Vector2> vertices;
+    std::vector<std::uint16_t> triangles;
 };
 
 // Sprites packed together, found by name.

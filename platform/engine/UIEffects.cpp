@@ -11,4 +11,9 @@ bool Unmask::Contains(Vector2 screen) const {
     return RectTransformUtility::RectangleContainsScreenPoint(*rt, screen, RectTransformUtility::EventCamera(*rt));
 }
 
+bool UnmaskRaycastFilter::IsRaycastLocationValid(Vector2 screenPoint, const Camera*) const {
+    const Unmask* u = targetUnmask.Get();
+    return !(u && u->IsActiveAndEnabled() && u->Contains(screenPoint));
+}
+
 }  // namespace engine

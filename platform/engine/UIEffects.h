@@ -40,9 +40,10 @@ public:
 };
 
 // On a blocking graphic: hits inside the unmask's hole go through to what is below.
-class UnmaskRaycastFilter : public Component {
+class UnmaskRaycastFilter : public Component, public ICanvasRaycastFilter {
 public:
     Ref<Unmask> targetUnmask;
+    bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const override;
 };
 
 class UIParticle : public Component {

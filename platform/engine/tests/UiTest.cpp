@@ -487,4 +487,42 @@ TEST_F(UiTest, ACutOutLetsHitsThroughItsHoleOnly) {
     EXPECT_EQ(fx.GrayscaleFactor(), 1);
 }
 
+// A round button: only points within its radius count as hits.
+struct CircleFilter : Component, ICanvasRaycastFilter {
+    bool fail = false;
+    bool IsRaycastLocationValid(Vector2 screen, const Camera* camera) const override {
+        if (fail) throw std::runtime_error("no shape");
+        Vector2 local;
+        if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*GetGameObject().GetRectTransform(), screen, camera, local)) return false;
+        return local.x * local.x + local.y * local.y <= 50.0f * 50.0f;
+    }
+};
+
+TEST_F(UiTest, RaycastFiltersRefineTheRectangleOfAGraphic) {
+    GameObject& below = Widget("Below", {400, 300}, {400, 400});
+    GameObject& round = Widget("Round", {400, 300}, {100, 100});
+    auto& filter = round.AddComponent<CircleFilter>();
+    EXPECT_EQ(In().Raycast({400, 300}), &round);
+    EXPECT_EQ(In().Raycast({445, 345}), &below);  // a corner of the square, outside the circle
+    EXPECT_TRUE(round.GetComponent<Image>()->Raycast({400, 300}));
+    EXPECT_FALSE(round.GetComponent<Image>()->Raycast({445, 345}));
+    filter.SetEnabled(false);
+    EXPECT_EQ(In().Raycast({445, 345}), &round);
+    filter.SetEnabled(true);
+    filter.fail = true;
+    rk::LogCapture capture;
+    EXPECT_EQ(In().Raycast({400, 300}), &below);
+    EXPECT_TRUE(capture.Contains("no shape"));
+
+    // A disabled cut-out has no hole to let hits through.
+    filter.fail = false;
+    GameObject& blocker = Widget("Blocker", {400, 300}, {800, 600});
+    auto& unmask = blocker.CreateChild("Hole").AddComponent<Unmask>();
+    unmask.fitTarget = round.GetRectTransform();
+    blocker.AddComponent<UnmaskRaycastFilter>().targetUnmask = &unmask;
+    EXPECT_EQ(In().Raycast({400, 300}), &round);
+    unmask.SetEnabled(false);
+    EXPECT_EQ(In().Raycast({400, 300}), &blocker);
+}
+
 }  // namespace
