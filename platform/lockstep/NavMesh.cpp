@@ -270,6 +270,7 @@ void NavMeshPathfinder::Serialize(NavMeshPathfinder* p, FrameSerializer& s) {
     s.Serialize(p->HasTarget);
     s.Serialize(p->WaypointCount);
     s.Serialize(p->CurrentWaypoint);
+    s.Serialize(p->PathTruncated);
     if (s.Reading() && (p->WaypointCount < 0 || p->WaypointCount > kMaxWaypoints)) throw FrameFormatError("bad waypoint count");
     for (std::int32_t i = 0; i < p->WaypointCount; ++i) s.Serialize(p->Waypoints[i]);
 }
@@ -279,8 +280,8 @@ bool NavMeshPathfinder::SetTarget(const NavMesh& mesh, FPVector2 position, FPVec
     Stop();
     if (!mesh.FindPath(position, target, path, mask)) return false;
     if (static_cast<int>(path.size()) > kMaxWaypoints) {
-        path[kMaxWaypoints - 1] = path.back();
         path.resize(kMaxWaypoints);
+        PathTruncated = true;
     }
     for (std::size_t i = 0; i < path.size(); ++i) Waypoints[i] = path[i];
     WaypointCount = static_cast<std::int32_t>(path.size());
@@ -292,6 +293,7 @@ bool NavMeshPathfinder::SetTarget(const NavMesh& mesh, FPVector2 position, FPVec
 
 void NavMeshPathfinder::Stop() {
     HasTarget = false;
+    PathTruncated = false;
     WaypointCount = 0;
     CurrentWaypoint = 0;
     for (auto& w : Waypoints) w = {};
@@ -304,10 +306,23 @@ FPVector2 NavMeshPathfinder::CurrentTarget() const {
 
 bool NavMeshPathfinder::Advance(FPVector2 position, FP reach) {
     if (!IsActive()) return false;
-    if ((Waypoints[CurrentWaypoint] - position).SqrMagnitude() > reach * reach) return false;
-    if (++CurrentWaypoint < WaypointCount) return false;
+    if ((CurrentTarget() - position).SqrMagnitude() > reach * reach) return false;
+    if (CurrentWaypoint < WaypointCount && (++CurrentWaypoint < WaypointCount || PathTruncated)) return false;
     Stop();
     return true;
+}
+
+bool NavMeshPathfinder::Advance(const NavMesh& mesh, FPVector2 position, FP reach, std::uint64_t regionMask) {
+    if (!IsActive()) return false;
+    if (!(PathTruncated && CurrentWaypoint >= WaypointCount) && Advance(position, reach)) return true;
+    if (PathTruncated && CurrentWaypoint >= WaypointCount) {
+        // The kept waypoints are walked: find the rest of the path (without one, walk on toward
+        // the target).
+        NavMeshPathfinder rest;
+        if (rest.SetTarget(mesh, position, Target, regionMask)) *this = rest;
+        else return Advance(position, reach);
+    }
+    return false;
 }
 
 void RegisterNavigationComponents(ComponentRegistry& registry) { registry.Register<NavMeshPathfinder>("NavMeshPathfinder"); }

@@ -68,19 +68,27 @@ struct NavMeshPathfinder {
     std::int32_t WaypointCount = 0;
     std::int32_t CurrentWaypoint = 0;
     std::int32_t Reserved = 0;
+    // The path had more waypoints than are kept: once the kept ones are walked, the path is
+    // found again from there (Advance with the mesh) or the target is walked to directly.
+    Bool32 PathTruncated;
+    std::int32_t Reserved2 = 0;
     FPVector2 Waypoints[kMaxWaypoints];
 
     static void Serialize(NavMeshPathfinder* p, FrameSerializer& s);
     // Finds the path from position to target now; a path longer than kMaxWaypoints keeps its first
-    // kMaxWaypoints - 1 waypoints and the target. False (and no target) when there is no path.
+    // kMaxWaypoints waypoints and sets PathTruncated. False (and no target) when there is no path.
     bool SetTarget(const NavMesh& mesh, FPVector2 position, FPVector2 target, std::uint64_t regionMask = NavMesh::AllRegions);
     void Stop();
-    bool IsActive() const { return HasTarget && CurrentWaypoint < WaypointCount; }
+    bool IsActive() const { return HasTarget && (CurrentWaypoint < WaypointCount || PathTruncated); }
     // The waypoint being walked to (the target when none is left).
     FPVector2 CurrentTarget() const;
     // Moves to the next waypoint when position is within reach of the current one; true when the
-    // last one was reached (the path-finder stops then).
+    // end of the path was reached (the path-finder stops then). A truncated path whose kept
+    // waypoints are walked continues straight to the target.
     bool Advance(FPVector2 position, FP reach);
+    // The same, but a truncated path is found again from the position once its kept waypoints
+    // are walked.
+    bool Advance(const NavMesh& mesh, FPVector2 position, FP reach, std::uint64_t regionMask = NavMesh::AllRegions);
 };
 
 // Registers NavMeshPathfinder (after the physics components).

@@ -103,3 +103,57 @@ TEST(NavMesh, PathsGoAroundHolesAndAreStraight) {
     EXPECT_TRUE(pf.Advance(to, FP(1)));
     EXPECT_FALSE(pf.IsActive());
 }
+
+namespace {
+// A serpentine of 10-unit cells: full rows joined at alternating ends, so a path from the
+// bottom-left to the top row turns twice per row.
+NavMesh Serpentine(int rows) {
+    const int w = 4, h = 2 * rows - 1;
+    std::vector<FPVector2> v;
+    for (int y = 0; y <= h; ++y)
+        for (int x = 0; x <= w; ++x) v.push_back({FP(x * 10), FP(y * 10)});
+    std::vector<NavMeshTriangle> t;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool open = y % 2 == 0 || (y % 4 == 1 ? x == w - 1 : x == 0);
+            if (!open) continue;
+            const int a = y * (w + 1) + x, b = a + 1, c = a + w + 2, d = a + w + 1;
+            t.push_back({a, b, c, 0});
+            t.push_back({a, c, d, 0});
+        }
+    return NavMesh(std::move(v), std::move(t));
+}
+}  // namespace
+
+TEST(NavMesh, LongPathsAreFollowedPastTheKeptWaypoints) {
+    const NavMesh m = Serpentine(12);
+    const FPVector2 from{FP(5), FP(5)}, to{FP(35), FP(225)};
+    std::vector<FPVector2> full;
+    ASSERT_TRUE(m.FindPath(from, to, full));
+    ASSERT_GT(full.size(), static_cast<std::size_t>(NavMeshPathfinder::kMaxWaypoints));
+    // Walking the kept waypoints, then finding the rest again, never leaves the mesh.
+    NavMeshPathfinder p;
+    ASSERT_TRUE(p.SetTarget(m, from, to));
+    EXPECT_TRUE(p.PathTruncated);
+    EXPECT_EQ(p.WaypointCount, NavMeshPathfinder::kMaxWaypoints);
+    FPVector2 at = from;
+    int legs = 0;
+    while (p.IsActive() && legs < 100) {
+        const FPVector2 next = p.CurrentTarget();
+        ASSERT_TRUE(SegmentOnMesh(m, at, next)) << legs << ": " << at.ToString() << " -> " << next.ToString();
+        at = next;
+        if (p.Advance(m, at, FP::One)) break;
+        ++legs;
+    }
+    EXPECT_FALSE(p.IsActive());
+    EXPECT_EQ(at, full.back());
+    EXPECT_GE(legs, static_cast<int>(full.size()) - 1);
+    // Without the mesh, the path-finder heads straight for the target after its kept waypoints.
+    NavMeshPathfinder q;
+    ASSERT_TRUE(q.SetTarget(m, from, to));
+    for (int i = 0; i < NavMeshPathfinder::kMaxWaypoints; ++i) EXPECT_FALSE(q.Advance(q.CurrentTarget(), FP::One)) << i;
+    EXPECT_TRUE(q.IsActive());
+    EXPECT_EQ(q.CurrentTarget(), to);
+    EXPECT_TRUE(q.Advance(to, FP::One));
+    EXPECT_FALSE(q.IsActive());
+}
