@@ -21,7 +21,8 @@
 // JSON form (inside an "EntityPrototype" asset's "components"): {"type": "Sim.Health", "Base":
 // 100, ...}; absent fields stay zero, an unknown field is an error. Records are objects,
 // fixed arrays, lists and sets are arrays, dictionaries arrays of {"Key": k, "Value": v}, an
-// optional value is null or the value, booleans true / false, enumerations their numbers.
+// optional value is null or the value, booleans true / false, enumerations their numbers. A
+// component field named "type" (Sim.ItemCrateAppearance) is written "_type".
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -227,6 +228,10 @@ struct SequenceElement<T[N]> {
 template <typename F>
 void Read(const lockstep::JsonReader& r, Form<F>& out);
 
+// The JSON key of a field: its name, except that a component's own field named "type" (the
+// member that names the component) is written "_type".
+constexpr std::string_view JsonKey(std::string_view name, bool component) { return component && name == "type" ? "_type" : name; }
+
 template <typename R>
 void ReadRecord(const lockstep::JsonReader& r, RecordForm<R>& out, bool allowType) {
     if (!r.Raw().is_object()) r.Fail("expected an object");
@@ -235,7 +240,7 @@ void ReadRecord(const lockstep::JsonReader& r, RecordForm<R>& out, bool allowTyp
         const std::string& key = item.key();
         if (allowType && key == "type") continue;
         bool known = false;
-        std::apply([&](const auto&... f) { known = ((rk::fields::detail::DisplayName(f) == key) || ...); }, fields);
+        std::apply([&](const auto&... f) { known = ((JsonKey(rk::fields::detail::DisplayName(f), allowType) == key) || ...); }, fields);
         if constexpr (std::tuple_size_v<decltype(fields)> == 0) known = key == "_empty_prototype_dummy_field_";
         if (!known) r[key].Fail("unknown field \"" + key + "\"");
     }
@@ -243,7 +248,7 @@ void ReadRecord(const lockstep::JsonReader& r, RecordForm<R>& out, bool allowTyp
         (([&] {
              const auto& field = std::get<I>(fields);
              using F = typename std::decay_t<decltype(field)>::Type;
-             const std::string_view name = rk::fields::detail::DisplayName(field);
+             const std::string_view name = JsonKey(rk::fields::detail::DisplayName(field), allowType);
              if (r.Has(name)) Read<F>(r[name], out.template Get<I>());
          }()),
          ...);

@@ -10,6 +10,10 @@
 #include "sim/model/Fields.h"
 #include "sim/model/Input.h"
 #include "sim/model/Records.h"
+#include "sim/model/CombatRecords.h"
+#include "sim/model/Components.h"
+#include "sim/model/Globals.h"
+#include "sim/model/SimAssets.h"
 
 namespace Sim {
 
@@ -67,6 +71,20 @@ void TypeRegistry::RegisterGameTypes() {
     ForEachType<PlainRecords>([&]<typename T>(T*) { Register<T>(T::TypeName); });
     ForEachType<AllEnums>([&]<typename E>(E*) { Register<E>(EnumRegistryName(rk::EnumTypeName<E>)); });
     Register<Input>(Input::TypeName);
+    ForEachType<CombatRecords>([&]<typename T>(T*) { Register<T>(T::TypeName); });
+    // Components in registration order (the two grimoire records are present already).
+    ForEachType<AllComponents>([&]<typename T>(T*) { Register<T>(T::TypeName); });
+    Register<_globals_>(_globals_::TypeName);
+    Register<BitSet18>("Sim.BitSet18");
+    Register<BitSet128>("Sim.BitSet128");
+    Register<BitSet256>("Sim.BitSet256");
+    Register<BitSet512>("Sim.BitSet512");
+    Register<BitSet1024>("Sim.BitSet1024");
+    Register<BitSet2048>("Sim.BitSet2048");
+    Register<BitSet4096>("Sim.BitSet4096");
+    Register<AssetRefBushGroupSpec>(AssetRefBushGroupSpec::TypeName);
+    Register<AssetRefRailwayPositionSpec>(AssetRefRailwayPositionSpec::TypeName);
+    Register<AssetRefSpawnPositionSpec>(AssetRefSpawnPositionSpec::TypeName);
 }
 
 }  // namespace Sim

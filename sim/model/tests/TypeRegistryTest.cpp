@@ -3,6 +3,8 @@
 #include "sim/enums/SimEnumList.h"
 #include "sim/model/Records.h"
 #include "sim/model/TypeRegistry.h"
+#include "sim/model/Components.h"
+#include "sim/model/Globals.h"
 
 namespace {
 
@@ -20,7 +22,15 @@ TEST(TypeRegistry, HoldsBuiltInsThenGameTypesWithTheirSizes) {
     EXPECT_EQ(registry.SizeOf("Sim.GrimoirePhase"), static_cast<std::int32_t>(sizeof(Sim::GrimoirePhase)));
     EXPECT_FALSE(registry.SizeOf("Sim.Nothing").has_value());
     // Every plain record and every enumeration is present.
-    EXPECT_EQ(types.size(), 9u + std::tuple_size_v<Sim::PlainRecords> + std::tuple_size_v<Sim::AllEnums> + 1u);
+    // Built-ins, plain records, enumerations, input, combat records, components (two of them are
+    // plain records already), globals, seven bit sets, three asset references.
+    EXPECT_EQ(types.size(), 9u + std::tuple_size_v<Sim::PlainRecords> + std::tuple_size_v<Sim::AllEnums> + 1u +
+                                std::tuple_size_v<Sim::CombatRecords> + std::tuple_size_v<Sim::AllComponents> - 2u + 1u + 7u + 3u);
+    EXPECT_EQ(registry.SizeOf("Sim.Player"), static_cast<std::int32_t>(sizeof(Sim::Player)));
+    EXPECT_EQ(registry.SizeOf("Sim.BitSet1024"), 128);
+    EXPECT_EQ(registry.SizeOf("Sim.BitSet18"), 8);
+    EXPECT_EQ(registry.SizeOf("Sim._globals_"), static_cast<std::int32_t>(sizeof(Sim::_globals_)));
+    EXPECT_EQ(registry.SizeOf("Sim.AssetRefSpawnPositionSpec"), 8);
 }
 
 TEST(TypeRegistry, FirstRegistrationStays) {
