@@ -104,4 +104,45 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
     return q.Normalized();
 }
 
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
+    for (const Keyframe& k : keys) AddKey(k);
+}
+
+AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
+    const float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0.0f;
+    return AnimationCurve({{t0, v0, 0, slope}, {t1, v1, slope, 0}});
+}
+
+AnimationCurve AnimationCurve::Flat(std::vector<std::pair<float, float>> points) {
+    std::vector<Keyframe> keys;
+    for (auto [t, v] : points) keys.push_back({t, v, 0, 0});
+    return AnimationCurve(std::move(keys));
+}
+
+int AnimationCurve::AddKey(Keyframe key) {
+    if (!std::isfinite(key.time) || !std::isfinite(key.value)) return -1;
+    auto it = std::lower_bound(keys_.begin(), keys_.end(), key.time,
+                               [](const Keyframe& k, float t) { return k.time < t; });
+    if (it != keys_.end() && it->time == key.time) {
+        *it = key;
+    } else {
+        it = keys_.insert(it, key);
+    }
+    return static_cast<int>(it - keys_.begin());
+}
+
+float AnimationCurve::Evaluate(float time) const {
+    if (keys_.empty()) return 0;
+    if (std::isnan(time) || time <= keys_.front().time) return keys_.front().value;
+    if (time >= keys_.back().time) return keys_.back().value;
+    auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+    const Keyframe& a = *(next - 1);
+    const Keyframe& b = *next;
+    if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) return a.value;
+    const double dt = static_cast<double>(b.time) - a.time;
+    const double u = (time - a.time) / dt, u2 = u * u, u3 = u2 * u;
+    const double h00 = 2 * u3 - 3 * u2 + 1, h10 = u3 - 2 * u2 + u, h01 = -2 * u3 + 3 * u2, h11 = u3 - u2;
+    return static_cast<float>(h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent);
+}
+
 }  // namespace engine

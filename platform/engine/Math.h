@@ -4,6 +4,8 @@
 // then Y (roll, pitch, yaw), as screen and camera code expect.
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -93,6 +95,37 @@ struct Color {
     static constexpr Color FromBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
         return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
     }
+};
+
+// One key of an animation curve: the value at a time and the slopes on either side of it.
+struct Keyframe {
+    float time = 0;
+    float value = 0;
+    float inTangent = 0;   // slope arriving at the key
+    float outTangent = 0;  // slope leaving it
+    constexpr bool operator==(const Keyframe&) const = default;
+};
+
+// A keyframed curve: cubic Hermite segments between keys sorted by time, the slopes taken from
+// the keys' tangents. Before the first key and after the last the curve holds the end values; an
+// infinite tangent on either side of a segment makes it a step (the earlier key's value holds).
+// No key gives 0.
+class AnimationCurve {
+public:
+    AnimationCurve() = default;
+    explicit AnimationCurve(std::vector<Keyframe> keys);
+    // A straight line from (t0, v0) to (t1, v1).
+    static AnimationCurve Linear(float t0, float v0, float t1, float v1);
+    // Keys at (time, value) with flat tangents.
+    static AnimationCurve Flat(std::vector<std::pair<float, float>> points);
+
+    float Evaluate(float time) const;
+    // Adds a key in time order (a key at the same time replaces it); returns its index.
+    int AddKey(Keyframe key);
+    const std::vector<Keyframe>& Keys() const { return keys_; }
+
+private:
+    std::vector<Keyframe> keys_;
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/engine/Camera.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/tests/EngineTestSupport.h"
@@ -80,6 +83,36 @@ TEST_F(TransformTest, CameraWorldToViewportAndScreen) {
     EXPECT_TRUE(Near(cam.WorldToViewportPoint({10, 5, 1}), {1.0f, 1.0f, 1}));
     camObj.SetActive(false);
     EXPECT_EQ(engine::Camera::Main(), nullptr);
+}
+
+TEST(AnimationCurveTest, HermiteSegmentsHoldTheEndsAndStepOnInfiniteTangents) {
+    // Flat keys (0, 0), (0.5, 0.25), (1, 0): an arch, smooth at each key.
+    const engine::AnimationCurve arch = engine::AnimationCurve::Flat({{0.0f, 0.0f}, {0.5f, 0.25f}, {1.0f, 0.0f}});
+    struct Case {
+        float t, expected;
+    };
+    for (const Case c : {Case{0.0f, 0.0f}, Case{0.25f, 0.125f}, Case{0.5f, 0.25f}, Case{0.75f, 0.125f}, Case{1.0f, 0.0f},
+                         Case{0.1f, 0.25f * (3 * 0.04f - 2 * 0.008f)}, Case{-1.0f, 0.0f}, Case{2.0f, 0.0f}})
+        EXPECT_NEAR(arch.Evaluate(c.t), c.expected, 1e-6f) << "t=" << c.t;
+    // Tangents shape the segment: a line from (1, 2) to (3, 6) is exact everywhere between.
+    const engine::AnimationCurve line = engine::AnimationCurve::Linear(1, 2, 3, 6);
+    for (float t : {1.0f, 1.5f, 2.2f, 3.0f}) EXPECT_NEAR(line.Evaluate(t), 2 + 2 * (t - 1), 1e-5f);
+    EXPECT_EQ(line.Evaluate(0.0f), 2.0f);
+    EXPECT_EQ(line.Evaluate(9.0f), 6.0f);
+
+    engine::AnimationCurve step({{0, 1, 0, std::numeric_limits<float>::infinity()}, {1, 5, 0, 0}});
+    EXPECT_EQ(step.Evaluate(0.99f), 1.0f);
+    EXPECT_EQ(step.Evaluate(1.0f), 5.0f);
+    // Keys go in time order; a key at a time already there replaces it; bad keys are refused.
+    engine::AnimationCurve built;
+    EXPECT_EQ(built.Evaluate(0.3f), 0.0f);
+    built.AddKey({1, 10});
+    EXPECT_EQ(built.AddKey({0, 0}), 0);
+    EXPECT_EQ(built.AddKey({1, 20}), 1);
+    EXPECT_EQ(built.AddKey({std::nanf(""), 1}), -1);
+    EXPECT_EQ(built.Keys().size(), 2u);
+    EXPECT_EQ(built.Evaluate(1.0f), 20.0f);
+    EXPECT_EQ(built.Evaluate(std::nanf("")), 0.0f);
 }
 
 }  // namespace
