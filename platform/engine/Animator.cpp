@@ -1,14 +1,17 @@
 #include "platform/engine/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/Format.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Recorded.h"
 
 namespace engine {
 
 void Animator::Record(std::string op, std::string_view name, std::string value, bool known) {
-    writes_.push_back({std::move(op), std::string(name), std::move(value), known});
+    RecordCapped(writes_, Write{std::move(op), std::string(name), std::move(value), known});
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
@@ -135,6 +138,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     ls.current = s;
     ls.next = -1;
     ls.time = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
+    ls.entered = true;
 }
 
 AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
@@ -183,9 +187,54 @@ bool Animator::Holds(const AnimatorCondition& c) const {
     return false;
 }
 
+void Animator::CollectEvents(const AnimatorState& state, float from, float to, bool includeFrom,
+                             std::vector<const AnimationEvent*>& out) const {
+    if (state.events.empty() || !(to > from || (includeFrom && to == from))) return;
+    std::vector<const AnimationEvent*> sorted;
+    for (const AnimationEvent& e : state.events) sorted.push_back(&e);
+    std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->time < b->time; });
+    auto passes = [&](float t) { return (t > from || (includeFrom && t == from)) && t <= to; };
+    if (!state.loop) {
+        for (const AnimationEvent* e : sorted)
+            if (passes(std::clamp(e->time, 0.0f, 1.0f))) out.push_back(e);
+        return;
+    }
+    // A looping state passes each event once per cycle; a very long step reports at most 100 cycles.
+    const float firstCycle = std::max(0.0f, std::floor(from)), lastCycle = std::floor(to);
+    for (float k = std::max(firstCycle, lastCycle - 99); k <= lastCycle; ++k)
+        for (const AnimationEvent* e : sorted)
+            if (passes(k + std::clamp(e->time, 0.0f, 1.0f))) out.push_back(e);
+}
+
+void Animator::Dispatch(const std::vector<const AnimationEvent*>& events) {
+    if (events.empty()) return;
+    // Copies: a receiver may swap the controller or destroy the object.
+    std::vector<AnimationEvent> copies;
+    for (const AnimationEvent* e : events) copies.push_back(*e);
+    Ref<Component> self(this);
+    for (const AnimationEvent& e : copies) {
+        if (!self) return;
+        RecordCapped(fired_, e);
+        std::vector<Ref<Component>> receivers;
+        for (auto& c : GetGameObject().Components())
+            if (c->IsActiveAndEnabled() && dynamic_cast<IAnimationEventReceiver*>(c.get())) receivers.emplace_back(c.get());
+        for (auto& r : receivers) {
+            Component* c = r.Get();
+            if (!c || !c->IsActiveAndEnabled()) continue;
+            try {
+                dynamic_cast<IAnimationEventReceiver*>(c)->OnAnimationEvent(e);
+            } catch (const std::exception& ex) {
+                rk::Log::Error("{}animation event '{}' on {} failed: {}", rk::Log::Prefix("Animator", "Event"),
+                               e.functionName, c->TypeName(), ex.what());
+            }
+        }
+    }
+}
+
 void Animator::Advance(float dt) {
     if (!controller_) return;
     const float step = dt * speed_;
+    std::vector<const AnimationEvent*> events;
     for (std::size_t li = 0; li < layers_.size(); ++li) {
         LayerState& ls = layers_[li];
         const AnimatorLayer& layer = controller_->layers[li];
@@ -194,9 +243,15 @@ void Animator::Advance(float dt) {
             const AnimatorState& s = layer.states[static_cast<std::size_t>(state)];
             return s.length > 0 ? step * s.speed / s.length : 0.0f;
         };
+        const float before = ls.time;
         ls.time += rate(ls.current);
+        CollectEvents(layer.states[static_cast<std::size_t>(ls.current)], before, ls.time, ls.entered, events);
+        ls.entered = false;
         if (ls.next >= 0) {
+            const float nextBefore = ls.nextTime;
             ls.nextTime += rate(ls.next);
+            CollectEvents(layer.states[static_cast<std::size_t>(ls.next)], nextBefore, ls.nextTime, ls.nextEntered, events);
+            ls.nextEntered = false;
             ls.blend += step;
             if (ls.blend >= ls.blendDuration) {
                 ls.current = ls.next;
@@ -224,11 +279,13 @@ void Animator::Advance(float dt) {
                 if (t.duration > 0) {
                     ls.next = target;
                     ls.nextTime = 0;
+                    ls.nextEntered = true;
                     ls.blend = 0;
                     ls.blendDuration = t.duration;
                 } else {
                     ls.current = target;
                     ls.time = 0;
+                    ls.entered = true;
                 }
                 taken = true;
                 break;
@@ -236,6 +293,7 @@ void Animator::Advance(float dt) {
             if (taken) break;
         }
     }
+    Dispatch(events);
 }
 
 void Animator::OnEnable() {

@@ -37,12 +37,28 @@ struct AnimatorTransition {
     float duration = 0;   // seconds of blending, during which the next state is reported
 };
 
+// An event placed on a state's clip: when the state's play head passes its time, every
+// IAnimationEventReceiver on the animator's object receives it (and dispatches on the name).
+struct AnimationEvent {
+    float time = 0;  // normalised time within one cycle of the state, 0 to 1
+    std::string functionName;
+    std::string stringParameter;
+    int intParameter = 0;
+    float floatParameter = 0;
+};
+
+struct IAnimationEventReceiver {
+    virtual ~IAnimationEventReceiver() = default;
+    virtual void OnAnimationEvent(const AnimationEvent& e) = 0;
+};
+
 struct AnimatorState {
     std::string name;
     float length = 1;  // seconds
     float speed = 1;
     bool loop = false;
     std::string tag;
+    std::vector<AnimationEvent> events;
 };
 
 struct AnimatorLayer {
@@ -119,8 +135,12 @@ public:
     // Steps the state machine by dt seconds (the frame loop calls it with the frame time).
     void Advance(float dt);
 
+    // The latest writes, oldest first (capped, see Recorded.h).
     const std::vector<Write>& Writes() const { return writes_; }
     void ClearWrites() { writes_.clear(); }
+    // Animation events fired so far, in order (capped).
+    const std::vector<AnimationEvent>& FiredEvents() const { return fired_; }
+    void ClearFiredEvents() { fired_.clear(); }
 
 protected:
     void OnEnable() override;
@@ -138,12 +158,16 @@ private:
         float time = 0, nextTime = 0;  // normalised
         float blend = 0, blendDuration = 0;
         float weight = 1;
+        bool entered = true, nextEntered = true;  // events at the entry time have yet to fire
     };
     void Reset();
     Value* Param(std::string_view name);
     const Value* Param(std::string_view name) const;
     bool Holds(const AnimatorCondition& c) const;
     void Record(std::string op, std::string_view name, std::string value, bool known);
+    void CollectEvents(const AnimatorState& state, float from, float to, bool includeFrom,
+                       std::vector<const AnimationEvent*>& out) const;
+    void Dispatch(const std::vector<const AnimationEvent*>& events);
     int StateIndex(int layer, std::string_view name) const;
     AnimatorStateInfo Info(int layer, int state, float time) const;
 
@@ -152,6 +176,7 @@ private:
     std::vector<LayerState> layers_;
     float speed_ = 1;
     std::vector<Write> writes_;
+    std::vector<AnimationEvent> fired_;
 };
 
 }  // namespace engine

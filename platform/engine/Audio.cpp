@@ -28,7 +28,7 @@ bool AudioMixer::SetFloat(std::string_view name, float db) {
     auto it = params_.find(name);
     const bool known = it != params_.end();
     if (known) it->second = db;
-    writes_.push_back({std::string(name), db, known});
+    RecordCapped(writes_, Write{std::string(name), db, known});
     return known;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Recorded.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Resources.h"
 
@@ -118,7 +119,7 @@ public:
     };
     const std::vector<Played>& PlayedSounds() const { return played_; }
     void ClearPlayed() { played_.clear(); }
-    void Record(Played p) { played_.push_back(std::move(p)); }
+    void Record(Played p) { RecordCapped(played_, std::move(p)); }
 
     Vector3 ListenerPosition() const { return listener_; }
     void SetListenerPosition(Vector3 p) { listener_ = p; }

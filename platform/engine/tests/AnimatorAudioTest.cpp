@@ -117,6 +117,73 @@ TEST_F(AnimatorTest, WritesAreRecordedAndLayersAndPlayWork) {
     EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));  // a disabled animator stands still
 }
 
+// Receives the events of the clips its animator plays, as a model's helper does.
+struct EventSink : Component, IAnimationEventReceiver {
+    std::vector<std::string> got;
+    std::function<void(const AnimationEvent&)> then;
+    void OnAnimationEvent(const AnimationEvent& e) override {
+        got.push_back(e.functionName + ":" + e.stringParameter + ":" + std::to_string(e.intParameter));
+        if (then) then(e);
+    }
+};
+
+TEST_F(AnimatorTest, AnimationEventsReachReceiversAsThePlayHeadPassesThem) {
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "Model";
+    c->parameters = {{"Attack", AnimatorParameter::Type::Trigger}};
+    AnimatorLayer base;
+    base.name = "Base";
+    AnimatorState idle{"Idle", 1, 1, true};
+    idle.events = {{0.5f, "PlaySound", "step", 0}, {0.0f, "SetActive", "Dust", 1}};
+    AnimatorState attack{"Attack", 0.5f};
+    attack.events = {{0.5f, "Shake", "", 25, 0.3f}, {1.0f, "SetActive", "Trail", 0}};
+    base.states = {idle, attack};
+    AnimatorTransition toAttack;
+    toAttack.to = "Attack";
+    toAttack.conditions = {{AnimatorCondition::Mode::If, "Attack"}};
+    base.transitions = {toAttack};
+    c->layers = {base};
+
+    GameObject& go = GameObject::Create("Model");
+    auto& animator = go.AddComponent<Animator>();
+    animator.SetController(c);
+    auto& sink = go.AddComponent<EventSink>();
+    eng.Step(0.25);  // Idle 0 -> 0.25: the event at the start of the state fires
+    EXPECT_EQ(sink.got, (std::vector<std::string>{"SetActive:Dust:1"}));
+    eng.Step(0.25);  // 0.25 -> 0.5
+    EXPECT_EQ(sink.got, (std::vector<std::string>{"SetActive:Dust:1", "PlaySound:step:0"}));
+    sink.got.clear();
+    eng.Step(2.0);  // 0.5 -> 2.5: two cycles of a looping state, each event once per cycle, in time order
+    EXPECT_EQ(sink.got, (std::vector<std::string>{"SetActive:Dust:1", "PlaySound:step:0", "SetActive:Dust:1",
+                                                  "PlaySound:step:0"}));
+    sink.got.clear();
+    animator.SetTrigger("Attack");
+    eng.Step(0.1);  // the transition is taken; the new state's time starts next frame
+    eng.Step(0.25);
+    EXPECT_EQ(sink.got, (std::vector<std::string>{"Shake::25"}));
+    eng.Step(1.0);  // a clip that does not loop passes its end once
+    EXPECT_EQ(sink.got, (std::vector<std::string>{"Shake::25", "SetActive:Trail:0"}));
+    ASSERT_EQ(animator.FiredEvents().size(), 8u);
+    EXPECT_FLOAT_EQ(animator.FiredEvents()[6].floatParameter, 0.3f);
+
+    // A receiver that destroys the object in its handler ends the dispatch there.
+    animator.Play("Idle", 0, 0.0f);
+    sink.then = [&](const AnimationEvent&) { eng.DestroyImmediate(&go); };
+    sink.got.clear();
+    eng.Step(2.0);
+    EXPECT_EQ(sink.got.size(), 1u);
+}
+
+TEST_F(AnimatorTest, RecordedWritesAreCapped) {
+    GameObject& go = GameObject::Create("Model");
+    auto& animator = go.AddComponent<Animator>();
+    animator.SetController(ScreenController());
+    for (int i = 0; i < 10000; ++i) animator.SetInteger("Level", i);
+    EXPECT_LE(animator.Writes().size(), kMaxRecorded);
+    EXPECT_EQ(animator.Writes().back().value, "9999");
+    EXPECT_EQ(animator.GetInteger("Level"), 9999);
+}
+
 class AudioTest : public ::testing::Test, public enginetest::EngineFixture {
 protected:
     AudioTest() { eng.SetFixedDeltaTime(100); }
