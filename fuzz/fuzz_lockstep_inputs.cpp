@@ -95,7 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static FrameContext* ctx = [] {
         auto layout = GlobalsLayout::For<Globals>(&Globals::Systems, &Globals::Rng, &Globals::Meta, &Globals::Serialize);
         layout.WithInputs(&Globals::Inputs);
-        auto* c = new FrameContext(SimulationSettings{}, layout);
+        SimulationSettings settings;
+        settings.EntityCapacity = 64;
+        settings.HeapBytes = std::size_t{1} << 20;
+        auto* c = new FrameContext(settings, layout);
         c->Commands().Register<ListCommand>("ListCommand");
         c->Commands().Register<EmptyCommand>("EmptyCommand");
         return c;

@@ -152,6 +152,9 @@ Recording Recording::FromBytes(std::span<const std::uint8_t> bytes) {
     rec.RuntimeConfig.resize(cfg);
     r.ReadBytes(rec.RuntimeConfig.data(), cfg);
     const std::uint32_t ticks = r.ReadUInt32();
+    // Every tick holds at least 3 bits per player; ticks without players would cost no bytes,
+    // so a forged count could ask for any amount of memory.
+    if (ticks > 0 && rec.PlayerCount == 0) throw std::runtime_error("recording: ticks without players");
     if (static_cast<std::size_t>(ticks) * static_cast<std::size_t>(rec.PlayerCount) * 3 > r.BitsRemaining()) throw BitStreamError("recording: truncated ticks");
     rec.Ticks.resize(ticks);
     for (auto& t : rec.Ticks) {

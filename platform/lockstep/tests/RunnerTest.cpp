@@ -90,6 +90,12 @@ TEST(LocalSession, ReplayGivesTheSameChecksums) {
     for (std::size_t len : {std::size_t{0}, std::size_t{5}, bytes.size() / 2, bytes.size() - 1}) {
         EXPECT_ANY_THROW(Recording::FromBytes(std::span(bytes.data(), len))) << len;
     }
+    // A forged tick count without players is refused rather than allocated.
+    Recording none;
+    EXPECT_EQ(Recording::FromBytes(none.ToBytes()).Ticks.size(), 0u);
+    Bytes forged = none.ToBytes();
+    forged[12] = forged[13] = forged[14] = 0xFF;  // tick count (after magic, players, config size)
+    EXPECT_ANY_THROW(Recording::FromBytes(forged));
 }
 
 TEST(NetworkSession, PredictionAndRollbackMatchALocalSession) {
