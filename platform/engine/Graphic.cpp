@@ -1,6 +1,7 @@
 #include "platform/engine/Graphic.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/base/Log.h"
 #include "platform/base/Text.h"
@@ -205,6 +206,56 @@ float Text::PreferredHeight() const {
     if (visible.empty()) return 0;
     const auto lines = 1 + std::count(visible.begin(), visible.end(), '\n');
     return static_cast<float>(lines) * fontSize_ * lineSpacing_;
+}
+
+const TextInfo& Text::ForceMeshUpdate() {
+    TextInfo info;
+    auto runs = richText_ ? RichText::Parse(text_) : std::vector<RichText::Run>{RichText::Run{text_}};
+    float x = 0;
+    float baseLine = -0.8f * fontSize_;
+    int line = 0;
+    for (const auto& r : runs) {
+        const float size = r.size > 0 ? r.size : fontSize_;
+        for (std::size_t i = 0; i < r.text.size();) {
+            const char32_t cp = rk::text::DecodeUtf8(r.text, i);
+            TextCharacterInfo c;
+            c.character = cp;
+            c.lineNumber = line;
+            c.baseLine = baseLine;
+            const float advance = cp == '\n' ? 0.0f : (IsWide(cp) ? size : size * 0.5f);
+            c.bottomLeft = {x, baseLine - 0.2f * size};
+            c.topRight = {x + advance, baseLine + 0.8f * size};
+            c.isVisible = cp > 0x20 && cp != 0x7F && cp != 0xA0 && cp != 0x3000;
+            if (c.isVisible) {
+                c.vertexIndex = static_cast<int>(info.vertices.size());
+                info.vertices.push_back({c.bottomLeft.x, c.bottomLeft.y, 0});
+                info.vertices.push_back({c.bottomLeft.x, c.topRight.y, 0});
+                info.vertices.push_back({c.topRight.x, c.topRight.y, 0});
+                info.vertices.push_back({c.topRight.x, c.bottomLeft.y, 0});
+            }
+            info.characterInfo.push_back(c);
+            if (cp == '\n') {
+                ++line;
+                x = 0;
+                baseLine -= fontSize_ * lineSpacing_;
+            } else {
+                x += advance;
+            }
+        }
+    }
+    info.characterCount = static_cast<int>(info.characterInfo.size());
+    info.lineCount = info.characterCount > 0 ? line + 1 : 0;
+    info_ = std::move(info);
+    displayed_ = info_.vertices;
+    changed_ = false;
+    return info_;
+}
+
+void Text::UpdateVertexData(std::vector<Vector3> vertices) {
+    if (vertices.size() != info_.vertices.size())
+        throw std::invalid_argument("Text::UpdateVertexData: " + std::to_string(vertices.size()) + " vertices for a mesh of " +
+                                    std::to_string(info_.vertices.size()));
+    displayed_ = std::move(vertices);
 }
 
 }  // namespace engine

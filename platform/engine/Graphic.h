@@ -112,20 +112,53 @@ std::vector<Run> Parse(std::string_view text);
 std::string Strip(std::string_view text);
 }  // namespace RichText
 
+// The laid-out characters of a text (what a text mesh holds), from the same simple measurement
+// as the preferred size: characters advance by half the font size (a full size when wide), lines
+// go down by the font size times the line spacing, the first baseline at 0.8 font sizes below the
+// top, quads reaching 0.8 sizes above and 0.2 below their baseline; no alignment or wrapping.
+struct TextCharacterInfo {
+    char32_t character = 0;
+    bool isVisible = false;          // drawn: not a space, tab or line break
+    int vertexIndex = -1;            // first of its four vertices, for visible characters
+    int materialReferenceIndex = 0;  // the mesh it belongs to (one font: 0)
+    int lineNumber = 0;
+    float baseLine = 0;              // local y of its line's baseline
+    Vector2 bottomLeft, topRight;    // its quad
+};
+struct TextInfo {
+    int characterCount = 0;  // every character of the visible text, spaces and line breaks included
+    int lineCount = 0;
+    std::vector<TextCharacterInfo> characterInfo;
+    // Four per visible character: bottom-left, top-left, top-right, bottom-right.
+    std::vector<Vector3> vertices;
+};
+
 class Text : public Graphic {
 public:
     enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
     const std::string& GetText() const { return text_; }
-    void SetText(std::string t) { text_ = std::move(t); }
+    void SetText(std::string t) {
+        if (t != text_) changed_ = true;
+        text_ = std::move(t);
+    }
     float FontSize() const { return fontSize_; }
-    void SetFontSize(float s) { fontSize_ = s; }
+    void SetFontSize(float s) {
+        if (s != fontSize_) changed_ = true;
+        fontSize_ = s;
+    }
     bool RichTextEnabled() const { return richText_; }
-    void SetRichTextEnabled(bool r) { richText_ = r; }
+    void SetRichTextEnabled(bool r) {
+        if (r != richText_) changed_ = true;
+        richText_ = r;
+    }
     Anchor Alignment() const { return alignment_; }
     void SetAlignment(Anchor a) { alignment_ = a; }
     float LineSpacing() const { return lineSpacing_; }
-    void SetLineSpacing(float s) { lineSpacing_ = s; }
+    void SetLineSpacing(float s) {
+        if (s != lineSpacing_) changed_ = true;
+        lineSpacing_ = s;
+    }
     const std::string& FontName() const { return font_; }
     void SetFontName(std::string f) { font_ = std::move(f); }
 
@@ -136,6 +169,17 @@ public:
     float PreferredWidth() const;
     float PreferredHeight() const;
 
+    // The mesh: ForceMeshUpdate lays the text out now (and drops vertices handed back earlier);
+    // GetTextInfo is the last layout. HavePropertiesChanged: text, size, spacing or rich text
+    // changed since the last layout.
+    const TextInfo& ForceMeshUpdate();
+    const TextInfo& GetTextInfo() const { return info_; }
+    bool HavePropertiesChanged() const { return changed_; }
+    // Vertices that code moved (arched text), drawn instead of the layout's; as many as the
+    // layout has, else std::invalid_argument.
+    void UpdateVertexData(std::vector<Vector3> vertices);
+    const std::vector<Vector3>& DisplayedVertices() const { return displayed_; }
+
 private:
     std::string text_;
     float fontSize_ = 14;
@@ -143,6 +187,9 @@ private:
     Anchor alignment_ = Anchor::UpperLeft;
     float lineSpacing_ = 1;
     std::string font_;
+    bool changed_ = true;
+    TextInfo info_;
+    std::vector<Vector3> displayed_;
 };
 
 // Clips hits (and drawing) of the subtree to this object's rectangle.

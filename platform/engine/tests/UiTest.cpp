@@ -413,6 +413,56 @@ TEST_F(UiTest, TextKeepsWhatWasWrittenAndMeasures) {
     EXPECT_FLOAT_EQ(t.PreferredWidth(), 40);  // wide characters count a full size
 }
 
+TEST_F(UiTest, TextMeshLaysOutEveryCharacterAndTakesMovedVerticesBack) {
+    Text& t = *Widget<Text>("Label", {400, 300}, {300, 100}).GetComponent<Text>();
+    t.SetFontSize(20);
+    t.SetText("ab c\n<size=40>d</size>");
+    EXPECT_TRUE(t.HavePropertiesChanged());
+    const TextInfo& info = t.ForceMeshUpdate();
+    EXPECT_FALSE(t.HavePropertiesChanged());
+    ASSERT_EQ(info.characterCount, 6);  // a, b, space, c, line break, d
+    EXPECT_EQ(info.lineCount, 2);
+    ASSERT_EQ(info.vertices.size(), 16u);
+    struct Expect {
+        char32_t c;
+        bool visible;
+        int vertex, line;
+        float left, right, baseLine;
+    };
+    const Expect expected[] = {{'a', true, 0, 0, 0, 10, -16},    {'b', true, 4, 0, 10, 20, -16},
+                               {' ', false, -1, 0, 20, 30, -16}, {'c', true, 8, 0, 30, 40, -16},
+                               {'\n', false, -1, 0, 40, 40, -16}, {'d', true, 12, 1, 0, 20, -36}};
+    for (int i = 0; i < 6; ++i) {
+        const TextCharacterInfo& c = info.characterInfo[static_cast<std::size_t>(i)];
+        const Expect& e = expected[i];
+        EXPECT_EQ(c.character, e.c) << i;
+        EXPECT_EQ(c.isVisible, e.visible) << i;
+        EXPECT_EQ(c.vertexIndex, e.vertex) << i;
+        EXPECT_EQ(c.lineNumber, e.line) << i;
+        EXPECT_FLOAT_EQ(c.bottomLeft.x, e.left) << i;
+        EXPECT_FLOAT_EQ(c.topRight.x, e.right) << i;
+        EXPECT_FLOAT_EQ(c.baseLine, e.baseLine) << i;
+    }
+    // 'd' at size 40: from 8 below its baseline to 32 above; corners in mesh order.
+    EXPECT_EQ(info.vertices[12], (Vector3{0, -44, 0}));
+    EXPECT_EQ(info.vertices[13], (Vector3{0, -4, 0}));
+    EXPECT_EQ(info.vertices[14], (Vector3{20, -4, 0}));
+    EXPECT_EQ(info.vertices[15], (Vector3{20, -44, 0}));
+
+    std::vector<Vector3> moved = info.vertices;
+    for (auto& v : moved) v.y += 5;
+    t.UpdateVertexData(moved);
+    EXPECT_EQ(t.DisplayedVertices()[0].y, info.vertices[0].y + 5);
+    EXPECT_THROW(t.UpdateVertexData({}), std::invalid_argument);
+    t.SetText("ab c\n<size=40>d</size>");  // the same text changes nothing
+    EXPECT_FALSE(t.HavePropertiesChanged());
+    t.SetText("");
+    EXPECT_TRUE(t.HavePropertiesChanged());
+    EXPECT_EQ(t.ForceMeshUpdate().characterCount, 0);
+    EXPECT_EQ(t.GetTextInfo().lineCount, 0);
+    EXPECT_TRUE(t.DisplayedVertices().empty());
+}
+
 }  // namespace
 
 namespace {
