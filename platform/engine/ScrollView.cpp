@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -239,30 +240,94 @@ void RecycledScrollView::SetItemCount(int count) {
     ReloadData();
 }
 
-void RecycledScrollView::JumpTo(int index) {
+float RecycledScrollView::ViewLength() const {
+    ScrollRect* s = Scroll();
+    RectTransform* view = s && s->viewport.Get() ? s->viewport.Get() : GetGameObject().GetRectTransform();
+    return view ? (direction == Direction::Vertical ? view->Size().y : view->Size().x) : 0;
+}
+
+float RecycledScrollView::Offset() const {
     ScrollRect* s = Scroll();
     RectTransform* c = s ? s->content.Get() : nullptr;
-    if (!c || count_ == 0) return;
-    index = std::clamp(index, 0, count_ - 1);
-    const int line = index / std::max(1, cellsPerLine);
-    const float offset = paddingStart + static_cast<float>(line) * LineStep();
+    if (!c) return 0;
+    return direction == Direction::Vertical ? c->AnchoredPosition().y : -c->AnchoredPosition().x;
+}
+
+void RecycledScrollView::SetOffset(float offset) {
+    ScrollRect* s = Scroll();
+    RectTransform* c = s ? s->content.Get() : nullptr;
+    if (!c) return;
     Vector2 p = c->AnchoredPosition();
     if (direction == Direction::Vertical)
         p.y = offset;
     else
         p.x = -offset;
-    s->StopMovement();
-    c->SetAnchoredPosition(p);
-    // Keep inside the scroll range.
-    const float content = direction == Direction::Vertical ? c->Size().y : c->Size().x;
-    RectTransform* view = s->viewport.Get() ? s->viewport.Get() : GetGameObject().GetRectTransform();
-    const float viewLen = view ? (direction == Direction::Vertical ? view->Size().y : view->Size().x) : 0;
-    const float maxScroll = std::max(0.0f, content - viewLen);
-    if (direction == Direction::Vertical)
-        p.y = std::clamp(p.y, 0.0f, maxScroll);
-    else
-        p.x = std::clamp(p.x, -maxScroll, 0.0f);
     s->SetContentAnchoredPosition(p);
+}
+
+float RecycledScrollView::ClampedOffset(int index, float alignment) const {
+    ScrollRect* s = Scroll();
+    RectTransform* c = s ? s->content.Get() : nullptr;
+    if (!c || count_ == 0) return 0;
+    index = std::clamp(index, 0, count_ - 1);
+    if (!std::isfinite(alignment)) alignment = 0;
+    const int line = index / std::max(1, cellsPerLine);
+    const float cellLength = direction == Direction::Vertical ? cellSize.y : cellSize.x;
+    const float viewLen = ViewLength();
+    const float offset = paddingStart + static_cast<float>(line) * LineStep() - alignment * (viewLen - cellLength);
+    const float content = direction == Direction::Vertical ? c->Size().y : c->Size().x;
+    return std::clamp(offset, 0.0f, std::max(0.0f, content - viewLen));
+}
+
+void RecycledScrollView::JumpTo(int index, float alignment) {
+    ScrollRect* s = Scroll();
+    if (!s || !s->content.Get() || count_ == 0) return;
+    anim_ = {};
+    s->StopMovement();
+    SetOffset(ClampedOffset(index, alignment));
+    Refresh();
+}
+
+void RecycledScrollView::ScrollTo(int index, float duration, std::function<float(float)> ease, float alignment) {
+    ScrollRect* s = Scroll();
+    if (!s || !s->content.Get() || count_ == 0) return;
+    if (!(duration > 0)) {
+        JumpTo(index, alignment);
+        return;
+    }
+    s->StopMovement();
+    anim_ = {true, Offset(), ClampedOffset(index, alignment), 0, duration, std::move(ease)};
+}
+
+float RecycledScrollView::ScrollPosition() const {
+    const float step = LineStep();
+    return step > 0 ? (Offset() - paddingStart) / step : 0;
+}
+
+void RecycledScrollView::OnLateUpdate() {
+    if (anim_.active) {
+        ScrollRect* s = Scroll();
+        if (!s || !s->content.Get() || s->IsDragging()) {
+            anim_ = {};
+        } else {
+            anim_.elapsed += static_cast<float>(GetEngine().GetClock().unscaledDeltaTime);
+            const float t = std::min(1.0f, anim_.elapsed / anim_.duration);
+            float e = t;
+            if (t >= 1) {
+                e = 1;
+            } else if (anim_.ease) {
+                try {
+                    e = anim_.ease(t);
+                } catch (const std::exception& ex) {
+                    rk::Log::Error("{}scroll ease failed: {}", rk::Log::Prefix("RecycledScrollView", "ScrollTo"), ex.what());
+                    e = 1;
+                }
+            }
+            s->StopMovement();
+            SetOffset(t >= 1 ? anim_.to : anim_.from + (anim_.to - anim_.from) * e);
+            if (t >= 1) anim_ = {};
+        }
+    }
     Refresh();
 }
 
@@ -344,6 +409,16 @@ void RecycledScrollView::Refresh() {
         cell->SetActive(true);
         alive_[index] = Ref<GameObject>(cell);
         if (cellBinder) cellBinder(*cell, index);
+    }
+    if (cellPositioned) {
+        const float cellLength = direction == Direction::Vertical ? cellSize.y : cellSize.x;
+        const float room = viewLen - cellLength;
+        for (auto& [index, ref] : std::vector<std::pair<int, Ref<GameObject>>>(alive_.begin(), alive_.end())) {
+            GameObject* g = ref.Get();
+            if (!g) continue;
+            const float start = paddingStart + static_cast<float>(index / per) * step - scroll;
+            cellPositioned(*g, index, room != 0 ? start / room : 0.0f);
+        }
     }
 }
 

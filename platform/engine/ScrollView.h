@@ -91,8 +91,18 @@ public:
     int ItemCount() const { return count_; }
     // Sets the data count, sizes the content and rebinds.
     void SetItemCount(int count);
-    // Scrolls so that the item's line is first in view (clamped) and rebinds.
-    void JumpTo(int index);
+    // Places the item's line at `alignment` of the view (0: at the start edge, 0.5: in the middle,
+    // 1: at the end edge; clamped to the scroll range) and rebinds. Stops a running ScrollTo.
+    void JumpTo(int index, float alignment = 0);
+    // The same, animated over `duration` seconds of real time; `ease` maps 0..1 to 0..1 (linear
+    // when empty; a tween ease fits). A drag of the view stops it. A duration of 0 jumps.
+    void ScrollTo(int index, float duration, std::function<float(float)> ease = {}, float alignment = 0);
+    bool IsScrollingTo() const { return anim_.active; }
+    // The scroll offset in lines from the first one (0 at the start; fractions between lines).
+    float ScrollPosition() const;
+    // Called for every alive cell after each refresh with its place in the view: 0 when the cell
+    // starts at the view's start edge, 1 when it ends at the end edge (beyond those outside).
+    std::function<void(GameObject& cell, int index, float position)> cellPositioned;
     // Rebinds every visible cell (data changed).
     void ReloadData();
     // Creates, recycles and binds cells for the current scroll position.
@@ -103,15 +113,25 @@ public:
     std::size_t CreatedCount() const { return created_; }
 
 protected:
-    void OnLateUpdate() override { Refresh(); }
+    void OnLateUpdate() override;
 
 private:
+    struct Animation {
+        bool active = false;
+        float from = 0, to = 0, elapsed = 0, duration = 0;
+        std::function<float(float)> ease;
+    };
     ScrollRect* Scroll() const;
     float LineStep() const;
+    float ViewLength() const;
+    float ClampedOffset(int index, float alignment) const;
+    float Offset() const;
+    void SetOffset(float offset);
     std::map<int, Ref<GameObject>> alive_;
     std::vector<Ref<GameObject>> pool_;
     int count_ = 0;
     std::size_t created_ = 0;
+    Animation anim_;
 };
 
 }  // namespace engine

@@ -230,6 +230,57 @@ TEST_F(ScrollTest, RecycledListBindsTheRightRowsWhileScrolling) {
     EXPECT_EQ(indices(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
+TEST_F(ScrollTest, RecycledListJumpsAndScrollsToAnItemWithAnAlignment) {
+    auto& view = scroll->GetGameObject().AddComponent<RecycledScrollView>();
+    view.cellSize = {200, 50};
+    view.spacing = {0, 10};  // a line every 60 pixels; the view is 300 high
+    view.cellBuilder = [&](RecycledScrollView& v) -> GameObject& { return v.GetGameObject().Find("Content")->CreateChild("Cell"); };
+    std::map<int, float> positions;
+    view.cellPositioned = [&](GameObject&, int index, float position) { positions[index] = position; };
+    view.SetItemCount(100);
+    auto offset = [&] { return scroll->content->AnchoredPosition().y; };
+    struct Case {
+        int index;
+        float alignment, offset;
+    };
+    // Start edge, middle (item 20 at 600, centred: 600 - 0.5 * 250), end edge, and clamped ends.
+    for (const Case c : {Case{20, 0, 1200}, Case{20, 0.5f, 1075}, Case{20, 1, 950}, Case{0, 1, 0}, Case{99, 0, 5690}}) {
+        view.JumpTo(c.index, c.alignment);
+        EXPECT_FLOAT_EQ(offset(), c.offset) << c.index << " at " << c.alignment;
+    }
+    view.JumpTo(20, 0.5f);
+    EXPECT_FLOAT_EQ(positions[20], 0.5f);  // the cell's place in the view
+    EXPECT_FLOAT_EQ(positions[19], (1140.0f - 1075.0f) / 250.0f);
+    EXPECT_FLOAT_EQ(view.ScrollPosition(), 1075.0f / 60.0f);
+
+    // Animated: the ease shapes the way; the end is exact; real time, so a paused game scrolls.
+    eng.SetTimeScale(0);
+    view.JumpTo(0);
+    view.ScrollTo(10, 0.5f, [](float t) { return t * t; });
+    EXPECT_TRUE(view.IsScrollingTo());
+    eng.Step(0.25);
+    EXPECT_FLOAT_EQ(offset(), 600 * 0.25f);
+    eng.Step(0.25);
+    EXPECT_FLOAT_EQ(offset(), 600);
+    EXPECT_FALSE(view.IsScrollingTo());
+    EXPECT_EQ(view.VisibleCells().front().first, 9);  // rebound around the new place, margin included
+
+    // A drag takes over from an animation.
+    view.ScrollTo(50, 2.0f);
+    eng.Step(0.5);
+    auto& in = eng.GetInput();
+    in.PointerDown(0, {400, 300});
+    in.PointerMove(0, {400, 320});
+    in.PointerMove(0, {400, 330});
+    eng.Step(1.0 / 60);
+    EXPECT_FALSE(view.IsScrollingTo());
+    in.PointerUp(0, {400, 330});
+    eng.Step(1.0 / 60);
+    // A zero duration jumps at once.
+    view.ScrollTo(30, 0);
+    EXPECT_FLOAT_EQ(offset(), 1800);
+}
+
 TEST_F(ScrollTest, RecycledGridByColumns) {
     auto& view = scroll->GetGameObject().AddComponent<RecycledScrollView>();
     view.cellSize = {100, 100};
