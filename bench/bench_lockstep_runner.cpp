@@ -1,6 +1,6 @@
 // Speed goals of the lock-step kit's physics and rollback, each reported beside its bound:
 //  - circle overlap, box overlap and raycast against 2,000 static colliders and 100 dynamic ones
-//    (a circle overlap under 2 us median);
+//    (a circle overlap under 2 us median), without and with the entity broad phase;
 //  - restoring a frame of 18 players and 2,000 entities and re-simulating 15 ticks with a
 //    synthetic system set (goal below 1 ms for the kit's share).
 #include <benchmark/benchmark.h>
@@ -71,6 +71,23 @@ void BM_OverlapCircleEntitiesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapCircleEntitiesOnly);
 
+// With the entity broad phase (built once per tick after movement; its cost below).
+void BM_OverlapCircleIndexed(benchmark::State& state) {
+    PhysicsWorld w;
+    Physics2D p(*w.frame, &w.map);
+    p.IndexEntities();
+    int i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(p.OverlapCircle(Probe(i++), FP(3), -1, HitAll));
+    state.counters["bound_median_ns"] = 2000;
+}
+BENCHMARK(BM_OverlapCircleIndexed)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_IndexEntities(benchmark::State& state) {
+    PhysicsWorld w;
+    Physics2D p(*w.frame, &w.map);
+    for (auto _ : state) p.IndexEntities();
+}
+BENCHMARK(BM_IndexEntities);
+
 void BM_OverlapBox(benchmark::State& state) {
     PhysicsWorld w;
     Physics2D p(*w.frame, &w.map);
@@ -92,6 +109,18 @@ void BM_Raycast(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Raycast);
+
+void BM_RaycastIndexed(benchmark::State& state) {
+    PhysicsWorld w;
+    Physics2D p(*w.frame, &w.map);
+    p.IndexEntities();
+    int i = 0;
+    for (auto _ : state) {
+        const FPVector2 a = Probe(i++);
+        benchmark::DoNotOptimize(p.Raycast(a, {FP(1), FP::FromRaw(i % 65536)}, FP(20), -1));
+    }
+}
+BENCHMARK(BM_RaycastIndexed);
 
 // Rollback: 18 players and 2,000 entities moved by a synthetic system.
 struct Pos {

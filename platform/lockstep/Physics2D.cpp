@@ -1,5 +1,7 @@
 #include "platform/lockstep/Physics2D.h"
 
+#include <functional>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -481,14 +483,41 @@ void Physics2D::ForCandidates(FPVector2 mn, FPVector2 mx, std::int32_t layerMask
     const ComponentRegistry& reg = frame_.Context().Components();
     if (reg.IndexOf<PhysicsCollider2D>() < 0 || reg.IndexOf<Transform2D>() < 0) return;
     const std::int32_t bodyType = reg.IndexOf<PhysicsBody2D>();
-    // A tight pass over the entities holding a transform and a collider, in index order; the
-    // bounding box of each collider (from a conservative radius) rejects most before its shape
-    // is placed.
     const ComponentStore& transforms = frame_.Store(reg.IndexOf<Transform2D>());
     const ComponentStore& colliders = frame_.Store(reg.IndexOf<PhysicsCollider2D>());
     const ComponentStore* bodies = bodyType >= 0 ? &frame_.Store(bodyType) : nullptr;
+    // The test of one entity; the bounding box of its collider (from a conservative radius)
+    // rejects most before the shape is placed. The position and the shape's head are read first:
+    // the flags sit on another cache line.
+    auto test = [&](std::int32_t index, const Transform2D* t, const PhysicsCollider2D* c) {
+        const FP br = QuickBoundingRadius(c->Shape, frame_);
+        if (!BoundsTouch(mn, mx, t->Position - FPVector2{br, br}, t->Position + FPVector2{br, br})) return;
+        if (c->Disabled || !layerOk(c->Layer) || (c->IsTrigger && !(options & HitTriggers))) return;
+        const auto* body = bodies && bodies->Has(index) ? reinterpret_cast<const PhysicsBody2D*>(bodies->Get(index)) : nullptr;
+        const bool dynamic = body && !body->IsKinematic;
+        if (!(options & (dynamic ? HitDynamics : HitKinematics))) return;
+        const WorldShape w = ToWorld(c->Shape, t->Position, t->Rotation, &frame_);
+        if (!BoundsTouch(mn, mx, w.Min, w.Max)) return;
+        Hit2D h;
+        h.Entity = frame_.EntityAt(index);
+        h.IsTrigger = c->IsTrigger;
+        h.Layer = c->Layer;
+        visit(h, w);
+    };
     const auto& tp = transforms.Present();
     const auto& cp = colliders.Present();
+    if (index_.Built) {
+        // Entities of the cells the query touches (and the large ones), in index order; each is
+        // tested as it is now, if it still holds both components.
+        index_.Candidates(mn, mx, candidates_);
+        for (std::int32_t index : candidates_) {
+            const auto wd = static_cast<std::size_t>(index) >> 6;
+            if (wd >= tp.size() || !((frame_.FilterWord(wd, false) & tp[wd] & cp[wd]) >> (index & 63) & 1u)) continue;
+            test(index, reinterpret_cast<const Transform2D*>(transforms.Get(index)), reinterpret_cast<const PhysicsCollider2D*>(colliders.Get(index)));
+        }
+        return;
+    }
+    // A tight pass over the entities holding a transform and a collider, in index order.
     const std::size_t words = frame_.FilterWords();
     for (std::size_t wd = 0; wd < words; ++wd) {
         std::uint64_t bits = frame_.FilterWord(wd, false) & tp[wd] & cp[wd];
@@ -499,24 +528,123 @@ void Physics2D::ForCandidates(FPVector2 mn, FPVector2 mx, std::int32_t layerMask
         while (bits) {
             const auto index = static_cast<std::int32_t>(wd * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
             bits &= bits - 1;
-            // The position and the shape's head first: the flags sit on another cache line.
-            const auto* t = reinterpret_cast<const Transform2D*>(transforms.SlotData(tPage[index & ComponentStore::PageMask]));
-            const auto* c = reinterpret_cast<const PhysicsCollider2D*>(colliders.SlotData(cPage[index & ComponentStore::PageMask]));
-            const FP br = QuickBoundingRadius(c->Shape, frame_);
-            if (!BoundsTouch(mn, mx, t->Position - FPVector2{br, br}, t->Position + FPVector2{br, br})) continue;
-            if (c->Disabled || !layerOk(c->Layer) || (c->IsTrigger && !(options & HitTriggers))) continue;
-            const auto* body = bodies && bodies->Has(index) ? reinterpret_cast<const PhysicsBody2D*>(bodies->Get(index)) : nullptr;
-            const bool dynamic = body && !body->IsKinematic;
-            if (!(options & (dynamic ? HitDynamics : HitKinematics))) continue;
-            const WorldShape w = ToWorld(c->Shape, t->Position, t->Rotation, &frame_);
-            if (!BoundsTouch(mn, mx, w.Min, w.Max)) continue;
-            Hit2D h;
-            h.Entity = frame_.EntityAt(index);
-            h.IsTrigger = c->IsTrigger;
-            h.Layer = c->Layer;
-            visit(h, w);
+            test(index, reinterpret_cast<const Transform2D*>(transforms.SlotData(tPage[index & ComponentStore::PageMask])),
+                 reinterpret_cast<const PhysicsCollider2D*>(colliders.SlotData(cPage[index & ComponentStore::PageMask])));
         }
     }
+}
+
+void Physics2D::IndexEntities(FP cellSize) {
+    index_ = {};
+    const ComponentRegistry& reg = frame_.Context().Components();
+    if (reg.IndexOf<PhysicsCollider2D>() < 0 || reg.IndexOf<Transform2D>() < 0) {
+        index_.Built = true;
+        return;
+    }
+    struct Item {
+        std::int32_t Index;
+        FPVector2 Min, Max;
+    };
+    std::vector<Item> items;
+    frame_.FilterWithoutCulling<Transform2D, PhysicsCollider2D>().Each([&](EntityRef e, Transform2D* t, PhysicsCollider2D* c) {
+        const FP br = QuickBoundingRadius(c->Shape, frame_);
+        items.push_back({e.Index, t->Position - FPVector2{br, br}, t->Position + FPVector2{br, br}});
+    });
+    index_.Build(items.size(), [&](std::size_t i, std::int32_t& index, FPVector2& mn, FPVector2& mx) {
+        index = items[i].Index;
+        mn = items[i].Min;
+        mx = items[i].Max;
+    }, cellSize);
+}
+
+void Physics2D::EntityIndex::Build(std::size_t n, const std::function<void(std::size_t, std::int32_t&, FPVector2&, FPVector2&)>& item, FP cellSize) {
+    Built = true;
+    if (n == 0) return;
+    std::vector<std::int32_t> ids(n);
+    std::vector<FPVector2> mins(n), maxs(n);
+    FPVector2 lo, hi;
+    for (std::size_t i = 0; i < n; ++i) {
+        item(i, ids[i], mins[i], maxs[i]);
+        lo = i == 0 ? mins[i] : FPVector2::Min(lo, mins[i]);
+        hi = i == 0 ? maxs[i] : FPVector2::Max(hi, maxs[i]);
+    }
+    Cell = cellSize > FP::Zero ? cellSize : FP(8);
+    // At most 256 cells a side: a wider spread gets larger cells.
+    const FP span = FPMath::Max(hi.X - lo.X, hi.Y - lo.Y);
+    if (span / Cell > FP(255)) Cell = span / FP(255) + FP::One;
+    Origin = lo;
+    Cols = (hi.X - lo.X) / Cell + FP::One > FP(256) ? 256 : ((hi.X - lo.X) / Cell).AsInt() + 1;
+    Rows = (hi.Y - lo.Y) / Cell + FP::One > FP(256) ? 256 : ((hi.Y - lo.Y) / Cell).AsInt() + 1;
+    auto range = [&](FPVector2 mn, FPVector2 mx, std::int32_t& x0, std::int32_t& y0, std::int32_t& x1, std::int32_t& y1) {
+        x0 = std::clamp(((mn.X - Origin.X) / Cell).AsInt(), 0, Cols - 1);
+        y0 = std::clamp(((mn.Y - Origin.Y) / Cell).AsInt(), 0, Rows - 1);
+        x1 = std::clamp(((mx.X - Origin.X) / Cell).AsInt(), 0, Cols - 1);
+        y1 = std::clamp(((mx.Y - Origin.Y) / Cell).AsInt(), 0, Rows - 1);
+    };
+    CellStart.assign(static_cast<std::size_t>(Cols * Rows + 1), 0);
+    std::vector<std::int32_t> counts(static_cast<std::size_t>(Cols * Rows), 0);
+    std::int32_t maxIndex = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        maxIndex = std::max(maxIndex, ids[i]);
+        std::int32_t x0, y0, x1, y1;
+        range(mins[i], maxs[i], x0, y0, x1, y1);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > 16) {
+            Large.push_back(ids[i]);
+            continue;
+        }
+        for (std::int32_t y = y0; y <= y1; ++y)
+            for (std::int32_t x = x0; x <= x1; ++x) ++counts[static_cast<std::size_t>(y * Cols + x)];
+    }
+    for (std::size_t c = 0; c < counts.size(); ++c) CellStart[c + 1] = CellStart[c] + counts[c];
+    Items.assign(static_cast<std::size_t>(CellStart.back()), 0);
+    std::vector<std::int32_t> fill(CellStart.begin(), CellStart.end() - 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::int32_t x0, y0, x1, y1;
+        range(mins[i], maxs[i], x0, y0, x1, y1);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > 16) continue;
+        for (std::int32_t y = y0; y <= y1; ++y)
+            for (std::int32_t x = x0; x <= x1; ++x) Items[static_cast<std::size_t>(fill[static_cast<std::size_t>(y * Cols + x)]++)] = ids[i];
+    }
+    Stamp.assign(static_cast<std::size_t>(maxIndex) + 1, 0);
+}
+
+void Physics2D::EntityIndex::Candidates(FPVector2 mn, FPVector2 mx, std::vector<std::int32_t>& out) {
+    out.clear();
+    if (Cols == 0) return;
+    if (++StampNow == 0) {
+        std::fill(Stamp.begin(), Stamp.end(), 0);
+        StampNow = 1;
+    }
+    const FP far = FP(1 << 20);
+    if (mx.X >= Origin.X && mx.Y >= Origin.Y && mn.X <= Origin.X + Cell * FP(Cols) && mn.Y <= Origin.Y + Cell * FP(Rows) && (mx.X - mn.X) < far) {
+        const std::int32_t x0 = std::clamp(((mn.X - Origin.X) / Cell).AsInt(), 0, Cols - 1);
+        const std::int32_t y0 = std::clamp(((mn.Y - Origin.Y) / Cell).AsInt(), 0, Rows - 1);
+        const std::int32_t x1 = std::clamp(((mx.X - Origin.X) / Cell).AsInt(), 0, Cols - 1);
+        const std::int32_t y1 = std::clamp(((mx.Y - Origin.Y) / Cell).AsInt(), 0, Rows - 1);
+        for (std::int32_t y = y0; y <= y1; ++y)
+            for (std::int32_t x = x0; x <= x1; ++x) {
+                const auto c = static_cast<std::size_t>(y * Cols + x);
+                for (std::int32_t k = CellStart[c]; k < CellStart[c + 1]; ++k) {
+                    const std::int32_t id = Items[static_cast<std::size_t>(k)];
+                    if (Stamp[static_cast<std::size_t>(id)] == StampNow) continue;
+                    Stamp[static_cast<std::size_t>(id)] = StampNow;
+                    out.push_back(id);
+                }
+            }
+    } else if ((mx.X - mn.X) >= far) {
+        // A huge query: every indexed entity.
+        for (std::int32_t id : Items)
+            if (Stamp[static_cast<std::size_t>(id)] != StampNow) {
+                Stamp[static_cast<std::size_t>(id)] = StampNow;
+                out.push_back(id);
+            }
+    }
+    for (std::int32_t id : Large)
+        if (Stamp[static_cast<std::size_t>(id)] != StampNow) {
+            Stamp[static_cast<std::size_t>(id)] = StampNow;
+            out.push_back(id);
+        }
+    std::sort(out.begin(), out.end());
 }
 
 std::vector<Hit2D> Physics2D::Overlap(const Shape2D& shape, FPVector2 position, FP rotation, std::int32_t layerMask, std::int32_t options) {
@@ -596,6 +724,7 @@ void PhysicsSystem2D::Update(Frame& f) {
     std::vector<TriggerContact2D> current;
     std::vector<TriggerInfo2D> infos;
     Physics2D physics(f, map_);
+    physics.IndexEntities();  // nothing moves during the pass
     f.FilterWithoutCulling<Transform2D, PhysicsCollider2D>().Each([&](EntityRef e, Transform2D* t, PhysicsCollider2D* c) {
         if (!c->IsTrigger || c->Disabled) return;
         for (const Hit2D& h : physics.Overlap(c->Shape, t->Position, t->Rotation, -1, HitSolids)) {

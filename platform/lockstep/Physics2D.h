@@ -9,6 +9,7 @@
 // casts are nearest first (by fraction of the cast), ties in that same order.
 // Polygons are convex; a shape's rotation turns it counter-clockwise about its position.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -185,13 +186,36 @@ public:
     std::optional<Hit2D> ShapeCast(const Shape2D& shape, FPVector2 position, FP rotation, FPVector2 translation, std::int32_t layerMask,
                                    std::int32_t options = HitSolids);
 
+    // Entity broad phase: a uniform grid of the entity colliders as they are now. Until the index
+    // is dropped, queries test only the entities of the cells they touch (each as it is at the
+    // query, so values stay exact), which is right as long as no collider has moved or grown
+    // since: index after the tick's movement, and again (or drop it) after moving entities.
+    // Without an index every entity collider is tested.
+    void IndexEntities(FP cellSize = FP(8));
+    void DropEntityIndex() { index_ = {}; }
+    bool HasEntityIndex() const { return index_.Built; }
+
 private:
     template <typename Visit>
     void ForCandidates(FPVector2 min, FPVector2 max, std::int32_t layerMask, std::int32_t options, Visit&& visit);
 
+    struct EntityIndex {
+        bool Built = false;
+        FP Cell;
+        FPVector2 Origin;
+        std::int32_t Cols = 0, Rows = 0;
+        std::vector<std::int32_t> CellStart, Items, Large;
+        std::vector<std::uint32_t> Stamp;
+        std::uint32_t StampNow = 0;
+        void Build(std::size_t n, const std::function<void(std::size_t, std::int32_t&, FPVector2&, FPVector2&)>& item, FP cellSize);
+        void Candidates(FPVector2 min, FPVector2 max, std::vector<std::int32_t>& out);
+    };
+
     Frame& frame_;
     const PhysicsMap2D* map_;
     std::vector<std::int32_t> scratch_;
+    EntityIndex index_;
+    std::vector<std::int32_t> candidates_;
 };
 
 // Trigger contacts: signals raised by PhysicsSystem2D.

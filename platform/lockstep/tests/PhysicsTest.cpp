@@ -220,3 +220,53 @@ TEST(Physics2D, DynamicPolygonsTravelWithTheFrame) {
     w.frame->CopyFrom(before);
     EXPECT_FALSE(w.frame->FindDynamicPolygon("ArcPolygons/180/5").IsValid());
 }
+
+TEST(Physics2D, EntityIndexGivesTheSameHitsAsTheFullPass) {
+    // A scattered crowd of every shape, kind and layer; queries of every kind compared with and
+    // without the entity index.
+    World w;
+    RNGSession rng(99);
+    const FPVector2 quad[] = {{FP(-1), FP(-1)}, {FP(1), FP(-1)}, {FP(1), FP(1)}, {FP(-1), FP(1)}};
+    for (int i = 0; i < 50; ++i) {
+        const FPVector2 at{rng.Next(FP(-40), FP(40)), rng.Next(FP(-40), FP(40))};
+        const int kind = i % 4;
+        const Shape2D shape = kind == 0   ? Shape2D::Circle(rng.Next(FP(0), FP(3)))
+                              : kind == 1 ? Shape2D::Box({FP(2), FP(1)}, {FP(1), FP(0)}, FP::FromRaw(i * 5000))
+                              : kind == 2 ? Shape2D::Edge(FP(3), {}, FP::FromRaw(i * 7000))
+                                          : Shape2D::Polygon(quad, {}, FP::FromRaw(i * 3000));
+        w.Entity(at, shape, i % 3 == 0 ? 8 : 16, i % 2 == 0, i % 7 == 0);
+    }
+    w.Entity({FP(0), FP(0)}, Shape2D::Circle(FP(30)), 8, false);  // one larger than many cells
+    Physics2D plain(*w.frame, &w.map), indexed(*w.frame, &w.map);
+    indexed.IndexEntities(FP(4));
+    ASSERT_TRUE(indexed.HasEntityIndex());
+    for (int q = 0; q < 200; ++q) {
+        const FPVector2 at{rng.Next(FP(-50), FP(50)), rng.Next(FP(-50), FP(50))};
+        const FPVector2 to = at + FPVector2{rng.Next(FP(-30), FP(30)), rng.Next(FP(-30), FP(30))};
+        const std::int32_t mask = q % 3 == 0 ? -1 : (q % 3 == 1 ? 1 << 8 : 1 << 16);
+        const std::int32_t options = q % 2 == 0 ? HitAll : HitSolids;
+        const FP r = rng.Next(FP(0), FP(6));
+        ASSERT_EQ(Ids(plain.OverlapCircle(at, r, mask, options)), Ids(indexed.OverlapCircle(at, r, mask, options))) << q;
+        ASSERT_EQ(Ids(plain.OverlapBox(at, {r, FP(2)}, FP::FromRaw(q * 999), mask, options)),
+                  Ids(indexed.OverlapBox(at, {r, FP(2)}, FP::FromRaw(q * 999), mask, options)))
+            << q;
+        ASSERT_EQ(Ids(plain.LinecastAll(at, to, mask, options)), Ids(indexed.LinecastAll(at, to, mask, options))) << q;
+        const auto a = plain.ShapeCast(Shape2D::Circle(FP::One), at, FP::Zero, to - at, mask, options);
+        const auto b = indexed.ShapeCast(Shape2D::Circle(FP::One), at, FP::Zero, to - at, mask, options);
+        ASSERT_EQ(a.has_value(), b.has_value()) << q;
+        if (a) {
+            ASSERT_EQ(Ids({*a}), Ids({*b})) << q;
+        }
+    }
+    // The index holds the colliders where they were: a moved entity is found again once the
+    // index is rebuilt (or dropped).
+    const EntityRef mover = w.Entity({FP(100), FP(100)}, Shape2D::Circle(FP(1)), 8, true);
+    EXPECT_EQ(indexed.OverlapCircle({FP(100), FP(100)}, FP(1), -1, HitAll).size(), 0u);
+    indexed.IndexEntities(FP(4));
+    EXPECT_EQ(Ids(indexed.OverlapCircle({FP(100), FP(100)}, FP(1), -1, HitAll)), (std::vector<std::int32_t>{100 + mover.Index}));
+    w.frame->Destroy(mover);
+    w.frame->CommitDestroys();
+    EXPECT_EQ(indexed.OverlapCircle({FP(100), FP(100)}, FP(1), -1, HitAll).size(), 0u);  // gone entities are never hits
+    indexed.DropEntityIndex();
+    EXPECT_FALSE(indexed.HasEntityIndex());
+}
