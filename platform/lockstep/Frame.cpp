@@ -549,8 +549,15 @@ void Frame::SerializeHeap(FrameSerializer& s) {
             for (std::int32_t i = 0; i < r.Count; ++i) {
                 std::byte* entry = heap_.EntryKey(r, i) - r.KeyOffset;
                 if (heap_.EntryLive(r, i)) {
+                    const std::byte* key = heap_.EntryKey(r, i);
                     std::uint64_t v = 0;
-                    std::memcpy(&v, heap_.EntryKey(r, i), static_cast<std::size_t>(r.KeySize));
+                    if (r.KeySize == 4) {  // fixed-size loads: a variable memcpy would stall on the stack
+                        std::uint32_t k;
+                        std::memcpy(&k, key, 4);
+                        v = k;
+                    } else {
+                        for (std::int32_t k = 0; k < r.KeySize; ++k) v |= static_cast<std::uint64_t>(std::to_integer<std::uint8_t>(key[k])) << (8 * k);
+                    }
                     b.WriteBits(1 | (v << 8), 8 + 8 * r.KeySize);
                     if (valueInfo) b.WriteBytes(heap_.EntryValue(r, i), static_cast<std::size_t>(r.ValueSize));
                 } else {
