@@ -287,3 +287,18 @@ TEST(LocalSession, SyncTestNamesTheFirstDifferingTickAndComponent) {
     EXPECT_NE(s.SyncFailure()->find("sync test failed at tick 4 (checked at tick 5"), std::string::npos) << *s.SyncFailure();
     EXPECT_NE(s.SyncFailure()->find("component Position"), std::string::npos) << *s.SyncFailure();
 }
+
+TEST(Frame, InputSlotsRefusePlayersOutsideTheSlots) {
+    Game g(2);
+    auto f = g.sim->CreateInitialFrame();
+    EXPECT_NE(f->InputSlot<Input>(3), nullptr);
+    for (std::int32_t bad : {-1, 4, 1000}) {
+        try {
+            f->InputSlot<Input>(bad);
+            ADD_FAILURE() << bad;
+        } catch (const std::out_of_range& e) {
+            EXPECT_STREQ(e.what(), "player") << bad;
+        }
+        EXPECT_EQ(f->InputSlotBytes(bad), nullptr) << bad;
+    }
+}
