@@ -30,6 +30,8 @@ bool SessionRunner::Start(RunnerStartParameters p, std::string* error) {
     }
     local_ = std::make_unique<LocalSession>(*sim_);
     local_->GameStarted.Subscribe([this](Frame& f) { GameStarted.Invoke(f); });
+    if (p.SyncTestTicks > 0) local_->EnableSyncTest(p.SyncTestTicks);
+    if (p.Record) local_->StartRecording(runtimeConfig_);
     if (!p.FrameData.empty()) {
         auto probe = sim_->CreateFrame();
         std::string why;
@@ -126,6 +128,24 @@ bool SessionRunner::Resync(std::span<const std::uint8_t> snapshot, std::string* 
     }
     return network_->Resync(snapshot, error);
 }
+
+Recording SessionRunner::GetRecording() const {
+    if (local_) return local_->GetRecording();
+    Recording r;
+    r.RuntimeConfig = runtimeConfig_;
+    r.PlayerCount = sim_->Settings().PlayerCount;
+    if (!network_) return r;
+    const auto& inputs = network_->VerifiedInputs();
+    const auto& sums = network_->VerifiedChecksums();
+    for (std::size_t i = 0; i < inputs.size() && i < sums.size(); ++i) {
+        if (inputs[i].empty()) break;  // a tick that only a resync's snapshot holds
+        r.Ticks.push_back(inputs[i]);
+        r.Checksums.push_back(sums[i]);
+    }
+    return r;
+}
+
+std::optional<std::string> SessionRunner::SyncFailure() const { return local_ ? local_->SyncFailure() : std::nullopt; }
 
 void SessionRunner::SetPredictionArea(FPVector2 center, FP radius) { area_ = std::make_pair(center, radius); }
 void SessionRunner::ClearPredictionArea() { area_.reset(); }

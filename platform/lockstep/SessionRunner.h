@@ -38,6 +38,10 @@ struct RunnerStartParameters {
     std::int64_t StartTimeoutMicros = 0;
     // Multiplayer only: how inputs reach the other peers.
     std::unique_ptr<ITransport> NetworkClient;
+    // Local mode only: the sync test (roll back this many ticks after every tick; 0 off).
+    std::int32_t SyncTestTicks = 0;
+    // Local mode: record every tick's inputs and checksums from the start (GetRecording).
+    bool Record = false;
 };
 
 class SessionRunner {
@@ -88,6 +92,13 @@ public:
     // Asked before each tick the runner schedules, for each local player (by local index): the
     // serialized input for it, or nullopt to keep the previous one.
     std::function<std::optional<Bytes>(std::int32_t localIndex)> PollInput;
+
+    // The inputs and checksums of the ticks so far: a local session's recording (when started
+    // with Record), or a networked session's verified ticks from tick 1 (a resync leaves the
+    // ticks it skipped out: the recording then ends before them).
+    Recording GetRecording() const;
+    // The sync test's failure (local mode), if any.
+    std::optional<std::string> SyncFailure() const;
 
     // Multiplayer: replaces the verified frame with a peer's snapshot (see NetworkSession).
     bool Resync(std::span<const std::uint8_t> snapshot, std::string* error = nullptr);

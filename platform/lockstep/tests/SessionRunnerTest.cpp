@@ -99,6 +99,36 @@ TEST(SessionRunner, TwoPeersStartVerifyAndResync) {
     ASSERT_GT(a.Verified()->Number(), at + 60);
     for (std::int32_t t = at; t <= a.Verified()->Number(); ++t)
         ASSERT_EQ(a.Network()->VerifiedChecksums()[static_cast<std::size_t>(t - 1)], b.Network()->VerifiedChecksums()[static_cast<std::size_t>(t - 1)]) << t;
+    // The networked match replays in a local session with the same checksum at every tick.
+    const Recording rec = Recording::FromBytes(a.GetRecording().ToBytes());
+    ASSERT_EQ(static_cast<std::int32_t>(rec.Ticks.size()), a.Verified()->Number());
+    Game gl(2, {0, 1});
+    LocalSession replay(*gl.sim);
+    EXPECT_EQ(replay.Replay(rec), std::nullopt);
+    // b verified the ticks before the snapshot itself, so its recording is whole and the same.
+    EXPECT_EQ(b.GetRecording().Checksums, rec.Checksums);
+}
+
+TEST(SessionRunner, LocalModeRunsTheSyncTestAndRecords) {
+    Game g(1, {0});
+    SessionRunner r(*g.sim);
+    RunnerStartParameters p;
+    p.Mode = RunnerMode::Local;
+    p.SyncTestTicks = 5;
+    p.Record = true;
+    p.RuntimeConfig = Bytes{7, 7};
+    int tick = 0;
+    r.PollInput = [&](std::int32_t) { return std::optional<Bytes>(Script(0, ++tick)); };
+    ASSERT_TRUE(r.Start(std::move(p)));
+    for (int i = 0; i < 40; ++i) r.Update(kTick);
+    EXPECT_EQ(r.Verified()->Number(), 40);
+    EXPECT_EQ(r.SyncFailure(), std::nullopt);
+    const Recording rec = r.GetRecording();
+    EXPECT_EQ(rec.RuntimeConfig, (Bytes{7, 7}));
+    ASSERT_EQ(rec.Ticks.size(), 40u);
+    Game g2(1, {0});
+    LocalSession replay(*g2.sim);
+    EXPECT_EQ(replay.Replay(rec), std::nullopt);
 }
 
 TEST(SessionRunner, LocalModeFromASnapshotPausesWithoutABurst) {
