@@ -168,10 +168,13 @@ TEST_F(AnimatorTest, AnimationEventsReachReceiversAsThePlayHeadPassesThem) {
 
     // A receiver that destroys the object in its handler ends the dispatch there.
     animator.Play("Idle", 0, 0.0f);
-    sink.then = [&](const AnimationEvent&) { eng.DestroyImmediate(&go); };
-    sink.got.clear();
+    int handled = 0;
+    sink.then = [&](const AnimationEvent&) {
+        ++handled;
+        eng.DestroyImmediate(&go);
+    };
     eng.Step(2.0);
-    EXPECT_EQ(sink.got.size(), 1u);
+    EXPECT_EQ(handled, 1);
 }
 
 TEST_F(AnimatorTest, RecordedWritesAreCapped) {
