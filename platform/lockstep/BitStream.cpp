@@ -147,6 +147,7 @@ std::uint64_t BitStream::ReadBits(int bits) {
 }
 
 void BitStream::WriteBytesSlow(const void* data, std::size_t count) {
+    if (count == 0) return;  // data may be null then
     const auto* b = static_cast<const std::uint8_t*>(data);
     if ((pos_ & 7) == 0 && writing_) {
         Grow(count * 8);
@@ -164,6 +165,7 @@ void BitStream::WriteBytesSlow(const void* data, std::size_t count) {
 void BitStream::ReadBytes(void* data, std::size_t count) {
     auto* b = static_cast<std::uint8_t*>(data);
     if (writing_) throw std::logic_error("bit stream: reading from a writing stream");
+    if (count == 0) return;
     Check(count * 8);
     if ((pos_ & 7) == 0) {
         std::memcpy(b, read_ + (pos_ >> 3), count);
