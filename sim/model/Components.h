@@ -103,6 +103,17 @@ struct BehaviorAI {
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(BehaviorAI, PatrolIndex), RK_FIELD(BehaviorAI, RerouteToSafeZoneRequestedFrame), RK_FIELD(BehaviorAI, IsClamingMove), RK_FIELD(BehaviorAI, NearestItem), RK_FIELD(BehaviorAI, NearestTargetTeammate), RK_FIELD(BehaviorAI, AmountPerTick), RK_FIELD(BehaviorAI, ChaseBlockTime), RK_FIELD(BehaviorAI, Delta), RK_FIELD(BehaviorAI, DodgeBlockTime), RK_FIELD(BehaviorAI, ElapsedTime), RK_FIELD(BehaviorAI, InputOverrideCoolTime), RK_FIELD(BehaviorAI, ReturnToLeaderTimer), RK_FIELD(BehaviorAI, StuckedTime), RK_FIELD(BehaviorAI, TrainEvasionTime), RK_FIELD(BehaviorAI, UnscheduledTime), RK_FIELD(BehaviorAI, UntransitionableTime), RK_FIELD(BehaviorAI, LastTraveledDirection), RK_FIELD(BehaviorAI, PreviousPosition), RK_FIELD(BehaviorAI, TargetPosition), RK_FIELD(BehaviorAI, PatrolPosition1), RK_FIELD(BehaviorAI, PatrolPosition2)};
     }
+    static constexpr lockstep::FP ReturnToLeaderDistance = lockstep::FP::FromRaw(1638401);  // about 25.0
+    static constexpr lockstep::FP ReturnToLeaderMaxTime = lockstep::FP(5);
+    static constexpr lockstep::FP ChaseBlockAfterChase = lockstep::FP::FromRaw(98304);  // 1.5 s
+    void Reset() {
+        TargetPosition = {};
+        StuckedTime = {};
+        ElapsedTime = {};
+    }
+    bool HasTarget() const { return !(TargetPosition == lockstep::FPVector2{}); }
+    bool IsRepathable() const { return UntransitionableTime <= lockstep::FP(0); }
+
     RK_COMPONENT_COMMON(BehaviorAI);
 };
 
@@ -215,6 +226,9 @@ struct CharacterRespawn {
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(CharacterRespawn, RemainTime), RK_FIELD(CharacterRespawn, TargetPosition)};
     }
+    static constexpr lockstep::FP InitialRemainTime = lockstep::FP(2);
+    static constexpr lockstep::FPVector2 PlayerTargetPosition{lockstep::FP(0), lockstep::FP(-12)};
+
     RK_COMPONENT_COMMON(CharacterRespawn);
 };
 
@@ -316,6 +330,15 @@ struct DangerZone {
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(DangerZone, Id), RK_FIELD(DangerZone, LastPhase), RK_FIELD(DangerZone, Phase), RK_FIELD(DangerZone, IsFinished), RK_FIELD(DangerZone, EntityRef), RK_FIELD(DangerZone, Damage), RK_FIELD(DangerZone, PhaseEndTime), RK_FIELD(DangerZone, PhaseRateTick), RK_FIELD(DangerZone, PhaseStartTime), RK_FIELD(DangerZone, Radius), RK_FIELD(DangerZone, RadiusEnd), RK_FIELD(DangerZone, RadiusStart), RK_FIELD(DangerZone, Tick), RK_FIELD(DangerZone, Position)};
     }
+    // The end radius is below the start radius.
+    bool IsClosing() const { return RadiusEnd < RadiusStart; }
+    bool IsLastPhase() const { return Phase == LastPhase; }
+    // True while Phase is negative; otherwise when the position is farther from the centre than
+    // Radius (a point on the circle is safe).
+    bool IsInDangerZone(lockstep::FPVector2 position) const {
+        return Phase < 0 || lockstep::FPVector2::Distance(Position, position) > Radius;
+    }
+
     RK_COMPONENT_COMMON(DangerZone);
 };
 
@@ -502,6 +525,17 @@ struct ItemEntityStockPool {
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(ItemEntityStockPool, stockEntitiesPtr), RK_FIELD(ItemEntityStockPool, ItemIdentifier)};
     }
+    // Where parked items wait, off the map.
+    static constexpr lockstep::FPVector2 StockPosition{lockstep::FP(-10000), lockstep::FP(-10000)};
+    static constexpr std::int32_t InitialCapacity = 8;
+    // No parked item (also when there is no list).
+    bool IsEmpty(lockstep::Frame& frame) const;
+    // Removes and returns the last parked item (the caller checks IsEmpty first; none when empty).
+    lockstep::EntityRef Pop(lockstep::Frame& frame);
+    // Parks an item entity: only one with a 2D transform and a Sim::Item, which moves to
+    // StockPosition (its TargetPosition too) and is appended. False when refused.
+    bool Push(lockstep::Frame& frame, lockstep::EntityRef entity);
+
     RK_COMPONENT_COMMON(ItemEntityStockPool);
 };
 
@@ -623,6 +657,10 @@ struct NPC {
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(NPC, Level), RK_FIELD(NPC, SpawnIndex), RK_FIELD(NPC, ID), RK_FIELD(NPC, ItemDropEventId), RK_FIELD(NPC, Type), RK_FIELD(NPC, WeaponGrade), RK_FIELD(NPC, WeaponType), RK_FIELD(NPC, State), RK_FIELD(NPC, IsFolloweeVisible), RK_FIELD(NPC, DropItemsPtr), RK_FIELD(NPC, Camp), RK_FIELD(NPC, EntityRef), RK_FIELD(NPC, FollowEntity), RK_FIELD(NPC, ActionTime), RK_FIELD(NPC, ChaseRange), RK_FIELD(NPC, GlobalCoolTime), RK_FIELD(NPC, PatrolRange), RK_FIELD(NPC, SearchRange), RK_FIELD(NPC, CenterPosition), RK_FIELD(NPC, TargetPosition), RK_FIELD(NPC, Skill1), RK_FIELD(NPC, Skill2), RK_FIELD(NPC, Skill3)};
     }
+    // Changes the state: nothing when unchanged; else ActionTime 0, then BackToSpawnPoint heads for
+    // CenterPosition, Following sets IsFolloweeVisible, Roaming heads for the entity's position.
+    void SetState(lockstep::Frame& frame, Sim::NPCState state);
+
     RK_COMPONENT_COMMON(NPC);
 };
 
@@ -656,6 +694,9 @@ struct NPCCampManager {
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(NPCCampManager, NPCSpawnPhase), RK_FIELD(NPCCampManager, activeNPCCampsPtr), RK_FIELD(NPCCampManager, NPCSpawnPhaseTime)};
     }
+    static constexpr lockstep::FP WaitingTime = lockstep::FP::FromRaw(1310720);  // 20 s before the alert
+    static constexpr lockstep::FP AlertedTime = lockstep::FP(3);                 // then 3 s to the spawn
+
     RK_COMPONENT_COMMON(NPCCampManager);
 };
 
@@ -751,6 +792,8 @@ struct Orbit {
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(Orbit, CurrentOrbCount), RK_FIELD(Orbit, MaxOrbSlot), RK_FIELD(Orbit, SkillId), RK_FIELD(Orbit, IsTrigger), RK_FIELD(Orbit, TargetEntitiesPtr), RK_FIELD(Orbit, Orbs), RK_FIELD(Orbit, Source), RK_FIELD(Orbit, ColliderRadius), RK_FIELD(Orbit, OrbitalRadius), RK_FIELD(Orbit, OrbitalSpeed), RK_FIELD(Orbit, StartingAngle)};
     }
+    static constexpr std::int32_t MaxSlots = 4;
+
     RK_COMPONENT_COMMON(Orbit);
 };
 
@@ -771,6 +814,11 @@ struct PatrolRoute {
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(PatrolRoute, LastWayPointIndex), RK_FIELD(PatrolRoute, Tactics), RK_FIELD(PatrolRoute, Pattern), RK_FIELD(PatrolRoute, WaypointsPtr), RK_FIELD(PatrolRoute, SqrThreshold)};
     }
+    static constexpr lockstep::FP DefaultSqrThreshold = lockstep::FP::One;  // set when added
+    static constexpr std::int32_t WaypointCapacity = 8;
+    // The waypoint to head for: LastWayPointIndex + 1 with more than one waypoint, else 0.
+    std::int32_t NextWaypointIndex(std::int32_t waypointCount) const { return waypointCount > 1 ? LastWayPointIndex + 1 : 0; }
+
     RK_COMPONENT_COMMON(PatrolRoute);
 };
 
@@ -926,6 +974,12 @@ struct RoundData {
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(RoundData, CurrentRound), RK_FIELD(RoundData, RequiredPointCount), RK_FIELD(RoundData, TotalRoundCount), RK_FIELD(RoundData, CandidateZoneIdsPtr), RK_FIELD(RoundData, WinnerRecordsPtr), RK_FIELD(RoundData, State), RK_FIELD(RoundData, BreakTime), RK_FIELD(RoundData, ElapsedTime)};
     }
+    // Values of a new round cycle.
+    static constexpr std::int32_t SetupRequiredPointCount = 3;
+    static constexpr std::int32_t SetupTotalRoundCount = 5;
+    static constexpr lockstep::FP SetupBreakTime = lockstep::FP::FromRaw(261489);  // about 3.99 s
+    static constexpr std::int32_t ListCapacity = 8;
+
     RK_COMPONENT_COMMON(RoundData);
 };
 
@@ -1061,6 +1115,10 @@ struct Train {
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(Train, Index), RK_FIELD(Train, Type), RK_FIELD(Train, Offset)};
     }
+    // Offset of car Index along the railway: Index x CarSpacing.
+    static constexpr lockstep::FP CarSpacing = lockstep::FP::FromRaw(-786360);  // about -11.9989
+    static constexpr std::int32_t CarCount = 4;
+
     RK_COMPONENT_COMMON(Train);
 };
 

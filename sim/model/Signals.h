@@ -19,7 +19,7 @@ class Frame;
 #define RK_SIM_SIGNAL(Name, ...)                        \
     class ISignal##Name {                               \
     public:                                             \
-        virtual void Name(Frame& f, ##__VA_ARGS__) = 0; \
+        virtual void Name(Frame& f __VA_OPT__(, ) __VA_ARGS__) = 0; \
                                                         \
     protected:                                          \
         ~ISignal##Name() = default;                     \
