@@ -13,10 +13,13 @@ expect_error() {  # name, expected message part; runs on $work/src
     if ! grep -qF -- "$2" <<<"$out"; then echo "$1: no '$2' in: $out"; fail=1; fi
     if [ -e "$work/out" ]; then echo "$1: something was written"; fail=1; fi
 }
-printf 'Shop\r\nRegex\r\n' >"$work/src/Table/TableList.txt"
+printf 'Shop\r\nRegex\r\nVoice\n' >"$work/src/Table/TableList.txt"
 echo '[{"ShopID": 1}]' >"$work/src/Table/Shop.json"
 echo '[{"ID": 1, "Unicode": "[\\u0041-\\u005A]"}]' >"$work/src/Table/Regex.json"
 if ! "$tool" "$work/src" "$work/good" >/dev/null; then echo "good sources failed"; fail=1; fi
+# A listed table without a source is written empty: a row count of 0.
+[ "$(od -An -tx1 "$work/good/Table/Voice.bytes" | tr -d ' \n')" = "00000000" ] || { echo "Voice not written empty"; fail=1; }
+cmp -s "$work/src/Table/TableList.txt" "$work/good/Table/TableList.txt" || { echo "the list was not copied as it is"; fail=1; }
 
 echo '[{"ShopID": 1}, {"ShopID": 2, "Price": "ten"}]' >"$work/src/Table/Shop.json"
 expect_error "wrong type" "Table/Shop.json: row 1: column Price: expected an integer"
