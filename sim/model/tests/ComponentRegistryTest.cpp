@@ -128,4 +128,25 @@ TEST(ComponentRegistry, WalkOverEveryComponent) {
     });
 }
 
+// Every component on one entity of a frame: the frame's snapshot carries them all, in layout
+// order, and a fresh frame restored from it holds equal values.
+TEST(ComponentRegistry, EveryComponentSurvivesAFrameSnapshot) {
+    auto ctx = Sim::CreateFrameContext({}, simtest::SmallSettings());
+    Sim::Frame a(*ctx);
+    const EntityRef e = a.Create();
+    ForEachComponent([&]<typename T>(T*, std::size_t) { ASSERT_TRUE(a.Add(e, simtest::Filled<T>(false))) << T::TypeName; });
+    Sim::Frame b(*ctx);
+    std::string error;
+    ASSERT_TRUE(b.Restore(a.Snapshot(), &error)) << error;
+    EXPECT_EQ(b.CalculateChecksum(), a.CalculateChecksum());
+    ForEachComponent([&]<typename T>(T*, std::size_t) {
+        const T* c = b.TryGet<T>(e);
+        ASSERT_NE(c, nullptr) << T::TypeName;
+        EXPECT_TRUE(*c == simtest::Filled<T>(false)) << T::TypeName;
+    });
+    // One field more or less changes the checksum.
+    b.Get<Sim::Health>(e)->Max += 1;
+    EXPECT_NE(b.CalculateChecksum(), a.CalculateChecksum());
+}
+
 }  // namespace

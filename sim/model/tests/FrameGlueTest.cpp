@@ -7,6 +7,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/lockstep/Assets.h"
+#include "platform/lockstep/Runner.h"
 #include "sim/model/Frame.h"
 #include "sim/model/FrameInput.h"
 #include "sim/model/tests/SimModelFixture.h"
@@ -137,6 +138,41 @@ TEST(FrameGlue, SameConfigurationAndInputsGiveTheSameChecksum) {
     std::string error;
     ASSERT_TRUE(d->Restore(a->Snapshot(), &error)) << error;
     EXPECT_EQ(d->CalculateChecksum(), a->CalculateChecksum());
+}
+
+// The kit's sync test (roll back and re-simulate every tick, compare checksums) over game frames.
+TEST(FrameGlue, GameFramesPassTheSyncTest) {
+    Match m;
+    lockstep::GameCallbacks callbacks;
+    callbacks.CreateFrame = Sim::FrameFactory(m.config);
+    callbacks.InitFrame = [](lockstep::Frame& f) {
+        const EntityRef e = f.Create();
+        f.Add(e, Sim::Character{});
+        f.Add(e, Sim::Sight{});
+    };
+    callbacks.Input.SerializedBytes = 7;
+    callbacks.Input.RecordSize = 8;
+    callbacks.Input.Decode = [](lockstep::BitStream& s, void* record) { *static_cast<Sim::Input*>(record) = Sim::Input::Read(s); };
+    lockstep::SessionSettings settings;
+    settings.PlayerCount = 3;
+    lockstep::Simulator sim(*m.ctx, settings, callbacks);
+    lockstep::LocalSession session(sim);
+    session.EnableSyncTest(4);
+    session.Start();
+    auto* first = dynamic_cast<Sim::Frame*>(&session.Verified());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Global()->Map, m.map->Ref);
+    for (int t = 0; t < 12; ++t) {
+        for (int p = 0; p < 3; ++p) {
+            Sim::Input in;
+            in.EncodedMovementDirection = static_cast<std::uint8_t>(t + p);
+            const auto bytes = Sim::Input::ToBytes(in);
+            session.SetInput(p, bytes);
+        }
+        ASSERT_TRUE(session.Tick());
+    }
+    EXPECT_FALSE(session.SyncFailure().has_value()) << *session.SyncFailure();
+    EXPECT_EQ(Sim::GetPlayerInput(session.Verified(), 2)->EncodedMovementDirection, 13);
 }
 
 TEST(FrameGlue, SystemEnableSafelyActsOnlyOnSystemsOfTheMatch) {
