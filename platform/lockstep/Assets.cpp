@@ -113,6 +113,11 @@ std::size_t MaterializationContext::CheckArrayLength(std::size_t length, std::si
     return std::min(length, n);
 }
 
+void MaterializationContext::DuplicateKey(std::string_view field) const {
+    rk::Log::Error("{}dictionary {} of asset '{}' names a key twice: the first value stays", rk::Log::Prefix("MaterializationContext", "AddToDictionary"), field,
+                   AssetPath);
+}
+
 namespace {
 
 void Materialize(Frame& frame, EntityRef e, const Asset& asset, const std::vector<std::unique_ptr<ComponentPrototype>>& components,

@@ -88,6 +88,19 @@ struct MaterializationContext {
     EntityRef ResolveEntity(std::int32_t index) const;
     // min(length, n), logging a warning when they differ.
     std::size_t CheckArrayLength(std::size_t length, std::size_t n, std::string_view field) const;
+    // Adds an entry of a dictionary the prototype fills; a key that is already present keeps its
+    // first value, and an error naming the field and the asset is logged. False when not added.
+    template <typename K, typename V>
+    bool AddToDictionary(HeapDictionary<K, V>& dictionary, const K& key, const V& value, std::string_view field) const {
+        if (dictionary.ContainsKey(key)) {
+            DuplicateKey(field);
+            return false;
+        }
+        return dictionary.Add(key, value);
+    }
+
+private:
+    void DuplicateKey(std::string_view field) const;
 };
 
 class ComponentPrototype {

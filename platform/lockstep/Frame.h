@@ -148,6 +148,17 @@ public:
         if (!added) std::memcpy(p, &value, sizeof(T));
         return true;
     }
+    // Set, reporting what happened.
+    enum class SetResult { EntityDoesNotExist, ComponentUpdated, ComponentAdded };
+    template <typename T>
+    SetResult SetComponent(EntityRef e, const T& value) {
+        bool added = false;
+        void* p = AddComponent(e, TypeIndex<T>(), &value, added);
+        if (!p) return SetResult::EntityDoesNotExist;
+        if (added) return SetResult::ComponentAdded;
+        std::memcpy(p, &value, sizeof(T));
+        return SetResult::ComponentUpdated;
+    }
     // Writable pointer; throws MissingComponentError when the entity lacks T.
     template <typename T>
     T* Get(EntityRef e) {

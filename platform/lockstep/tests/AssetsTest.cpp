@@ -208,3 +208,24 @@ TEST(Assets, MaterialisationReportsOverwritesAndSignalsEachEntity) {
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(r->seen[i + 1], std::make_pair(batch[i], map->Ref));
     EXPECT_EQ(r->linksWhenSignalled, (std::vector<std::int32_t>{1, 4, 4, 4}));
 }
+
+TEST(Assets, MaterialisationHelpersReportWhatHappened) {
+    Fixture fx;
+    Frame f(*fx.ctx);
+    const EntityRef e = f.Create();
+    EXPECT_EQ(f.SetComponent(e, Link{e, 1}), Frame::SetResult::ComponentAdded);
+    EXPECT_EQ(f.SetComponent(e, Link{e, 2}), Frame::SetResult::ComponentUpdated);
+    EXPECT_EQ(f.Get<Link>(e)->Value, 2);
+    EXPECT_EQ(f.SetComponent(EntityRef{5, 9}, Link{}), Frame::SetResult::EntityDoesNotExist);
+
+    MaterializationContext ctx;
+    ctx.Entity = e;
+    ctx.AssetPath = "Looting|EntityPrototype";
+    auto d = f.ResolveDictionary(f.AllocateDictionary<EntityRef, FP>(2));
+    EXPECT_TRUE(ctx.AddToDictionary(d, e, FP(1), "Looting"));
+    rk::LogCapture log;
+    EXPECT_FALSE(ctx.AddToDictionary(d, e, FP(2), "Looting"));
+    EXPECT_TRUE(log.Contains("dictionary Looting of asset 'Looting|EntityPrototype' names a key twice"));
+    EXPECT_EQ(d[e], FP(1));  // the first value stays
+    EXPECT_EQ(d.Count(), 1);
+}
