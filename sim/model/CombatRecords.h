@@ -36,6 +36,16 @@ struct CharacterBuff {
     lockstep::FP Value;
     NullableFP Time;  // remaining seconds; empty: no limit
 
+    // The 14 movement types for which the match view shows the common effect, in this order.
+    static constexpr Sim::CharacterBuffType MoveBuffs[] = {
+        Sim::CharacterBuffType::MoveSpeedUp,                 Sim::CharacterBuffType::MoveSpeedDown,
+        Sim::CharacterBuffType::MoveSpeedDown_IgnoreCleanse, Sim::CharacterBuffType::LerpMoveSpeedDown,
+        Sim::CharacterBuffType::MoveSpeedUp_NoCommonEffect,  Sim::CharacterBuffType::MoveSpeedDown_NoCommonEffect,
+        Sim::CharacterBuffType::ReaperPassiveMoveSpeedUp,    Sim::CharacterBuffType::MarinePassive,
+        Sim::CharacterBuffType::NinjaPassive,                Sim::CharacterBuffType::DelayedLerpMoveSpeedDown,
+        Sim::CharacterBuffType::RockStarSkill2MoveSpeedUp,   Sim::CharacterBuffType::SpeedsterPassiveEffect,
+        Sim::CharacterBuffType::SpeedUpOnHit,                Sim::CharacterBuffType::SpeedUpTillGetHit};
+
     // Valid: no time limit or time left, and not suspended by a knockdown.
     bool IsValid() const { return (!Time.HasValue() || Time.Value > lockstep::FP::Zero) && !DisableByKnockdown.Value; }
     bool Enabled() const { return !DisableByKnockdown.Value; }

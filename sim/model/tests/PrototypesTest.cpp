@@ -74,6 +74,7 @@ TEST(Prototypes, FieldConversions) {
         {"type": "Sim.Player", "Looting": [{"Key": 1, "Value": 5}, {"Key": 1, "Value": 6}],
          "PowerStones": [201, 202, 203], "PilotSkill1": {"ID": 7, "AffectedEntities": [1]}, "BotData": {"Input": {"Flags": 3}}},
         {"type": "Sim.Sight", "Visibles": [1, 1], "Host": 1},
+        {"type": "Sim.ItemCrateAppearance", "objectType": 4, "_type": 1},
         {"type": "Sim.CheatZeroCooldown", "_empty_prototype_dummy_field_": 0}]}]})");
     rk::LogCapture log;
     Sim::Frame& f = *fx.frame;
@@ -125,6 +126,8 @@ TEST(Prototypes, FieldConversions) {
     EXPECT_EQ(f.ResolveHashSet(s->Visibles()).Count(), 1);
     EXPECT_EQ(s->Host, e);
     EXPECT_TRUE(f.Has<Sim::CheatZeroCooldown>(e));
+    EXPECT_EQ(f.Get<Sim::ItemCrateAppearance>(e)->objectType, 4);
+    EXPECT_EQ(static_cast<int>(f.Get<Sim::ItemCrateAppearance>(e)->type), 1);  // its "type" field is "_type"
 }
 
 TEST(Prototypes, BatchIndexesAndOverwrites) {
