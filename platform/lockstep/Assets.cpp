@@ -1,6 +1,7 @@
 #include "platform/lockstep/Assets.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/base/Log.h"
 
@@ -113,6 +114,50 @@ std::size_t MaterializationContext::CheckArrayLength(std::size_t length, std::si
     return std::min(length, n);
 }
 
+namespace {
+std::vector<EntityPrototypeAsset::Ordered> SortComponents(const std::vector<std::unique_ptr<ComponentPrototype>>& components, const ComponentRegistry& reg,
+                                                          std::int32_t& unregistered) {
+    std::vector<EntityPrototypeAsset::Ordered> ordered;
+    ordered.reserve(components.size());
+    unregistered = 0;
+    for (const auto& c : components) {
+        const std::int32_t index = c->ComponentIndex(reg);
+        if (index < 0) {
+            ++unregistered;
+            continue;
+        }
+        ordered.push_back({index, c.get()});
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.Index < b.Index; });
+    return ordered;
+}
+}  // namespace
+
+std::span<const EntityPrototypeAsset::Ordered> EntityPrototypeAsset::InRegistrationOrder(const ComponentRegistry& registry, std::int32_t& unregistered,
+                                                                                        std::vector<Ordered>& storage) const {
+    OrderCache& c = *order_;
+    int state = c.State.load(std::memory_order_acquire);
+    for (;;) {
+        if (state == 2) break;
+        if (state == 0 && c.State.compare_exchange_weak(state, 1, std::memory_order_acq_rel)) {
+            c.Order = SortComponents(Components, registry, c.Unregistered);
+            c.Registry = &registry;
+            c.State.store(2, std::memory_order_release);
+            break;
+        }
+        if (state == 1) {
+            std::this_thread::yield();
+            state = c.State.load(std::memory_order_acquire);
+        }
+    }
+    if (c.Registry == &registry) {
+        unregistered = c.Unregistered;
+        return c.Order;
+    }
+    storage = SortComponents(Components, registry, unregistered);
+    return storage;
+}
+
 void MaterializationContext::DuplicateKey(std::string_view field) const {
     rk::Log::Error("{}dictionary {} of asset '{}' names a key twice: the first value stays", rk::Log::Prefix("MaterializationContext", "AddToDictionary"), field,
                    AssetPath);
@@ -120,19 +165,12 @@ void MaterializationContext::DuplicateKey(std::string_view field) const {
 
 namespace {
 
-void Materialize(Frame& frame, EntityRef e, const Asset& asset, const std::vector<std::unique_ptr<ComponentPrototype>>& components,
-                 std::span<const EntityRef> batch) {
+void Materialize(Frame& frame, EntityRef e, const Asset& asset, const EntityPrototypeAsset& components, std::span<const EntityRef> batch) {
     const ComponentRegistry& reg = frame.Context().Components();
-    std::vector<std::pair<std::int32_t, const ComponentPrototype*>> ordered;
-    for (const auto& c : components) {
-        const std::int32_t index = c->ComponentIndex(reg);
-        if (index < 0) {
-            rk::Log::Error("{}asset '{}' holds a component that is not registered", rk::Log::Prefix("Frame", "Create"), asset.Path);
-            continue;
-        }
-        ordered.emplace_back(index, c.get());
-    }
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::int32_t unregistered = 0;
+    std::vector<EntityPrototypeAsset::Ordered> storage;  // used only for a second registry
+    const auto ordered = components.InRegistrationOrder(reg, unregistered, storage);
+    if (unregistered > 0) rk::Log::Error("{}asset '{}' holds a component that is not registered", rk::Log::Prefix("Frame", "Create"), asset.Path);
     for (const auto& [index, proto] : ordered) {
         MaterializationContext ctx;
         ctx.Entity = e;
@@ -155,7 +193,7 @@ void Materialized(Frame& frame, EntityRef e, AssetRef asset) {
 EntityRef CreateEntity(Frame& frame, const EntityPrototypeAsset& prototype) {
     const EntityRef e = frame.Create();
     if (!frame.Exists(e)) return e;
-    Materialize(frame, e, prototype, prototype.Components, {});
+    Materialize(frame, e, prototype, prototype, {});
     Materialized(frame, e, prototype.Ref);
     return e;
 }
@@ -165,7 +203,7 @@ std::vector<EntityRef> CreateMapEntities(Frame& frame, const MapAsset& map) {
     batch.reserve(map.Entities.size());
     for (std::size_t i = 0; i < map.Entities.size(); ++i) batch.push_back(frame.Create());
     for (std::size_t i = 0; i < map.Entities.size(); ++i)
-        if (frame.Exists(batch[i])) Materialize(frame, batch[i], map, map.Entities[i].Components, batch);
+        if (frame.Exists(batch[i])) Materialize(frame, batch[i], map, map.Entities[i], batch);
     if (frame.Context().Components().IndexOf<MapEntityLink>() >= 0)
         for (std::size_t i = 0; i < batch.size(); ++i)
             if (frame.Exists(batch[i])) frame.Set(batch[i], MapEntityLink{static_cast<std::int32_t>(i + 1)});

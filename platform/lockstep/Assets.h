@@ -14,6 +14,7 @@
 // An id, when absent, is derived from the path (64-bit FNV-1a, never 0).
 // Loading is all or nothing: malformed JSON, an unknown kind, component or field, or a wrong type
 // throws AssetError naming the asset and the place inside it, and the database keeps what it had.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -150,6 +151,25 @@ struct Asset {
 };
 struct EntityPrototypeAsset : Asset {
     std::vector<std::unique_ptr<ComponentPrototype>> Components;
+
+    struct Ordered {
+        std::int32_t Index;  // component type index in the registry
+        const ComponentPrototype* Prototype;
+    };
+    // The components in the registry's registration order (prototypes of types it lacks are
+    // left out and counted in unregistered). Sorted once, on first use, for the first registry
+    // it is asked with; two threads asking first at once are safe (one sorts, the other waits).
+    // Another registry gets a fresh order each time, kept in storage.
+    std::span<const Ordered> InRegistrationOrder(const ComponentRegistry& registry, std::int32_t& unregistered, std::vector<Ordered>& storage) const;
+
+private:
+    struct OrderCache {
+        std::atomic<int> State{0};  // 0 unsorted, 1 sorting, 2 sorted
+        const ComponentRegistry* Registry = nullptr;
+        std::vector<Ordered> Order;
+        std::int32_t Unregistered = 0;
+    };
+    std::shared_ptr<OrderCache> order_ = std::make_shared<OrderCache>();
 };
 struct MapAsset : Asset {
     FP WorldSize;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/lockstep/Assets.h"
 
 using namespace lockstep;
@@ -228,4 +230,43 @@ TEST(Assets, MaterialisationHelpersReportWhatHappened) {
     EXPECT_TRUE(log.Contains("dictionary Looting of asset 'Looting|EntityPrototype' names a key twice"));
     EXPECT_EQ(d[e], FP(1));  // the first value stays
     EXPECT_EQ(d.Count(), 1);
+}
+
+TEST(Assets, ComponentOrderIsSortedOncePerRegistryAndSafeAcrossThreads) {
+    Fixture fx;
+    fx.db.LoadJson(R"({"assets": [{"kind": "EntityPrototype", "path": "P", "components": [{"type": "Link"}, {"type": "OrderedTransform"}]}]})");
+    const auto* p = fx.db.Get<EntityPrototypeAsset>("P");
+    std::vector<EntityPrototypeAsset::Ordered> storage;
+    std::int32_t unregistered = -1;
+    // Two threads asking first at once see the same order.
+    std::vector<std::int32_t> seen[2];
+    std::thread t1([&] {
+        std::vector<EntityPrototypeAsset::Ordered> s;
+        std::int32_t u = 0;
+        for (const auto& o : p->InRegistrationOrder(fx.ctx->Components(), u, s)) seen[0].push_back(o.Index);
+    });
+    std::thread t2([&] {
+        std::vector<EntityPrototypeAsset::Ordered> s;
+        std::int32_t u = 0;
+        for (const auto& o : p->InRegistrationOrder(fx.ctx->Components(), u, s)) seen[1].push_back(o.Index);
+    });
+    t1.join();
+    t2.join();
+    const std::int32_t transform = fx.ctx->Components().IndexOf<Transform2D>(), link = fx.ctx->Components().IndexOf<Link>();
+    EXPECT_EQ(seen[0], (std::vector<std::int32_t>{transform, link}));
+    EXPECT_EQ(seen[1], seen[0]);
+    const auto cached = p->InRegistrationOrder(fx.ctx->Components(), unregistered, storage);
+    EXPECT_EQ(unregistered, 0);
+    EXPECT_TRUE(storage.empty());  // served from the cache
+    // A registry of another order (the game's component before the kit's) gets its own order.
+    ComponentRegistry other;
+    other.Register<Link>("Link");
+    RegisterPhysicsComponents(other);
+    const auto fresh = p->InRegistrationOrder(other, unregistered, storage);
+    ASSERT_EQ(fresh.size(), 2u);
+    EXPECT_EQ(fresh[0].Prototype, cached[1].Prototype);  // Link first there
+    ComponentRegistry partial;
+    partial.Register<Link>("Link");
+    EXPECT_EQ(p->InRegistrationOrder(partial, unregistered, storage).size(), 1u);
+    EXPECT_EQ(unregistered, 1);
 }
