@@ -1,0 +1,18 @@
+#pragma once
+// Every message class and record of the server channels, one include per group.
+#include "protocol/server/S2S.h"
+#include "protocol/server/Pubsub.h"
+#include "protocol/server/M2A.h"
+#include "protocol/server/GL2A.h"
+#include "protocol/server/F2A.h"
+#include "protocol/server/G2M.h"
+#include "protocol/server/G2GLTeamRequests.h"
+#include "protocol/server/G2GLTeamSignals.h"
+#include "protocol/server/G2GLSession.h"
+#include "protocol/server/G2AAccount.h"
+#include "protocol/server/G2AProgression.h"
+#include "protocol/server/G2AFriendsAndGames.h"
+#include "protocol/server/G2AAdminUnits.h"
+#include "protocol/server/G2AAdminProgress.h"
+#include "protocol/server/G2ARefresh.h"
+#include "protocol/server/Catalogue.h"

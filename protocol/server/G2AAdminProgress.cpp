@@ -1,0 +1,6 @@
+// Files the classes of G2AAdminProgress.h in the registry whenever the library is linked.
+#include "protocol/server/G2AAdminProgress.h"
+
+namespace ServerChannels::catalogue_detail {
+void LinkG2AAdminProgress() {}
+}  // namespace ServerChannels::catalogue_detail

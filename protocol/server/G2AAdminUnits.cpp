@@ -1,0 +1,6 @@
+// Files the classes of G2AAdminUnits.h in the registry whenever the library is linked.
+#include "protocol/server/G2AAdminUnits.h"
+
+namespace ServerChannels::catalogue_detail {
+void LinkG2AAdminUnits() {}
+}  // namespace ServerChannels::catalogue_detail

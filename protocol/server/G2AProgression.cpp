@@ -1,0 +1,6 @@
+// Files the classes of G2AProgression.h in the registry whenever the library is linked.
+#include "protocol/server/G2AProgression.h"
+
+namespace ServerChannels::catalogue_detail {
+void LinkG2AProgression() {}
+}  // namespace ServerChannels::catalogue_detail

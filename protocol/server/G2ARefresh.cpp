@@ -1,0 +1,6 @@
+// Files the classes of G2ARefresh.h in the registry whenever the library is linked.
+#include "protocol/server/G2ARefresh.h"
+
+namespace ServerChannels::catalogue_detail {
+void LinkG2ARefresh() {}
+}  // namespace ServerChannels::catalogue_detail

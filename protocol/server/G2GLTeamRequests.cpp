@@ -1,0 +1,6 @@
+// Files the classes of G2GLTeamRequests.h in the registry whenever the library is linked.
+#include "protocol/server/G2GLTeamRequests.h"
+
+namespace ServerChannels::catalogue_detail {
+void LinkG2GLTeamRequests() {}
+}  // namespace ServerChannels::catalogue_detail

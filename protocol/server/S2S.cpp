@@ -1,0 +1,6 @@
+// Files the classes of S2S.h in the registry whenever the library is linked.
+#include "protocol/server/S2S.h"
+
+namespace ServerChannels::catalogue_detail {
+void LinkS2S() {}
+}  // namespace ServerChannels::catalogue_detail
