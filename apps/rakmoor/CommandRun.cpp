@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StoredSettings.h"
+#include "platform/tween/EngineTweens.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int RunHeadless(const std::vector<std::string>& args) {
     if (frames == 0 && !realtime) frames = 600;
 
     engine::Engine eng;
+    tween::InstallDriver(eng);  // tweens move with the engine's clocks from the first frame
     if (!settingsDir.empty()) eng.Settings().Open(engine::StoredSettings::ProfilePath(settingsDir, "device"));
     const auto names = engine::SceneRegistry::Global().Names();
     if (sceneName.empty() && !names.empty()) {
