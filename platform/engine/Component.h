@@ -52,7 +52,7 @@ public:
     void StopAllRoutines();
     std::size_t RunningRoutineCount() const;
     // Starts a routine and returns a task that ends with true when the routine ran to its end,
-    // false when it was stopped or could not start.
+    // false when it was stopped, threw, or could not start.
     tasks::Task<bool> RunRoutineAsTask(Routine routine, std::string name = {});
 
     // Type name for logs (demangled when possible).

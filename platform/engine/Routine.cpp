@@ -128,7 +128,8 @@ void RoutineRunner::Resume(const std::shared_ptr<RoutineRecord>& keep, bool firs
     r.frame.resume();
     r.running = false;
     if (r.frame.done()) {
-        if (auto error = r.frame.promise().error) {
+        const std::exception_ptr error = r.frame.promise().error;
+        if (error) {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
@@ -138,7 +139,7 @@ void RoutineRunner::Resume(const std::shared_ptr<RoutineRecord>& keep, bool firs
                 rk::Log::Error("{}routine '{}' failed", rk::Log::Prefix("Routine", "Resume"), r.name);
             }
         }
-        Finish(r, true);
+        Finish(r, error == nullptr);  // a routine that threw did not run to its end
         ResumeWaitingParent(r);
     } else if (r.stopRequested) {
         Finish(r, false);

@@ -210,6 +210,12 @@ TEST_F(RoutineTest, ThrowingRoutineIsLoggedAndEnds) {
     eng.Step(0.1);
     EXPECT_FALSE(h.IsRunning());
     EXPECT_TRUE(capture.Contains("routine broke"));
+
+    // Run as a task, a routine that throws is not reported as having run to its end.
+    tasks::Task<bool> failed = host->RunRoutineAsTask(bad(), "bad task");
+    eng.Step(0.1);
+    ASSERT_TRUE(failed.IsReady());
+    EXPECT_FALSE(failed.GetResult());
 }
 
 TEST_F(RoutineTest, RoutineAsTaskAndTaskInRoutine) {
