@@ -576,11 +576,12 @@ void Physics2D::EntityIndex::Build(std::size_t n, const std::function<void(std::
     Cols = (hi.X - lo.X) / Cell + FP::One > FP(256) ? 256 : ((hi.X - lo.X) / Cell).AsInt() + 1;
     Rows = (hi.Y - lo.Y) / Cell + FP::One > FP(256) ? 256 : ((hi.Y - lo.Y) / Cell).AsInt() + 1;
     auto range = [&](FPVector2 mn, FPVector2 mx, std::int32_t& x0, std::int32_t& y0, std::int32_t& x1, std::int32_t& y1) {
-        x0 = std::clamp(((mn.X - Origin.X) / Cell).AsInt(), 0, Cols - 1);
-        y0 = std::clamp(((mn.Y - Origin.Y) / Cell).AsInt(), 0, Rows - 1);
-        x1 = std::clamp(((mx.X - Origin.X) / Cell).AsInt(), 0, Cols - 1);
-        y1 = std::clamp(((mx.Y - Origin.Y) / Cell).AsInt(), 0, Rows - 1);
+        x0 = CellOf(mn.X, Origin.X, Cols);
+        y0 = CellOf(mn.Y, Origin.Y, Rows);
+        x1 = CellOf(mx.X, Origin.X, Cols);
+        y1 = CellOf(mx.Y, Origin.Y, Rows);
     };
+    Inverse = (std::int64_t{1} << 40) / std::max<std::int64_t>(Cell.RawValue, 1);
     CellStart.assign(static_cast<std::size_t>(Cols * Rows + 1), 0);
     std::vector<std::int32_t> counts(static_cast<std::size_t>(Cols * Rows), 0);
     std::int32_t maxIndex = 0;
@@ -608,6 +609,17 @@ void Physics2D::EntityIndex::Build(std::size_t n, const std::function<void(std::
     Stamp.assign(static_cast<std::size_t>(maxIndex) + 1, 0);
 }
 
+std::int32_t Physics2D::EntityIndex::CellOf(FP v, FP origin, std::int32_t count) const {
+    // Monotonic in v, which is all that the build and the queries need to agree on: a box that
+    // overlaps another covers a cell range that meets the other's. A multiply instead of a
+    // division per coordinate.
+    const Int128 d = static_cast<Int128>(v.RawValue) - origin.RawValue;
+    if (d <= 0) return 0;
+    if (d >= static_cast<Int128>(count) * Cell.RawValue) return count - 1;
+    const auto cell = static_cast<std::int64_t>((static_cast<UInt128>(d) * static_cast<UInt128>(Inverse)) >> 40);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(cell, count - 1));
+}
+
 void Physics2D::EntityIndex::Candidates(FPVector2 mn, FPVector2 mx, std::vector<std::int32_t>& out) {
     out.clear();
     if (Cols == 0) return;
@@ -617,10 +629,10 @@ void Physics2D::EntityIndex::Candidates(FPVector2 mn, FPVector2 mx, std::vector<
     }
     const FP far = FP(1 << 20);
     if (mx.X >= Origin.X && mx.Y >= Origin.Y && mn.X <= Origin.X + Cell * FP(Cols) && mn.Y <= Origin.Y + Cell * FP(Rows) && (mx.X - mn.X) < far) {
-        const std::int32_t x0 = std::clamp(((mn.X - Origin.X) / Cell).AsInt(), 0, Cols - 1);
-        const std::int32_t y0 = std::clamp(((mn.Y - Origin.Y) / Cell).AsInt(), 0, Rows - 1);
-        const std::int32_t x1 = std::clamp(((mx.X - Origin.X) / Cell).AsInt(), 0, Cols - 1);
-        const std::int32_t y1 = std::clamp(((mx.Y - Origin.Y) / Cell).AsInt(), 0, Rows - 1);
+        const std::int32_t x0 = CellOf(mn.X, Origin.X, Cols);
+        const std::int32_t y0 = CellOf(mn.Y, Origin.Y, Rows);
+        const std::int32_t x1 = CellOf(mx.X, Origin.X, Cols);
+        const std::int32_t y1 = CellOf(mx.Y, Origin.Y, Rows);
         for (std::int32_t y = y0; y <= y1; ++y)
             for (std::int32_t x = x0; x <= x1; ++x) {
                 const auto c = static_cast<std::size_t>(y * Cols + x);

@@ -207,6 +207,8 @@ private:
         std::vector<std::int32_t> CellStart, Items, Large;
         std::vector<std::uint32_t> Stamp;
         std::uint32_t StampNow = 0;
+        std::int64_t Inverse = 0;  // 2^40 / raw cell size
+        std::int32_t CellOf(FP v, FP origin, std::int32_t count) const;
         void Build(std::size_t n, const std::function<void(std::size_t, std::int32_t&, FPVector2&, FPVector2&)>& item, FP cellSize);
         void Candidates(FPVector2 min, FPVector2 max, std::vector<std::int32_t>& out);
     };
