@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -120,6 +121,18 @@ TEST(ComponentRegistry, WalkOverEveryComponent) {
         } else {
             EXPECT_NE(T{}.GetHashCode(), value.GetHashCode());
         }
+
+        // Any one field back to zero, a collection handle included, changes the hash.
+        [&]<std::size_t... F>(std::index_sequence<F...>) {
+            (([&] {
+                 constexpr auto field = std::get<F>(T::Fields());
+                 T changed = value;
+                 std::memset(static_cast<void*>(&(changed.*(field.Member))), 0, sizeof(changed.*(field.Member)));
+                 EXPECT_FALSE(changed == value) << field.Name;
+                 EXPECT_NE(changed.GetHashCode(), value.GetHashCode()) << field.Name;
+             }()),
+             ...);
+        }(std::make_index_sequence<std::tuple_size_v<decltype(T::Fields())>>{});
 
         T cleared = value;
         cleared.ClearPointers();

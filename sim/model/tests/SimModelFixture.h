@@ -42,7 +42,7 @@ void Fill(T& v, std::int32_t& n, bool withHandles) {
     } else if constexpr (std::is_same_v<T, Bool32>) {
         v = true;
     } else if constexpr (std::is_same_v<T, PlayerRef>) {
-        v = PlayerRef(n % 18);
+        v = PlayerRef(n % 17 + 1);
     } else if constexpr (std::is_same_v<T, AssetRef>) {
         v = AssetRef(std::int64_t{n} << 33 | 5);
     } else if constexpr (std::is_same_v<T, rk::fields::NullableFP>) {
