@@ -71,6 +71,12 @@ std::unique_ptr<lockstep::FrameContext> CreateFrameContext(std::vector<std::uniq
                                                            lockstep::SimulationSettings settings = {},
                                                            const lockstep::SimulationConfigAsset* simulationConfig = nullptr);
 
+// The same, with the simulation settings asset that the configuration names (its
+// SimulationConfig reference); a reference the database does not hold keeps settings as given.
+std::unique_ptr<lockstep::FrameContext> CreateFrameContext(std::vector<std::unique_ptr<lockstep::SystemBase>> systems,
+                                                           const lockstep::AssetDatabase& assets, const Sim::RuntimeConfig& config,
+                                                           lockstep::SimulationSettings settings = {});
+
 // The runner's frame factory for a match of this configuration (the configuration must outlive
 // the frames).
 std::function<std::unique_ptr<lockstep::Frame>(lockstep::FrameContext&)> FrameFactory(const Sim::RuntimeConfig& config);

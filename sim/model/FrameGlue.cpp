@@ -80,6 +80,12 @@ std::unique_ptr<lockstep::FrameContext> CreateFrameContext(std::vector<std::uniq
     return ctx;
 }
 
+std::unique_ptr<lockstep::FrameContext> CreateFrameContext(std::vector<std::unique_ptr<lockstep::SystemBase>> systems,
+                                                           const lockstep::AssetDatabase& assets, const Sim::RuntimeConfig& config,
+                                                           lockstep::SimulationSettings settings) {
+    return CreateFrameContext(std::move(systems), settings, assets.Get<lockstep::SimulationConfigAsset>(config.SimulationConfig));
+}
+
 std::function<std::unique_ptr<lockstep::Frame>(lockstep::FrameContext&)> FrameFactory(const Sim::RuntimeConfig& config) {
     return [&config](lockstep::FrameContext& ctx) -> std::unique_ptr<lockstep::Frame> { return std::make_unique<Frame>(ctx, &config); };
 }

@@ -37,7 +37,7 @@ struct Match {
         map = db.Get<lockstep::MapAsset>("Resources/DB/Map/Test");
         settings = db.Get<lockstep::SimulationConfigAsset>("Resources/DB/SimulationConfig");
         config = simtest::ThreePlayerConfig(map->Ref, settings->Ref, cheats);
-        ctx = Sim::CreateFrameContext(simtest::ReactingSystems(cheats), simtest::SmallSettings(), settings);
+        ctx = Sim::CreateFrameContext(simtest::ReactingSystems(cheats), db, config, simtest::SmallSettings());
     }
     std::unique_ptr<Sim::Frame> NewFrame() { return std::make_unique<Sim::Frame>(*ctx, &config); }
 };
