@@ -8,6 +8,7 @@
 #include "platform/base/Text.h"
 #include "protocol/C2G/Catalogue.h"
 #include "protocol/core/Protocol.h"
+#include "protocol/server/Catalogue.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ int List() {
 
 int RunMsg(const std::vector<std::string>& args) {
     C2G::LinkCatalogue();
+    ServerChannels::LinkCatalogue();
     rk::proto::MessagePackInitializer::Initialize();
     if (args.size() == 3 && args[0] == "encode") return Encode(args[1], args[2]);
     if (args.size() == 3 && args[0] == "decode") return Decode(args[1], args[2]);

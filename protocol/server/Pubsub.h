@@ -171,3 +171,32 @@ RK_PUBSUB_MESSAGE(Pubsub, PubSubCloseRoomByExceptMsg, PubSubCloseRoomByExceptMsg
 RK_PUBSUB_MESSAGE(Pubsub, PubSubCompleteMintMsg, PubSubCompleteMintMsg, RK_PUBSUB_PUBSUBCOMPLETEMINTMSG);
 
 }  // namespace Pubsub
+
+// Every bus message in PubsubMsgType order, for walks over the whole channel.
+#define RK_PUBSUB_MESSAGES(X) \
+    X(ChatFriendMsg) \
+    X(FriendRequestMsg) \
+    X(FriendAcceptMsg) \
+    X(FriendDeleteMsg) \
+    X(ReadyFriendlyRoomMsg) \
+    X(JoinFriendlyRoomMsg) \
+    X(LeaveFriendlyRoomMsg) \
+    X(MoveFriendlyRoomSlotMsg) \
+    X(ChangeFriendlyRoomUnitMsg) \
+    X(BanishRoomPlayerMsg) \
+    X(BanishWaitingSlotPlayersMsg) \
+    X(OfflineRoomPlayerMsg) \
+    X(SetUpRoomAISettingMsg) \
+    X(KickPlayerMsg) \
+    X(SyncSeasonChangeMsg) \
+    X(SyncDailyRefreshMsg) \
+    X(TeamGameStartMsg) \
+    X(PubSubWaitingCompleteMsg) \
+    X(PubSubFailPoolMatchingMsg) \
+    X(PubSubCompleteMatchmakingSig) \
+    X(PubSubRestartMatchmakingSig) \
+    X(PubSubEndGamePlayerSig) \
+    X(PubSubEndGameRoomSig) \
+    X(SyncMaintenanceMsg) \
+    X(PubSubCloseRoomByExceptMsg) \
+    X(PubSubCompleteMintMsg)
