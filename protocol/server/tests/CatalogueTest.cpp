@@ -159,15 +159,20 @@ TEST(ServerCatalogue, BusMessagesAndRecordsAreNotFiled) {
     for (std::int32_t id = 1; id <= 28; ++id) EXPECT_EQ(Serializers().Find(static_cast<MsgType>(id)), nullptr) << id;
 }
 
-// A second class for a taken id is refused and reported; the first keeps the id.
-namespace dup {
+}  // namespace
+
+// A second class for a taken id is refused and reported; the first keeps the id. (Outside the
+// unnamed namespace: the class's comparison is never called.)
+namespace server_test_dup {
 RK_MESSAGE_IMPL_(LoginReqTwin, "Test.LoginReqTwin", IMsg, MsgType, GtoA_LoginReq, RK_NO_FIELDS);
-}  // namespace dup
+}  // namespace server_test_dup
+
+namespace {
 
 TEST(ServerCatalogue, ASecondClassForATakenIdIsRefused) {
     rk::proto::MessageRegistry registry;
     registry.Add(std::make_unique<rk::proto::MsgTypePair<G2A::APILoginReq>>());
-    registry.Add(std::make_unique<rk::proto::MsgTypePair<dup::LoginReqTwin>>());
+    registry.Add(std::make_unique<rk::proto::MsgTypePair<server_test_dup::LoginReqTwin>>());
     ASSERT_EQ(registry.Conflicts().size(), 1u);
     EXPECT_NE(registry.Conflicts()[0].find("G2A.APILoginReq"), std::string::npos) << registry.Conflicts()[0];
     EXPECT_NE(registry.Conflicts()[0].find("Test.LoginReqTwin"), std::string::npos) << registry.Conflicts()[0];
