@@ -48,11 +48,14 @@ void Check(bool ok) {
 
 void FuzzRegistry(const std::uint8_t* data, std::size_t size) {
     const auto all = rk::proto::Serializers().All();
-    const auto* pair = all[data[0] % all.size()];
-    std::vector<std::uint8_t> bytes(4 + size - 1);
+    // Two selector bytes (the top bit of the first one is taken) reach every registered class.
+    if (size < 2) return;
+    const std::size_t selector = (static_cast<std::size_t>(data[0] & 0x7f) << 8) | data[1];
+    const auto* pair = all[selector % all.size()];
+    std::vector<std::uint8_t> bytes(4 + size - 2);
     const auto id = static_cast<std::uint32_t>(static_cast<std::int32_t>(pair->Id()));
     for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(id >> (8 * i));
-    std::copy(data + 1, data + size, bytes.begin() + 4);
+    std::copy(data + 2, data + size, bytes.begin() + 4);
     std::unique_ptr<IMsg> message;
     rk::proto::CodecError error;
     if (!rk::proto::TryDeserialize(bytes, 0, bytes.size(), message, error)) return;
