@@ -13,6 +13,22 @@ if(RK_SANITIZE)
   add_link_options(${RK_SANITIZER_FLAGS})
 endif()
 
+# In the fuzz build every library is compiled with coverage and the sanitizers, so that the
+# fuzzers are guided by the code they test and catch bad memory accesses and undefined
+# behaviour inside it. clang 14 cannot emit coverage with UndefinedBehaviorSanitizer for
+# coroutine bodies ("cannot represent a difference across sections"), so the libraries built on
+# coroutines get coverage and AddressSanitizer only.
+set(RK_FUZZ_NO_UBSAN rk_platform_engine rk_platform_tasks)
+function(rk_fuzz_instrument target)
+  if(RK_FUZZ)
+    if(target IN_LIST RK_FUZZ_NO_UBSAN)
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+    else()
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    endif()
+  endif()
+endfunction()
+
 # rk_library(<target> [DEPS <targets>...] [SOURCES <extra>...] [HEADER_ONLY])
 # Builds the .cpp files of the calling folder (not its subfolders) into <target>.
 function(rk_library target)
@@ -30,6 +46,7 @@ function(rk_library target)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     target_compile_options(${target} PRIVATE ${RK_WARNINGS})
     target_compile_features(${target} PUBLIC cxx_std_20)
+    rk_fuzz_instrument(${target})
   endif()
 endfunction()
 

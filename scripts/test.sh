@@ -15,9 +15,9 @@ step "build (optimised)"
 scripts/build.sh default
 
 if ls fuzz/*.cpp >/dev/null 2>&1; then
-  step "fuzzers (${RK_FUZZ_SECONDS:-20} s each)"
+  step "fuzzers (${RK_FUZZ_SECONDS:-30} s each)"
   scripts/build.sh fuzz
-  scripts/run-fuzzers.sh build/fuzz "${RK_FUZZ_SECONDS:-20}"
+  scripts/run-fuzzers.sh build/fuzz "${RK_FUZZ_SECONDS:-30}"
 fi
 
 if [ -d build/default/bench ]; then
