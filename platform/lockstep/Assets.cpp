@@ -262,8 +262,17 @@ AssetDatabase::AssetDatabase() {
         return std::make_unique<ValuePrototype<PhysicsCollider2D>>(c);
     });
     RegisterComponentPrototype("NavMeshPathfinder", [](const JsonReader& r) -> std::unique_ptr<ComponentPrototype> {
-        r.OnlyKeys({"type"});
-        return std::make_unique<ValuePrototype<NavMeshPathfinder>>();
+        r.OnlyKeys({"type", "Regions"});
+        NavMeshPathfinder p;
+        if (r.Has("Regions")) {
+            const JsonReader list = r["Regions"];
+            for (std::size_t i = 0; i < list.Size(); ++i) {
+                const std::int32_t region = list.At(i).Int32();
+                if (region < 0 || region > 63) list.At(i).Fail("regions are 0 to 63");
+                p.RegionMask |= std::uint64_t{1} << region;
+            }
+        }
+        return std::make_unique<ValuePrototype<NavMeshPathfinder>>(p);
     });
 
     RegisterAssetKind("EntityPrototype", [this](const JsonReader& r) -> std::unique_ptr<Asset> {
@@ -273,9 +282,18 @@ AssetDatabase::AssetDatabase() {
         return a;
     });
     RegisterAssetKind("Map", [this](const JsonReader& r) -> std::unique_ptr<Asset> {
-        r.OnlyKeys({"kind", "path", "id", "worldSize", "staticColliders", "navMeshes", "entities", "physicsCellSize"});
+        r.OnlyKeys({"kind", "path", "id", "worldSize", "gridSizeX", "gridSizeY", "gridNodeSize", "staticColliders", "navMeshes", "entities",
+                    "physicsCellSize"});
         auto m = std::make_unique<MapAsset>();
         m->WorldSize = r.Fp("worldSize", FP::Zero);
+        const auto gridValue = [&r](std::string_view key) {
+            const std::int32_t v = r.Int32(key, 0);
+            if (v < 0) r[key].Fail("a grid size is 0 or more");
+            return v;
+        };
+        m->GridSizeX = gridValue("gridSizeX");
+        m->GridSizeY = gridValue("gridSizeY");
+        m->GridNodeSize = gridValue("gridNodeSize");
         if (r.Has("staticColliders")) {
             const JsonReader list = r["staticColliders"];
             for (std::size_t i = 0; i < list.Size(); ++i) {

@@ -5,7 +5,8 @@
 //
 // Document: {"assets": [ {"kind": "...", "path": "...", "id": 123 (optional), ...}, ... ]}.
 // Kinds of the kit: "EntityPrototype" {"components": [{"type": "<component>", fields...}]},
-// "Map" {"worldSize", "staticColliders": [...], "navMeshes": ["<path>"], "entities": [{"components"}]},
+// "Map" {"worldSize", "gridSizeX", "gridSizeY", "gridNodeSize", "staticColliders": [...],
+//        "navMeshes": ["<path>"], "entities": [{"components"}]},
 // "NavMesh" {"vertices": [[x, y]], "triangles": [[a, b, c, region]]},
 // "SimulationConfig" {"entityCapacity", "physicsCellSize"}. The game registers its asset kinds
 // and its component prototypes by name.
@@ -173,6 +174,10 @@ private:
 };
 struct MapAsset : Asset {
     FP WorldSize;
+    // The map's grid: GridSizeX x GridSizeY nodes of GridNodeSize units each (0 when not given).
+    std::int32_t GridSizeX = 0;
+    std::int32_t GridSizeY = 0;
+    std::int32_t GridNodeSize = 0;
     std::vector<StaticCollider2D> StaticColliders;
     std::unique_ptr<PhysicsMap2D> Physics;
     std::vector<std::string> NavMeshPaths;

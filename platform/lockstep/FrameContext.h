@@ -19,6 +19,8 @@
 
 namespace lockstep {
 
+class AssetDatabase;
+
 struct SimulationSettings {
     std::int32_t EntityCapacity = 1024;
     std::size_t HeapBytes = std::size_t{64} << 20;  // limit of the frame heap's arena
@@ -101,6 +103,11 @@ public:
     bool IsServer() const { return server_; }
     void SetServer(bool server) { server_ = server; }
 
+    // The asset database that the match's frames read (maps, navigation meshes, prototypes);
+    // null while none is set. It is not owned and must outlive the context.
+    const AssetDatabase* Assets() const { return assets_; }
+    void SetAssets(const AssetDatabase* assets) { assets_ = assets; }
+
     // The realtime-room actor number of each player slot (session data, not frame state).
     void SetPlayerActor(std::int32_t player, std::int32_t actor);
     std::optional<std::int32_t> PlayerActor(std::int32_t player) const;
@@ -127,6 +134,7 @@ private:
     std::unique_ptr<SystemSet> systems_;
     std::vector<std::vector<ReactionReceiver>> added_, removed_;
     bool server_ = false;
+    const AssetDatabase* assets_ = nullptr;
     bool reactionsBuilt_ = false;
     std::vector<std::optional<std::int32_t>> actors_;
 };

@@ -271,6 +271,7 @@ void NavMeshPathfinder::Serialize(NavMeshPathfinder* p, FrameSerializer& s) {
     s.Serialize(p->WaypointCount);
     s.Serialize(p->CurrentWaypoint);
     s.Serialize(p->PathTruncated);
+    s.Serialize(p->RegionMask);
     if (s.Reading() && (p->WaypointCount < 0 || p->WaypointCount > kMaxWaypoints)) throw FrameFormatError("bad waypoint count");
     for (std::int32_t i = 0; i < p->WaypointCount; ++i) s.Serialize(p->Waypoints[i]);
 }
@@ -319,6 +320,7 @@ bool NavMeshPathfinder::Advance(const NavMesh& mesh, FPVector2 position, FP reac
         // The kept waypoints are walked: find the rest of the path (without one, walk on toward
         // the target).
         NavMeshPathfinder rest;
+        rest.RegionMask = RegionMask;
         if (rest.SetTarget(mesh, position, Target, regionMask)) *this = rest;
         else return Advance(position, reach);
     }

@@ -72,12 +72,18 @@ struct NavMeshPathfinder {
     // found again from there (Advance with the mesh) or the target is walked to directly.
     Bool32 PathTruncated;
     std::int32_t Reserved2 = 0;
+    // The regions this entity may walk (bit r for region r); 0 means every region.
+    std::uint64_t RegionMask = 0;
     FPVector2 Waypoints[kMaxWaypoints];
 
     static void Serialize(NavMeshPathfinder* p, FrameSerializer& s);
+    // RegionMask as a mask for the mesh queries (0 gives NavMesh::AllRegions).
+    std::uint64_t Regions() const { return RegionMask == 0 ? NavMesh::AllRegions : RegionMask; }
     // Finds the path from position to target now; a path longer than kMaxWaypoints keeps its first
     // kMaxWaypoints waypoints and sets PathTruncated. False (and no target) when there is no path.
-    bool SetTarget(const NavMesh& mesh, FPVector2 position, FPVector2 target, std::uint64_t regionMask = NavMesh::AllRegions);
+    // Without a mask the path keeps to the pathfinder's own regions.
+    bool SetTarget(const NavMesh& mesh, FPVector2 position, FPVector2 target) { return SetTarget(mesh, position, target, Regions()); }
+    bool SetTarget(const NavMesh& mesh, FPVector2 position, FPVector2 target, std::uint64_t regionMask);
     void Stop();
     bool IsActive() const { return HasTarget && (CurrentWaypoint < WaypointCount || PathTruncated); }
     // The waypoint being walked to (the target when none is left).
@@ -87,8 +93,9 @@ struct NavMeshPathfinder {
     // waypoints are walked continues straight to the target.
     bool Advance(FPVector2 position, FP reach);
     // The same, but a truncated path is found again from the position once its kept waypoints
-    // are walked.
-    bool Advance(const NavMesh& mesh, FPVector2 position, FP reach, std::uint64_t regionMask = NavMesh::AllRegions);
+    // are walked (in the pathfinder's own regions without a mask).
+    bool Advance(const NavMesh& mesh, FPVector2 position, FP reach) { return Advance(mesh, position, reach, Regions()); }
+    bool Advance(const NavMesh& mesh, FPVector2 position, FP reach, std::uint64_t regionMask);
 };
 
 // Registers NavMeshPathfinder (after the physics components).

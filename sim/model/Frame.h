@@ -46,6 +46,47 @@ public:
     // Copies the other frame's whole state (its globals block byte for byte with the rest).
     void CopyFromGen(const Frame& other);
 
+    // The asset of the match's asset database (the context's) with this reference, as T; null
+    // when the context has no database or holds no such asset of that kind.
+    template <typename T>
+    const T* FindAsset(lockstep::AssetRef ref) const {
+        const lockstep::AssetDatabase* db = Context().Assets();
+        return db ? db->Get<T>(ref) : nullptr;
+    }
+
+    // ---- frame helpers (FrameHelpers.cpp) ----
+    // They read only frame data and draw only from RngSession, so every peer gets the same
+    // answer. The map and the navigation mesh come from the globals' Map and NavMeshRef; a frame
+    // whose asset database lacks the one a helper needs throws std::logic_error naming it.
+    //
+    // Outside the map's rectangle: |x| > EX or |y| > EY with EX, EY its half-width and
+    // half-height in whole units (grid size times node size, halved by integer division). A
+    // point on the border is inside.
+    bool IsOutOfMap(lockstep::FPVector2 position) const;
+    // On water: a point overlap against layer 4 (mask 16), static colliders and triggers only.
+    bool IsInWater(lockstep::FPVector2 position);
+    // Writes the number of teams not dead into the Rank of each of them (dead teams keep the
+    // rank they had, their final placement) and returns it; 0 when there is no Teams dictionary.
+    std::int32_t UpdateTeams();
+    // A fair coin: one inclusive integer draw in [0, 1], true on 1.
+    bool RandomBoolean();
+    // One inclusive FP draw in [0, 1.0] (raw 0 .. 65536); true when it is >= chance, so chance
+    // 0 is always true and chance 1.0 only on a draw of exactly 1.0.
+    bool RandomBoolean(lockstep::FP chance);
+    // A random point on the navigation mesh in the ring between minRange and maxRange around
+    // position, within the entity pathfinder's regions, inside the map and (with
+    // escapeDangerZone) not in the danger zone unless inside the last zone: up to 5 tries of an
+    // angle draw and a mesh random-point query. False and (0, 0) when the entity has no
+    // pathfinder (drawing nothing) or every try fails.
+    bool FindRandomPoint(lockstep::EntityRef entity, lockstep::FPVector2 position, lockstep::FP minRange, lockstep::FP maxRange,
+                         bool escapeDangerZone, lockstep::FPVector2& point);
+    // The nearest dry spot free of walls (layers 11 to 13) among 24 candidates (8 directions
+    // from startAngle in 45-degree steps, rings at 6, 12 and 18 units; strictly nearer wins, so
+    // ties keep the earlier), turned toward a closing danger zone's centre, moved onto the
+    // navigation mesh. In the zone's last phase water is allowed but the spot must be inside the
+    // last zone. False and (0, 0) when no candidate qualifies.
+    bool FindLandPosition(lockstep::FPVector2 position, lockstep::FP startAngle, lockstep::FPVector2& landPosition);
+
     // Registers the element types of the frame data (serialiser delegates) and the component
     // types (the kit's, then the game's 63 in registration order) with a context's registries.
     static void InitStaticGen(lockstep::FrameContext& context);
@@ -73,6 +114,7 @@ std::unique_ptr<lockstep::FrameContext> CreateFrameContext(std::vector<std::uniq
 
 // The same, with the simulation settings asset that the configuration names (its
 // SimulationConfig reference); a reference the database does not hold keeps settings as given.
+// The context's frames read their assets from this database, which must outlive the context.
 std::unique_ptr<lockstep::FrameContext> CreateFrameContext(std::vector<std::unique_ptr<lockstep::SystemBase>> systems,
                                                            const lockstep::AssetDatabase& assets, const Sim::RuntimeConfig& config,
                                                            lockstep::SimulationSettings settings = {});

@@ -83,7 +83,9 @@ std::unique_ptr<lockstep::FrameContext> CreateFrameContext(std::vector<std::uniq
 std::unique_ptr<lockstep::FrameContext> CreateFrameContext(std::vector<std::unique_ptr<lockstep::SystemBase>> systems,
                                                            const lockstep::AssetDatabase& assets, const Sim::RuntimeConfig& config,
                                                            lockstep::SimulationSettings settings) {
-    return CreateFrameContext(std::move(systems), settings, assets.Get<lockstep::SimulationConfigAsset>(config.SimulationConfig));
+    auto ctx = CreateFrameContext(std::move(systems), settings, assets.Get<lockstep::SimulationConfigAsset>(config.SimulationConfig));
+    ctx->SetAssets(&assets);
+    return ctx;
 }
 
 std::function<std::unique_ptr<lockstep::Frame>(lockstep::FrameContext&)> FrameFactory(const Sim::RuntimeConfig& config) {

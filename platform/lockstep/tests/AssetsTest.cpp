@@ -147,6 +147,9 @@ TEST(Assets, BadDocumentsFailClearlyAndLoadNothing) {
         {"bad layer", R"({"assets": [{"kind": "Map", "path": "m", "staticColliders": [{"Shape": {"Type": "Circle", "Radius": 1}, "Layer": 40}]}]})",
          "layers are 0 to 31"},
         {"missing member", R"({"assets": [{"kind": "EntityPrototype", "path": "p"}]})", "missing member \"components\""},
+        {"negative grid", R"({"assets": [{"kind": "Map", "path": "m", "gridSizeY": -1}]})", "/gridSizeY: a grid size is 0 or more"},
+        {"bad pathfinder region", R"({"assets": [{"kind": "EntityPrototype", "path": "p", "components": [{"type": "NavMeshPathfinder", "Regions": [2, 64]}]}]})",
+         "/components/0/Regions/1: regions are 0 to 63"},
     };
     for (const auto& c : cases) {
         Fixture fx;
@@ -269,4 +272,32 @@ TEST(Assets, ComponentOrderIsSortedOncePerRegistryAndSafeAcrossThreads) {
     partial.Register<Link>("Link");
     EXPECT_EQ(p->InRegistrationOrder(partial, unregistered, storage).size(), 1u);
     EXPECT_EQ(unregistered, 1);
+}
+
+TEST(Assets, MapGridAndPathfinderRegionsAreRead) {
+    Fixture fx;
+    RegisterNavigationComponents(fx.ctx->Components());
+    fx.db.LoadJson(R"({"assets": [
+  {"kind": "Map", "path": "grid", "gridSizeX": 25, "gridSizeY": 20, "gridNodeSize": 4},
+  {"kind": "Map", "path": "plain"},
+  {"kind": "EntityPrototype", "path": "walker", "components": [{"type": "NavMeshPathfinder", "Regions": [0, 3, 63, 3]}]},
+  {"kind": "EntityPrototype", "path": "roamer", "components": [{"type": "NavMeshPathfinder"}]}
+]})");
+    const auto* grid = fx.db.Get<MapAsset>("grid");
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->GridSizeX, 25);
+    EXPECT_EQ(grid->GridSizeY, 20);
+    EXPECT_EQ(grid->GridNodeSize, 4);
+    const auto* plain = fx.db.Get<MapAsset>("plain");
+    EXPECT_EQ(plain->GridSizeX + plain->GridSizeY + plain->GridNodeSize, 0);
+    // The context hands its frames the database.
+    EXPECT_EQ(fx.ctx->Assets(), nullptr);
+    fx.ctx->SetAssets(&fx.db);
+    EXPECT_EQ(fx.ctx->Assets(), &fx.db);
+    Frame f(*fx.ctx);
+    const EntityRef walker = CreateEntity(f, *fx.db.Get<EntityPrototypeAsset>("walker"));
+    const EntityRef roamer = CreateEntity(f, *fx.db.Get<EntityPrototypeAsset>("roamer"));
+    EXPECT_EQ(f.Get<NavMeshPathfinder>(walker)->RegionMask, (std::uint64_t{1} << 63) | 0b1001u);
+    EXPECT_EQ(f.Get<NavMeshPathfinder>(roamer)->RegionMask, 0u);
+    EXPECT_EQ(f.Get<NavMeshPathfinder>(roamer)->Regions(), NavMesh::AllRegions);
 }

@@ -157,3 +157,56 @@ TEST(NavMesh, LongPathsAreFollowedPastTheKeptWaypoints) {
     EXPECT_TRUE(q.Advance(to, FP::One));
     EXPECT_FALSE(q.IsActive());
 }
+
+TEST(NavMesh, PathfinderKeepsToItsOwnRegions) {
+    const NavMesh m = Ring();
+    const FPVector2 from{FP(25), FP(5)}, to{FP(25), FP(25)};
+    std::vector<FPVector2> direct, around;
+    ASSERT_TRUE(m.FindPath(from, to, direct));
+    ASSERT_TRUE(m.FindPath(from, to, around, 1));  // region 0 only: around the left side
+    ASSERT_NE(direct, around);
+    const auto waypoints = [](const NavMeshPathfinder& p) { return std::vector<FPVector2>(p.Waypoints, p.Waypoints + p.WaypointCount); };
+    // Mask 0 is every region; a set mask is what SetTarget uses without an explicit one.
+    NavMeshPathfinder all;
+    ASSERT_TRUE(all.SetTarget(m, from, to));
+    EXPECT_EQ(waypoints(all), direct);
+    NavMeshPathfinder left;
+    left.RegionMask = 1;
+    ASSERT_TRUE(left.SetTarget(m, from, to));
+    EXPECT_EQ(waypoints(left), around);
+    EXPECT_EQ(left.RegionMask, 1u);  // kept across the new path
+    ASSERT_TRUE(left.SetTarget(m, from, to, NavMesh::AllRegions));  // an explicit mask wins
+    EXPECT_EQ(waypoints(left), direct);
+    // Only region 1, which holds neither end: both ends are moved into it, and so is every
+    // waypoint.
+    NavMeshPathfinder right;
+    right.RegionMask = 2;
+    ASSERT_TRUE(right.SetTarget(m, from, to));
+    for (const FPVector2 w : waypoints(right)) EXPECT_TRUE(m.Contains(w, 2)) << w.ToString();
+    // The mask travels with the component's serialised form.
+    left.RegionMask = (std::uint64_t{1} << 63) | 5u;
+    BitStream out;
+    FrameSerializer w(out, nullptr);
+    NavMeshPathfinder::Serialize(&left, w);
+    BitStream in = BitStream::Reader(out.ToArray());
+    FrameSerializer r(in, nullptr);
+    NavMeshPathfinder back;
+    NavMeshPathfinder::Serialize(&back, r);
+    EXPECT_EQ(back.RegionMask, left.RegionMask);
+    EXPECT_EQ(waypoints(back), waypoints(left));
+}
+
+TEST(NavMesh, TruncatedPathIsFoundAgainInThePathfindersRegions) {
+    const NavMesh m = Serpentine(12);
+    NavMeshPathfinder p;
+    p.RegionMask = 1;
+    ASSERT_TRUE(p.SetTarget(m, {FP(5), FP(5)}, {FP(35), FP(225)}));
+    ASSERT_TRUE(p.PathTruncated);
+    FPVector2 at{FP(5), FP(5)};
+    for (int legs = 0; legs < 100 && p.IsActive(); ++legs) {
+        at = p.CurrentTarget();
+        if (p.Advance(m, at, FP::One)) break;
+        EXPECT_EQ(p.RegionMask, 1u) << legs;
+    }
+    EXPECT_EQ(at, (FPVector2{FP(35), FP(225)}));
+}
