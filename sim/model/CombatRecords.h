@@ -3,6 +3,7 @@
 // buff entry, a skill slot, a view effect and the ring of live view effects. Declared once as
 // field lists in layout order (serialiser, hash and handle clearing come from sim/model/Fields.h).
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <tuple>
 
@@ -14,6 +15,8 @@
 #include "sim/model/Records.h"
 
 namespace Sim {
+
+class Frame;
 
 // One entry of a character's buff list.
 struct CharacterBuff {
@@ -102,8 +105,7 @@ struct CharacterSkill {
 };
 
 // A view effect. ID is 16 bits wide (frame layout) while the globals' IncrementEffectId counter
-// that hands the ids out is 32 bits: past 32767 the stored id wraps. The creation rule (combat)
-// is where that is dealt with; the width here stays as the layout fixes it.
+// that hands the ids out is 32 bits; Utilities::CreateEffect keeps the two in step (see there).
 struct Effect {
     static constexpr std::int32_t HashSeed = 109;
     static constexpr std::string_view TypeName = "Sim.Effect";
@@ -125,10 +127,18 @@ struct Effect {
                           RK_FIELD(Effect, TargetEntity), RK_FIELD(Effect, CreatedTime),  RK_FIELD(Effect, Rotation),
                           RK_FIELD(Effect, Time),         RK_FIELD(Effect, Position)};
     }
+    // A Time of at most raw 64 stands for Consts::EffectMaxTime.
+    lockstep::FP DestroyedTime() const;
+    // The globals' ElapsedTime has reached DestroyedTime (the view hides the effect from then).
+    bool IsTimeOut(const Frame& f) const;
+
     RK_RECORD_COMMON(Effect);
 };
 
 // Ring of the live view effects: Count records from StartIndex on, wrapping at 256, oldest first.
+// The simulation only adds, removes and expires records; the match view walks them (ForEach).
+// Fixed size and allocation-free. Slots are taken modulo 256 and Count is clamped to [0, 256]
+// wherever the ring is walked, so a block restored from damaged bytes cannot index outside it.
 struct EffectPool {
     static constexpr std::int32_t HashSeed = 113;
     static constexpr std::string_view TypeName = "Sim.EffectPool";
@@ -143,7 +153,34 @@ struct EffectPool {
         return std::tuple{RK_FIELD(EffectPool, Count), RK_FIELD(EffectPool, StartIndex), RK_FIELD(EffectPool, WriteIndex),
                           RK_FIELD(EffectPool, Effects)};
     }
+
+    using EffectCallbackDelegate = std::function<void(Effect&)>;
+
+    // Writes a record at WriteIndex; a full ring first drops its oldest record.
+    void AddEffect(std::int16_t effectId, std::int32_t effectType, lockstep::FPVector2 position, lockstep::FP rotation,
+                   lockstep::FP createdTime, lockstep::FP time, lockstep::EntityRef source, lockstep::EntityRef target,
+                   bool isBuffEffect, bool keepOnParentDestroyed);
+    // Removes the oldest record with this id by moving the oldest record into its slot (the order
+    // of the rest changes; no gap is left). Id 0, or an id not in the ring, changes nothing.
+    void RemoveEffectById(std::int32_t effectId);
+    void RemoveEffectsByBuff(const CharacterBuff& buff) { RemoveEffectById(buff.EffectId); }
+    // Removes the oldest record of this type from this source; only that one.
+    void RemoveEffectByType(std::int32_t effectType, lockstep::EntityRef source);
+    // Removes the oldest record that is not a buff effect and is at least Consts::EffectMaxTime
+    // old (its own Time is not consulted): at most one record per call.
+    void CleanupTimeOutEffects(const Frame& f);
+    // Calls callback with a copy of each record in use, oldest first; an empty callback is skipped.
+    void ForEach(const EffectCallbackDelegate& callback) const;
+    // The number of records in use, clamped to the ring's capacity.
+    std::int32_t InUse() const { return Count < 0 ? 0 : (Count > Capacity ? Capacity : Count); }
+    // The i-th record in use, oldest first (i in [0, InUse())).
+    const Effect& At(std::int32_t i) const { return Effects[Slot(StartIndex + i)]; }
+
     RK_RECORD_COMMON(EffectPool);
+
+private:
+    static std::int32_t Slot(std::int32_t index) { return index & (Capacity - 1); }
+    void RemoveAt(std::int32_t slot);
 };
 
 using CombatRecords = std::tuple<CharacterBuff, CharacterSkill, Effect, EffectPool>;
