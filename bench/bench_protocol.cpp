@@ -1,11 +1,21 @@
 // Encode and decode of a large realistic body through our codec, beside msgpack-cxx's plain
 // pack and unpack of the same bytes into its object tree. Goals: our decode no slower than
-// unpack into an object tree, our encode within 1.5 times pack.
+// unpack into an object tree, our encode within 1.5 times pack. The two *Ratio benchmarks
+// report the goals' ratios (counter "ratio", ours over msgpack-cxx's) from runs of both sides
+// taken in alternating blocks, so a change in the machine's load falls on both alike.
 #include <benchmark/benchmark.h>
 
 #include <msgpack.hpp>
 
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "protocol/core/Protocol.h"
 
@@ -137,6 +147,88 @@ void BM_MsgpackUnpackObjectTree(benchmark::State& state) {
 }
 BENCHMARK(BM_MsgpackUnpackObjectTree);
 
+// Runs `ours` and `theirs` in alternating blocks of kBlock calls and sets the counters: the
+// mean time of a call of each side (microseconds) and their ratio. The first call of each
+// block is not timed: it meets the heap the other side left behind, and every other call
+// meets the heap its own side left, as in the plain benchmarks above.
+template <typename Ours, typename Theirs>
+void RunRatio(benchmark::State& state, Ours&& ours, Theirs&& theirs) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBlock = 16;
+    Clock::duration oursTime{}, theirsTime{};
+    std::int64_t timed = 0;
+    auto block = [](auto& call, Clock::duration& total) {
+        call();
+        const auto start = Clock::now();
+        for (int i = 1; i < kBlock; ++i) call();
+        total += Clock::now() - start;
+    };
+    for (auto _ : state) {
+        block(ours, oursTime);
+        block(theirs, theirsTime);
+        timed += kBlock - 1;
+    }
+    const double oursUs = std::chrono::duration<double, std::micro>(oursTime).count() / static_cast<double>(timed);
+    const double theirsUs = std::chrono::duration<double, std::micro>(theirsTime).count() / static_cast<double>(timed);
+    state.counters["ours_us"] = oursUs;
+    state.counters["msgpack_us"] = theirsUs;
+    state.counters["ratio"] = oursUs / theirsUs;
+}
+
+// Goal: ratio at most 1.0.
+void BM_DecodeRatio(benchmark::State& state) {
+    const auto& body = Body();
+    RunRatio(
+        state,
+        [&] {
+            BenchCh::Account a;
+            rk::proto::CodecError error;
+            if (!rk::proto::DecodeInto(body, a, error)) std::abort();
+            benchmark::DoNotOptimize(a);
+        },
+        [&] {
+            msgpack::object_handle tree = msgpack::unpack(reinterpret_cast<const char*>(body.data()), body.size());
+            benchmark::DoNotOptimize(tree.get());
+        });
+}
+BENCHMARK(BM_DecodeRatio);
+
+// Goal: ratio at most 1.5.
+void BM_EncodeRatio(benchmark::State& state) {
+    const auto& a = Account();
+    const auto& body = Body();
+    std::vector<std::uint8_t> out;
+    msgpack::object_handle tree = msgpack::unpack(reinterpret_cast<const char*>(body.data()), body.size());
+    msgpack::sbuffer buffer;
+    RunRatio(
+        state,
+        [&] {
+            out.clear();
+            rk::proto::EncodeInto(a, out);
+            benchmark::DoNotOptimize(out.data());
+        },
+        [&] {
+            buffer.clear();
+            msgpack::pack(buffer, tree.get());
+            benchmark::DoNotOptimize(buffer.data());
+        });
+}
+BENCHMARK(BM_EncodeRatio);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// glibc gives the top of the heap back to the system when more than 128 KiB of it is free, and
+// whether a freed block lands there depends on what earlier benchmarks left on the heap. On
+// some orders of the benchmarks that made every unpack of msgpack-cxx (its zone of about
+// 250 KiB freed and grown again) pay system calls and page faults, a cost of the heap's history
+// rather than of either codec; heap memory is kept in the process for both sides instead.
+int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

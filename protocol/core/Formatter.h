@@ -39,6 +39,15 @@ inline constexpr std::string_view kRedacted = "[redacted]";
 template <typename T>
 struct Formatter;
 
+namespace format_detail {
+// Converts to a T made by aggregate initialisation from the members' defaults; emplacing one
+// builds the T in place (the conversion's result is the object itself).
+template <typename T>
+struct Defaults {
+    operator T() const { return T{}; }
+};
+}  // namespace format_detail
+
 // JSON helpers shared by the formatters.
 namespace json_detail {
 bool IntegerFromJson(const Json& j, std::int64_t lo, std::uint64_t hi, std::int64_t& s, std::uint64_t& u,
@@ -50,7 +59,7 @@ bool BytesFromHex(std::string_view hex, std::vector<std::uint8_t>& out);
 template <>
 struct Formatter<bool> {
     static void Write(Writer& w, bool v) { w.Bool(v); }
-    static bool Read(Reader& r, bool& v) { return r.ReadBool(v); }
+    RK_READER_INLINE static bool Read(Reader& r, bool& v) { return r.ReadBool(v); }
     static Json ToJson(bool v, const JsonOptions&) { return v; }
     static bool FromJson(const Json& j, bool& v, std::string& error) {
         if (!j.is_boolean()) return error = "expected true or false", false;
@@ -65,7 +74,7 @@ struct Formatter<T> {
     static void Write(Writer& w, T v) {
         if constexpr (std::is_signed_v<T>) w.Int(v); else w.Uint(v);
     }
-    static bool Read(Reader& r, T& v) { return r.ReadInt(v); }
+    RK_READER_INLINE static bool Read(Reader& r, T& v) { return r.ReadInt(v); }
     static Json ToJson(T v, const JsonOptions&) { return v; }
     static bool FromJson(const Json& j, T& v, std::string& error) {
         std::int64_t s = 0;
@@ -107,7 +116,7 @@ struct Formatter<T> {
     using U = std::underlying_type_t<T>;
     static_assert(std::is_same_v<U, std::int32_t>, "protocol enumerations are signed 32-bit");
     static void Write(Writer& w, T v) { w.Int(static_cast<U>(v)); }
-    static bool Read(Reader& r, T& v) {
+    RK_READER_INLINE static bool Read(Reader& r, T& v) {
         U u = 0;
         if (!r.ReadInt(u)) return false;
         v = static_cast<T>(u);
@@ -140,7 +149,7 @@ struct Formatter<T> {
 template <>
 struct Formatter<std::string> {
     static void Write(Writer& w, const std::string& v) { w.String(v); }
-    static bool Read(Reader& r, std::string& v) { return r.ReadString(v); }
+    RK_READER_INLINE static bool Read(Reader& r, std::string& v) { return r.ReadString(v); }
     static Json ToJson(const std::string& v, const JsonOptions&) { return v; }
     static bool FromJson(const Json& j, std::string& v, std::string& error) {
         if (!j.is_string()) return error = "expected a string", false;
@@ -165,7 +174,7 @@ struct Formatter<std::vector<std::uint8_t>> {
 template <>
 struct Formatter<Timestamp> {
     static void Write(Writer& w, const Timestamp& v) { w.Time(v); }
-    static bool Read(Reader& r, Timestamp& v) { return r.ReadTimestamp(v); }
+    RK_READER_INLINE static bool Read(Reader& r, Timestamp& v) { return r.ReadTimestamp(v); }
     static Json ToJson(const Timestamp& v, const JsonOptions&) { return v.ToIsoString(); }
     static bool FromJson(const Json& j, Timestamp& v, std::string& error) {
         if (!j.is_string()) return error = "expected a date-time text", false;
@@ -187,8 +196,20 @@ struct Formatter<std::optional<T>> {
             v.reset();
             return true;
         }
-        Fresh(v);
-        return Formatter<T>::Read(r, *v);
+        if constexpr (std::is_same_v<T, std::string>) {
+            // Built straight from the bytes at its final size; a failed read leaves it empty.
+            std::string_view s;
+            if (!r.ReadStringView(s)) {
+                Fresh(v);
+                return false;
+            }
+            if (v && !v->empty() && v->capacity() >= s.size()) v->assign(s.data(), s.size());
+            else v.emplace(s.data(), s.size());
+            return true;
+        } else {
+            Fresh(v);
+            return Formatter<T>::Read(r, *v);
+        }
     }
     static Json ToJson(const std::optional<T>& v, const JsonOptions& o) {
         return v ? Formatter<T>::ToJson(*v, o) : Json(nullptr);
@@ -202,10 +223,24 @@ struct Formatter<std::optional<T>> {
         return Formatter<T>::FromJson(j, *v, error);
     }
     // A fresh value as its parameterless constructor makes it (the base message types, which
-    // only take an id, start with id 0).
+    // only take an id, start with id 0). A collection or string already there is emptied
+    // instead, which is the same value without giving its storage back. A record (an
+    // aggregate) is built member by member from its defaults: value-initialisation would clear
+    // the whole object first.
     static void Fresh(std::optional<T>& v) {
-        if constexpr (std::is_default_constructible_v<T>) v.emplace();
-        else v.emplace(typename T::RkIdType{});
+        if constexpr (requires(T& t) { t.clear(); }) {
+            if (v) {
+                v->clear();
+                return;
+            }
+            v.emplace();
+        } else if constexpr (std::is_aggregate_v<T>) {
+            v.emplace(format_detail::Defaults<T>{});
+        } else if constexpr (std::is_default_constructible_v<T>) {
+            v.emplace();
+        } else {
+            v.emplace(typename T::RkIdType{});
+        }
     }
 };
 
@@ -331,11 +366,19 @@ struct MapFormatter {
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::size_t keyAt = r.Offset();
             K k{};
-            if (!Formatter<K>::Read(r, k)) return false;
-            if (v.Contains(k)) return r.FailAt(keyAt, "map repeats a key");
-            if constexpr (requires { v.AppendNew(k); }) {
-                if (!Formatter<V>::Read(r, v.AppendNew(std::move(k)))) return false;
+            if constexpr (std::is_same_v<K, std::string>) {
+                std::string_view s;
+                if (!r.ReadStringView(s)) return false;
+                k.assign(s.data(), s.size());
             } else {
+                if (!Formatter<K>::Read(r, k)) return false;
+            }
+            if constexpr (requires { v.AppendIfNew(std::move(k)); }) {
+                V* e = v.AppendIfNew(std::move(k));
+                if (!e) return r.FailAt(keyAt, "map repeats a key");
+                if (!Formatter<V>::Read(r, *e)) return false;
+            } else {
+                if (v.Contains(k)) return r.FailAt(keyAt, "map repeats a key");
                 V e{};
                 if (!Formatter<V>::Read(r, e)) return false;
                 v.Insert(k, std::move(e));

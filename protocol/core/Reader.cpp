@@ -40,40 +40,42 @@ bool Reader::FailAt(std::size_t offset, std::string_view what) {
     return false;
 }
 
-bool Reader::Truncated() { return FailAt(valueStart_, "the bytes end inside a value"); }
+bool Reader::Truncated() { return Fail("the bytes end inside a value"); }
 
 bool Reader::WrongKind(std::string_view expected, std::uint8_t found) {
-    return FailAt(valueStart_, fmt::format("expected {}, found {}", expected, FormName(found)));
+    return Fail(fmt::format("expected {}, found {}", expected, FormName(found)));
 }
 
 bool Reader::OutOfRange(std::int64_t v, std::string_view word) {
-    return FailAt(valueStart_, fmt::format("integer {} does not fit {}", v, word));
+    return Fail(fmt::format("integer {} does not fit {}", v, word));
 }
 bool Reader::OutOfRangeU(std::uint64_t v, std::string_view word) {
-    return FailAt(valueStart_, fmt::format("integer {} does not fit {}", v, word));
+    return Fail(fmt::format("integer {} does not fit {}", v, word));
 }
 
-std::string Reader::DepthText() const { return fmt::format("nesting deeper than {} levels", limits_.maxDepth); }
+bool Reader::DepthFault() { return FailAt(Offset(), fmt::format("nesting deeper than {} levels", maxDepth_)); }
 
-bool Reader::ReadBool(bool& v) {
-    valueStart_ = pos_;
+bool Reader::BudgetFault() { return Fail("decoded value larger than the configured limit"); }
+
+bool Reader::ReadBoolSlow(bool& v) {
+    valueStart_ = cur_;
     if (!Need(1)) return false;
-    const std::uint8_t b = p_[pos_];
+    const std::uint8_t b = *cur_;
     if (b == 0xC2 || b == 0xC3) {
         v = b == 0xC3;
-        ++pos_;
+        ++cur_;
         return true;
     }
     return WrongKind("a bool", b);
 }
 
 bool Reader::ReadFloat(double& v) {
-    valueStart_ = pos_;
+    valueStart_ = cur_;
     if (!Need(1)) return false;
-    const std::uint8_t b = p_[pos_];
+    const std::uint8_t b = *cur_;
     if (b == 0xCA) {
         if (!Need(5)) return false;
-        ++pos_;
+        ++cur_;
         const auto bits = static_cast<std::uint32_t>(Be(4));
         float f;
         std::memcpy(&f, &bits, 4);
@@ -82,7 +84,7 @@ bool Reader::ReadFloat(double& v) {
     }
     if (b == 0xCB) {
         if (!Need(9)) return false;
-        ++pos_;
+        ++cur_;
         const std::uint64_t bits = Be(8);
         std::memcpy(&v, &bits, 8);
         return true;
@@ -97,99 +99,99 @@ bool Reader::ReadFloat(double& v) {
     return true;
 }
 
-bool Reader::ReadStringSlow(std::string& s) {
-    valueStart_ = pos_;
+bool Reader::ReadStringSlow(std::string_view& s) {
+    valueStart_ = cur_;
     if (!Need(1)) return false;
-    const std::uint8_t b = p_[pos_];
+    const std::uint8_t b = *cur_;
     std::uint32_t len = 0;
     if (b >= 0xA0 && b <= 0xBF) {
-        ++pos_;
+        ++cur_;
         len = b & 0x1Fu;
     } else if (b >= 0xD9 && b <= 0xDB) {
-        ++pos_;
+        ++cur_;
         if (!LengthAfter(std::size_t{1} << (b - 0xD9), len)) return false;
     } else {
         return WrongKind("a string", b);
     }
     if (!Need(len)) return false;
-    s.assign(reinterpret_cast<const char*>(p_ + pos_), len);
-    pos_ += len;
+    s = std::string_view(reinterpret_cast<const char*>(cur_), len);
+    cur_ += len;
     return true;
 }
 
 bool Reader::ReadBin(std::vector<std::uint8_t>& out) {
-    valueStart_ = pos_;
+    valueStart_ = cur_;
     if (!Need(1)) return false;
-    const std::uint8_t b = p_[pos_];
+    const std::uint8_t b = *cur_;
     if (b < 0xC4 || b > 0xC6) return WrongKind("a byte array", b);
-    ++pos_;
+    ++cur_;
     std::uint32_t len = 0;
     if (!LengthAfter(std::size_t{1} << (b - 0xC4), len)) return false;
     if (!Need(len)) return false;
-    out.assign(p_ + pos_, p_ + pos_ + len);
-    pos_ += len;
+    out.assign(cur_, cur_ + len);
+    cur_ += len;
     return true;
 }
 
 bool Reader::ReadArrayHeaderSlow(std::uint32_t& count) {
-    valueStart_ = pos_;
+    valueStart_ = cur_;
     if (!Need(1)) return false;
-    const std::uint8_t b = p_[pos_];
+    const std::uint8_t b = *cur_;
     if (b >= 0x90 && b <= 0x9F) {
-        ++pos_;
+        ++cur_;
         count = b & 0x0Fu;
     } else if (b == 0xDC || b == 0xDD) {
-        ++pos_;
+        ++cur_;
         if (!LengthAfter(b == 0xDC ? 2 : 4, count)) return false;
     } else {
         return WrongKind("an array", b);
     }
     // Every element takes at least one byte.
     if (count > Remaining())
-        return FailAt(valueStart_, fmt::format("array of {} elements but only {} bytes remain", count, Remaining()));
+        return Fail(fmt::format("array of {} elements but only {} bytes remain", count, Remaining()));
     return true;
 }
 
 bool Reader::ReadMapHeaderSlow(std::uint32_t& count) {
-    valueStart_ = pos_;
+    valueStart_ = cur_;
     if (!Need(1)) return false;
-    const std::uint8_t b = p_[pos_];
+    const std::uint8_t b = *cur_;
     if (b >= 0x80 && b <= 0x8F) {
-        ++pos_;
+        ++cur_;
         count = b & 0x0Fu;
     } else if (b == 0xDE || b == 0xDF) {
-        ++pos_;
+        ++cur_;
         if (!LengthAfter(b == 0xDE ? 2 : 4, count)) return false;
     } else {
         return WrongKind("a map", b);
     }
     if (std::uint64_t{count} * 2 > Remaining())
-        return FailAt(valueStart_, fmt::format("map of {} entries but only {} bytes remain", count, Remaining()));
+        return Fail(fmt::format("map of {} entries but only {} bytes remain", count, Remaining()));
     return true;
 }
 
-bool Reader::ReadTimestamp(Timestamp& t) {
-    valueStart_ = pos_;
+bool Reader::ReadTimestampSlow(Timestamp& t) {
+    valueStart_ = cur_;
     if (!Need(1)) return false;
-    const std::uint8_t b = p_[pos_];
+    const std::uint8_t b = *cur_;
     std::int64_t seconds = 0;
     std::uint32_t nanos = 0;
     if (b == 0xD6) {
         if (!Need(6)) return false;
-        if (p_[pos_ + 1] != 0xFF) return Fail("extension is not a timestamp (type -1)");
-        pos_ += 2;
+        if (cur_[1] != 0xFF) return Fail("extension is not a timestamp (type -1)");
+        cur_ += 2;
         seconds = static_cast<std::int64_t>(Be(4));
     } else if (b == 0xD7) {
         if (!Need(10)) return false;
-        if (p_[pos_ + 1] != 0xFF) return Fail("extension is not a timestamp (type -1)");
-        pos_ += 2;
+        if (cur_[1] != 0xFF) return Fail("extension is not a timestamp (type -1)");
+        cur_ += 2;
         const std::uint64_t data = Be(8);
         nanos = static_cast<std::uint32_t>(data >> 34);
         seconds = static_cast<std::int64_t>(data & ((std::uint64_t{1} << 34) - 1));
     } else if (b == 0xC7) {
         if (!Need(15)) return false;
-        if (p_[pos_ + 1] != 12 || p_[pos_ + 2] != 0xFF) return Fail("extension is not a timestamp (type -1)");
-        pos_ += 3;
+        if (cur_[1] != 12 || cur_[2] != 0xFF) return Fail("extension is not a timestamp (type -1)");
+        cur_ += 3;
         nanos = static_cast<std::uint32_t>(Be(4));
         seconds = static_cast<std::int64_t>(Be(8));
     } else {
@@ -205,51 +207,52 @@ bool Reader::ReadTimestamp(Timestamp& t) {
     return true;
 }
 
+// The elements of a skipped array (or both halves of a skipped map's entries), one level down.
+bool Reader::SkipItems(std::uint64_t n) {
+    if (!Enter()) return false;
+    for (std::uint64_t i = 0; i < n; ++i)
+        if (!Skip()) return false;
+    Leave();
+    return true;
+}
+
 bool Reader::Skip() {
-    valueStart_ = pos_;
+    valueStart_ = cur_;
     if (!Need(1)) return false;
-    const std::uint8_t b = p_[pos_];
-    const std::size_t start = pos_;
+    const std::uint8_t b = *cur_;
     auto skipBytes = [&](std::size_t n) {
         if (!Need(n)) return false;
-        pos_ += n;
-        return true;
-    };
-    auto skipItems = [&](std::uint64_t n) {
-        if (!Enter()) return false;
-        for (std::uint64_t i = 0; i < n; ++i)
-            if (!Skip()) return false;
-        Leave();
+        cur_ += n;
         return true;
     };
     if (b <= 0x7F || b >= 0xE0 || b == 0xC0 || b == 0xC2 || b == 0xC3) {
-        ++pos_;
+        ++cur_;
         return true;
     }
     if (b >= 0xA0 && b <= 0xBF) {
-        ++pos_;
+        ++cur_;
         return skipBytes(b & 0x1Fu);
     }
     if ((b >= 0x90 && b <= 0x9F) || b == 0xDC || b == 0xDD) {
         std::uint32_t n = 0;
         if (!ReadArrayHeader(n)) return false;
-        return skipItems(n);
+        return SkipItems(n);
     }
     if ((b >= 0x80 && b <= 0x8F) || b == 0xDE || b == 0xDF) {
         std::uint32_t n = 0;
         if (!ReadMapHeader(n)) return false;
-        return skipItems(std::uint64_t{n} * 2);
+        return SkipItems(std::uint64_t{n} * 2);
     }
     std::uint32_t len = 0;
     switch (b) {
         case 0xC4: case 0xC5: case 0xC6:
-            ++pos_;
+            ++cur_;
             return LengthAfter(std::size_t{1} << (b - 0xC4), len) && skipBytes(len);
         case 0xD9: case 0xDA: case 0xDB:
-            ++pos_;
+            ++cur_;
             return LengthAfter(std::size_t{1} << (b - 0xD9), len) && skipBytes(len);
         case 0xC7: case 0xC8: case 0xC9:
-            ++pos_;
+            ++cur_;
             return LengthAfter(std::size_t{1} << (b - 0xC7), len) && skipBytes(std::size_t{len} + 1);
         case 0xCA: return skipBytes(5);
         case 0xCB: return skipBytes(9);
@@ -262,9 +265,7 @@ bool Reader::Skip() {
         case 0xD6: return skipBytes(6);
         case 0xD7: return skipBytes(10);
         case 0xD8: return skipBytes(18);
-        default:
-            pos_ = start;
-            return Fail("the reserved byte C1 is not a value");
+        default: return Fail("the reserved byte C1 is not a value");
     }
 }
 

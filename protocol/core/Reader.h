@@ -8,6 +8,10 @@
 // It is ours rather than msgpack-cxx's unpacker because the unpacker allocates the storage of
 // an array or map from its header count before it has seen the elements, and because reading
 // straight into the declared members avoids building an object tree first.
+//
+// The reader is a cursor over the bytes. The forms that bodies are mostly made of (fixint,
+// the integer forms, fixstr and str 8, fixarray and fixmap, bool) are read inline; the rarer
+// forms and every fault go through out-of-line functions, so the common paths stay small.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +24,10 @@
 
 #include "protocol/core/Timestamp.h"
 
+// The fast paths are forced inline: each read site then gets its own branches, which the
+// processor predicts per site (a member is mostly written in the same form every time).
+#define RK_READER_INLINE [[gnu::always_inline]] inline
+
 namespace rk::proto {
 
 struct ReadLimits {
@@ -30,107 +38,165 @@ struct ReadLimits {
 class Reader {
 public:
     explicit Reader(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {})
-        : p_(bytes.data()), size_(bytes.size()), limits_(limits), budget_(limits.maxDecodedBytes) {}
+        : begin_(bytes.data()),
+          cur_(bytes.data()),
+          end_(bytes.data() + bytes.size()),
+          valueStart_(bytes.data()),
+          budget_(limits.maxDecodedBytes),
+          maxDepth_(limits.maxDepth) {}
 
     bool Failed() const { return failed_; }
-    std::size_t Offset() const { return pos_; }
-    std::size_t Remaining() const { return size_ - pos_; }
-    bool AtEnd() const { return pos_ == size_; }
+    std::size_t Offset() const { return static_cast<std::size_t>(cur_ - begin_); }
+    std::size_t Remaining() const { return static_cast<std::size_t>(end_ - cur_); }
+    bool AtEnd() const { return cur_ == end_; }
     // The first fault: where and what.
     std::size_t ErrorOffset() const { return errorOffset_; }
     const std::string& Error() const { return error_; }
 
     // Records the fault at the offset of the value being read; returns false.
-    bool Fail(std::string_view what) { return FailAt(valueStart_, what); }
+    bool Fail(std::string_view what) { return FailAt(static_cast<std::size_t>(valueStart_ - begin_), what); }
     bool FailAt(std::size_t offset, std::string_view what);
 
-    bool PeekNil() const { return pos_ < size_ && p_[pos_] == 0xC0; }
+    bool PeekNil() const { return cur_ != end_ && *cur_ == 0xC0; }
     // Consumes a nil when one is next.
-    bool TryNil() {
+    RK_READER_INLINE bool TryNil() {
         if (!PeekNil()) return false;
-        ++pos_;
+        ++cur_;
         return true;
     }
 
-    bool ReadBool(bool& v);
+    RK_READER_INLINE bool ReadBool(bool& v) {
+        if (cur_ != end_ && (*cur_ | 1u) == 0xC3) {
+            v = *cur_ == 0xC3;
+            ++cur_;
+            return true;
+        }
+        return ReadBoolSlow(v);
+    }
     // Any integer form whose value fits T.
     template <typename T>
         requires std::is_integral_v<T>
-    bool ReadInt(T& v) {
-        if (pos_ < size_ && p_[pos_] <= 0x7F) {  // positive fixint: the common case
-            v = static_cast<T>(p_[pos_++]);
-            return true;
-        }
-        std::int64_t s = 0;
-        std::uint64_t u = 0;
-        bool negative = false;
-        if (!ReadInteger(s, u, negative)) return false;
-        if (negative) {
+    RK_READER_INLINE bool ReadInt(T& v) {
+        if (cur_ != end_) {
+            const std::uint8_t b = *cur_;
+            if (b <= 0x7F) {  // positive fixint: the common case
+                v = static_cast<T>(b);
+                ++cur_;
+                return true;
+            }
             if constexpr (std::is_signed_v<T>) {
-                if (s >= static_cast<std::int64_t>(std::numeric_limits<T>::min())) {
-                    v = static_cast<T>(s);
+                if (b >= 0xE0) {  // negative fixint
+                    v = static_cast<T>(static_cast<std::int8_t>(b));
+                    ++cur_;
                     return true;
                 }
             }
-            return OutOfRange(s, TypeWord<T>());
+            if (ReadUnsignedForm(b, v)) return true;
         }
-        if (u <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-            v = static_cast<T>(u);
-            return true;
-        }
-        return OutOfRangeU(u, TypeWord<T>());
+        // Every other form and every fault, read again from the same byte.
+        return ReadIntWide(v);
     }
     // CA, CB or any integer form.
     bool ReadFloat(double& v);
-    bool ReadString(std::string& s) {
-        if (pos_ < size_ && (p_[pos_] & 0xE0) == 0xA0) {  // fixstr
-            const std::size_t len = p_[pos_] & 0x1Fu;
-            if (size_ - pos_ - 1 >= len) {
-                s.assign(reinterpret_cast<const char*>(p_ + pos_ + 1), len);
-                pos_ += len + 1;
-                return true;
+    // A string's bytes, pointing into the body (valid while the body is).
+    RK_READER_INLINE bool ReadStringView(std::string_view& s) {
+        if (cur_ != end_) {
+            const std::uint8_t b = *cur_;
+            const auto left = static_cast<std::size_t>(end_ - cur_);
+            if ((b & 0xE0) == 0xA0) {  // fixstr
+                const std::size_t len = b & 0x1Fu;
+                if (left - 1 >= len) {
+                    s = std::string_view(reinterpret_cast<const char*>(cur_ + 1), len);
+                    cur_ += len + 1;
+                    return true;
+                }
+            } else if (b == 0xD9 && left >= 2) {  // str 8
+                const std::size_t len = cur_[1];
+                if (left - 2 >= len) {
+                    s = std::string_view(reinterpret_cast<const char*>(cur_ + 2), len);
+                    cur_ += len + 2;
+                    return true;
+                }
             }
         }
         return ReadStringSlow(s);
     }
+    bool ReadString(std::string& s) {
+        std::string_view view;
+        if (!ReadStringView(view)) return false;
+        s.assign(view.data(), view.size());
+        return true;
+    }
     bool ReadBin(std::vector<std::uint8_t>& b);
     // Array and map headers; the count is checked against the bytes that remain.
-    bool ReadArrayHeader(std::uint32_t& count) {
-        if (pos_ < size_ && (p_[pos_] & 0xF0) == 0x90 && (p_[pos_] & 0x0Fu) < size_ - pos_) {  // fixarray
-            count = p_[pos_++] & 0x0Fu;
+    RK_READER_INLINE bool ReadArrayHeader(std::uint32_t& count) {
+        if (cur_ != end_ && (*cur_ & 0xF0) == 0x90 && (*cur_ & 0x0Fu) < static_cast<std::size_t>(end_ - cur_)) {
+            valueStart_ = cur_;
+            count = *cur_++ & 0x0Fu;
             return true;
         }
         return ReadArrayHeaderSlow(count);
     }
-    bool ReadMapHeader(std::uint32_t& count) {
-        if (pos_ < size_ && (p_[pos_] & 0xF0) == 0x80 && 2u * (p_[pos_] & 0x0Fu) < size_ - pos_) {  // fixmap
-            count = p_[pos_++] & 0x0Fu;
+    RK_READER_INLINE bool ReadMapHeader(std::uint32_t& count) {
+        if (cur_ != end_ && (*cur_ & 0xF0) == 0x80 && 2u * (*cur_ & 0x0Fu) < static_cast<std::size_t>(end_ - cur_)) {
+            valueStart_ = cur_;
+            count = *cur_++ & 0x0Fu;
             return true;
         }
         return ReadMapHeaderSlow(count);
     }
-    bool ReadTimestamp(Timestamp& t);
+    RK_READER_INLINE bool ReadTimestamp(Timestamp& t) {
+        // The 32-bit form (whole seconds from 1970 to 2106): always in range.
+        if (end_ - cur_ >= 6 && cur_[0] == 0xD6 && cur_[1] == 0xFF) {
+            const auto seconds = static_cast<std::int64_t>(LoadBe(cur_ + 2, 4));
+            t = Timestamp{Timestamp::UnixEpochTicks + seconds * Timestamp::TicksPerSecond, TimeKind::Utc};
+            cur_ += 6;
+            return true;
+        }
+        return ReadTimestampSlow(t);
+    }
     // Skips one complete value of any kind, nested arrays and maps included (depth counted).
     bool Skip();
 
     // One nesting step of a record or collection; Leave undoes it.
-    bool Enter() {
-        if (depth_ >= limits_.maxDepth) return FailAt(pos_, DepthText());
+    RK_READER_INLINE bool Enter() {
+        if (depth_ >= maxDepth_) return DepthFault();
         ++depth_;
         return true;
     }
     void Leave() { --depth_; }
     std::uint32_t Depth() const { return depth_; }
 
-    // Charges decoded storage against the budget; fails when it is used up.
-    bool Charge(std::size_t bytes) {
-        if (bytes > budget_) return FailAt(valueStart_, "decoded value larger than the configured limit");
+    // Charges decoded storage against the budget; fails when it is used up. A fault is placed at
+    // the collection header read last.
+    RK_READER_INLINE bool Charge(std::size_t bytes) {
+        if (bytes > budget_) return BudgetFault();
         budget_ -= bytes;
         return true;
     }
 
 private:
-    bool ReadStringSlow(std::string& s);
+    // CC, CD, CE or CF holding a value that fits T, with at least 8 bytes after the header byte
+    // (the payload is then read as one 8-byte load, whatever its width); false, with nothing
+    // consumed, for anything else.
+    template <typename T>
+    RK_READER_INLINE bool ReadUnsignedForm(std::uint8_t b, T& v) {
+        const unsigned code = b - 0xCCu;  // CC CD CE CF: widths 1 2 4 8
+        if (code >= 4 || end_ - cur_ < 9) return false;
+        const unsigned width = 1u << code;
+        std::uint64_t raw;
+        std::memcpy(&raw, cur_ + 1, 8);
+        const std::uint64_t u = __builtin_bswap64(raw) >> (64 - 8 * width);
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return false;
+        v = static_cast<T>(u);
+        cur_ += width + 1;
+        return true;
+    }
+    template <typename T>
+    bool ReadIntWide(T& v);
+    bool ReadBoolSlow(bool& v);
+    bool ReadTimestampSlow(Timestamp& t);
+    bool ReadStringSlow(std::string_view& s);
     bool ReadArrayHeaderSlow(std::uint32_t& count);
     bool ReadMapHeaderSlow(std::uint32_t& count);
     template <typename T>
@@ -143,41 +209,8 @@ private:
         else if constexpr (std::is_same_v<T, std::uint32_t>) return "uint32";
         else return "integer";
     }
-    bool ReadInteger(std::int64_t& s, std::uint64_t& u, bool& negative) {
-        valueStart_ = pos_;
-        if (pos_ >= size_) return Truncated();
-        const std::uint8_t b = p_[pos_];
-        if (b <= 0x7F) {
-            ++pos_;
-            u = b;
-            return true;
-        }
-        if (b >= 0xE0) {
-            ++pos_;
-            s = static_cast<std::int8_t>(b);
-            negative = true;
-            return true;
-        }
-        if (b < 0xCC || b > 0xD3) return WrongKind("an integer", b);
-        const unsigned code = b - 0xCCu;         // CC CD CE CF D0 D1 D2 D3
-        const std::size_t width = std::size_t{1} << (code & 3u);
-        if (size_ - pos_ < width + 1) return Truncated();
-        const std::uint64_t raw = LoadBe(p_ + pos_ + 1, width);
-        pos_ += width + 1;
-        if (code < 4) {
-            u = raw;
-            return true;
-        }
-        const unsigned shift = static_cast<unsigned>(64 - 8 * width);
-        const std::int64_t v = static_cast<std::int64_t>(raw << shift) >> shift;
-        if (v < 0) {
-            s = v;
-            negative = true;
-        } else {
-            u = static_cast<std::uint64_t>(v);
-        }
-        return true;
-    }
+    // The value and sign of the integer at the cursor (any integer form); false on a fault.
+    bool ReadInteger(std::int64_t& s, std::uint64_t& u, bool& negative);
     static std::uint64_t LoadBe(const std::uint8_t* q, std::size_t width) {
         switch (width) {
             case 1: return q[0];
@@ -195,18 +228,20 @@ private:
         }
     }
     bool Need(std::size_t n) {
-        if (size_ - pos_ >= n) return true;
+        if (static_cast<std::size_t>(end_ - cur_) >= n) return true;
         return Truncated();
     }
     bool Truncated();
     bool WrongKind(std::string_view expected, std::uint8_t found);
     bool OutOfRange(std::int64_t v, std::string_view word);
     bool OutOfRangeU(std::uint64_t v, std::string_view word);
-    std::string DepthText() const;
+    bool DepthFault();
+    bool BudgetFault();
+    bool SkipItems(std::uint64_t n);
     std::uint64_t Be(std::size_t n) {
         std::uint64_t v = 0;
-        for (std::size_t i = 0; i < n; ++i) v = (v << 8) | p_[pos_ + i];
-        pos_ += n;
+        for (std::size_t i = 0; i < n; ++i) v = (v << 8) | cur_[i];
+        cur_ += n;
         return v;
     }
     // Length of a str/bin/ext payload after its header byte, or false.
@@ -216,16 +251,75 @@ private:
         return true;
     }
 
-    const std::uint8_t* p_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-    std::size_t valueStart_ = 0;
-    ReadLimits limits_;
+    const std::uint8_t* begin_;
+    const std::uint8_t* cur_;
+    const std::uint8_t* end_;
+    const std::uint8_t* valueStart_;  // where the value being read (or the last header) starts
     std::size_t budget_;
+    std::uint32_t maxDepth_;
     std::uint32_t depth_ = 0;
     bool failed_ = false;
     std::size_t errorOffset_ = 0;
     std::string error_;
 };
+
+// The integer forms beyond fixint (and, for unsigned T, negative fixint), with the range of T.
+template <typename T>
+bool Reader::ReadIntWide(T& v) {
+    std::int64_t s = 0;
+    std::uint64_t u = 0;
+    bool negative = false;
+    if (!ReadInteger(s, u, negative)) return false;
+    if (negative) {
+        if constexpr (std::is_signed_v<T>) {
+            if (s >= static_cast<std::int64_t>(std::numeric_limits<T>::min())) {
+                v = static_cast<T>(s);
+                return true;
+            }
+        }
+        return OutOfRange(s, TypeWord<T>());
+    }
+    if (u <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+        v = static_cast<T>(u);
+        return true;
+    }
+    return OutOfRangeU(u, TypeWord<T>());
+}
+
+inline bool Reader::ReadInteger(std::int64_t& s, std::uint64_t& u, bool& negative) {
+    valueStart_ = cur_;
+    if (cur_ == end_) return Truncated();
+    const std::uint8_t b = *cur_;
+    if (b <= 0x7F) {
+        ++cur_;
+        u = b;
+        return true;
+    }
+    if (b >= 0xE0) {
+        ++cur_;
+        s = static_cast<std::int8_t>(b);
+        negative = true;
+        return true;
+    }
+    if (b < 0xCC || b > 0xD3) return WrongKind("an integer", b);
+    const unsigned code = b - 0xCCu;  // CC CD CE CF D0 D1 D2 D3
+    const std::size_t width = std::size_t{1} << (code & 3u);
+    if (static_cast<std::size_t>(end_ - cur_) < width + 1) return Truncated();
+    const std::uint64_t raw = LoadBe(cur_ + 1, width);
+    cur_ += width + 1;
+    if (code < 4) {
+        u = raw;
+        return true;
+    }
+    const unsigned shift = static_cast<unsigned>(64 - 8 * width);
+    const std::int64_t v = static_cast<std::int64_t>(raw << shift) >> shift;
+    if (v < 0) {
+        s = v;
+        negative = true;
+    } else {
+        u = static_cast<std::uint64_t>(v);
+    }
+    return true;
+}
 
 }  // namespace rk::proto

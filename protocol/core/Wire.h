@@ -60,6 +60,29 @@ public:
             if (matches(s - 1)) return s - 1;
         }
     }
+    // As Find, and on a miss also the empty slot where probing stopped: the slot Add would
+    // give the next position when the table does not grow first.
+    template <typename Matches>
+    std::size_t Probe(std::size_t hash, Matches&& matches, std::size_t& emptySlot) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const std::uint32_t s = slots_[i];
+            if (s == 0) {
+                emptySlot = i;
+                return static_cast<std::size_t>(-1);
+            }
+            if (matches(s - 1)) return s - 1;
+        }
+    }
+    // Add for the newest position, given the empty slot a Probe for its key just returned.
+    template <typename HashOf>
+    void AddAt(std::size_t emptySlot, std::size_t position, HashOf&& hashOf) {
+        if ((position + 1) * 2 > slots_.size()) {
+            Build(position + 1, hashOf);
+            return;
+        }
+        slots_[emptySlot] = static_cast<std::uint32_t>(position + 1);
+    }
     // Rebuilds for `count` positions with room to grow; `hashOf(position)`.
     template <typename HashOf>
     void Build(std::size_t count, HashOf&& hashOf, std::size_t room = 0) {
@@ -167,10 +190,28 @@ public:
         Indexed();
         return entries_.back().second;
     }
+    // Decoding: appends an entry with a default value when the key is new and returns the
+    // value; null (and nothing changed) when the key exists. One lookup for both steps.
+    [[gnu::always_inline]] V* AppendIfNew(K&& key) {
+        if (index_.Built()) return AppendIfNewIndexed(std::move(key));
+        for (const auto& e : entries_)
+            if (e.first == key) return nullptr;
+        entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)), std::tuple<>());
+        if (entries_.size() > kLinearLookupLimit) Reindex();
+        return &entries_.back().second;
+    }
 
     friend bool operator==(const WireMap& a, const WireMap& b) { return a.entries_ == b.entries_; }
 
 private:
+    V* AppendIfNewIndexed(K&& key) {
+        std::size_t slot = 0;
+        if (index_.Probe(KeyHash{}(key), [&](std::size_t p) { return entries_[p].first == key; }, slot) != kNone)
+            return nullptr;
+        entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)), std::tuple<>());
+        index_.AddAt(slot, entries_.size() - 1, HashOf());
+        return &entries_.back().second;
+    }
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t IndexOf(const K& key) const {
         if (index_.Built())
@@ -213,11 +254,12 @@ public:
         for (const auto& v : init) Insert(v);
     }
 
-    bool Insert(const T& v) {
-        if (Contains(v)) return false;
+    [[gnu::always_inline]] bool Insert(const T& v) {
+        if (index_.Built()) return InsertIndexed(v);
+        for (const auto& e : items_)
+            if (e == v) return false;
         items_.push_back(v);
-        if (index_.Built()) index_.Add(items_.size() - 1, HashOf());
-        else if (items_.size() > kLinearLookupLimit) Reindex();
+        if (items_.size() > kLinearLookupLimit) Reindex();
         return true;
     }
     bool Contains(const T& v) const {
@@ -252,6 +294,15 @@ public:
     friend bool operator==(const OrderedSet& a, const OrderedSet& b) { return a.items_ == b.items_; }
 
 private:
+    bool InsertIndexed(const T& v) {
+        std::size_t slot = 0;
+        if (index_.Probe(KeyHash{}(v), [&](std::size_t p) { return items_[p] == v; }, slot) !=
+            static_cast<std::size_t>(-1))
+            return false;
+        items_.push_back(v);
+        index_.AddAt(slot, items_.size() - 1, HashOf());
+        return true;
+    }
     auto HashOf() const {
         return [this](std::size_t p) { return KeyHash{}(items_[p]); };
     }

@@ -207,6 +207,17 @@ TEST(BodyRules, DecodedStorageIsBoundedBeforeAllocation) {
     Reader roomy(body, ReadLimits{});
     EXPECT_TRUE(Formatter<List<TestCh::AllWords>>::Read(roomy, list));
     EXPECT_EQ(list->size(), 2000u);
+
+    // The fault names the header of the collection that does not fit, in its short form too
+    // (here after a 5-byte integer at offset 1): 15 nil records at offset 6.
+    std::vector<std::uint8_t> pair = FromHex("92 CE 00 01 00 00 9F");
+    pair.insert(pair.end(), 15, 0xC0);
+    using IdAndList = Tuple<std::int32_t, List<TestCh::AllWords>>;
+    IdAndList t;
+    Reader tight(pair, ReadLimits{500, 15 * sizeof(std::optional<TestCh::AllWords>) - 1});
+    EXPECT_FALSE(Formatter<IdAndList>::Read(tight, t));
+    EXPECT_EQ(tight.ErrorOffset(), 6u);
+    EXPECT_NE(tight.Error().find("limit"), std::string::npos);
 }
 
 TEST(BodyRules, BaseTypesTakeTheIdFromTheBody) {
