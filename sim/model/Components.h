@@ -10,8 +10,10 @@
 // (directly or in embedded skill slots) gets the removal hook, which only clears its handles
 // (it frees nothing).
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "platform/lockstep/FP.h"
 #include "platform/lockstep/FrameSerializer.h"
@@ -25,6 +27,11 @@
 namespace lockstep {
 class Frame;
 }
+
+// Table rows that component operations read (tables/UnitTables.h, tables/SkillTables.h).
+struct PilotTableRow;
+struct RobotTableRow;
+struct SkillTableRow;
 
 namespace Sim {
 
@@ -208,6 +215,83 @@ struct Character {
     void SetBuffs(lockstep::ListPtr<CharacterBuff> handle) { BuffsPtr = handle; }
     lockstep::ListPtr<lockstep::EntityRef> FireAffectedEntities() const { return FireAffectedEntitiesPtr; }
     void SetFireAffectedEntities(lockstep::ListPtr<lockstep::EntityRef> handle) { FireAffectedEntitiesPtr = handle; }
+
+    // ---- the read-only rules shared by the combat code (CharacterOps.cpp) ----
+    // Buff lists are scanned from the last entry to the first, so a query that returns one buff
+    // returns the most recently added match; an empty or unresolvable Buffs handle reads as an
+    // empty list. Only valid buffs count (CharacterBuff::IsValid) unless a query says otherwise.
+
+    // Team and visibility.
+    bool IsEnemyTeam(std::int32_t team) const;
+    // A target without a character is an enemy.
+    bool IsEnemyTeam(Frame& f, lockstep::EntityRef target) const;
+    // The entity's Sim::Sight answers (Sight::IsVisible); without one everything is visible.
+    bool IsVisible(Frame& f, lockstep::EntityRef target) const;
+    // The globals' Teams entry of Team; the pointer stays usable until the dictionary changes.
+    bool TryGetTeam(Frame& f, Sim::Team*& team) const;
+    // Stores team; a non-zero team also registers the character in the Teams entry (created with
+    // an empty member list of capacity 8 when missing). Throws std::logic_error, changing
+    // nothing, when the globals hold no Teams dictionary (the player system creates it first).
+    void SetTeam(Frame& f, std::int32_t team);
+    // The living characters of players on this team, in entity order (the character itself
+    // included when it is a living player). False, and teammates empty, when there is none.
+    bool TryGetAliveTeammates(Frame& f, std::vector<lockstep::EntityRef>& teammates) const;
+    // Moves the Sim::Leader of entityRef to the first other member of the team teamNumber whose
+    // player is in battle state Dead. Nothing without the leader, the dictionary or the entry;
+    // the leader is removed even when no member qualifies.
+    void MigrateTeamLeader(Frame& f, lockstep::EntityRef entityRef, std::int32_t teamNumber) const;
+
+    // Buff queries. The TryGetBuff forms return a pointer into the list, usable until the list
+    // next changes.
+    bool IsBuffExists(Frame& f, Sim::CharacterBuffType type) const;
+    bool IsBuffExists(Frame& f, Sim::CharacterBuffType type, std::int32_t skillId) const;
+    bool TryGetBuff(Frame& f, Sim::CharacterBuffType type, CharacterBuff*& buff) const;
+    bool TryGetBuff(Frame& f, Sim::CharacterBuffType type, lockstep::EntityRef source, CharacterBuff*& buff) const;
+    bool TryGetBuff(Frame& f, Sim::CharacterBuffType type, lockstep::EntityRef source, std::int32_t skillId,
+                    CharacterBuff*& buff) const;
+    // With checkValid false, invalid buffs match too.
+    bool TryGetBuff(Frame& f, Sim::CharacterBuffType type, lockstep::EntityRef source, std::int32_t skillId, bool checkValid,
+                    CharacterBuff*& buff) const;
+    // The valid buff of type with the largest (or smallest) Value. The running best starts at raw
+    // -2147483648 (or 2147483647) and only a strictly better value replaces it, so of equal values
+    // the later-added buff wins.
+    bool TryGetBuffWithValuePriority(Frame& f, Sim::CharacterBuffType type, bool isLookingForMaximum,
+                                     CharacterBuff*& buff) const;
+    // 1 + the Values of the BonusHP buffs.
+    lockstep::FP GetBonusHPMultiplier(Frame& f) const;
+    // The largest of 1 and the Values of the CameraViewScale buffs.
+    lockstep::FP GetCameraViewScaleMultiplier(Frame& f) const;
+    // 1 + the speed-ups + the strongest slow (at least raw -58977, about -0.9); standing in water
+    // slows by at least 0.2 unless the front-most MarinePassive buff has a positive Value.
+    lockstep::FP GetMoveSpeedMultiplier(Frame& f) const;
+
+    // Crowd control and movement.
+    // Stun, Fear, Petrification, Fascination or Frozen.
+    bool IsStunned(Frame& f) const;
+    // As IsStunned, or Root.
+    bool IsUnderHardCrowdControl(Frame& f) const;
+    // No Invincible buff.
+    bool IsStunable(Frame& f) const;
+    // Not pre-knocked-down, not held by a position-locked skill, not stopped by a buff.
+    bool IsMoveable(Frame& f) const;
+    // Whether sourceCharacter (none: any collider) collides with this character.
+    bool IsCollidable(Frame& f, const Character* sourceCharacter) const;
+
+    // Hit points of the pilot, robot and level scaled by the BonusHP buffs and the rule set's
+    // HPMultiplier into the entity's Sim::Health (Base, Current, Max), the robot's move speed,
+    // and a new FireAffectedEntities list of capacity 8 (a list held before is freed). Throws
+    // std::logic_error, changing nothing, without a Sim::Health ("HP ComponentMissing for {0}")
+    // or without the rule-set row of the match.
+    void Initialize(Frame& f, const ::PilotTableRow& pilotRow, const ::RobotTableRow& robotRow, std::int32_t level);
+
+    // Auto-aim (read by the client's input layer). The nearest visible enemy point within
+    // Consts::AutoAimRadius; true when aimablePosition changed. A character without a 2D
+    // transform changes nothing.
+    bool UpdateNearestAimablePosition(Frame& f, std::optional<lockstep::FPVector2>& aimablePosition) const;
+    // The target that the row's AimType and SubAimType choose; true with the aim angle and
+    // distance when one was found (angle and outDistance are 0 otherwise).
+    bool TryGetAutoAimData(Frame& f, const ::SkillTableRow& row, std::optional<lockstep::FPVector2> nearest, lockstep::FP& angle,
+                           lockstep::FP& outDistance) const;
 
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(Character, CurrentSkillLevel), RK_FIELD(Character, Team), RK_FIELD(Character, Type), RK_FIELD(Character, CurrentSkillGradeID), RK_FIELD(Character, CurrentSkillID), RK_FIELD(Character, MoveSkillBeginFrame), RK_FIELD(Character, CurrentSkillPositionLock), RK_FIELD(Character, CurrentSkillRotationLock), RK_FIELD(Character, CurrentSkillVisibleWhilePlaying), RK_FIELD(Character, HealKitLock), RK_FIELD(Character, InBattle), RK_FIELD(Character, InWater), RK_FIELD(Character, IsDead), RK_FIELD(Character, IsJumpStartPositionSet), RK_FIELD(Character, IsJumping), RK_FIELD(Character, LootingLock), RK_FIELD(Character, RotationLock), RK_FIELD(Character, BuffsPtr), RK_FIELD(Character, FireAffectedEntitiesPtr), RK_FIELD(Character, CurrentSkillType), RK_FIELD(Character, EntityRef), RK_FIELD(Character, LastHitSource), RK_FIELD(Character, CurrentSkillAngle), RK_FIELD(Character, CurrentSkillDistance), RK_FIELD(Character, CurrentSkillTime), RK_FIELD(Character, InBattleTime), RK_FIELD(Character, MoveSpeed), RK_FIELD(Character, TraveledDistanceFromSkill), RK_FIELD(Character, JumpStartPosition), RK_FIELD(Character, KnockbackPower), RK_FIELD(Character, KnockbackPowerCalculated), RK_FIELD(Character, Velocity)};
@@ -1010,6 +1094,10 @@ struct Sight {
 
     lockstep::HashSetPtr<lockstep::EntityRef> Visibles() const { return VisiblesPtr; }
     void SetVisibles(lockstep::HashSetPtr<lockstep::EntityRef> handle) { VisiblesPtr = handle; }
+
+    // False for none; true for the sight's own entity and for entities without a Sim::Sight;
+    // otherwise whether Host is an entity with a Sim::Sight whose Visibles contain other.
+    bool IsVisible(Frame& f, lockstep::EntityRef other) const;
 
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(Sight, BushIndex), RK_FIELD(Sight, VisiblesPtr), RK_FIELD(Sight, EntityRef), RK_FIELD(Sight, Host), RK_FIELD(Sight, ForceVisibleTime)};

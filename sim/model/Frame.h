@@ -40,6 +40,9 @@ public:
     // The match's runtime configuration (null for a frame made without one).
     const Sim::RuntimeConfig* RuntimeConfig() const { return config_; }
     void SetRuntimeConfig(const Sim::RuntimeConfig* config) { config_ = config; }
+    // The loaded RuleSet table's row of the configuration's RuleSetID; null for a frame without
+    // a configuration, before the tables load, or when the table has no such row.
+    const RuleSetTableRow* GetRuleSetRow() const;
     // The tick duration kept in the globals block.
     lockstep::FP DeltaTime() const { return Global()->DeltaTime; }
 

@@ -6,6 +6,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/model/Frame.h"
 #include "sim/model/StaticDelegates.h"
+#include "tables/Tables.h"
 
 namespace Sim {
 
@@ -50,6 +51,12 @@ Frame::Frame(lockstep::FrameContext& context, const Sim::RuntimeConfig* config)
         Global()->RngSession = lockstep::RNGSession(config->Seed);
     }
     Global()->DeltaTime = lockstep::TickDuration(context.Settings().TicksPerSecond);
+}
+
+const RuleSetTableRow* Frame::GetRuleSetRow() const {
+    if (!config_) return nullptr;
+    const auto& table = Tables::RuleSet();
+    return table ? (*table)[config_->RuleSetID] : nullptr;
 }
 
 void Frame::AllocGen() {

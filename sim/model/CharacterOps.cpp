@@ -1,0 +1,429 @@
+// The read-only rules of Sim::Character that the combat code shares (team tests, visibility,
+// buff queries, crowd control, collision, multipliers, auto-aim), its set-up and team
+// membership, and Sim::Sight::IsVisible.
+#include <cstdint>
+#include <stdexcept>
+
+#include "platform/base/Format.h"
+#include "platform/lockstep/Physics2D.h"
+#include "sim/model/CharacterUtilities.h"
+#include "sim/model/Components.h"
+#include "sim/model/Consts.h"
+#include "sim/model/Frame.h"
+#include "sim/model/SimAssets.h"
+#include "tables/SkillTables.h"
+#include "tables/UnitTables.h"
+
+namespace Sim {
+
+using lockstep::EntityRef;
+using lockstep::FP;
+using lockstep::FPVector2;
+using lockstep::HeapList;
+using BT = Sim::CharacterBuffType;
+
+namespace {
+
+// The strongest slow counts down to this (about -0.89992), and water slows by at least 0.2.
+constexpr FP kSlowFloor = FP::FromRaw(-58977);
+constexpr FP kWaterSlow = FP::FromRaw(-13107);
+// Auto-aim NearestAddOffset: the distance kept from the target.
+constexpr FP kAimOffset = FP(2);
+
+// The last buff (scanning from the end) for which match holds; null when none, or when the
+// character has no buff list.
+template <typename Match>
+CharacterBuff* FindLast(Frame& f, const Character& c, Match&& match) {
+    HeapList<CharacterBuff> buffs;
+    if (!f.TryResolveList(c.BuffsPtr, buffs)) return nullptr;
+    for (std::int32_t i = buffs.Count() - 1; i >= 0; --i) {
+        CharacterBuff* b = buffs.GetPointer(i);
+        if (match(*b)) return b;
+    }
+    return nullptr;
+}
+
+// fn(buff) for every valid buff, last to first.
+template <typename Fn>
+void ForEachValidFromLast(Frame& f, const Character& c, Fn&& fn) {
+    HeapList<CharacterBuff> buffs;
+    if (!f.TryResolveList(c.BuffsPtr, buffs)) return;
+    for (std::int32_t i = buffs.Count() - 1; i >= 0; --i) {
+        const CharacterBuff& b = *buffs.GetPointer(i);
+        if (b.IsValid()) fn(b);
+    }
+}
+
+template <std::size_t N>
+bool HasValidBuffOf(Frame& f, const Character& c, const BT (&types)[N]) {
+    return FindLast(f, c, [&](const CharacterBuff& b) {
+               if (!b.IsValid()) return false;
+               for (BT t : types)
+                   if (b.Type == t) return true;
+               return false;
+           }) != nullptr;
+}
+
+constexpr BT kStunTypes[] = {BT::Stun, BT::Fear, BT::Petrification, BT::Fascination, BT::Frozen};
+constexpr BT kHardCrowdControlTypes[] = {BT::Stun, BT::Fear, BT::Petrification, BT::Fascination, BT::Frozen, BT::Root};
+constexpr BT kImmobilisingTypes[] = {BT::Stun,
+                                     BT::Fear,
+                                     BT::Petrification,
+                                     BT::Fascination,
+                                     BT::MummyPassiveCharging,
+                                     BT::MummyPassiveSoulRitualSuccess,
+                                     BT::ReaperWraithForm,
+                                     BT::Frozen};
+
+// The angle whose direction (GetUp) points along v.
+FP AngleOf(FPVector2 v) { return lockstep::FPMath::Atan2(-v.X, v.Y); }
+
+}  // namespace
+
+// ---- Sim::Sight ----
+
+bool Sight::IsVisible(Frame& f, lockstep::EntityRef other) const {
+    if (!other.IsValid()) return false;
+    if (other == EntityRef || !f.Has<Sight>(other)) return true;
+    const Sight* host = f.TryGet<Sight>(Host);
+    if (!host) return false;
+    lockstep::HeapHashSet<lockstep::EntityRef> visibles;
+    return f.TryResolveHashSet(host->VisiblesPtr, visibles) && visibles.Contains(other);
+}
+
+// ---- team and visibility ----
+
+bool Character::IsEnemyTeam(std::int32_t team) const { return !Utilities::IsTeam(Team, team); }
+
+bool Character::IsEnemyTeam(Frame& f, lockstep::EntityRef target) const { return !Utilities::IsTeam(f, EntityRef, target); }
+
+bool Character::IsVisible(Frame& f, lockstep::EntityRef target) const {
+    const Sight* sight = f.TryGet<Sight>(EntityRef);
+    return sight ? sight->IsVisible(f, target) : true;
+}
+
+bool Character::TryGetTeam(Frame& f, Sim::Team*& team) const {
+    team = nullptr;
+    lockstep::HeapDictionary<std::int32_t, Sim::Team> teams;
+    if (!f.TryResolveDictionary(f.Global()->Teams(), teams)) return false;
+    team = teams.GetPointer(Team);
+    return team != nullptr;
+}
+
+void Character::SetTeam(Frame& f, std::int32_t team) {
+    if (team == 0) {
+        Team = 0;
+        return;
+    }
+    lockstep::HeapDictionary<std::int32_t, Sim::Team> teams;
+    if (!f.TryResolveDictionary(f.Global()->Teams(), teams)) {
+        throw std::logic_error(rk::net::Format("[Character.SetTeam] no Teams dictionary to register {0} in team {1}", EntityRef.ToString(), team));
+    }
+    Team = static_cast<std::int16_t>(team);
+    if (!teams.ContainsKey(team)) {
+        Sim::Team entry;
+        entry.Rank = 0;
+        entry.IsDead = false;
+        entry.EntitiesPtr = f.AllocateList<lockstep::EntityRef>(8);
+        teams.Add(team, entry);
+    }
+    const Sim::Team* entry = teams.GetPointer(team);
+    lockstep::HeapList<lockstep::EntityRef> members;
+    if (entry && f.TryResolveList(entry->EntitiesPtr, members)) members.Add(EntityRef);
+}
+
+bool Character::TryGetAliveTeammates(Frame& f, std::vector<lockstep::EntityRef>& teammates) const {
+    teammates.clear();
+    f.FilterWithoutCulling<Player>().Each([&](lockstep::EntityRef e, Player*) {
+        const Character* c = f.TryGet<Character>(e);
+        if (!c || c->IsDead || !Utilities::IsTeam(c->Team, Team)) return;
+        teammates.push_back(e);
+    });
+    return !teammates.empty();
+}
+
+void Character::MigrateTeamLeader(Frame& f, lockstep::EntityRef entityRef, std::int32_t teamNumber) const {
+    if (!f.Has<Leader>(entityRef)) return;
+    lockstep::HeapDictionary<std::int32_t, Sim::Team> teams;
+    if (!f.TryResolveDictionary(f.Global()->Teams(), teams)) return;
+    const Sim::Team* entry = teams.GetPointer(teamNumber);
+    if (!entry) return;
+    const auto membersPtr = entry->EntitiesPtr;
+    f.Remove<Leader>(entityRef);
+    lockstep::HeapList<lockstep::EntityRef> members;
+    if (!f.TryResolveList(membersPtr, members)) return;
+    for (std::int32_t i = 0; i < members.Count(); ++i) {
+        const lockstep::EntityRef member = members[i];
+        if (member == entityRef) continue;
+        const Player* player = f.TryGet<Player>(member);
+        if (!player || player->BattleData.State != Sim::PlayerBattleState::Dead) continue;
+        f.Add(member, Leader{});
+        return;
+    }
+}
+
+// ---- buff queries ----
+
+bool Character::IsBuffExists(Frame& f, BT type) const {
+    return FindLast(f, *this, [&](const CharacterBuff& b) { return b.IsValid() && b.Type == type; }) != nullptr;
+}
+
+bool Character::IsBuffExists(Frame& f, BT type, std::int32_t skillId) const {
+    return FindLast(f, *this, [&](const CharacterBuff& b) { return b.IsValid() && b.Type == type && b.SkillID == skillId; }) != nullptr;
+}
+
+bool Character::TryGetBuff(Frame& f, BT type, CharacterBuff*& buff) const {
+    buff = FindLast(f, *this, [&](const CharacterBuff& b) { return b.IsValid() && b.Type == type; });
+    return buff != nullptr;
+}
+
+bool Character::TryGetBuff(Frame& f, BT type, lockstep::EntityRef source, CharacterBuff*& buff) const {
+    buff = FindLast(f, *this, [&](const CharacterBuff& b) { return b.IsValid() && b.Type == type && b.Source == source; });
+    return buff != nullptr;
+}
+
+bool Character::TryGetBuff(Frame& f, BT type, lockstep::EntityRef source, std::int32_t skillId, CharacterBuff*& buff) const {
+    return TryGetBuff(f, type, source, skillId, true, buff);
+}
+
+bool Character::TryGetBuff(Frame& f, BT type, lockstep::EntityRef source, std::int32_t skillId, bool checkValid,
+                           CharacterBuff*& buff) const {
+    buff = FindLast(f, *this, [&](const CharacterBuff& b) {
+        return (!checkValid || b.IsValid()) && b.Type == type && b.Source == source && b.SkillID == skillId;
+    });
+    return buff != nullptr;
+}
+
+bool Character::TryGetBuffWithValuePriority(Frame& f, BT type, bool isLookingForMaximum, CharacterBuff*& buff) const {
+    buff = nullptr;
+    FP best = FP::FromRaw(isLookingForMaximum ? -2147483648LL : 2147483647LL);
+    HeapList<CharacterBuff> buffs;
+    if (!f.TryResolveList(BuffsPtr, buffs)) return false;
+    for (std::int32_t i = buffs.Count() - 1; i >= 0; --i) {
+        CharacterBuff* b = buffs.GetPointer(i);
+        if (!b->IsValid() || b->Type != type) continue;
+        if (isLookingForMaximum ? b->Value > best : b->Value < best) {
+            best = b->Value;
+            buff = b;
+        }
+    }
+    return buff != nullptr;
+}
+
+FP Character::GetBonusHPMultiplier(Frame& f) const {
+    FP result = FP::One;
+    ForEachValidFromLast(f, *this, [&](const CharacterBuff& b) {
+        if (b.Type == BT::BonusHP) result = result + b.Value;
+    });
+    return result;
+}
+
+FP Character::GetCameraViewScaleMultiplier(Frame& f) const {
+    FP result = FP::One;
+    ForEachValidFromLast(f, *this, [&](const CharacterBuff& b) {
+        if (b.Type == BT::CameraViewScale && b.Value > result) result = b.Value;
+    });
+    return result;
+}
+
+FP Character::GetMoveSpeedMultiplier(Frame& f) const {
+    FP sum = FP::One;
+    FP slow = FP::Zero;
+    bool waterFlag = false;
+    const Sight* sight = f.TryGet<Sight>(EntityRef);
+    const bool inBush = sight && sight->BushIndex >= 1;
+    ForEachValidFromLast(f, *this, [&](const CharacterBuff& b) {
+        switch (b.Type) {
+            case BT::MoveSpeedUp:
+            case BT::MoveSpeedUp_NoCommonEffect:
+            case BT::MoveSpeedDown_NoCommonEffect:
+            case BT::ReaperPassiveMoveSpeedUp:
+            case BT::RockStarSkill2MoveSpeedUp:
+            case BT::SpeedsterPassiveEffect:
+            case BT::AscensionMoveSpeedUp:
+            case BT::SpeedUpOnHit:
+            case BT::SpeedUpTillGetHit:
+                sum = sum + b.Value;
+                break;
+            case BT::NinjaPassive:
+                if (inBush) sum = sum + b.Value;
+                break;
+            case BT::MarinePassive:
+                if (InWater) sum = sum + b.Value;
+                // Scanning from the end, the buff nearest the front of the list is seen last.
+                waterFlag = b.Value > FP::Zero;
+                break;
+            case BT::MoveSpeedDown:
+            case BT::MoveSpeedDown_IgnoreCleanse:
+            case BT::LerpMoveSpeedDown:
+            case BT::DelayedLerpMoveSpeedDown:
+            case BT::HumanoidCumulativeSlow:
+                slow = lockstep::FPMath::Min(slow, b.Value);
+                break;
+            default:
+                break;
+        }
+    });
+    if (InWater && !waterFlag) slow = lockstep::FPMath::Min(slow, kWaterSlow);
+    return sum + lockstep::FPMath::Max(slow, kSlowFloor);
+}
+
+// ---- crowd control and movement ----
+
+bool Character::IsStunned(Frame& f) const { return HasValidBuffOf(f, *this, kStunTypes); }
+
+bool Character::IsUnderHardCrowdControl(Frame& f) const { return HasValidBuffOf(f, *this, kHardCrowdControlTypes); }
+
+bool Character::IsStunable(Frame& f) const { return !IsBuffExists(f, BT::Invincible); }
+
+bool Character::IsMoveable(Frame& f) const {
+    if (const Player* player = f.TryGet<Player>(EntityRef); player && player->BattleData.State == Sim::PlayerBattleState::PreKnockdown) {
+        return false;
+    }
+    if (CurrentSkillID != 0 && CurrentSkillPositionLock) return false;
+    return !HasValidBuffOf(f, *this, kImmobilisingTypes);
+}
+
+bool Character::IsCollidable(Frame& f, const Character* sourceCharacter) const {
+    if (IsDead) return false;
+    if (sourceCharacter && Type != Sim::CharacterType::Object && Utilities::IsTeam(Team, sourceCharacter->Team)) return false;
+    const CharacterBuff* decisive = FindLast(f, *this, [](const CharacterBuff& b) {
+        return b.IsValid() && (b.Type == BT::ReaperWraithForm || b.Type == BT::KunoichiPassiveActive || b.Type == BT::NewbieResurrection);
+    });
+    if (!decisive) return true;
+    if (decisive->Type == BT::NewbieResurrection) return decisive->SubValue == 0;
+    return false;
+}
+
+// ---- set-up ----
+
+void Character::Initialize(Frame& f, const ::PilotTableRow& pilotRow, const ::RobotTableRow& robotRow, std::int32_t level) {
+    Health* health = f.TryGet<Health>(EntityRef);
+    if (!health) throw std::logic_error(rk::net::Format("HP ComponentMissing for {0}", EntityRef.ToString()));
+    const RuleSetTableRow* ruleSet = f.GetRuleSetRow();
+    if (!ruleSet) {
+        throw std::logic_error(rk::net::Format("[Character.Initialize] no RuleSet row {0} for {1}",
+                                               f.RuntimeConfig() ? f.RuntimeConfig()->RuleSetID : 0, EntityRef.ToString()));
+    }
+    const FP multiplier = GetBonusHPMultiplier(f) * RealExtension::ToFP(ruleSet->HPMultiplier);
+    const std::int32_t hp = Utilities::CalculateHP(pilotRow.HP, RealExtension::ToFP(pilotRow.HP_Lv), RealExtension::ToFP(robotRow.HP_Rate),
+                                                   level, multiplier);
+    health->Current = hp;
+    health->Max = hp;
+    health->Base = hp;
+    MoveSpeed = RealExtension::ToFP(robotRow.MoveSpeed);
+    // A list left from an earlier set-up is freed rather than leaked on the frame heap.
+    if (FireAffectedEntitiesPtr.Ptr != 0) f.FreeCollection(FireAffectedEntitiesPtr);
+    FireAffectedEntitiesPtr = f.AllocateList<lockstep::EntityRef>(8);
+}
+
+// ---- auto-aim ----
+
+bool Character::UpdateNearestAimablePosition(Frame& f, std::optional<FPVector2>& aimablePosition) const {
+    const lockstep::Transform2D* own = f.TryGet<lockstep::Transform2D>(EntityRef);
+    if (!own) return false;
+    const FPVector2 position = own->Position;
+    const FP radius = Consts::AutoAimRadius;
+    FP bestDistance = radius;
+    std::optional<FPVector2> found;
+    bool changed = false;
+    f.Filter<Character, lockstep::Transform2D>().Each([&](lockstep::EntityRef e, Character* c, lockstep::Transform2D* t) {
+        if (e == EntityRef || c->IsBuffExists(f, BT::Sneak) || c->IsDead || Utilities::IsTeam(Team, c->Team)) return;
+        if (aimablePosition && FPVector2::Distance(position, *aimablePosition) > radius) {
+            aimablePosition.reset();
+            changed = true;
+        }
+        if (c->Type == Sim::CharacterType::Object || !IsVisible(f, e)) return;
+        const FP d = FPVector2::Distance(position, t->Position);
+        if (d <= bestDistance) {
+            found = t->Position;
+            bestDistance = d;
+        }
+    });
+    if (!found) return changed;
+    if (aimablePosition == found) {
+        aimablePosition = found;
+        return changed;
+    }
+    aimablePosition = found;
+    return true;
+}
+
+bool Character::TryGetAutoAimData(Frame& f, const ::SkillTableRow& row, std::optional<FPVector2> nearest, FP& angle,
+                                  FP& outDistance) const {
+    angle = FP::Zero;
+    outDistance = FP::Zero;
+    const ::AutoAimType aim = row.AimType;
+    if (aim != ::AutoAimType::Enemy && aim != ::AutoAimType::Ally) return false;
+    const lockstep::Transform2D* own = f.TryGet<lockstep::Transform2D>(EntityRef);
+    if (!own) return false;
+    const FPVector2 position = own->Position;
+    const ::AutoAimSubType sub = row.SubAimType;
+    const FP radius = Consts::AutoAimRadius;
+
+    std::int32_t bestHp = sub == ::AutoAimSubType::LowHP ? INT32_MAX : INT32_MIN;
+    FP bestDistance = radius;
+    std::optional<FPVector2> offset;
+    bool bestIsObject = true;
+    if (nearest) {
+        bestDistance = FPVector2::Distance(position, *nearest);
+        offset = *nearest - position;
+        bestIsObject = false;
+    }
+
+    f.Filter<Character, lockstep::Transform2D>().Each([&](lockstep::EntityRef e, Character* c, lockstep::Transform2D* t) {
+        if (e == EntityRef) return;
+        const Health* health = f.TryGet<Health>(e);
+        if (!health) return;
+        const bool isObject = c->Type == Sim::CharacterType::Object;
+        if (!bestIsObject && isObject && sub != ::AutoAimSubType::Object) return;
+        const FP d = FPVector2::Distance(position, t->Position);
+        CharacterBuff* sneak = nullptr;
+        if (c->TryGetBuff(f, BT::Sneak, sneak) && d > sneak->Value) return;
+        if (c->IsDead || !IsVisible(f, e)) return;
+        const bool sameTeam = Utilities::IsTeam(Team, c->Team);
+        if (aim == ::AutoAimType::Enemy ? sameTeam : !sameTeam) return;
+        if (d > radius) return;
+        bool take = false;
+        switch (sub) {
+            case ::AutoAimSubType::Nearest:
+            case ::AutoAimSubType::NearestAddOffset:
+                take = d <= bestDistance;
+                break;
+            case ::AutoAimSubType::Farthest:
+                take = d >= bestDistance;
+                break;
+            case ::AutoAimSubType::LowHP:
+                take = health->Current < bestHp || (health->Current == bestHp && d <= bestDistance);
+                break;
+            case ::AutoAimSubType::HighHP:
+                take = health->Current > bestHp || (health->Current == bestHp && d <= bestDistance);
+                break;
+            case ::AutoAimSubType::Object:
+                take = d <= bestDistance || (!bestIsObject && isObject);
+                break;
+            default:
+                return;
+        }
+        if (!take) return;
+        offset = t->Position - position;
+        bestDistance = d;
+        bestIsObject = isObject;
+        if (sub == ::AutoAimSubType::LowHP || sub == ::AutoAimSubType::HighHP) bestHp = health->Current;
+    });
+
+    if (!offset) return false;
+    angle = AngleOf(*offset);
+    outDistance = bestDistance;
+    if (sub == ::AutoAimSubType::NearestAddOffset) {
+        if (bestDistance > kAimOffset) {
+            outDistance = bestDistance - kAimOffset;
+        } else {
+            angle = lockstep::FPMath::Atan2(offset->X, -offset->Y);
+            outDistance = kAimOffset - bestDistance;
+        }
+    }
+    return true;
+}
+
+}  // namespace Sim
