@@ -340,6 +340,12 @@ public:
         const std::int32_t i = ctx_->Systems().IndexOf<T>();
         if (i >= 0) SystemEnable(i);
     }
+    // By the system's name (SystemBase::Name, the first in list order with that name): for a
+    // system defined in a layer the caller cannot include. Does nothing when no system has it.
+    void SystemEnableSafely(std::string_view name) {
+        const std::int32_t i = ctx_->Systems().IndexOfName(name);
+        if (i >= 0) SystemEnable(i);
+    }
     template <typename T>
     bool SystemIsEnabledSelf() const {
         const std::int32_t i = ctx_->Systems().IndexOf<T>();

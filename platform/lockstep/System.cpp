@@ -22,6 +22,12 @@ void SystemSet::Add(SystemBase* s) {
     for (auto& c : s->children_) Add(c.get());
 }
 
+std::int32_t SystemSet::IndexOfName(std::string_view name) const {
+    for (const SystemBase* s : all_)
+        if (s->Name() == name) return s->RuntimeIndex();
+    return -1;
+}
+
 std::string DisplayTypeName(const std::type_info& type) {
     int status = 0;
     char* d = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);

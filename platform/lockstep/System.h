@@ -86,6 +86,10 @@ public:
         return it == byType_.end() ? -1 : it->second;
     }
 
+    // The first system, in list order, whose Name() is exactly name; -1 when none has it. For
+    // systems that live in a layer the caller cannot include.
+    std::int32_t IndexOfName(std::string_view name) const;
+
     template <typename I>
     struct Receiver {
         I* Target;
