@@ -1,0 +1,27 @@
+#include "sim/combat/SkillEventTableExtension.h"
+
+#include "sim/model/SimAssets.h"
+#include "tables/Tables.h"
+
+namespace Sim {
+
+std::optional<std::vector<lockstep::FP>> SkillEventTableExtension::GetLevelValues(const SkillEventTableRow& row, std::int32_t level) {
+    const std::vector<Real>* values = row.GetValueLevel(level);
+    if (!values) return std::nullopt;
+    return Sim::RealExtension::ToFPArray(*values);
+}
+
+std::vector<const SkillEventTableRow*> SkillEventTableExtension::GetSkillEventRows(const SkillTableRow* row) {
+    const auto& events = Tables::SkillEvent();
+    return GetSkillEventRows(row, events.get());
+}
+
+std::vector<const SkillEventTableRow*> SkillEventTableExtension::GetSkillEventRows(const SkillTableRow* row, const SkillEventTable* events) {
+    std::vector<const SkillEventTableRow*> out;
+    if (!row) return out;
+    out.reserve(row->Event.size());
+    for (const std::int32_t key : row->Event) out.push_back(key > 0 && events ? events->GetByEventID(key) : nullptr);
+    return out;
+}
+
+}  // namespace Sim

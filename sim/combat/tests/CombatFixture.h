@@ -1,0 +1,53 @@
+#pragma once
+// A one-frame match for the combat tests: the small test map of the model tests (a wall box on
+// layer 11 at (5, 5)), the model's reacting systems plus any extra ones, and entity builders.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/lockstep/Assets.h"
+#include "platform/lockstep/Physics2D.h"
+#include "sim/model/Frame.h"
+#include "sim/model/SimAssets.h"
+#include "sim/model/tests/SimModelFixture.h"
+
+namespace combattest {
+
+using lockstep::EntityRef;
+using lockstep::FP;
+using lockstep::FPVector2;
+
+inline FPVector2 V(int x, int y) { return {FP(x), FP(y)}; }
+
+struct Match {
+    lockstep::AssetDatabase db;
+    Sim::RuntimeConfig config;
+    std::unique_ptr<lockstep::FrameContext> ctx;
+    std::unique_ptr<Sim::Frame> frame;
+
+    explicit Match(std::vector<std::unique_ptr<lockstep::SystemBase>> extraSystems = {}) {
+        Sim::RegisterSimulationAssets(db);
+        db.LoadJson(simtest::kTestMapJson);
+        config = simtest::ThreePlayerConfig(db.Get<lockstep::MapAsset>("Resources/DB/Map/Test")->Ref,
+                                            db.Get<lockstep::SimulationConfigAsset>("Resources/DB/SimulationConfig")->Ref);
+        auto systems = simtest::ReactingSystems(false);
+        for (auto& s : extraSystems) systems.push_back(std::move(s));
+        ctx = Sim::CreateFrameContext(std::move(systems), db, config, simtest::SmallSettings());
+        frame = std::make_unique<Sim::Frame>(*ctx, &config);
+    }
+    Sim::Frame& f() { return *frame; }
+
+    // An entity with a transform and a circle collider of radius 0.5 on the layer (kinematic).
+    EntityRef Body(FPVector2 position, std::int32_t layer = 8) {
+        const EntityRef e = frame->Create();
+        frame->Add(e, lockstep::Transform2D{position, FP::Zero});
+        lockstep::PhysicsCollider2D c;
+        c.Shape = lockstep::Shape2D::Circle(FP::_0_5);
+        c.Layer = layer;
+        frame->Add(e, c);
+        return e;
+    }
+};
+
+}  // namespace combattest
