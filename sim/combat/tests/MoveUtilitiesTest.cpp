@@ -119,6 +119,11 @@ TEST(MoveUtilities, DashPastItsTravelTimeCoversTheRestInOneTick) {
     EXPECT_EQ(ticks[2].traveled, FP(10));
     EXPECT_TRUE(ticks[3].corrected);
     EXPECT_EQ(ticks[3].speed, FP::Zero);
+    // Late only while short of the distance: a dash that lands exactly on it in its last tick
+    // keeps its speed and reports nothing.
+    const auto exact = Dash(m.f(), FP(3), 100, FP(30), 3);
+    for (const auto& t : exact) EXPECT_FALSE(t.corrected);
+    EXPECT_EQ(exact[2].traveled, FP(3));
     // The travel-time rule needs a time of at least 1 ms; without it the same dash runs on.
     const auto free = Dash(m.f(), FP(10), 0, FP(30), 4);
     for (const auto& t : free) EXPECT_FALSE(t.corrected);
