@@ -14,6 +14,8 @@
 #include "sim/model/Fields.h"
 #include "sim/model/Records.h"
 
+struct SkillTableRow;  // tables/SkillTables.h
+
 namespace Sim {
 
 class Frame;
@@ -66,31 +68,100 @@ struct CharacterBuff {
     RK_RECORD_COMMON(CharacterBuff);
 };
 
-// A skill slot of a player or an NPC.
+// A skill slot of a player or an NPC. Its rules (CharacterSkillOps.cpp) read the slot's
+// SkillTable row, whose key is ID x 10 + Grade, and ask the skill's script (Sim::Skill) whether
+// it may be used; an id without a script is always allowed.
+struct Character;
+
 struct CharacterSkill {
     static constexpr std::int32_t HashSeed = 107;
     static constexpr std::string_view TypeName = "Sim.CharacterSkill";
 
-    std::int16_t Count = 0;
+    std::int16_t Count = 0;     // charges held; meaningful only while UseCount is set
     std::int16_t Grade = 0;
     std::int16_t Level = 0;
-    std::int16_t MaxCount = 0;
-    std::int32_t ID = 0;  // below 1: empty slot
+    std::int16_t MaxCount = 0;  // the row's Count
+    std::int32_t ID = 0;        // below 1: empty slot
     lockstep::Bool32 IsAimingLock;
-    lockstep::Bool32 UseCount;
+    lockstep::Bool32 UseCount;  // the row's Count is above 1
     lockstep::ListPtr<lockstep::EntityRef> AffectedEntitiesPtr;
     Sim::SkillType Type = Sim::SkillType::Unknown;
     lockstep::EntityRef AimingPivotEntity;
-    lockstep::FP AutoChargingCooldown;
-    lockstep::FP AutoChargingCooldownTime;
-    lockstep::FP Cooldown;
-    lockstep::FP CooldownTime;
+    lockstep::FP AutoChargingCooldown;      // progress of the next charge, from 1.0 down to 0
+    lockstep::FP AutoChargingCooldownTime;  // seconds per charge; 0 without charges
+    lockstep::FP Cooldown;                  // remaining fraction of CooldownTime; ready at 0 or below
+    lockstep::FP CooldownTime;              // seconds
 
     lockstep::ListPtr<lockstep::EntityRef> AffectedEntities() const { return AffectedEntitiesPtr; }
     void SetAffectedEntities(lockstep::ListPtr<lockstep::EntityRef> list) { AffectedEntitiesPtr = list; }
-    std::int32_t GradeID() const { return ID * 10 + Grade; }
-    std::int32_t GradeIDWithFallback() const { return ID * 10 + (Grade > 1 ? Grade : 1); }
-    std::int32_t GetGradeID(std::int32_t grade) const { return grade > 0 ? ID * 10 + grade : GradeIDWithFallback(); }
+    // ID x 10 + grade, wrapping at 32 bits as the table keys' integer arithmetic does.
+    static constexpr std::int32_t MakeGradeID(std::int32_t id, std::int32_t grade) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(id) * 10u + static_cast<std::uint32_t>(grade));
+    }
+    std::int32_t GradeID() const { return MakeGradeID(ID, Grade); }
+    // The grade-1 key for a slot of grade 0 (or below).
+    std::int32_t GradeIDWithFallback() const { return MakeGradeID(ID, Grade > 1 ? Grade : 1); }
+    std::int32_t GetGradeID(std::int32_t grade) const { return grade > 0 ? MakeGradeID(ID, grade) : GradeIDWithFallback(); }
+
+    // ---- building and changing the slot ----
+    // Stores the fields, then UpdateSpec(f, true).
+    void Set(Frame& f, Sim::SkillType type, std::int32_t id, std::int32_t grade, std::int32_t level);
+    // Swaps the skill (pilot scripts): UpdateSpec(f, true).
+    void SetID(Frame& f, std::int32_t id);
+    // A grade change keeps the old CooldownTime: UpdateSpec(f, false).
+    void SetGrade(Frame& f, std::int32_t grade);
+    void Upgrade(Frame& f);
+    void SetAimingPivotEntity(Frame& f, lockstep::EntityRef entity);
+    // An empty slot (ID < 1) clears its cooldowns and charging. Otherwise, when the GradeID row
+    // exists: MaxCount, UseCount and AutoChargingCooldownTime from the row's Count and
+    // AutoChargeCooldown, and with cacheCooldown CooldownTime from its Cooldown. Without the row
+    // nothing changes. Count is never set here.
+    void UpdateSpec(Frame& f, bool cacheCooldown);
+
+    // ---- lookups (the loaded SkillTable; none before it loads) ----
+    const ::SkillTableRow* GetRow() const;
+    // GetRow, else the row of GradeIDWithFallback.
+    const ::SkillTableRow* GetRowWithFallback() const;
+    // The row of gradeId alone.
+    static const ::SkillTableRow* GetRowWithFallback(std::int32_t gradeId);
+
+    // ---- tests ----
+    // Not empty, cooldown run out (0 or below), and a charge held when the slot uses charges.
+    bool IsReady() const;
+    // The script's answers for GetRow (passed as it is, also when missing); true without a script.
+    bool IsEffectable(Frame& f, const Character& character) const;
+    bool IsAvailable(Frame& f, const Character& character) const;
+    // IsReady, IsEffectable, IsAvailable in that order, stopping at the first false.
+    bool IsTotallyUsable(Frame& f, const Character& character) const;
+    bool IsMaxAutoChargingCount() const { return Count >= MaxCount; }
+
+    // ---- per tick and script adjustments ----
+    // Cooldown runs down by dt / CooldownTime (and keeps falling below 0); a slot that is empty
+    // or has no CooldownTime is held at 0. A charge slot below MaxCount also runs its charge
+    // progress down and regains one charge when it reaches 0 (at most one per tick).
+    void Update(Frame& f);
+    // The cooldown runs time seconds faster; nothing when CooldownTime is 0.
+    void DecreaseCooldownByTime(lockstep::FP time);
+    // Exactly time seconds of cooldown remain; nothing when CooldownTime is 0.
+    void SetCooldownByTime(lockstep::FP time);
+    // time seconds until the next charge; nothing when AutoChargingCooldownTime is 0.
+    void SetAutoChargingCooldownByTime(lockstep::FP time);
+
+    // ---- aiming ----
+    // The length to which walls cut an aim of length distance from position toward GetUp(angle),
+    // probed by the row's RaycastType against the walls above its MarkerWallType. A slot without
+    // its row, and an unknown RaycastType, give distance unchanged. Throws std::logic_error when
+    // the match's asset database lacks the map (its walls would be missing).
+    lockstep::FP GetAimingDistance(Frame& f, lockstep::FPVector2 position, lockstep::FP angle, lockstep::FP distance) const;
+    // The physics layers that stop the aim of a MarkerWallType value: the walls above it.
+    static constexpr std::int32_t WallLayerMask(std::int32_t markerWallType) {
+        switch (markerWallType) {
+            case 0: return 0x13800;  // 11, 12, 13 and 16
+            case 1: return 0x1800;   // 11 and 12
+            case 2: return 0x800;    // 11
+            default: return 0;       // High passes over every wall
+        }
+    }
 
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(CharacterSkill, Count),    RK_FIELD(CharacterSkill, Grade),

@@ -1,0 +1,71 @@
+#pragma once
+// Skill scripts: one shared, stateless behaviour object per skill id. The script classes live in
+// the ability library; each registers itself where it is defined, at namespace scope of its .cpp:
+//     class Skill10702 : public Sim::Skill { ... };
+//     RK_REGISTER_SKILL(Skill10702, 10702);
+// Sim::Skill::Get makes one instance of every registered class on its first call and hands out
+// that instance for the match's whole life. A library that holds only registrations must be
+// linked whole so that the linker keeps them.
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+#include "sim/enums/SimEnums.h"
+
+struct SkillTableRow;  // tables/SkillTables.h
+
+namespace Sim {
+
+class Frame;
+struct Character;
+
+class Skill {
+public:
+    using Factory = std::unique_ptr<Skill> (*)();
+
+    Skill() = default;
+    Skill(const Skill&) = delete;
+    Skill& operator=(const Skill&) = delete;
+    virtual ~Skill() = default;
+
+    // The row is the skill's SkillTable row, null when the table has none: scripts receive a
+    // missing row as it is.
+
+    // Whether the skill would have an effect now. The base answers true.
+    virtual bool IsEffectable(Frame& f, const ::SkillTableRow* row, const Character& character) const;
+    // Whether the character may use the skill now. The base answers false while the character
+    // stands in water and the row does not allow acting under water (a missing row does not),
+    // and while a valid buff of one of the kinds in ForbiddingBuffs is present; else true.
+    virtual bool IsAvailable(Frame& f, const ::SkillTableRow* row, const Character& character) const;
+    // While the skill plays: previous and current are the milliseconds since it began, before
+    // and after this tick. The base does nothing, as do the two hooks below.
+    virtual void OnUpdate(Frame& f, const ::SkillTableRow* row, Character& character, std::int32_t previous,
+                          std::int32_t current) const;
+    virtual void OnCancel(Frame& f, const ::SkillTableRow* row, Character& character, Sim::ExitSkillCause cause) const;
+    virtual void OnExit(Frame& f, const ::SkillTableRow* row, Character& character) const;
+
+    // The buff kinds that forbid every skill: Stun 151, Silence 158, Fear 167, CanNotSkill 1000001.
+    static constexpr Sim::CharacterBuffType ForbiddingBuffs[] = {Sim::CharacterBuffType::Stun, Sim::CharacterBuffType::Silence,
+                                                                 Sim::CharacterBuffType::Fear, Sim::CharacterBuffType::CanNotSkill};
+
+    // The script registered under id; null when there is none.
+    static const Skill* Get(std::int32_t id);
+    // Adds (id, make) to the registry. Registration belongs to static initialisation: once Get
+    // has built the instances, a further registration is refused (false, logged as an error), as
+    // is a null factory. A second class under one id replaces the first, with a warning naming
+    // the id, since two scripts for one skill is a mistake in the script code.
+    static bool Register(std::int32_t id, Factory make);
+};
+
+}  // namespace Sim
+
+#define RK_SKILL_CONCAT_(a, b) a##b
+#define RK_SKILL_CONCAT(a, b) RK_SKILL_CONCAT_(a, b)
+
+// Registers Class (default-constructible, derived from Sim::Skill) under the skill id. Use it
+// once per class, at namespace scope of the class's .cpp file.
+#define RK_REGISTER_SKILL(Class, id)                                                                                   \
+    static_assert(std::is_base_of_v<::Sim::Skill, Class> && !std::is_same_v<::Sim::Skill, Class>,                      \
+                  #Class " must derive from Sim::Skill");                                                              \
+    [[maybe_unused]] static const bool RK_SKILL_CONCAT(rkSkillRegistered_, __COUNTER__) =                              \
+        ::Sim::Skill::Register((id), +[]() -> std::unique_ptr<::Sim::Skill> { return std::make_unique<Class>(); })
