@@ -293,6 +293,54 @@ struct Character {
     bool TryGetAutoAimData(Frame& f, const ::SkillTableRow& row, std::optional<lockstep::FPVector2> nearest, lockstep::FP& angle,
                            lockstep::FP& outDistance) const;
 
+    // ---- adding, removing, cleansing and suspending buffs (CharacterBuffs.cpp) ----
+    // Removing never takes an entry out of the list: it marks it removed (Time 0) for the
+    // character system to collect, which runs the destroy hook once more. Only Cleanse takes
+    // entries out at once. Without a buff list every operation does nothing (AddBuff: null).
+    // Destroy hooks are the behaviours' OnDestroy (BuffBehaviour.h); a hook that cancels keeps
+    // its entry as it was.
+
+    // The most entries a buff list holds (entries marked removed but not collected count).
+    static constexpr std::int32_t MaxBuffCount = 16;
+
+    // Appends a new entry and returns it (a pointer into the list, usable until the list next
+    // changes), with the aura of effectType created as a buff effect (EffectId -1 when
+    // effectType is 0). Null, adding nothing, without a list, with a full list, or when the
+    // owner's player is out of the Normal battle state and the type's row refuses it
+    // (KnockdownApply false; in PreKnockdown also KnockdownRemove 1; a type without a row is
+    // never refused). Looks for no existing entry: stacking is the caller's rule. Then cancels
+    // the owner's skill when a stun now holds it (OnBuffAdded) and raises BuffAdded.
+    CharacterBuff* AddBuff(Frame& f, Sim::CharacterBuffType type, lockstep::EntityRef source, NullableFP time, lockstep::FP value,
+                           std::int32_t skillId, std::int32_t subValue, std::int32_t effectType);
+    // Marks the valid entries of type removed; no destroy hook.
+    void RemoveBuff(Frame& f, Sim::CharacterBuffType type);
+    // Marks the valid entries of type from source removed, each after its destroy hook.
+    void RemoveBuff(Frame& f, Sim::CharacterBuffType type, lockstep::EntityRef source);
+    // The same, also of skillId.
+    void RemoveBuff(Frame& f, Sim::CharacterBuffType type, lockstep::EntityRef source, std::int32_t skillId);
+    // The valid entries of any type from source of skillId, each after its destroy hook.
+    void RemoveBuff(Frame& f, lockstep::EntityRef source, std::int32_t skillId);
+    // Every entry, valid or not: destroy hook, marked removed unless cancelled, and its effect
+    // removed from the pool whatever the hook decided.
+    void RemoveAllBuffs(Frame& f);
+    // Every valid entry whose type's row is Cleansable: destroy hook; unless cancelled its
+    // effect is removed, it is taken out of the list at once and CharacterImmuned (owner, the
+    // entry's Source) is raised.
+    void Cleanse(Frame& f);
+    // False exactly when the character holds a valid Cleanse buff and type's row is
+    // Cleansable. value is not used.
+    bool CanAddBuff(Frame& f, Sim::CharacterBuffType type, lockstep::FP value = lockstep::FP::Zero) const;
+    // Called when the owner's player enters Normal (every suspended entry is resumed with a new
+    // aura) or another state (by the type's row: KnockdownRemove 2 suspends the entry,
+    // 1 removes the valid entries of its type without hook, 0 keeps it). Last to first.
+    void SetBuffsOnBattleState(Frame& f, Sim::PlayerBattleState state);
+    // After an entry was added: a character that is now stunned (any stun, not only the new
+    // one), can be stunned and plays a skill leaves it (ExitSkill, OtherCancel).
+    void OnBuffAdded(Frame& f);
+    // Ends the skill being played: nothing while none plays; otherwise clears the skill's id,
+    // grade id, the moving-skill frame and distance and the position and rotation locks.
+    void ExitSkill(Frame& f, Sim::ExitSkillCause cause);
+
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(Character, CurrentSkillLevel), RK_FIELD(Character, Team), RK_FIELD(Character, Type), RK_FIELD(Character, CurrentSkillGradeID), RK_FIELD(Character, CurrentSkillID), RK_FIELD(Character, MoveSkillBeginFrame), RK_FIELD(Character, CurrentSkillPositionLock), RK_FIELD(Character, CurrentSkillRotationLock), RK_FIELD(Character, CurrentSkillVisibleWhilePlaying), RK_FIELD(Character, HealKitLock), RK_FIELD(Character, InBattle), RK_FIELD(Character, InWater), RK_FIELD(Character, IsDead), RK_FIELD(Character, IsJumpStartPositionSet), RK_FIELD(Character, IsJumping), RK_FIELD(Character, LootingLock), RK_FIELD(Character, RotationLock), RK_FIELD(Character, BuffsPtr), RK_FIELD(Character, FireAffectedEntitiesPtr), RK_FIELD(Character, CurrentSkillType), RK_FIELD(Character, EntityRef), RK_FIELD(Character, LastHitSource), RK_FIELD(Character, CurrentSkillAngle), RK_FIELD(Character, CurrentSkillDistance), RK_FIELD(Character, CurrentSkillTime), RK_FIELD(Character, InBattleTime), RK_FIELD(Character, MoveSpeed), RK_FIELD(Character, TraveledDistanceFromSkill), RK_FIELD(Character, JumpStartPosition), RK_FIELD(Character, KnockbackPower), RK_FIELD(Character, KnockbackPowerCalculated), RK_FIELD(Character, Velocity)};
     }

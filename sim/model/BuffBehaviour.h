@@ -1,0 +1,71 @@
+#pragma once
+// Buff behaviours: what a buff type does, as one stateless object per type, looked up by the
+// type number. A buff entry (Sim::CharacterBuff) is data; its working fields (Value, SubValue,
+// SubTime, FPSubValue) are the behaviour's state, so a behaviour holds nothing of its own.
+//
+// Behaviour classes register themselves where they are defined, at namespace scope of their
+// .cpp file:
+//     class Buff2000101 : public Buff { ... };
+//     RK_REGISTER_BUFF(Buff2000101, 2000101);
+// The registry is built from the registrations the first time Buff::Get runs and never changes
+// afterwards; of two registrations under one number the later one wins (with a warning: two
+// behaviours for one number is a mistake in the behaviour code). A type without a registered
+// class has no behaviour, and its hooks are skipped.
+//
+// A registration in a static library is kept only when the linker keeps its object file: a
+// library that holds nothing but registrations must be linked whole.
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "sim/enums/CharacterBuffType.h"
+
+namespace Sim {
+
+class Frame;
+struct Character;
+struct CharacterBuff;
+
+class Buff {
+public:
+    virtual ~Buff() = default;
+
+    // An entry is being removed: by a hooked removal (RemoveBuff with a source, RemoveAllBuffs),
+    // by cleansing, or when the character system collects it. cancel is false on entry; a
+    // behaviour that sets it keeps its entry. The base does nothing.
+    virtual void OnDestroy(Frame& f, CharacterBuff& buff, Character& character, bool& cancel) const;
+
+    // The behaviour registered for the type, or null.
+    static const Buff* Get(std::int32_t type);
+    static const Buff* Get(Sim::CharacterBuffType type) { return Get(static_cast<std::int32_t>(type)); }
+};
+
+// The registrations, in the order they were made (within a file, definition order).
+class BuffRegistry {
+public:
+    using Factory = std::unique_ptr<Buff> (*)();
+    struct Entry {
+        std::int32_t Type;
+        Factory Make;
+    };
+
+    // Adds a registration; false when make is empty or the registry has already been built
+    // (a registration made after the first Buff::Get would change behaviour mid-match, so it is
+    // refused with an error line).
+    static bool Add(std::int32_t type, Factory make);
+    static const std::vector<Entry>& Entries();
+};
+
+}  // namespace Sim
+
+#define RK_BUFF_CONCAT_(a, b) a##b
+#define RK_BUFF_CONCAT(a, b) RK_BUFF_CONCAT_(a, b)
+
+// Registers Class (default-constructible, derived from Sim::Buff) as the behaviour of the buff
+// type number TypeNumber. Once per class and number, at namespace scope of a .cpp file.
+#define RK_REGISTER_BUFF(Class, TypeNumber)                                                                   \
+    static_assert(std::is_base_of_v<::Sim::Buff, Class> && !std::is_same_v<::Sim::Buff, Class>,               \
+                  #Class " must derive from Sim::Buff");                                                      \
+    [[maybe_unused]] static const bool RK_BUFF_CONCAT(rkBuffRegistered_, __COUNTER__) = ::Sim::BuffRegistry::Add( \
+        static_cast<std::int32_t>(TypeNumber), +[]() -> std::unique_ptr<::Sim::Buff> { return std::make_unique<Class>(); })
