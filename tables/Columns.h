@@ -21,6 +21,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +34,7 @@
 #include "tables/Real.h"
 #include "tables/TableReader.h"
 #include "tables/TableWriter.h"
+#include "tables/Utf8.h"
 
 namespace rk::tables {
 
@@ -53,51 +56,136 @@ constexpr Column<Row, T> Col(std::string_view name, T Row::*member) {
 
 // How one value type is stored. MinBytes is the least a value takes in the file; it bounds
 // array counts and row counts against the data left.
+//
+// Each codec reads a value twice over: Read through the TableReader, which checks every byte
+// and reports any fault, and Fast, the loader's path, which decodes from a plain pointer into
+// [p, end) and returns the byte after the value, or nullptr for anything but a plainly
+// well-formed value (cut short, a string to repair, a date out of range, ...). Fast reports
+// nothing and accepts nothing that Read refuses: the loader reads a row that Fast gives up on
+// again with Read, which gives the error, or the repaired text.
+//
+// A type whose values all take exactly MinBytes and are taken as they are also has Decode,
+// which reads one value from bytes known to be there (an array of such values is checked at
+// once).
 template <typename T, typename = void>
 struct Codec;
 
+template <typename T>
+concept FixedSizeValue = requires(const std::uint8_t* p, T& v) { Codec<T>::Decode(p, v); };
+
+template <typename Derived, std::size_t Bytes>
+struct FixedCodec {
+    static constexpr std::size_t MinBytes = Bytes;
+    template <typename T>
+    static const std::uint8_t* Fast(const std::uint8_t* p, const std::uint8_t* end, T& v) {
+        if (static_cast<std::size_t>(end - p) < Bytes) [[unlikely]]
+            return nullptr;
+        Derived::Decode(p, v);
+        return p + Bytes;
+    }
+};
+
 template <>
-struct Codec<std::int32_t> {
-    static constexpr std::size_t MinBytes = 4;
+struct Codec<std::int32_t> : FixedCodec<Codec<std::int32_t>, 4> {
     static void Read(TableReader& r, std::int32_t& v) { v = r.ReadInt32(); }
+    static void Decode(const std::uint8_t* p, std::int32_t& v) { std::memcpy(&v, p, 4); }
     static void Write(TableWriter& w, std::int32_t v) { w.WriteInt32(v); }
 };
 template <>
-struct Codec<bool> {
-    static constexpr std::size_t MinBytes = 1;
+struct Codec<bool> : FixedCodec<Codec<bool>, 1> {
     static void Read(TableReader& r, bool& v) { v = r.ReadBoolean(); }
+    static void Decode(const std::uint8_t* p, bool& v) { v = *p != 0; }
     static void Write(TableWriter& w, bool v) { w.WriteBoolean(v); }
 };
 template <>
-struct Codec<float> {
-    static constexpr std::size_t MinBytes = 4;
+struct Codec<float> : FixedCodec<Codec<float>, 4> {
     static void Read(TableReader& r, float& v) { v = r.ReadSingle(); }
+    static void Decode(const std::uint8_t* p, float& v) { std::memcpy(&v, p, 4); }
     static void Write(TableWriter& w, float v) { w.WriteSingle(v); }
 };
 template <>
 struct Codec<std::string> {
     static constexpr std::size_t MinBytes = 1;
     static void Read(TableReader& r, std::string& v) { r.ReadString(v); }
+    static const std::uint8_t* Fast(const std::uint8_t* p, const std::uint8_t* end, std::string& v) {
+        if (p == end) [[unlikely]]
+            return nullptr;
+        std::size_t n = *p++;
+        if (n >= 0x80) {
+            // The longer forms of the 7-bit length, as TableReader reads them.
+            n &= 0x7F;
+            for (int i = 1;; ++i) {
+                if (p == end) return nullptr;
+                const std::size_t b = *p++;
+                if (i == 4) {
+                    if (b > 0x07) return nullptr;  // wider than 32 bits, or a negative length
+                    n |= b << 28;
+                    break;
+                }
+                n |= (b & 0x7F) << (7 * i);
+                if (!(b & 0x80)) break;
+            }
+        }
+        if (static_cast<std::size_t>(end - p) < n) return nullptr;
+        const char* text = reinterpret_cast<const char*>(p);
+        if (!IsShortAscii(text, n, reinterpret_cast<const char*>(end)) &&
+            !IsValidUtf8InBuffer(text, n, reinterpret_cast<const char*>(end)))
+            return nullptr;
+        // Built anew and moved in, which costs less than assign's general path.
+        std::string made(text, n);
+        std::destroy_at(&v);
+        std::construct_at(&v, std::move(made));
+        return p + n;
+    }
     static void Write(TableWriter& w, const std::string& v) { w.WriteString(v); }
+
+private:
+    // Whether the text is at most 16 bytes of ASCII, told from two words read in place when
+    // the buffer goes on far enough.
+    static bool IsShortAscii(const char* p, std::size_t n, const char* end) {
+        if (n > 16 || end - p < 16) return false;
+        std::uint64_t a, b;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + 8, 8);
+        const std::uint64_t keepA = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+        const std::uint64_t keepB = n >= 16 ? ~std::uint64_t{0} : n <= 8 ? 0 : (std::uint64_t{1} << (8 * (n - 8))) - 1;
+        return (((a & keepA) | (b & keepB)) & 0x8080808080808080ULL) == 0;
+    }
 };
 template <>
-struct Codec<Real> {
-    static constexpr std::size_t MinBytes = 12;
+struct Codec<Real> : FixedCodec<Codec<Real>, 12> {
     static void Read(TableReader& r, Real& v) { v = r.ReadReal(); }
+    static void Decode(const std::uint8_t* p, Real& v) {
+        std::memcpy(&v.Float, p, 4);
+        std::memcpy(&v.RawFP, p + 4, 8);
+    }
     static void Write(TableWriter& w, const Real& v) { w.WriteReal(v); }
 };
 template <>
 struct Codec<DateTime> {
     static constexpr std::size_t MinBytes = 8;
     static void Read(TableReader& r, DateTime& v) { v = r.ReadDateTime(); }
+    static const std::uint8_t* Fast(const std::uint8_t* p, const std::uint8_t* end, DateTime& v) {
+        if (end - p < 8) return nullptr;
+        std::int64_t binary;
+        std::memcpy(&binary, p, 8);
+        const auto d = DateTime::FromBinary(binary);
+        if (!d) return nullptr;
+        v = *d;
+        return p + 8;
+    }
     static void Write(TableWriter& w, const DateTime& v) { w.WriteDateTime(v); }
 };
 // An enumeration is its Int32 value; a value that names no member is kept as read.
 template <typename E>
-struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : FixedCodec<Codec<E>, 4> {
     static_assert(sizeof(E) == 4, "enumeration columns are stored as Int32");
-    static constexpr std::size_t MinBytes = 4;
     static void Read(TableReader& r, E& v) { v = static_cast<E>(r.ReadInt32()); }
+    static void Decode(const std::uint8_t* p, E& v) {
+        std::int32_t raw;
+        std::memcpy(&raw, p, 4);
+        v = static_cast<E>(raw);
+    }
     static void Write(TableWriter& w, E v) { w.WriteInt32(static_cast<std::int32_t>(v)); }
 };
 template <typename T>
@@ -106,12 +194,50 @@ struct Codec<std::vector<T>> {
     static void Read(TableReader& r, std::vector<T>& v) {
         const std::size_t n = r.ReadArrayCount(Codec<T>::MinBytes);
         v.clear();
-        v.resize(n);
-        for (auto& item : v) Codec<T>::Read(r, item);
+        if constexpr (FixedSizeValue<T>) {
+            // The count was checked against the data left, so all items are there.
+            const std::uint8_t* p = r.ReadBytes(n * Codec<T>::MinBytes);
+            v.resize(n);
+            DecodeItems(p, n, v);
+        } else {
+            v.resize(n);
+            for (auto& item : v) Codec<T>::Read(r, item);
+        }
+    }
+    static const std::uint8_t* Fast(const std::uint8_t* p, const std::uint8_t* end, std::vector<T>& v) {
+        if (end - p < 4) return nullptr;
+        std::int32_t count;
+        std::memcpy(&count, p, 4);
+        p += 4;
+        // The same bound as ReadArrayCount: no allocation beyond what the data left can back.
+        if (count < 0 || static_cast<std::size_t>(count) > static_cast<std::size_t>(end - p) / Codec<T>::MinBytes)
+            return nullptr;
+        const auto n = static_cast<std::size_t>(count);
+        std::vector<T> made(n);
+        if constexpr (FixedSizeValue<T>) {
+            DecodeItems(p, n, made);
+            p += n * Codec<T>::MinBytes;
+        } else {
+            for (auto& item : made)
+                if (!(p = Codec<T>::Fast(p, end, item))) return nullptr;
+        }
+        v = std::move(made);
+        return p;
     }
     static void Write(TableWriter& w, const std::vector<T>& v) {
         w.WriteArrayCount(v.size());
         for (const auto& item : v) Codec<T>::Write(w, item);
+    }
+
+private:
+    static_assert(Codec<T>::MinBytes > 0);
+    // n items of a fixed size from bytes known to be there, into v of size n.
+    static void DecodeItems(const std::uint8_t* p, std::size_t n, std::vector<T>& v) {
+        if constexpr (std::is_trivially_copyable_v<T> && !std::is_same_v<T, bool> && sizeof(T) == Codec<T>::MinBytes) {
+            if (n > 0) std::memcpy(v.data(), p, n * sizeof(T));  // stored as in memory (little-endian)
+        } else {
+            for (std::size_t i = 0; i < n; ++i) Codec<T>::Decode(p + i * Codec<T>::MinBytes, v[i]);
+        }
     }
 };
 // No table has a Boolean array, and std::vector<bool> is no container of bool: left undefined
@@ -123,6 +249,11 @@ struct Codec<std::array<T, N>> {
     static constexpr std::size_t MinBytes = N * Codec<T>::MinBytes;
     static void Read(TableReader& r, std::array<T, N>& v) {
         for (auto& item : v) Codec<T>::Read(r, item);
+    }
+    static const std::uint8_t* Fast(const std::uint8_t* p, const std::uint8_t* end, std::array<T, N>& v) {
+        for (auto& item : v)
+            if (!(p = Codec<T>::Fast(p, end, item))) return nullptr;
+        return p;
     }
     static void Write(TableWriter& w, const std::array<T, N>& v) {
         for (const auto& item : v) Codec<T>::Write(w, item);
@@ -159,6 +290,18 @@ void ReadRow(TableReader& r, Row& row) {
     });
 }
 
+// The loader's row decoder (see Codec): the byte after the row, or nullptr when the row must
+// be read again with ReadRow.
+template <DeclaredRow Row>
+const std::uint8_t* FastRow(const std::uint8_t* p, const std::uint8_t* end, Row& row) {
+    std::apply(
+        [&](const auto&... c) {
+            (void)(... && (p = Codec<typename std::remove_cvref_t<decltype(c)>::ValueType>::Fast(p, end, row.*(c.member))));
+        },
+        ColumnsOf<Row>);
+    return p;
+}
+
 template <DeclaredRow Row>
 void WriteRow(TableWriter& w, const Row& row) {
     ForEachColumn<Row>([&](const auto& c) {
@@ -176,7 +319,21 @@ std::vector<Row> ReadRows(TableReader& r) {
     // Reserve only what the data left could hold, so a bad count cannot size an allocation.
     constexpr std::size_t minRow = MinRowBytes<Row>() > 0 ? MinRowBytes<Row>() : 1;
     rows.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), r.Remaining() / minRow));
-    for (std::int32_t i = 0; i < count; ++i) ReadRow(r, rows.emplace_back());
+    const std::uint8_t* const begin = r.Data().data();
+    const std::uint8_t* const end = begin + r.Data().size();
+    const std::uint8_t* p = begin + r.Position();
+    for (std::int32_t i = 0; i < count; ++i) {
+        Row& row = rows.emplace_back();
+        const std::uint8_t* next = FastRow(p, end, row);
+        if (!next) [[unlikely]] {
+            // Read again, checking every value: the error, or the row with its text repaired.
+            r.Seek(static_cast<std::size_t>(p - begin));
+            ReadRow(r, row);
+            next = begin + r.Position();
+        }
+        p = next;
+    }
+    r.Seek(static_cast<std::size_t>(p - begin));
     return rows;
 }
 

@@ -5,8 +5,10 @@
 // Lookups follow one pattern: a unique index gives the first row in file order of a key (or
 // nullptr), a grouped index gives all rows of a key in file order (or nullptr, never an empty
 // group). No lookup throws on an absent key. String keys compare by exact bytes.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -23,74 +25,132 @@ namespace rk::tables {
 
 namespace index_detail {
 
-// Keys as the index stores them: string keys as views of the rows' own strings (rows never
-// move or change once the table is built), other keys as they are.
+// Keys as an index looks them up: string keys as views (the index keeps views of the rows' own
+// strings, which never move or change once the table is built), other keys as they are. The
+// hash is spread into the high bits, which pick the slot.
 template <typename K>
 struct KeyOf {
-    using Stored = K;
     using Lookup = K;
-    static std::size_t Hash(K key) noexcept {
+    static std::uint64_t Hash(K key) noexcept {
         // Fibonacci hashing spreads sequential ids over the table.
-        return static_cast<std::size_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(key)) *
-                                        0x9E3779B97F4A7C15ULL >> 16);
+        return static_cast<std::uint64_t>(static_cast<std::int64_t>(key)) * 0x9E3779B97F4A7C15ULL;
     }
 };
 template <>
 struct KeyOf<std::string> {
-    using Stored = std::string_view;
     using Lookup = std::string_view;
-    static std::size_t Hash(std::string_view key) noexcept { return std::hash<std::string_view>{}(key); }
+    static std::uint64_t Hash(std::string_view key) noexcept {
+        const char* p = key.data();
+        std::size_t n = key.size();
+        std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ n;
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            h = (h ^ w) * 0xBF58476D1CE4E5B9ULL;
+            h ^= h >> 31;
+        }
+        std::uint64_t w = 0;
+        for (std::size_t i = 0; i < n; ++i) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+        h = (h ^ w) * 0x94D049BB133111EBULL;
+        h ^= h >> 32;
+        return h * 0x9E3779B97F4A7C15ULL;
+    }
 };
 
-// An open-addressing hash map built once from all its entries and never changed: one
-// allocation, lookups without allocation.
-template <typename K, typename V>
-class FrozenMap {
+// One slot of an index's hash table: a key and 1 + the number of the entry it leads to (0 marks
+// an empty slot). A string key is held as the address and size of the row's string.
+template <typename K>
+struct Slot {
+    K key{};
+    std::uint32_t ref = 0;
+    static Slot Make(K k, std::uint32_t r) { return Slot{k, r}; }
+    bool Holds(K k) const { return key == k; }
+};
+template <>
+struct Slot<std::string> {
+    const char* data = nullptr;
+    std::uint32_t size = 0;
+    std::uint32_t ref = 0;
+    static Slot Make(std::string_view k, std::uint32_t r) {
+        if (k.size() > UINT32_MAX) throw std::length_error("index key longer than 4 GiB");
+        return Slot{k.data(), static_cast<std::uint32_t>(k.size()), r};
+    }
+    bool Holds(std::string_view k) const { return k.size() == size && (size == 0 || std::memcmp(k.data(), data, size) == 0); }
+};
+
+// An open-addressing hash table from keys to entry numbers, filled once when an index is built
+// and never changed after: one allocation, compact slots, lookups without allocation.
+template <typename K>
+class SlotTable {
 public:
-    using Stored = typename KeyOf<K>::Stored;
     using Lookup = typename KeyOf<K>::Lookup;
 
-    void Reserve(std::size_t n) {
+    // The number of slots for n keys: a power of two, at most three quarters full (probes stay
+    // short: eight slots of a 32-bit key share a cache line).
+    static std::size_t CapacityFor(std::size_t n) {
         std::size_t cap = 8;
-        while (cap < n + n / 2 + 1) cap <<= 1;
-        slots_.assign(cap, Slot{});
+        while (cap < n + n / 3 + 1) cap <<= 1;
+        return cap;
+    }
+    // Empties the table and makes room for n keys.
+    void Reserve(std::size_t n) {
+        const std::size_t cap = CapacityFor(n);
+        slots_.assign(cap, Slot<K>{});
         mask_ = cap - 1;
+        shift_ = 64 - std::countr_zero(cap);
     }
-    // Inserts when absent; returns the value of the key either way.
-    V& TryEmplace(Stored key, const V& value, bool& inserted) {
-        std::size_t i = KeyOf<K>::Hash(key) & mask_;
-        while (slots_[i].used) {
-            if (slots_[i].key == key) {
-                inserted = false;
-                return slots_[i].value;
-            }
+    std::size_t Capacity() const { return slots_.size(); }
+    // The entry of the key; when absent, the key is added with entry `ref` (never 0).
+    std::uint32_t FindOrAdd(Lookup key, std::uint32_t ref) { return FindOrAddAt(key, Home(key), ref); }
+    // FindOrAdd for the keys of items 0 … n-1 in order: keyAt(i) is the key of item i, newRef()
+    // the entry its key gets when it is new, and found(i, entry) receives the entry of item i.
+    // The slots of the next few keys are fetched ahead, as the table is larger than the cache.
+    template <typename KeyAt, typename NewRef, typename Found>
+    void AddAll(std::size_t n, KeyAt&& keyAt, NewRef&& newRef, Found&& found) {
+        constexpr std::size_t kAhead = 8;
+        std::size_t home[kAhead];
+        const auto fetch = [&](std::size_t i) {
+            home[i % kAhead] = Home(keyAt(i));
+            __builtin_prefetch(&slots_[home[i % kAhead]]);
+        };
+        for (std::size_t i = 0; i < n && i < kAhead; ++i) fetch(i);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t at = home[i % kAhead];
+            if (i + kAhead < n) fetch(i + kAhead);
+            found(i, FindOrAddAt(keyAt(i), at, newRef()));
+        }
+    }
+    // The entry of the key, or 0.
+    std::uint32_t Find(Lookup key) const {
+        if (slots_.empty()) return 0;
+        std::size_t i = Home(key);
+        while (slots_[i].ref != 0) {
+            if (slots_[i].Holds(key)) return slots_[i].ref;
             i = (i + 1) & mask_;
         }
-        slots_[i] = Slot{key, value, true};
-        ++size_;
-        inserted = true;
-        return slots_[i].value;
+        return 0;
     }
-    const V* Find(Lookup key) const {
-        if (size_ == 0) return nullptr;
-        std::size_t i = KeyOf<K>::Hash(key) & mask_;
-        while (slots_[i].used) {
-            if (slots_[i].key == key) return &slots_[i].value;
-            i = (i + 1) & mask_;
-        }
-        return nullptr;
-    }
-    std::size_t Size() const { return size_; }
+
 private:
-    struct Slot {
-        Stored key{};
-        V value{};
-        bool used = false;
-    };
-    std::vector<Slot> slots_;
+    std::size_t Home(Lookup key) const { return static_cast<std::size_t>(KeyOf<K>::Hash(key) >> shift_); }
+    std::uint32_t FindOrAddAt(Lookup key, std::size_t i, std::uint32_t ref) {
+        while (slots_[i].ref != 0) {
+            if (slots_[i].Holds(key)) return slots_[i].ref;
+            i = (i + 1) & mask_;
+        }
+        slots_[i] = Slot<K>::Make(key, ref);
+        return ref;
+    }
+
+    std::vector<Slot<K>> slots_;
     std::size_t mask_ = 0;
-    std::size_t size_ = 0;
+    int shift_ = 63;
 };
+
+// Entry numbers are 32-bit: a table file holds at most 2^31 - 1 rows.
+inline void CheckIndexSize(std::size_t rows) {
+    if (rows >= UINT32_MAX) throw std::length_error("too many rows for an index");
+}
 
 // A string key is stored as a view of the row's own string, so a key function must return a
 // reference into the row, never a computed string.
@@ -107,28 +167,37 @@ public:
     using Lookup = typename index_detail::KeyOf<K>::Lookup;
 
     const Row* Get(Lookup key) const {
-        const Row* const* row = map_.Find(key);
-        return row ? *row : nullptr;
+        const std::uint32_t ref = table_.Find(key);
+        return ref ? rows_ + (ref - 1) : nullptr;
     }
     bool TryGet(Lookup key, const Row*& row) const {
         row = Get(key);
         return row != nullptr;
     }
-    std::size_t Size() const { return map_.Size(); }
+    std::size_t Size() const { return size_; }
 
     // First row wins: a later row with the same key is skipped.
     template <typename KeyFn>
     static UniqueIndex Build(const std::vector<Row>& rows, KeyFn keyOf) {
         static_assert(index_detail::KeyLivesInRow<K, KeyFn, Row>(), "a string key must be a column of the row");
+        index_detail::CheckIndexSize(rows.size());
         UniqueIndex index;
-        index.map_.Reserve(rows.size());
-        bool inserted;
-        for (const Row& row : rows) index.map_.TryEmplace(std::invoke(keyOf, row), &row, inserted);
+        index.rows_ = rows.data();
+        index.table_.Reserve(rows.size());
+        std::uint32_t next = 1;
+        index.table_.AddAll(
+            rows.size(), [&](std::size_t i) -> Lookup { return std::invoke(keyOf, rows[i]); }, [&] { return next; },
+            [&](std::size_t, std::uint32_t ref) {
+                if (ref == next) ++index.size_;
+                ++next;
+            });
         return index;
     }
 
 private:
-    index_detail::FrozenMap<K, const Row*> map_;
+    index_detail::SlotTable<K> table_;  // key -> 1 + row number
+    const Row* rows_ = nullptr;
+    std::size_t size_ = 0;
 };
 
 // The rows of one key of a grouped index, in file order; never empty.
@@ -166,45 +235,60 @@ public:
     GroupedIndex& operator=(GroupedIndex&&) noexcept = default;
 
     // The rows of the key in file order, or nullptr when no row has it.
-    const RowGroup<Row>* Get(Lookup key) const { return map_.Find(key); }
+    const RowGroup<Row>* Get(Lookup key) const {
+        const std::uint32_t ref = table_.Find(key);
+        return ref ? &groups_[ref - 1] : nullptr;
+    }
     bool TryGet(Lookup key, const RowGroup<Row>*& rows) const {
         rows = Get(key);
         return rows != nullptr;
     }
-    std::size_t Size() const { return map_.Size(); }
+    std::size_t Size() const { return groups_.size(); }
 
     template <typename KeyFn>
     static GroupedIndex Build(const std::vector<Row>& rows, KeyFn keyOf) {
         static_assert(index_detail::KeyLivesInRow<K, KeyFn, Row>(), "a string key must be a column of the row");
+        index_detail::CheckIndexSize(rows.size());
         // Number the keys in order of first appearance and count their rows; lay the groups
         // out back to back in one array; fill each in file order.
-        index_detail::FrozenMap<K, std::size_t> number;
-        number.Reserve(rows.size());
-        std::vector<std::size_t> groupOf(rows.size());
-        std::vector<std::size_t> count;
-        bool inserted;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            groupOf[i] = number.TryEmplace(std::invoke(keyOf, rows[i]), count.size(), inserted);
-            if (inserted) count.push_back(0);
-            ++count[groupOf[i]];
-        }
-        std::vector<std::size_t> start(count.size());
-        for (std::size_t g = 1; g < count.size(); ++g) start[g] = start[g - 1] + count[g - 1];
         GroupedIndex index;
+        index.table_.Reserve(rows.size());
+        std::vector<std::uint32_t> groupOf(rows.size());
+        std::vector<std::uint32_t> count;
+        count.reserve(rows.size());
+        index.table_.AddAll(
+            rows.size(), [&](std::size_t i) -> Lookup { return std::invoke(keyOf, rows[i]); },
+            [&] { return static_cast<std::uint32_t>(count.size() + 1); },
+            [&](std::size_t i, std::uint32_t ref) {
+                const std::uint32_t g = ref - 1;
+                if (g == count.size()) count.push_back(0);
+                ++count[g];
+                groupOf[i] = g;
+            });
         index.rows_.resize(rows.size());
-        std::vector<std::size_t> next = start;
-        for (std::size_t i = 0; i < rows.size(); ++i) index.rows_[next[groupOf[i]]++] = &rows[i];
-        index.map_.Reserve(count.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const std::size_t g = groupOf[i];
-            index.map_.TryEmplace(std::invoke(keyOf, rows[i]), RowGroup<Row>(index.rows_.data() + start[g], count[g]),
-                                  inserted);
+        index.groups_.reserve(count.size());
+        std::uint32_t start = 0;
+        for (std::uint32_t& c : count) {
+            index.groups_.emplace_back(index.rows_.data() + start, c);
+            const std::uint32_t size = c;
+            c = start;  // from here on: where the group's next row goes
+            start += size;
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i) index.rows_[count[groupOf[i]]++] = &rows[i];
+        // With many rows per key, a table sized for the rows is mostly empty: size it anew.
+        if (index_detail::SlotTable<K>::CapacityFor(count.size()) < index.table_.Capacity()) {
+            index_detail::SlotTable<K> fitted;
+            fitted.Reserve(count.size());
+            for (std::size_t g = 0; g < index.groups_.size(); ++g)
+                fitted.FindOrAdd(std::invoke(keyOf, *index.groups_[g].front()), static_cast<std::uint32_t>(g + 1));
+            index.table_ = std::move(fitted);
         }
         return index;
     }
 
 private:
-    index_detail::FrozenMap<K, RowGroup<Row>> map_;
+    index_detail::SlotTable<K> table_;  // key -> 1 + group number
+    std::vector<RowGroup<Row>> groups_;
     std::vector<const Row*> rows_;  // every group, back to back
 };
 

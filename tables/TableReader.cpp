@@ -34,7 +34,7 @@ std::int32_t TableReader::Read7BitLength() {
     return static_cast<std::int32_t>(value);
 }
 
-void TableReader::ReadString(std::string& out) {
+void TableReader::ReadStringSlow(std::string& out) {
     const std::size_t start = pos_;
     const std::int32_t length = Read7BitLength();
     if (length < 0) Fail(start, TableFault::InvalidStringLength, fmt::format("string length {}", length));
@@ -49,12 +49,6 @@ void TableReader::ReadString(std::string& out) {
         out = SanitizeUtf8(bytes);
 }
 
-std::string TableReader::ReadString() {
-    std::string s;
-    ReadString(s);
-    return s;
-}
-
 DateTime TableReader::ReadDateTime() {
     const std::size_t start = pos_;
     const std::int64_t binary = ReadInt64();
@@ -63,7 +57,7 @@ DateTime TableReader::ReadDateTime() {
     return *d;
 }
 
-std::size_t TableReader::ReadArrayCount(std::size_t minItemBytes) {
+std::size_t TableReader::ReadArrayCountSlow(std::size_t minItemBytes) {
     const std::size_t start = pos_;
     const std::int32_t count = ReadInt32();
     if (count < 0) Fail(start, TableFault::Overflow, fmt::format("negative array count {}", count));

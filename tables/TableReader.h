@@ -12,6 +12,7 @@
 #include "tables/DateTime.h"
 #include "tables/Real.h"
 #include "tables/TableError.h"
+#include "tables/Utf8.h"
 
 namespace rk::tables {
 
@@ -25,6 +26,9 @@ public:
     std::size_t Position() const { return pos_; }
     std::size_t Remaining() const { return data_.size() - pos_; }
     std::span<const std::uint8_t> Data() const { return data_; }
+    // Moves to a position within the data (at most its size), where a caller that decoded the
+    // bytes before it itself goes on reading.
+    void Seek(std::size_t position) { pos_ = position <= data_.size() ? position : data_.size(); }
 
     std::int32_t ReadInt32() {
         Need(4);
@@ -54,8 +58,27 @@ public:
     }
     // A 7-bit-encoded byte length (at most 5 bytes, 32 bits), then that many bytes of UTF-8.
     // Malformed UTF-8 is replaced by U+FFFD.
-    std::string ReadString();
-    void ReadString(std::string& out);
+    std::string ReadString() {
+        std::string s;
+        ReadString(s);
+        return s;
+    }
+    void ReadString(std::string& out) {
+        // Most strings are shorter than 128 bytes (a one-byte length) and well-formed.
+        const std::size_t left = Remaining();
+        if (left > 0) [[likely]] {
+            const std::size_t n = data_[pos_];
+            if (n < 0x80 && n < left) [[likely]] {
+                const char* text = reinterpret_cast<const char*>(data_.data() + pos_ + 1);
+                if (IsValidUtf8InBuffer(text, n, reinterpret_cast<const char*>(data_.data() + data_.size()))) [[likely]] {
+                    out.assign(text, n);
+                    pos_ += 1 + n;
+                    return;
+                }
+            }
+        }
+        ReadStringSlow(out);
+    }
     Real ReadReal() {
         const float f = ReadSingle();
         return Real(f, ReadInt64());
@@ -65,7 +88,27 @@ public:
     // An Int32 item count of an array whose items take at least minItemBytes each: a negative
     // count is an overflow, a count the remaining data cannot hold an end of data (so no
     // allocation is ever sized by a count the file cannot back).
-    std::size_t ReadArrayCount(std::size_t minItemBytes);
+    std::size_t ReadArrayCount(std::size_t minItemBytes) {
+        if (Remaining() >= 4) [[likely]] {
+            std::uint32_t v;
+            std::memcpy(&v, data_.data() + pos_, 4);
+            const auto count = static_cast<std::int32_t>(v);
+            if (count >= 0 && (minItemBytes == 0 || static_cast<std::size_t>(count) <= (Remaining() - 4) / minItemBytes))
+                [[likely]] {
+                pos_ += 4;
+                return static_cast<std::size_t>(count);
+            }
+        }
+        return ReadArrayCountSlow(minItemBytes);
+    }
+
+    // The next n bytes, which the caller decodes itself (fails as any value cut short would).
+    const std::uint8_t* ReadBytes(std::size_t n) {
+        Need(n);
+        const std::uint8_t* p = data_.data() + pos_;
+        pos_ += n;
+        return p;
+    }
 
     [[noreturn]] void Fail(std::size_t offset, TableFault fault, std::string detail) const;
 
@@ -76,6 +119,8 @@ private:
     }
     [[noreturn]] void FailEnd(std::size_t n) const;
     std::int32_t Read7BitLength();
+    void ReadStringSlow(std::string& out);
+    std::size_t ReadArrayCountSlow(std::size_t minItemBytes);
 
     std::span<const std::uint8_t> data_;
     std::size_t pos_ = 0;

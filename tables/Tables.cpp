@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <streambuf>
 
 #include "platform/base/Log.h"
 #include "tables/AllTables.h"
@@ -67,7 +68,29 @@ rk::tables::LoadResult Tables::Load_Seperate(std::span<const std::uint8_t> file,
 
 rk::tables::LoadResult Tables::Load_Seperate(std::istream& stream, std::string_view fileName) {
     if (!IsDeclared(fileName)) return Load_Seperate(std::span<const std::uint8_t>(), fileName);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    // Read into one buffer: sized once when the stream can tell how much is left, then taken in
+    // large pieces to its end (all of it so when the stream cannot seek).
+    std::vector<std::uint8_t> bytes;
+    if (!stream.rdbuf()) return Load_Seperate(std::span<const std::uint8_t>(bytes), fileName);
+    std::streambuf& in = *stream.rdbuf();
+    const auto here = in.pubseekoff(0, std::ios::cur, std::ios::in);
+    if (here != std::streampos(-1)) {
+        const auto end = in.pubseekoff(0, std::ios::end, std::ios::in);
+        in.pubseekpos(here, std::ios::in);
+        if (end != std::streampos(-1) && end > here) bytes.resize(static_cast<std::size_t>(end - here));
+    }
+    std::size_t size = 0;
+    for (;;) {
+        if (size == bytes.size()) {
+            if (std::streambuf::traits_type::eq_int_type(in.sgetc(), std::streambuf::traits_type::eof())) break;
+            bytes.resize(std::max<std::size_t>(bytes.size() * 2, 1 << 16));
+        }
+        const std::streamsize got =
+            in.sgetn(reinterpret_cast<char*>(bytes.data() + size), static_cast<std::streamsize>(bytes.size() - size));
+        if (got <= 0) break;
+        size += static_cast<std::size_t>(got);
+    }
+    bytes.resize(size);
     return Load_Seperate(std::span<const std::uint8_t>(bytes), fileName);
 }
 

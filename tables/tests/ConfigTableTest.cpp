@@ -131,11 +131,29 @@ TEST_F(ConfigTableTest, NamesAreExactAndUnknownNamesChangeNothing) {
         break;
     }
 
-    // The stream form reads from the current position and leaves the stream usable.
+    // The stream form reads from the current position to the end and leaves the stream usable,
+    // from a stream that can tell its size and from one that cannot seek at all.
     std::string bytes(file.begin(), file.end());
     std::istringstream stream(bytes);
     EXPECT_EQ(Tables::Load_Seperate(stream, "Config").rows, 1u);
     EXPECT_NE(Tables::Config(), nullptr);
+
+    struct Unseekable : std::stringbuf {
+        using std::stringbuf::stringbuf;
+        pos_type seekoff(off_type, std::ios::seekdir, std::ios::openmode) override { return pos_type(off_type(-1)); }
+        pos_type seekpos(pos_type, std::ios::openmode) override { return pos_type(off_type(-1)); }
+    };
+    const auto big = ConfigFile(std::vector<ConfigTableRow>(30000, Row("Key", 1, 1)));  // more than one piece
+    for (bool seekable : {true, false}) {
+        const std::string text = "skip" + std::string(big.begin(), big.end());
+        std::stringbuf plain(text);
+        Unseekable unseekable(text);
+        std::istream in(seekable ? static_cast<std::streambuf*>(&plain) : &unseekable);
+        in.ignore(4);
+        EXPECT_EQ(Tables::Load_Seperate(in, "Config").rows, 30000u) << seekable;
+        EXPECT_TRUE(in.good()) << seekable;
+        EXPECT_EQ(in.peek(), std::char_traits<char>::eof()) << seekable;
+    }
 }
 
 TEST(TablesTest, VersionIsTheExpectedTableSet) { EXPECT_EQ(Tables::Version, "1.0.3533"); }

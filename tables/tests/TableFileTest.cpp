@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <limits>
 #include <cstdint>
+#include <limits>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,54 @@ TEST(TableFileTest, HugeCountsFailWithoutHugeAllocations) {
     } catch (const TableLoadError& e) {
         EXPECT_EQ(e.Fault(), TableFault::Overflow);
         EXPECT_EQ(e.Offset(), textsAt);
+    }
+}
+
+// The loader decodes rows on a fast path and reads a row again, checking every value, only
+// when the fast path gives up. Damaged files must come out exactly as the value-by-value reading
+// gives them: the same rows (malformed text repaired), or the same fault at the same offset.
+TEST(TableFileTest, LoadingMatchesTheCheckedReadingOnDamagedFiles) {
+    const auto checked = [](const Bytes& file) {
+        TableReader r(file, "Every");
+        std::vector<EveryKindRow> rows;
+        const std::int32_t count = r.ReadInt32();
+        for (std::int32_t i = 0; i < count; ++i) ReadRow(r, rows.emplace_back());
+        return rows;
+    };
+    std::mt19937 g(11);
+    const Bytes clean = WriteTableFile<EveryKindRow>(fill::RandomRows<EveryKindRow>(12, 9));
+    for (int round = 0; round < 3000; ++round) {
+        Bytes file = clean;
+        for (unsigned n = 1 + g() % 3; n > 0; --n) {
+            const std::size_t at = 4 + g() % (file.size() - 4);  // the row count stays
+            switch (g() % 4) {
+                case 0: file[at] = static_cast<std::uint8_t>(g()); break;
+                case 1: file[at] = static_cast<std::uint8_t>(0x80 | g()); break;  // a length grows, text breaks
+                case 2: file[at] = 0xFF; break;
+                case 3: file.resize(at); break;
+            }
+            if (file.size() <= 4) break;
+        }
+        std::vector<EveryKindRow> expected;
+        std::optional<TableLoadError> expectedError;
+        try {
+            expected = checked(file);
+        } catch (const TableLoadError& e) {
+            expectedError = e;
+        }
+        try {
+            const auto rows = ReadRows<EveryKindRow>(file, "Every");
+            ASSERT_FALSE(expectedError) << "round " << round << ": loaded where the checked reading fails: "
+                                        << expectedError->what();
+            // Compared as written, so that a damaged float that became NaN compares by its bits.
+            ASSERT_EQ(rows.size(), expected.size()) << "round " << round;
+            ASSERT_EQ(WriteTableFile<EveryKindRow>(rows), WriteTableFile<EveryKindRow>(expected)) << "round " << round;
+        } catch (const TableLoadError& e) {
+            ASSERT_TRUE(expectedError) << "round " << round << ": " << e.what();
+            EXPECT_EQ(e.Fault(), expectedError->Fault()) << "round " << round << ": " << e.what();
+            EXPECT_EQ(e.Offset(), expectedError->Offset()) << "round " << round << ": " << e.what();
+            EXPECT_STREQ(e.what(), expectedError->what()) << "round " << round;
+        }
     }
 }
 
