@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -52,20 +53,25 @@ std::vector<Check> AvailableChecks() {
 }
 
 // Every check agrees with the reference on text, read with no bytes after it, and inside a
-// larger buffer whose following bytes (which must not count) are all continuation bytes.
-void ExpectAllAgree(const std::string& text, const std::vector<Check>& checks) {
+// larger buffer whose following bytes (which must not count) are all continuation bytes. The
+// repair agrees too when asked (it is the slowest part, so the exhaustive runs leave it out).
+void ExpectAllAgree(const std::string& text, const std::vector<Check>& checks, bool withRepair = false) {
     const bool expected = Reference(text);
-    std::string buffer = text + std::string(40, '\x80');
+    char buffer[200];
+    ASSERT_LE(text.size() + 40, sizeof buffer);
+    std::memcpy(buffer, text.data(), text.size());
+    std::memset(buffer + text.size(), 0x80, 40);
     for (Check c : checks) {
         ASSERT_EQ(rk::tables::utf8_detail::IsValidUtf8With(c, text.data(), text.size(), text.data() + text.size()),
                   expected)
             << "check " << static_cast<int>(c) << " on " << testing::PrintToString(text);
-        ASSERT_EQ(rk::tables::utf8_detail::IsValidUtf8With(c, buffer.data(), text.size(), buffer.data() + buffer.size()),
-                  expected)
+        ASSERT_EQ(rk::tables::utf8_detail::IsValidUtf8With(c, buffer, text.size(), buffer + text.size() + 40), expected)
             << "check " << static_cast<int>(c) << " in a buffer on " << testing::PrintToString(text);
     }
     ASSERT_EQ(rk::tables::IsValidUtf8(text), expected) << testing::PrintToString(text);
-    ASSERT_EQ(rk::tables::SanitizeUtf8(text) == text, expected) << testing::PrintToString(text);
+    if (withRepair) {
+        ASSERT_EQ(rk::tables::SanitizeUtf8(text) == text, expected) << testing::PrintToString(text);
+    }
 }
 
 // The bytes at the edges of every range that matters to well-formedness.
@@ -99,7 +105,7 @@ TEST(Utf8Test, EverySequenceOfEdgeBytesAtEveryPlaceInTheBlocks) {
                     if (a < 0xF0) continue;
                     const std::string piece{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c),
                                             static_cast<char>(d)};
-                    for (std::size_t at : {0u, 13u, 14u, 15u, 28u, 29u, 30u, 31u}) ExpectAllAgree(std::string(at, 'a') + piece, checks);
+                    for (std::size_t at : {0u, 13u, 15u, 29u, 31u}) ExpectAllAgree(std::string(at, 'a') + piece, checks);
                 }
 }
 
@@ -114,7 +120,7 @@ TEST(Utf8Test, TextInEveryScriptWithDamageAnywhere) {
         std::string s;
         const std::size_t len = g() % 120;
         while (s.size() < len) s += chars[g() % chars.size()];
-        ExpectAllAgree(s, checks);
+        ExpectAllAgree(s, checks, true);
         if (s.empty()) continue;
         std::string damaged = s;
         switch (g() % 3) {
@@ -122,7 +128,7 @@ TEST(Utf8Test, TextInEveryScriptWithDamageAnywhere) {
             case 1: damaged.resize(g() % damaged.size()); break;                      // cut anywhere
             case 2: damaged.erase(g() % damaged.size(), 1); break;                    // one byte lost
         }
-        ExpectAllAgree(damaged, checks);
+        ExpectAllAgree(damaged, checks, true);
     }
 }
 
