@@ -12,6 +12,8 @@
 #include "sim/model/Components.h"
 #include "sim/model/EffectUtilities.h"
 #include "sim/model/Frame.h"
+#include "sim/model/SkillScript.h"
+#include "tables/SkillTables.h"
 #include "tables/BuffTables.h"
 #include "tables/Tables.h"
 
@@ -126,10 +128,14 @@ void Character::OnBuffAdded(Frame& f) {
     if (IsStunned(f) && IsStunable(f) && CurrentSkillID != 0) ExitSkill(f, Sim::ExitSkillCause::OtherCancel);
 }
 
-void Character::ExitSkill(Frame&, Sim::ExitSkillCause) {
+void Character::ExitSkill(Frame& f, Sim::ExitSkillCause cause) {
     if (CurrentSkillID == 0) return;
-    // The skill scripts' OnCancel (for a cause other than None) and OnExit come with the skill
-    // behaviours; without a script the skill only ends.
+    if (const Skill* script = Skill::Get(CurrentSkillID)) {
+        const auto& table = Tables::Skill();
+        const ::SkillTableRow* row = table ? (*table)[CurrentSkillGradeID] : nullptr;
+        if (cause != Sim::ExitSkillCause::None) script->OnCancel(f, row, *this, cause);
+        script->OnExit(f, row, *this);
+    }
     CurrentSkillGradeID = 0;
     CurrentSkillID = 0;
     MoveSkillBeginFrame = 0;

@@ -337,8 +337,10 @@ struct Character {
     // After an entry was added: a character that is now stunned (any stun, not only the new
     // one), can be stunned and plays a skill leaves it (ExitSkill, OtherCancel).
     void OnBuffAdded(Frame& f);
-    // Ends the skill being played: nothing while none plays; otherwise clears the skill's id,
-    // grade id, the moving-skill frame and distance and the position and rotation locks.
+    // Ends the skill being played: nothing while none plays; otherwise the skill's script (when
+    // one is registered) gets OnCancel for a cause other than None, then OnExit, both with the
+    // skill's row (null when missing), and the skill's id, grade id, moving-skill frame and
+    // distance and the position and rotation locks are cleared.
     void ExitSkill(Frame& f, Sim::ExitSkillCause cause);
 
     static constexpr auto Fields() {

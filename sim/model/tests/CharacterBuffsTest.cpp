@@ -5,12 +5,14 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/model/BuffBehaviour.h"
 #include "sim/model/BuffRules.h"
 #include "sim/model/EffectUtilities.h"
 #include "sim/model/Frame.h"
+#include "sim/model/SkillScript.h"
 #include "sim/model/tests/SimModelFixture.h"
 #include "tables/BuffTables.h"
 #include "tables/Tables.h"
@@ -63,6 +65,20 @@ RK_REGISTER_BUFF(RecordingBuff, BT::Silence);
 RK_REGISTER_BUFF(RecordingBuff, BT::BonusHP);
 RK_REGISTER_BUFF(RecordingBuff, BT::Fascination);
 RK_REGISTER_BUFF(KillingBuff, BT::Petrification);
+
+// A skill script that logs how its skill ends ("cancel <cause>", "exit").
+constexpr std::int32_t kScriptedSkill = 9905;
+std::vector<std::string> gSkillEnds;
+class Skill9905 : public Sim::Skill {
+public:
+    void OnCancel(Sim::Frame&, const ::SkillTableRow*, Sim::Character&, Sim::ExitSkillCause cause) const override {
+        gSkillEnds.push_back("cancel " + std::to_string(static_cast<std::int32_t>(cause)));
+    }
+    void OnExit(Sim::Frame&, const ::SkillTableRow*, Sim::Character& c) const override {
+        gSkillEnds.push_back(c.CurrentSkillID == kScriptedSkill ? "exit" : "exit after clearing");
+    }
+};
+RK_REGISTER_SKILL(Skill9905, kScriptedSkill);
 
 // ---- buff table rows ----
 
@@ -486,7 +502,8 @@ TEST_F(BuffOps, StunAddedDuringASkillCancelsIt) {
         SCOPED_TRACE(c.Name);
         const EntityRef e = Spawn();
         Sim::Character& ch = C(e);
-        ch.CurrentSkillID = c.PlaysSkill ? 1050 : 0;
+        ch.CurrentSkillID = c.PlaysSkill ? kScriptedSkill : 0;
+        gSkillEnds.clear();
         for (BT t : c.Before) {
             // Added straight into the list, as if held since before the skill began.
             Sim::CharacterBuff held;
@@ -501,6 +518,8 @@ TEST_F(BuffOps, StunAddedDuringASkillCancelsIt) {
         ASSERT_NE(ch.AddBuff(f(), c.Added, a, NullableFP(FP(1)), FP::One, 1, 0, 0), nullptr);
         const bool left = c.PlaysSkill && ch.CurrentSkillID == 0;
         EXPECT_EQ(left, c.SkillLeft);
+        const std::vector<std::string> ends = c.SkillLeft ? std::vector<std::string>{"cancel 2", "exit"} : std::vector<std::string>{};
+        EXPECT_EQ(gSkillEnds, ends);
         if (c.SkillLeft) {
             EXPECT_EQ(ch.CurrentSkillGradeID, 0);
             EXPECT_EQ(ch.MoveSkillBeginFrame, 0);
@@ -511,6 +530,23 @@ TEST_F(BuffOps, StunAddedDuringASkillCancelsIt) {
             EXPECT_EQ(ch.CurrentSkillGradeID, 10501);
             EXPECT_TRUE(ch.CurrentSkillPositionLock.Value);
         }
+    }
+}
+
+TEST_F(BuffOps, ExitSkillCancelsOnlyForACause) {
+    const std::pair<Sim::ExitSkillCause, std::vector<std::string>> cases[] = {
+        {Sim::ExitSkillCause::None, {"exit"}},
+        {Sim::ExitSkillCause::OwnCancel, {"cancel 1", "exit"}},
+        {Sim::ExitSkillCause::OtherCancel, {"cancel 2", "exit"}},
+    };
+    for (const auto& [cause, ends] : cases) {
+        gSkillEnds.clear();
+        C().CurrentSkillID = kScriptedSkill;
+        C().ExitSkill(f(), cause);
+        EXPECT_EQ(gSkillEnds, ends);
+        EXPECT_EQ(C().CurrentSkillID, 0);
+        C().ExitSkill(f(), cause);  // no skill plays: nothing
+        EXPECT_EQ(gSkillEnds, ends);
     }
 }
 
