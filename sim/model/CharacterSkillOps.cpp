@@ -198,11 +198,13 @@ FP CharacterSkill::GetAimingDistance(Frame& f, FPVector2 position, FP angle, FP 
             for (const FPVector2 edge : {a, m, c}) {
                 if (const auto d = rayHit(position, edge, distance)) return *d;
             }
-            // The chord between the arc's ends. Its hit yields the cosine of the half opening
-            // (aim direction against the first edge), not a distance scaled by `distance`.
+            // The chord between the arc's ends. A hit on it stops the aim at the chord, whose
+            // distance from the position along the aim is distance x cos(half): the aim
+            // direction against the first edge, scaled by the distance (a bare cosine is no
+            // distance in units).
             const FPVector2 chord = (c - a) * distance;
             if (physics.Raycast(position + a * distance, chord.Normalized(), chord.Magnitude(), mask, kAllKinds)) {
-                return FPVector2::Dot(m, a);
+                return FPVector2::Dot(m, a) * distance;
             }
             return distance;
         }

@@ -710,8 +710,9 @@ TEST_F(SkillSlot, ArcAimsTakeTheFirstEdgeThatHits) {
         {"edge A before a nearer centre hit", {{"-5.5", "5.5", "0.5", "0.5"}, {"0", "3.5", "0.5", "0.5"}}, 5 * 1.41421356, 0.01},
         {"the centre when edge A is free", {{"0", "3.5", "0.5", "0.5"}, {"5.5", "5.5", "0.5", "0.5"}}, 3, 0.001},
         {"edge C last", {{"4.5", "4.5", "0.5", "0.5"}}, 4 * 1.41421356, 0.01},
-        // Only the chord between the ends (y = 7.07) meets this wall: the cosine of the half opening.
-        {"chord hit", {{"3", "7.07", "0.3", "0.3"}}, 0.70710678, 0.001},
+        // Only the chord between the ends (y = 7.07) meets this wall: the aim stops at the chord,
+        // distance x cos(half opening) out.
+        {"chord hit", {{"3", "7.07", "0.3", "0.3"}}, 7.0710678, 0.01},
     };
     for (const Case& k : cases) {
         SkillMatch m(k.Walls);
