@@ -15,11 +15,9 @@
 // A registration in a static library is kept only when the linker keeps its object file: a
 // library that holds nothing but registrations must be linked whole.
 #include <cstdint>
-#include <memory>
-#include <type_traits>
-#include <vector>
 
 #include "sim/enums/CharacterBuffType.h"
+#include "sim/model/BehaviourRegistry.h"
 
 namespace Sim {
 
@@ -41,31 +39,8 @@ public:
     static const Buff* Get(Sim::CharacterBuffType type) { return Get(static_cast<std::int32_t>(type)); }
 };
 
-// The registrations, in the order they were made (within a file, definition order).
-class BuffRegistry {
-public:
-    using Factory = std::unique_ptr<Buff> (*)();
-    struct Entry {
-        std::int32_t Type;
-        Factory Make;
-    };
-
-    // Adds a registration; false when make is empty or the registry has already been built
-    // (a registration made after the first Buff::Get would change behaviour mid-match, so it is
-    // refused with an error line).
-    static bool Add(std::int32_t type, Factory make);
-    static const std::vector<Entry>& Entries();
-};
-
 }  // namespace Sim
-
-#define RK_BUFF_CONCAT_(a, b) a##b
-#define RK_BUFF_CONCAT(a, b) RK_BUFF_CONCAT_(a, b)
 
 // Registers Class (default-constructible, derived from Sim::Buff) as the behaviour of the buff
 // type number TypeNumber. Once per class and number, at namespace scope of a .cpp file.
-#define RK_REGISTER_BUFF(Class, TypeNumber)                                                                   \
-    static_assert(std::is_base_of_v<::Sim::Buff, Class> && !std::is_same_v<::Sim::Buff, Class>,               \
-                  #Class " must derive from Sim::Buff");                                                      \
-    [[maybe_unused]] static const bool RK_BUFF_CONCAT(rkBuffRegistered_, __COUNTER__) = ::Sim::BuffRegistry::Add( \
-        static_cast<std::int32_t>(TypeNumber), +[]() -> std::unique_ptr<::Sim::Buff> { return std::make_unique<Class>(); })
+#define RK_REGISTER_BUFF(Class, TypeNumber) RK_REGISTER_BEHAVIOUR_AS(::Sim::Buff, Class, TypeNumber)

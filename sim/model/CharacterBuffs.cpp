@@ -1,5 +1,5 @@
 // Adding, removing, cleansing and suspending the buffs of a Sim::Character, and the operations
-// on one buff entry (BuffRules.h).
+// on one buff entry (CharacterBuffOps.h).
 //
 // Every scan runs from the last entry to the first. Destroy hooks may change the character
 // (even release its buff list, when a hook kills it), so after each hook the list is resolved
@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "sim/model/BuffBehaviour.h"
-#include "sim/model/BuffRules.h"
+#include "sim/model/CharacterBuffOps.h"
 #include "sim/model/Components.h"
 #include "sim/model/EffectUtilities.h"
 #include "sim/model/Frame.h"

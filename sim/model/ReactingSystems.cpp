@@ -11,9 +11,9 @@ void CharacterSystem::OnAdded(Frame& f, EntityRef entity, Character* c) {
     c->BuffsPtr = f.AllocateList<CharacterBuff>(16);
 }
 
-void CharacterSystem::OnRemoved(Frame& f, EntityRef entity, Character* c) {
+void CharacterSystem::OnRemoved(Frame& f, EntityRef, Character* c) {
     if (c->BuffsPtr.Ptr == 0) return;
-    RemoveAllBuffs(f, entity, c);
+    c->RemoveAllBuffs(f);
     f.FreeCollection(c->BuffsPtr);
 }
 

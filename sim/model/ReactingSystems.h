@@ -26,10 +26,6 @@ public:
     void OnAdded(Frame& f, lockstep::EntityRef entity, Character* component) override;
     // With a buff list: removes every buff (RemoveAllBuffs), frees the list, clears the handle.
     void OnRemoved(Frame& f, lockstep::EntityRef entity, Character* component) override;
-
-protected:
-    // Ends every buff of the character before its list is freed; the buff rules override it.
-    virtual void RemoveAllBuffs(Frame&, lockstep::EntityRef, Character*) {}
 };
 
 class SightSystem : public lockstep::SystemBase,

@@ -7,10 +7,9 @@
 // that instance for the match's whole life. A library that holds only registrations must be
 // linked whole so that the linker keeps them.
 #include <cstdint>
-#include <memory>
-#include <type_traits>
 
 #include "sim/enums/SimEnums.h"
+#include "sim/model/BehaviourRegistry.h"
 
 struct SkillTableRow;  // tables/SkillTables.h
 
@@ -21,8 +20,6 @@ struct Character;
 
 class Skill {
 public:
-    using Factory = std::unique_ptr<Skill> (*)();
-
     Skill() = default;
     Skill(const Skill&) = delete;
     Skill& operator=(const Skill&) = delete;
@@ -50,22 +47,12 @@ public:
 
     // The script registered under id; null when there is none.
     static const Skill* Get(std::int32_t id);
-    // Adds (id, make) to the registry. Registration belongs to static initialisation: once Get
-    // has built the instances, a further registration is refused (false, logged as an error), as
-    // is a null factory. A second class under one id replaces the first, with a warning naming
-    // the id, since two scripts for one skill is a mistake in the script code.
-    static bool Register(std::int32_t id, Factory make);
 };
 
 }  // namespace Sim
 
-#define RK_SKILL_CONCAT_(a, b) a##b
-#define RK_SKILL_CONCAT(a, b) RK_SKILL_CONCAT_(a, b)
-
 // Registers Class (default-constructible, derived from Sim::Skill) under the skill id. Use it
-// once per class, at namespace scope of the class's .cpp file.
-#define RK_REGISTER_SKILL(Class, id)                                                                                   \
-    static_assert(std::is_base_of_v<::Sim::Skill, Class> && !std::is_same_v<::Sim::Skill, Class>,                      \
-                  #Class " must derive from Sim::Skill");                                                              \
-    [[maybe_unused]] static const bool RK_SKILL_CONCAT(rkSkillRegistered_, __COUNTER__) =                              \
-        ::Sim::Skill::Register((id), +[]() -> std::unique_ptr<::Sim::Skill> { return std::make_unique<Class>(); })
+// once per class, at namespace scope of the class's .cpp file. Registration belongs to static
+// initialisation (Utilities::BehaviourTable): a later one is refused; of two classes under one
+// id the later replaces the earlier, with a warning.
+#define RK_REGISTER_SKILL(Class, id) RK_REGISTER_BEHAVIOUR_AS(::Sim::Skill, Class, id)

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
-#include "sim/combat/BehaviourRegistry.h"
+#include "sim/model/BehaviourRegistry.h"
 #include "sim/combat/tests/CombatFixture.h"
 
 namespace combattest {

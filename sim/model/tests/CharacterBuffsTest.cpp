@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sim/model/BuffBehaviour.h"
-#include "sim/model/BuffRules.h"
+#include "sim/model/CharacterBuffOps.h"
 #include "sim/model/EffectUtilities.h"
 #include "sim/model/Frame.h"
 #include "sim/model/SkillScript.h"
@@ -409,6 +409,15 @@ TEST_F(BuffOps, RemoveAllBuffsRemovesEveryEffectAtOnce) {
     EXPECT_EQ(gHooks, (std::vector<HookCall>{{BT::Silence, b, 1}, {BT::BonusHP, owner, 1}, {BT::Stun, a, 1}}));
 }
 
+TEST_F(BuffOps, RemovingTheCharacterEndsItsBuffs) {
+    Add(BT::Stun, a, NullableFP(FP(3)), 95);
+    Add(BT::Silence, b, NullableFP(FP(3)), 97);
+    ASSERT_EQ(EffectCount(), 2);
+    f().Remove<Sim::Character>(owner);
+    EXPECT_EQ(EffectCount(), 0);  // the auras went with the buffs
+    EXPECT_EQ(gHooks, (std::vector<HookCall>{{BT::Silence, b, 1}, {BT::Stun, a, 1}}));
+}
+
 TEST_F(BuffOps, HookThatReleasesTheListEndsTheScan) {
     Add(BT::Stun, a);
     Add(BT::Petrification, a);  // its hook releases the list
@@ -705,7 +714,7 @@ TEST(BuffBehaviours, LookUpByTypeNumber) {
     EXPECT_EQ(Sim::Buff::Get(BT::Sneak), nullptr);  // no class: no behaviour
     EXPECT_EQ(Sim::Buff::Get(-1), nullptr);
     // After the first look-up the registry is fixed.
-    EXPECT_FALSE(Sim::BuffRegistry::Add(157, +[]() -> std::unique_ptr<Sim::Buff> { return std::make_unique<RecordingBuff>(); }));
+    EXPECT_FALSE(Sim::Utilities::BehaviourTable<Sim::Buff>::AddKey(157, "RecordingBuff", +[]() -> std::unique_ptr<Sim::Buff> { return std::make_unique<RecordingBuff>(); }));
     EXPECT_EQ(Sim::Buff::Get(BT::Sneak), nullptr);
 }
 

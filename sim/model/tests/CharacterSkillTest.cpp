@@ -510,9 +510,9 @@ TEST(SkillScriptRegistry, GetAndRegister) {
     EXPECT_EQ(Sim::Skill::Get(9101), nullptr);
     EXPECT_EQ(Sim::Skill::Get(0), nullptr);
     // Once the scripts are built a late registration is refused, and so is a null factory.
-    EXPECT_FALSE(Sim::Skill::Register(9400, +[]() -> std::unique_ptr<Sim::Skill> { return std::make_unique<Skill9100>(); }));
+    EXPECT_FALSE(Sim::Utilities::BehaviourTable<Sim::Skill>::AddKey(9400, "Skill9100", +[]() -> std::unique_ptr<Sim::Skill> { return std::make_unique<Skill9100>(); }));
     EXPECT_EQ(Sim::Skill::Get(9400), nullptr);
-    EXPECT_FALSE(Sim::Skill::Register(9500, nullptr));
+    EXPECT_FALSE(Sim::Utilities::BehaviourTable<Sim::Skill>::AddKey(9500, "Skill9500", nullptr));
 }
 
 TEST_F(SkillSlot, AvailabilityWithAndWithoutAScript) {

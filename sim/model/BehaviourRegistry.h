@@ -11,6 +11,7 @@
 // of every registered class with its default constructor. A library holding registrations only
 // (nothing else refers to its objects) must be linked whole
 // ("$<LINK_LIBRARY:WHOLE_ARCHIVE,lib>") so that the linker keeps them.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -48,7 +49,8 @@ constexpr std::optional<std::int32_t> BehaviourKey(std::string_view className, s
     return std::nullopt;
 }
 
-// The registered classes of one base, in registration order (within a file, definition order).
+// The registered classes of one base, in registration order (within a file, definition order),
+// and the shared instances that lookups hand out.
 template <typename Base>
 class BehaviourTable {
 public:
@@ -59,16 +61,43 @@ public:
         Factory Make;
     };
 
-    // Adds the class when its name carries a key; false (left out) otherwise.
+    // Adds the class under the key its name carries; false (left out) when it carries none.
     static bool Add(std::string_view className, std::string_view baseName, Factory make) {
         const auto key = BehaviourKey(UnqualifiedName(className), UnqualifiedName(baseName));
-        if (!key || !make) return false;
-        Entries().push_back(Entry{*key, UnqualifiedName(className), make});
+        if (!key) return false;
+        return AddKey(*key, UnqualifiedName(className), make);
+    }
+
+    // Adds the class under an explicit key. Registration belongs to static initialisation: once
+    // Get has built the shared instances, a further registration would change behaviour mid-match,
+    // so it is refused (false, with an error line), as is a null factory.
+    static bool AddKey(std::int32_t key, std::string_view className, Factory make) {
+        if (!make) {
+            rk::Log::Error("{}no factory for {} under key {}", rk::Log::Prefix("BehaviourTable", "Add"), className, key);
+            return false;
+        }
+        if (Built().load()) {
+            rk::Log::Error("{}{} registered under key {} after the behaviours were built; it is left out",
+                           rk::Log::Prefix("BehaviourTable", "Add"), className, key);
+            return false;
+        }
+        Entries().push_back(Entry{key, className, make});
         return true;
     }
+
     static std::vector<Entry>& Entries() {
         static std::vector<Entry> entries;  // filled during static initialisation, read afterwards
         return entries;
+    }
+
+    // The shared instance registered under key, or null. The instances are made on the first call
+    // (MakeEventInstanceDictionary) and live for the process.
+    static const Base* Get(std::int32_t key);
+
+private:
+    static std::atomic<bool>& Built() {
+        static std::atomic<bool> built{false};
+        return built;
     }
 };
 
@@ -89,6 +118,16 @@ std::map<std::int32_t, std::unique_ptr<T>> MakeEventInstanceDictionary() {
         dictionary[entry.Key] = entry.Make();
     }
     return dictionary;
+}
+
+template <typename Base>
+const Base* BehaviourTable<Base>::Get(std::int32_t key) {
+    static const std::map<std::int32_t, std::unique_ptr<Base>> instances = [] {
+        Built().store(true);
+        return MakeEventInstanceDictionary<Base>();
+    }();
+    const auto it = instances.find(key);
+    return it == instances.end() ? nullptr : it->second.get();
 }
 
 // Walks the entities that have T in storage (entity index) order, skipping those already marked
@@ -114,9 +153,17 @@ bool DestroyIf(lockstep::Frame& f, Predicate&& predicate) {
 #define RK_BEHAVIOUR_CONCAT_(a, b) a##b
 #define RK_BEHAVIOUR_CONCAT(a, b) RK_BEHAVIOUR_CONCAT_(a, b)
 
-// Registers Class (default-constructible, derived from Base) in Base's behaviour table. Use it
-// once per class, at namespace scope of the class's .cpp file.
+// Registers Class (default-constructible, derived from Base) in Base's behaviour table, under the
+// key its name carries. Use it once per class, at namespace scope of the class's .cpp file.
 #define RK_REGISTER_BEHAVIOUR(Base, Class)                                                                          \
     static_assert(std::is_base_of_v<Base, Class> && !std::is_same_v<Base, Class>, #Class " must derive from " #Base); \
     [[maybe_unused]] static const bool RK_BEHAVIOUR_CONCAT(rkBehaviourRegistered_, __COUNTER__) =                  \
         ::Sim::Utilities::BehaviourTable<Base>::Add(#Class, #Base, +[]() -> std::unique_ptr<Base> { return std::make_unique<Class>(); })
+
+// The same under an explicit key (a number that is not in the class name, or one class under
+// several numbers).
+#define RK_REGISTER_BEHAVIOUR_AS(Base, Class, Key)                                                                  \
+    static_assert(std::is_base_of_v<Base, Class> && !std::is_same_v<Base, Class>, #Class " must derive from " #Base); \
+    [[maybe_unused]] static const bool RK_BEHAVIOUR_CONCAT(rkBehaviourRegistered_, __COUNTER__) =                  \
+        ::Sim::Utilities::BehaviourTable<Base>::AddKey(static_cast<std::int32_t>(Key), #Class,                      \
+                                                       +[]() -> std::unique_ptr<Base> { return std::make_unique<Class>(); })
