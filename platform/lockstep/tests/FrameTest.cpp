@@ -4,14 +4,6 @@
 
 using namespace kittest;
 
-namespace {
-struct LogScope {
-    std::vector<std::string> lines;
-    LogScope() { gLog = &lines; }
-    ~LogScope() { gLog = nullptr; }
-};
-}  // namespace
-
 TEST(FrameEntities, CreateDestroyAndStaleReferences) {
     auto ctx = MakeContext({}, 3);
     Frame f(*ctx);

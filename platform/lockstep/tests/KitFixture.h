@@ -40,6 +40,14 @@ inline std::vector<std::string>* gLog = nullptr;
 inline void Note(const std::string& s) {
     if (gLog) gLog->push_back(s);
 }
+// Collects the notes made while it lives.
+struct LogScope {
+    std::vector<std::string> lines;
+    LogScope() { gLog = &lines; }
+    ~LogScope() { gLog = nullptr; }
+    LogScope(const LogScope&) = delete;
+    LogScope& operator=(const LogScope&) = delete;
+};
 inline void Bag::OnRemoved(Frame&, EntityRef, Bag* b) {
     Note("hook:items=" + std::to_string(b->Items.Ptr != 0));
     b->Items.Ptr = 0;

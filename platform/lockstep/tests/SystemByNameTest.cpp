@@ -4,14 +4,6 @@
 
 using namespace kittest;
 
-namespace {
-struct LogScope {
-    std::vector<std::string> lines;
-    LogScope() { gLog = &lines; }
-    ~LogScope() { gLog = nullptr; }
-};
-}  // namespace
-
 TEST(FrameSystems, EnableSafelyByNameFindsTheFirstSystemOfThatName) {
     LogScope log;
     std::vector<std::unique_ptr<SystemBase>> kids;
