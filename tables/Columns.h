@@ -110,21 +110,14 @@ struct Codec<std::string> {
     static const std::uint8_t* Fast(const std::uint8_t* p, const std::uint8_t* end, std::string& v) {
         if (p == end) [[unlikely]]
             return nullptr;
-        std::size_t n = *p++;
-        if (n >= 0x80) {
-            // The longer forms of the 7-bit length, as TableReader reads them.
-            n &= 0x7F;
-            for (int i = 1;; ++i) {
-                if (p == end) return nullptr;
-                const std::size_t b = *p++;
-                if (i == 4) {
-                    if (b > 0x07) return nullptr;  // wider than 32 bits, or a negative length
-                    n |= b << 28;
-                    break;
-                }
-                n |= (b & 0x7F) << (7 * i);
-                if (!(b & 0x80)) break;
-            }
+        std::size_t n = *p;
+        if (n < 0x80) {
+            ++p;
+        } else {
+            // The longer forms of the length; a negative one (above the Int32 range) is a fault.
+            std::uint32_t value = 0;
+            if (Decode7BitLength(p, end, value) != LengthPrefix::Ok || value > 0x7FFFFFFFu) return nullptr;
+            n = value;
         }
         if (static_cast<std::size_t>(end - p) < n) return nullptr;
         const char* text = reinterpret_cast<const char*>(p);

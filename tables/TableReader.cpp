@@ -16,20 +16,15 @@ void TableReader::FailEnd(std::size_t n) const {
 
 std::int32_t TableReader::Read7BitLength() {
     const std::size_t start = pos_;
+    const std::uint8_t* p = data_.data() + pos_;
     std::uint32_t value = 0;
-    for (int i = 0; i < 5; ++i) {
-        if (pos_ >= data_.size()) Fail(pos_, TableFault::EndOfData, "the data ends inside a string length");
-        const std::uint8_t b = data_[pos_++];
-        if (i == 4) {
-            // The fifth byte carries the top 4 bits; more means a longer prefix or a wider value.
-            if (b > 0x0F)
-                Fail(start, TableFault::Format,
-                     b & 0x80 ? "string length prefix longer than 5 bytes" : "string length wider than 32 bits");
-            value |= static_cast<std::uint32_t>(b) << 28;
-            break;
-        }
-        value |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
-        if (!(b & 0x80)) break;
+    const LengthPrefix result = Decode7BitLength(p, data_.data() + data_.size(), value);
+    pos_ = static_cast<std::size_t>(p - data_.data());
+    switch (result) {
+        case LengthPrefix::Ok: break;
+        case LengthPrefix::EndOfData: Fail(pos_, TableFault::EndOfData, "the data ends inside a string length");
+        case LengthPrefix::TooLong: Fail(start, TableFault::Format, "string length prefix longer than 5 bytes");
+        case LengthPrefix::TooWide: Fail(start, TableFault::Format, "string length wider than 32 bits");
     }
     return static_cast<std::int32_t>(value);
 }

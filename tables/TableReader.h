@@ -16,6 +16,28 @@
 
 namespace rk::tables {
 
+// How a 7-bit-encoded length prefix (at most 5 bytes, 32 bits) ended.
+enum class LengthPrefix { Ok, EndOfData, TooLong, TooWide };
+
+// Decodes the length prefix at p, which stops before end; on Ok, p is the byte after it. The
+// fifth byte carries the top 4 bits: one with its high bit set makes the prefix too long, any
+// other above 0x0F the value too wide.
+inline LengthPrefix Decode7BitLength(const std::uint8_t*& p, const std::uint8_t* end, std::uint32_t& value) {
+    value = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (p == end) return LengthPrefix::EndOfData;
+        const std::uint8_t b = *p++;
+        if (i == 4) {
+            if (b > 0x0F) return b & 0x80 ? LengthPrefix::TooLong : LengthPrefix::TooWide;
+            value |= static_cast<std::uint32_t>(b) << 28;
+            break;
+        }
+        value |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
+        if (!(b & 0x80)) break;
+    }
+    return LengthPrefix::Ok;
+}
+
 static_assert(std::endian::native == std::endian::little, "table files are read by copying little-endian values");
 
 class TableReader {
