@@ -1,4 +1,4 @@
-// The game's asset documents (component prototypes and map spec assets) on arbitrary text: either
+// The game's asset documents (component prototypes and map layout assets) on arbitrary text: either
 // an AssetError and an empty database, or a database whose prototype "P" materialises cleanly.
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The rules of a skill slot (Sim::CharacterSkill): its spec from the skill table, the per-tick
+// The rules of a skill slot (Sim::CharacterSkill): its settings from the skill table, the per-tick
 // cooldown and recharge, the readiness tests, the cooldown adjustments of skill scripts, and the
 // aiming distance cut by walls.
 #include <cstdint>
@@ -72,7 +72,7 @@ void CharacterSkill::UpdateSpec(Frame&, bool cacheCooldown) {
         return;
     }
     const ::SkillTableRow* row = GetRow();
-    if (!row) return;  // the previous spec stays
+    if (!row) return;  // the previous settings stay
     MaxCount = static_cast<std::int16_t>(row->Count);
     if (row->Count > 1) {
         UseCount = true;

@@ -1,9 +1,9 @@
 #pragma once
-// The simulation's assets: asset paths, the map spec assets (spawn positions, railway, bush
+// The simulation's assets: asset paths, the map layout assets (spawn positions, railway, bush
 // groups) and their typed references, the embedded asset database and its loader, and the
 // conversion of table numbers.
 //
-// Map spec assets are asset kinds of the game in the kit's JSON document:
+// Map layout assets are asset kinds of the game in the kit's JSON document:
 //   {"kind": "Sim.SpawnPositionSpec", "path": "<map path>_SpawnPosition", "NPCPositions": [[x, y]],
 //    "DangerZonePositions": [{"Position": [x, y], "DangerZoneId": 1}], ...}
 //   {"kind": "Sim.RailwayPositionSpec", "path": "<map path>_RailwayPosition",
@@ -128,7 +128,7 @@ struct BushGroupSpec : lockstep::Asset {
     static constexpr auto Fields() { return std::tuple<>{}; }
 };
 
-// Typed references to the spec assets: one asset id each.
+// Typed references to the map layout assets: one asset id each.
 template <typename Spec, int Seed, const char* Name>
 struct AssetRefOf {
     static constexpr std::int32_t HashSeed = Seed;
@@ -157,10 +157,10 @@ std::string AssetRefOf<Spec, Seed, Name>::ToString() const {
     return AssetRefText(Ref());
 }
 
-// Registers the spec asset kinds and the 63 component prototypes with an asset database.
+// Registers the map layout asset kinds and the 63 component prototypes with an asset database.
 void RegisterSimulationAssets(lockstep::AssetDatabase& db);
 
-// A map's spec assets, found at the map's path + suffix; null when the map has none.
+// A map's layout assets, found at the map's path + suffix; null when the map has none.
 const SpawnPositionSpec* FindSpawnPositionSpec(const lockstep::AssetDatabase& db, const lockstep::Asset& map);
 const RailwayPositionSpec* FindRailwayPositionSpec(const lockstep::AssetDatabase& db, const lockstep::Asset& map);
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "protocol/records/tests/RecordWalkParts.h"
+#include "protocol/records/tests/RecordWalkShards.h"
 
 namespace {
 
@@ -15,6 +15,6 @@ TEST(RecordWalk, EveryRecordIsListedOnce) {
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
 }
 
-RK_RECORD_WALK_PART(0)
+RK_RECORD_WALK_SHARD(0)
 
 }  // namespace

@@ -223,7 +223,7 @@ TEST_F(SkillSlot, SetTakesTheSpecFromTheRow) {
         Install({Row(700, 1, k.Count, k.Cooldown, k.AutoCharge)});
         SkillMatch m;
         Sim::CharacterSkill s;
-        s.Count = 2;  // never touched by the spec
+        s.Count = 2;  // never touched by the row settings
         s.Cooldown = Raw(777);
         s.AutoChargingCooldown = Raw(888);
         s.Set(m.f(), Sim::SkillType::PilotSkill1, 700, 1, 3);
@@ -261,7 +261,7 @@ TEST_F(SkillSlot, AGradeChangeKeepsTheCooldownTimeAndAnIdChangeTakesTheNewOne) {
     EXPECT_FALSE(s.UseCount);
     EXPECT_EQ(s.AutoChargingCooldownTime, FP::Zero);
 
-    s.SetID(m.f(), 80);  // grade 3 of skill 80 has no row: the spec stays
+    s.SetID(m.f(), 80);  // grade 3 of skill 80 has no row: the slot keeps its settings
     EXPECT_EQ(s.ID, 80);
     EXPECT_EQ(s.CooldownTime, FP(1));
     s.SetGrade(m.f(), 1);
