@@ -194,6 +194,7 @@ EntityRef CreateEntity(Frame& frame, const EntityPrototypeAsset& prototype) {
     const EntityRef e = frame.Create();
     if (!frame.Exists(e)) return e;
     Materialize(frame, e, prototype, prototype, {});
+    if (frame.Exists(e) && frame.Context().Components().IndexOf<EntityPrototypeLink>() >= 0) frame.Set(e, EntityPrototypeLink{prototype.Ref});
     Materialized(frame, e, prototype.Ref);
     return e;
 }
@@ -212,6 +213,7 @@ std::vector<EntityRef> CreateMapEntities(Frame& frame, const MapAsset& map) {
 }
 
 void RegisterMapEntityLink(ComponentRegistry& registry) { registry.Register<MapEntityLink>("MapEntityLink"); }
+void RegisterEntityPrototypeLink(ComponentRegistry& registry) { registry.Register<EntityPrototypeLink>("EntityPrototypeLink"); }
 
 // ---- kit parsers ----
 
@@ -276,9 +278,10 @@ AssetDatabase::AssetDatabase() {
     });
 
     RegisterAssetKind("EntityPrototype", [this](const JsonReader& r) -> std::unique_ptr<Asset> {
-        r.OnlyKeys({"kind", "path", "id", "components"});
+        r.OnlyKeys({"kind", "path", "id", "components", "view"});
         auto a = std::make_unique<EntityPrototypeAsset>();
         a->Components = ParseComponents(r["components"]);
+        if (r.Has("view")) a->View = r["view"].String();
         return a;
     });
     RegisterAssetKind("Map", [this](const JsonReader& r) -> std::unique_ptr<Asset> {

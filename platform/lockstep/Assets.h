@@ -4,7 +4,8 @@
 // JSON document and found by path or by AssetRef; and the creation of entities from prototypes.
 //
 // Document: {"assets": [ {"kind": "...", "path": "...", "id": 123 (optional), ...}, ... ]}.
-// Kinds of the kit: "EntityPrototype" {"components": [{"type": "<component>", fields...}]},
+// Kinds of the kit: "EntityPrototype" {"components": [{"type": "<component>", fields...}],
+//                    "view": "<path of the entity's view template>" (optional)},
 // "Map" {"worldSize", "gridSizeX", "gridSizeY", "gridNodeSize", "staticColliders": [...],
 //        "navMeshes": ["<path>"], "entities": [{"components"}]},
 // "NavMesh" {"vertices": [[x, y]], "triangles": [[a, b, c, region]]},
@@ -152,6 +153,9 @@ struct Asset {
 };
 struct EntityPrototypeAsset : Asset {
     std::vector<std::unique_ptr<ComponentPrototype>> Components;
+    // The resource path of the view template that shows entities made from it (empty: none).
+    // Read by the view side only; the simulation never looks at it.
+    std::string View;
 
     struct Ordered {
         std::int32_t Index;  // component type index in the registry
@@ -238,9 +242,19 @@ struct MapEntityLink {
 };
 void RegisterMapEntityLink(ComponentRegistry& registry);
 
+// The kit's prototype link: the entity prototype an entity was made from (CreateEntity sets it
+// when the game registered it with RegisterEntityPrototypeLink, after the kit's other
+// components). The view side finds an entity's view template through it.
+struct EntityPrototypeLink {
+    AssetRef Prototype;
+    static void Serialize(EntityPrototypeLink* p, FrameSerializer& s) { s.Serialize(p->Prototype); }
+};
+void RegisterEntityPrototypeLink(ComponentRegistry& registry);
+
 // A new entity from a prototype: its component prototypes run in component registration order.
 // A prototype whose component the entity already has overwrites it and logs an error. When all
-// are set, ISignalOnEntityPrototypeMaterialized is raised with the entity and the prototype.
+// are set (and the EntityPrototypeLink, when registered), ISignalOnEntityPrototypeMaterialized is
+// raised with the entity and the prototype.
 // Prototypes of types that the frame's registry lacks are skipped with an error line.
 EntityRef CreateEntity(Frame& frame, const EntityPrototypeAsset& prototype);
 // The map's entities as one batch: all created first, then each materialised in order (index k

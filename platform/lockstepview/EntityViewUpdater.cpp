@@ -1,0 +1,260 @@
+#include "platform/lockstepview/EntityViewUpdater.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <exception>
+
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
+#include "platform/lockstep/Assets.h"
+#include "platform/lockstep/Physics2D.h"
+
+namespace lockstepview {
+
+using lockstep::AssetRef;
+using lockstep::EntityRef;
+using lockstep::Frame;
+
+namespace {
+
+// A component of an entity of a frame, read without writing (null when absent or unregistered).
+template <typename T>
+const T* Read(const Frame& frame, EntityRef entity) {
+    const std::int32_t type = frame.Context().Components().IndexOf<T>();
+    if (type < 0 || !frame.Exists(entity)) return nullptr;
+    const lockstep::ComponentStore& store = frame.Store(type);
+    if (!store.Has(entity.Index)) return nullptr;
+    return reinterpret_cast<const T*>(store.Get(entity.Index));
+}
+
+float ToFloat(lockstep::FP value) { return static_cast<float>(static_cast<double>(value.RawValue) / 65536.0); }
+
+float LerpDegrees(float a, float b, float t) {
+    float d = std::fmod(b - a, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d < -180.0f) d += 360.0f;
+    return a + d * t;
+}
+
+// Raises a notification; a listener that throws is logged and the others have run before it.
+template <typename F>
+void Notify(EntityView& view, const char* what, F&& raise) {
+    const std::string entity = view.EntityRef().ToString();  // the view may be gone afterwards
+    try {
+        raise();
+    } catch (const std::exception& e) {
+        rk::Log::Error("{}a listener of {} of entity {} failed: {}", rk::Log::Prefix("EntityViewUpdater", "UpdateViews"), what, entity, e.what());
+    }
+}
+
+}  // namespace
+
+EntityViewUpdater::~EntityViewUpdater() = default;
+
+void EntityViewUpdater::OnDestroy() {
+    DestroyAllViews();
+    GetEngine().Destroy(staging_.Get());
+}
+
+engine::GameObject& EntityViewUpdater::Staging() {
+    if (engine::GameObject* s = staging_.Get()) return *s;
+    // Views are made under this inactive object at the top of the updater's scene (at the origin,
+    // so local and world poses agree), bound and placed there, then moved to the top of the scene:
+    // their hooks see a bound view at its place.
+    engine::GameObject& s = GetEngine().CreateObject("EntityViewStaging", GetGameObject().GetScene());
+    s.SetActive(false);
+    staging_ = &s;
+    return s;
+}
+
+const EntityViewUpdater::Template* EntityViewUpdater::TemplateOf(const Frame& frame, EntityRef entity, AssetRef prototype) {
+    if (auto it = templates_.find(prototype.Id); it != templates_.end()) return it->second.Object ? &it->second : nullptr;
+    Template& t = templates_[prototype.Id];
+    const lockstep::AssetDatabase* assets = frame.Context().Assets();
+    if (!assets) {
+        templates_.erase(prototype.Id);
+        if (!warnedNoAssets_)
+            rk::Log::Error("{}the frames have no asset database: entities get no views", rk::Log::Prefix("EntityViewUpdater", "UpdateViews"));
+        warnedNoAssets_ = true;
+        return nullptr;
+    }
+    const auto* asset = assets->Get<lockstep::EntityPrototypeAsset>(prototype);
+    if (!asset) {
+        rk::Log::Error("{}entity {} names prototype {} that is not in the asset database: it gets no view", rk::Log::Prefix("EntityViewUpdater", "UpdateViews"),
+                       entity.ToString(), prototype.Id);
+        return nullptr;
+    }
+    if (asset->View.empty()) return nullptr;  // an entity without a view
+    engine::GameObject* object = GetEngine().GetResources().LoadPrefab(asset->View);
+    if (!object) {
+        rk::Log::Error("{}view template '{}' of prototype '{}' was not found: its entities get no view", rk::Log::Prefix("EntityViewUpdater", "UpdateViews"),
+                       asset->View, asset->Path);
+        return nullptr;
+    }
+    const EntityView* view = object->GetComponent<EntityView>();
+    if (!view) {
+        rk::Log::Error("{}view template '{}' of prototype '{}' has no EntityView on its root: its entities get no view",
+                       rk::Log::Prefix("EntityViewUpdater", "UpdateViews"), asset->View, asset->Path);
+        return nullptr;
+    }
+    t.Object = object;
+    t.Bind = view->BindBehaviour;
+    return &t;
+}
+
+void EntityViewUpdater::Collect(EntityViewBindBehaviour bind) {
+    const Frame* frame = GetFrame(bind);
+    if (!frame) return;
+    const std::int32_t linkType = frame->Context().Components().IndexOf<lockstep::EntityPrototypeLink>();
+    if (linkType < 0) {
+        if (!warnedNoLink_)
+            rk::Log::Warning("{}the frames do not register EntityPrototypeLink: entities get no views", rk::Log::Prefix("EntityViewUpdater", "UpdateViews"));
+        warnedNoLink_ = true;
+        return;
+    }
+    const lockstep::ComponentStore& store = frame->Store(linkType);
+    const auto& present = store.Present();
+    for (std::size_t w = 0; w < present.size(); ++w) {
+        for (std::uint64_t bits = present[w]; bits != 0; bits &= bits - 1) {
+            const auto index = static_cast<std::int32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+            const EntityRef e = frame->EntityAt(index);
+            if (!e.IsValid() || frame->IsDestroyPending(e)) continue;
+            const AssetRef prototype = reinterpret_cast<const lockstep::EntityPrototypeLink*>(store.Get(index))->Prototype;
+            const Template* t = TemplateOf(*frame, e, prototype);
+            if (!t || t->Bind != bind) continue;
+            const Key key{e.Index, e.Version};
+            if (!claimed_.insert(key).second) continue;  // the verified frame's entity of this ref came first
+            auto it = views_.find(key);
+            if (it != views_.end() && it->second.Prototype == prototype && it->second.Bind == bind && it->second.Object)
+                it->second.Seen = true;
+            else
+                wanted_.push_back({e, prototype, t});
+        }
+    }
+}
+
+void EntityViewUpdater::UpdateViews(float tickFraction) {
+    if (updating_) {
+        rk::Log::Warning("{}called from a view notification; ignored", rk::Log::Prefix("EntityViewUpdater", "UpdateViews"));
+        return;
+    }
+    updating_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{updating_};
+
+    for (auto it = views_.begin(); it != views_.end();) {
+        // A view object destroyed by someone else is forgotten (its entity gets a new one).
+        if (!it->second.Object || !it->second.View) {
+            it = views_.erase(it);
+            continue;
+        }
+        it->second.Seen = false;
+        ++it;
+    }
+    wanted_.clear();
+    claimed_.clear();
+    Collect(EntityViewBindBehaviour::Verified);
+    Collect(EntityViewBindBehaviour::NonVerified);
+
+    for (auto it = views_.begin(); it != views_.end();) {
+        if (it->second.Seen) {
+            ++it;
+            continue;
+        }
+        Record record = std::move(it->second);
+        it = views_.erase(it);
+        Retire(record);
+    }
+    std::sort(wanted_.begin(), wanted_.end(), [](const Wanted& a, const Wanted& b) {
+        return a.Entity.Index != b.Entity.Index ? a.Entity.Index < b.Entity.Index : a.Entity.Version < b.Entity.Version;
+    });
+    for (const Wanted& w : wanted_) Create(w);
+
+    const float fraction = std::clamp(std::isfinite(tickFraction) ? tickFraction : 1.0f, 0.0f, 1.0f);
+    for (auto& [key, record] : views_) Follow(record, fraction);
+}
+
+void EntityViewUpdater::Create(const Wanted& wanted) {
+    engine::GameObject* original = wanted.From->Object.Get();
+    if (!original) return;
+    engine::GameObject& copy = GetEngine().Instantiate(*original, &Staging(), false);
+    EntityView* view = copy.GetComponent<EntityView>();
+    if (!view) {  // the template lost its EntityView after it was checked
+        GetEngine().DestroyImmediate(&copy);
+        return;
+    }
+    view->entity_ = wanted.Entity;
+    view->prototype_ = wanted.Prototype;
+    view->updater_ = this;
+    Record& record = views_[Key{wanted.Entity.Index, wanted.Entity.Version}];
+    record = Record{};
+    record.Object = &copy;
+    record.View = view;
+    record.Prototype = wanted.Prototype;
+    record.Bind = wanted.From->Bind;
+    record.Seen = true;
+    Follow(record, 1.0f);
+    copy.SetParent(nullptr, false);  // to the top of the scene: the hooks of the view run now
+    if (!record.View) return;        // a hook destroyed it; the next update forgets it
+    view->bound_ = true;
+    Notify(*view, "OnEntityInstantiated", [view] { view->OnEntityInstantiated(*view); });
+}
+
+void EntityViewUpdater::Retire(Record& record) {
+    if (EntityView* view = record.View.Get()) {
+        Notify(*view, "OnEntityDestroyed", [view] { view->OnEntityDestroyed(*view); });
+        if (EntityView* still = record.View.Get()) still->bound_ = false;
+    }
+    GetEngine().Destroy(record.Object.Get());
+}
+
+void EntityViewUpdater::Follow(Record& record, float fraction) {
+    EntityView* view = record.View.Get();
+    engine::GameObject* object = record.Object.Get();
+    if (!view || !object || !view->FollowTransform) return;
+    const Frame* frame = GetFrame(record.Bind);
+    if (!frame) return;
+    const auto* t = Read<lockstep::Transform2D>(*frame, view->entity_);
+    if (!t) return;
+    const Pose now{ToFloat(t->Position.X), ToFloat(t->Position.Y), -57.29578f * ToFloat(t->Rotation)};
+    const std::int32_t tick = frame->Number();
+    if (!record.HasPose || tick < record.Tick) {
+        record.Previous = record.Current = now;  // first pose, or the frames went back: no glide
+    } else if (tick > record.Tick) {
+        record.Previous = record.Current;
+        record.Current = now;
+    } else {
+        record.Current = now;  // the same tick again (re-simulated, or between ticks)
+    }
+    record.HasPose = true;
+    record.Tick = tick;
+    const Pose& a = record.Previous;
+    const Pose& b = record.Current;
+    engine::Transform& transform = object->GetTransform();
+    const float y = transform.Position().y;
+    transform.SetPosition({a.X + (b.X - a.X) * fraction, y, a.Z + (b.Z - a.Z) * fraction});
+    transform.SetRotation(engine::Quaternion::Euler(0.0f, LerpDegrees(a.Yaw, b.Yaw, fraction), 0.0f));
+}
+
+EntityView* EntityViewUpdater::TryGetView(EntityRef entity) const {
+    auto it = views_.find(Key{entity.Index, entity.Version});
+    return it == views_.end() ? nullptr : it->second.View.Get();
+}
+
+void EntityViewUpdater::DestroyAllViews() {
+    if (updating_) {
+        rk::Log::Warning("{}called from a view notification; ignored", rk::Log::Prefix("EntityViewUpdater", "DestroyAllViews"));
+        return;
+    }
+    updating_ = true;
+    std::map<Key, Record> views = std::move(views_);
+    views_.clear();
+    for (auto& [key, record] : views) Retire(record);
+    updating_ = false;
+}
+
+}  // namespace lockstepview

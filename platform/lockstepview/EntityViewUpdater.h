@@ -1,0 +1,136 @@
+#pragma once
+// The entity view updater: keeps one engine object per simulation entity that has a view.
+//
+// An entity has a view when it carries the kit's EntityPrototypeLink and its prototype names a
+// view template ("view" in the prototype asset): the resource path of a prefab whose root holds
+// an EntityView. The template's BindBehaviour chooses the frame that decides the view's life and
+// that the view reads: a verified view exists while its entity exists in the verified frame, any
+// other view while its entity exists in the predicted frame. So a predicted entity that a
+// re-simulation drops loses its view, and an EntityRef that a re-simulation gives to an entity of
+// another prototype gets a new view in place of the old one.
+//
+// UpdateViews, once per engine frame after the runner's update, in this order:
+//   1. views whose entity left their frame (or changed prototype) raise OnEntityDestroyed, in
+//      entity order, and their objects are destroyed at the end of the engine frame;
+//   2. new views are made from their templates (entity order: verified frame first, then the
+//      predicted frame), bound and placed before any hook of theirs runs, then raise
+//      OnEntityInstantiated;
+//   3. views that follow their entity are moved to its Transform2D, interpolated between the
+//      last two ticks that the view saw by the fraction of the current tick.
+// The frames come from a FrameSource asked at each call; the updater keeps no Frame*.
+// A view template that is missing or carries no EntityView is an error logged once per
+// prototype; its entities get no view and nothing else changes.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/lockstep/Frame.h"
+#include "platform/lockstep/SessionRunner.h"
+#include "platform/lockstepview/EntityView.h"
+
+namespace lockstepview {
+
+// Where the updater and its views take the frames from, asked at each call.
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    virtual const lockstep::Frame* VerifiedFrame() const = 0;
+    virtual const lockstep::Frame* PredictedFrame() const = 0;
+};
+
+// The frames of a session runner (null before its start and after its shutdown).
+class SessionRunnerFrames final : public FrameSource {
+public:
+    explicit SessionRunnerFrames(lockstep::SessionRunner& runner) : runner_(&runner) {}
+    const lockstep::Frame* VerifiedFrame() const override { return runner_->Verified(); }
+    const lockstep::Frame* PredictedFrame() const override { return runner_->Predicted(); }
+
+private:
+    lockstep::SessionRunner* runner_;
+};
+
+class EntityViewUpdater : public engine::Component {
+public:
+    EntityViewUpdater() = default;
+    EntityViewUpdater(const EntityViewUpdater&) = delete;  // one per match; not part of templates
+    ~EntityViewUpdater() override;
+
+    // The frames to show (not owned; it must outlive its use here). Null: no frames, so the next
+    // update destroys every view.
+    void SetFrameSource(const FrameSource* source) { source_ = source; }
+    const FrameSource* GetFrameSource() const { return source_; }
+    const lockstep::Frame* VerifiedFrame() const { return source_ ? source_->VerifiedFrame() : nullptr; }
+    const lockstep::Frame* PredictedFrame() const { return source_ ? source_->PredictedFrame() : nullptr; }
+    const lockstep::Frame* GetFrame(EntityViewBindBehaviour bind) const {
+        return bind == EntityViewBindBehaviour::Verified ? VerifiedFrame() : PredictedFrame();
+    }
+
+    // Brings the views up to the frames (see above). tickFraction: how much of the current tick
+    // has passed, 0 to 1 (clamped); 1 shows the latest tick as it is.
+    void UpdateViews(float tickFraction = 1.0f);
+
+    // The view of an entity (exactly this EntityRef), or null.
+    EntityView* TryGetView(lockstep::EntityRef entity) const;
+    bool TryGetView(lockstep::EntityRef entity, EntityView*& out) const {
+        out = TryGetView(entity);
+        return out != nullptr;
+    }
+    std::size_t ViewCount() const { return views_.size(); }
+
+    // Every view raises OnEntityDestroyed (entity order) and is destroyed; also done when the
+    // updater is destroyed.
+    void DestroyAllViews();
+
+protected:
+    void OnDestroy() override;
+
+private:
+    using Key = std::pair<std::int32_t, std::int32_t>;  // entity index, version
+    struct Pose {
+        float X = 0, Z = 0, Yaw = 0;
+    };
+    struct Template {
+        engine::Ref<engine::GameObject> Object;  // null: the prototype has no usable view
+        EntityViewBindBehaviour Bind = EntityViewBindBehaviour::NonVerified;
+    };
+    struct Record {
+        engine::Ref<engine::GameObject> Object;
+        engine::Ref<EntityView> View;
+        lockstep::AssetRef Prototype;
+        EntityViewBindBehaviour Bind = EntityViewBindBehaviour::NonVerified;
+        bool Seen = false;
+        bool HasPose = false;
+        std::int32_t Tick = 0;
+        Pose Previous, Current;
+    };
+    struct Wanted {
+        lockstep::EntityRef Entity;
+        lockstep::AssetRef Prototype;
+        const Template* From;
+    };
+
+    const Template* TemplateOf(const lockstep::Frame& frame, lockstep::EntityRef entity, lockstep::AssetRef prototype);
+    void Collect(EntityViewBindBehaviour bind);
+    void Create(const Wanted& wanted);
+    void Retire(Record& record);
+    void Follow(Record& record, float fraction);
+    engine::GameObject& Staging();
+
+    const FrameSource* source_ = nullptr;
+    std::map<Key, Record> views_;
+    std::map<std::int64_t, Template> templates_;
+    engine::Ref<engine::GameObject> staging_;
+    // Per update (kept to reuse their storage).
+    std::vector<Wanted> wanted_;
+    std::set<Key> claimed_;
+    bool updating_ = false;
+    bool warnedNoLink_ = false;
+    bool warnedNoAssets_ = false;
+};
+
+}  // namespace lockstepview
