@@ -389,3 +389,13 @@ TEST(EntityViewUpdater, OnALocalSessionRunnerAnEntityMadeInATickGetsItsViewOnce)
     EXPECT_EQ(seen.back(), "gone A E1.1");
     gSeen = nullptr;
 }
+
+TEST(EntityViewUpdater, PrototypesNameTheirViewTemplateAsAString) {
+    AssetDatabase db;
+    db.LoadJson(kAssets);
+    EXPECT_EQ(db.Get<EntityPrototypeAsset>("Proto/A")->View, "Views/A");
+    EXPECT_EQ(db.Get<EntityPrototypeAsset>("Proto/Plain")->View, "");
+    const std::size_t count = db.Count();
+    EXPECT_THROW(db.LoadJson(R"({"assets": [{"kind": "EntityPrototype", "path": "Proto/X", "view": 5, "components": []}]})"), AssetError);
+    EXPECT_EQ(db.Count(), count);
+}
