@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -398,4 +399,102 @@ TEST(EntityViewUpdater, PrototypesNameTheirViewTemplateAsAString) {
     const std::size_t count = db.Count();
     EXPECT_THROW(db.LoadJson(R"({"assets": [{"kind": "EntityPrototype", "path": "Proto/X", "view": 5, "components": []}]})"), AssetError);
     EXPECT_EQ(db.Count(), count);
+}
+
+namespace {
+// Makes an entity of prototype A whenever player 1's flag is set in two ticks in a row. Player 1
+// only ever sets it for single ticks, so only a prediction (which repeats the last input) makes
+// one: every such entity is a ghost that the verified frame never has.
+struct GhostMaker : SystemBase {
+    const AssetDatabase* db;
+    explicit GhostMaker(const AssetDatabase* d) : db(d) {}
+    void Update(Frame& f) override {
+        auto* g = f.GlobalsAs<runnertest::Globals>();
+        const std::int32_t flag = g->Inputs[1].Flags & 1;
+        if (flag == 1 && g->Commands == 1) CreateEntity(f, *db->Get<EntityPrototypeAsset>("Proto/A"));
+        g->Commands = flag;  // the previous tick's flag (no commands are sent in this test)
+    }
+};
+
+std::unique_ptr<runnertest::Game> GhostGame(std::vector<std::int32_t> local, const AssetDatabase& db) {
+    std::vector<std::unique_ptr<SystemBase>> systems;
+    systems.push_back(std::make_unique<GhostMaker>(&db));
+    return std::make_unique<runnertest::Game>(2, std::move(local), false, 1, std::move(systems), [&db](FrameContext& ctx) {
+        RegisterPhysicsComponents(ctx.Components());
+        RegisterEntityPrototypeLink(ctx.Components());
+        ctx.SetAssets(&db);
+    });
+}
+
+std::int32_t Linked(const Frame& f) {
+    const auto& store = f.Store(f.Context().Components().IndexOf<EntityPrototypeLink>());
+    return store.Count();
+}
+}  // namespace
+
+TEST(EntityViewUpdater, OverTheNetworkMispredictedEntitiesLoseTheirViewsAtTheRollback) {
+    std::vector<std::string> seen;
+    gSeen = &seen;
+    AssetDatabase db;
+    db.LoadJson(kAssets);
+    auto ga = GhostGame({0}, db), gb = GhostGame({1}, db);
+    LoopbackNetwork net({2, 1, 0, 7});
+    SessionRunner a(*ga->sim), b(*gb->sim);
+    RunnerStartParameters pa, pb;
+    pa.NetworkClient = net.Connect();
+    pb.NetworkClient = net.Connect();
+    int pollB = 0;
+    a.PollInput = [](std::int32_t) { return std::optional<Bytes>(Bytes{0, 0, 0}); };
+    b.PollInput = [&](std::int32_t) { return std::optional<Bytes>(Bytes{0, 0, static_cast<std::uint8_t>(pollB++ % 5 == 0 ? 1 : 0)}); };
+    ASSERT_TRUE(a.Start(std::move(pa)));
+    ASSERT_TRUE(b.Start(std::move(pb)));
+
+    engine::Engine engine;
+    RegisterViews(engine.GetResources());
+    lockstepview::SessionRunnerFrames frames(a);
+    auto& updater = engine::GameObject::Create("IngameController").AddComponent<EntityViewUpdater>();
+    updater.SetFrameSource(&frames);
+    int framesWithGhosts = 0;
+    for (int i = 0; i < 120; ++i) {
+        a.Update(1'000'000 / 30 + 1);
+        b.Update(1'000'000 / 30 + 1);
+        net.Advance();
+        updater.UpdateViews();
+        engine.Step(1.0 / 30);
+        // The views are exactly the entities of the predicted frame; the verified frame has none.
+        const Frame* predicted = a.Predicted();
+        ASSERT_EQ(updater.ViewCount(), static_cast<std::size_t>(Linked(*predicted))) << i;
+        if (a.HasVerifiedFrame()) {
+            ASSERT_EQ(Linked(*a.Verified()), 0) << i;
+        }
+        if (Linked(*predicted) > 0) ++framesWithGhosts;
+    }
+    // Let the inputs arrive without new ticks: the last prediction is confirmed or dropped.
+    for (int i = 0; i < 20; ++i) {
+        a.Network()->Pump();
+        b.Network()->Pump();
+        net.Advance();
+    }
+    updater.UpdateViews();
+    EXPECT_GT(framesWithGhosts, 0);  // the scenario did mispredict
+    EXPECT_EQ(updater.ViewCount(), static_cast<std::size_t>(Linked(*a.Predicted())));
+    // Every view was instantiated once and then destroyed once, in that order.
+    std::map<std::string, std::vector<std::string>> perEntity;
+    for (const auto& line : seen) {
+        const auto last = line.rfind(' ');
+        perEntity[line.substr(last + 1)].push_back(line.substr(0, line.find(' ')));
+    }
+    EXPECT_FALSE(perEntity.empty());
+    for (const auto& [entity, steps] : perEntity) {
+        const bool alive = updater.TryGetView(EntityRef{std::stoi(entity.substr(1)), std::stoi(entity.substr(entity.find('.') + 1))}) != nullptr;
+        const std::vector<std::string> whole{"create", "inst", "gone"};
+        // A slot reused for another ghost repeats the cycle; a view alive at the end is mid-cycle.
+        EXPECT_EQ(steps.size() % 3, alive ? 2u : 0u) << entity;
+        for (std::size_t k = 0; k < steps.size(); ++k) EXPECT_EQ(steps[k], whole[k % 3]) << entity;
+    }
+    a.Shutdown();
+    b.Shutdown();
+    updater.UpdateViews();
+    EXPECT_EQ(updater.ViewCount(), 0u);
+    gSeen = nullptr;
 }
