@@ -12,9 +12,8 @@
 // UpdateViews, once per engine frame after the runner's update, in this order:
 //   1. views whose entity left their frame (or changed prototype) raise OnEntityDestroyed, in
 //      entity order, and their objects are destroyed at the end of the engine frame;
-//   2. new views are made from their templates (entity order: verified frame first, then the
-//      predicted frame), bound and placed before any hook of theirs runs, then raise
-//      OnEntityInstantiated;
+//   2. new views are made from their templates (entity order), bound and placed before any hook
+//      of theirs runs, then raise OnEntityInstantiated;
 //   3. views that follow their entity are moved to its Transform2D, interpolated between the
 //      last two ticks that the view saw by the fraction of the current tick.
 // The frames come from a FrameSource asked at each call; the updater keeps no Frame*.
