@@ -125,7 +125,15 @@ void EntityViewUpdater::Collect(EntityViewBindBehaviour bind) {
             const Template* t = TemplateOf(*frame, e, prototype);
             if (!t || t->Bind != bind) continue;
             const Key key{e.Index, e.Version};
-            if (!claimed_.insert(key).second) continue;  // the verified frame's entity of this ref came first
+            // The verified frame's entity of this ref came first.
+            const auto slot = static_cast<std::size_t>(e.Index);
+            if (slot >= claimedPass_.size()) {
+                claimedPass_.resize(slot + 1, 0);
+                claimedVersion_.resize(slot + 1, 0);
+            }
+            if (claimedPass_[slot] == pass_ && claimedVersion_[slot] == e.Version) continue;
+            claimedPass_[slot] = pass_;
+            claimedVersion_[slot] = e.Version;
             auto it = views_.find(key);
             if (it != views_.end() && it->second.Prototype == prototype && it->second.Bind == bind && it->second.Object)
                 it->second.Seen = true;
@@ -156,7 +164,10 @@ void EntityViewUpdater::UpdateViews(float tickFraction) {
         ++it;
     }
     wanted_.clear();
-    claimed_.clear();
+    if (++pass_ == 0) {  // wrapped: forget every claim
+        std::fill(claimedPass_.begin(), claimedPass_.end(), 0u);
+        pass_ = 1;
+    }
     Collect(EntityViewBindBehaviour::Verified);
     Collect(EntityViewBindBehaviour::NonVerified);
 

@@ -21,7 +21,6 @@
 // prototype; its entities get no view and nothing else changes.
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,7 +125,10 @@ private:
     engine::Ref<engine::GameObject> staging_;
     // Per update (kept to reuse their storage).
     std::vector<Wanted> wanted_;
-    std::set<Key> claimed_;
+    // The entity (by index) that this update gave a view already: its version, and the update.
+    std::vector<std::int32_t> claimedVersion_;
+    std::vector<std::uint32_t> claimedPass_;
+    std::uint32_t pass_ = 0;
     bool updating_ = false;
     bool warnedNoLink_ = false;
     bool warnedNoAssets_ = false;

@@ -498,3 +498,17 @@ TEST(EntityViewUpdater, OverTheNetworkMispredictedEntitiesLoseTheirViewsAtTheRol
     EXPECT_EQ(updater.ViewCount(), 0u);
     gSeen = nullptr;
 }
+
+TEST(EntityViewUpdater, OneEntityRefInBothFramesWithViewsOfBothKindsShowsTheVerifiedOne) {
+    Fixture fx;
+    const EntityRef v = fx.Make(*fx.verified, "Proto/V");
+    ASSERT_EQ(fx.Make(*fx.predicted, "Proto/A"), v);  // the prediction gave the ref to another entity
+    for (int i = 0; i < 2; ++i) fx.updater->UpdateViews();
+    EXPECT_EQ(fx.Take(), (Seen{"create V E0.1", "inst V E0.1"}));
+    ASSERT_NE(fx.updater->TryGetView(v), nullptr);
+    EXPECT_EQ(fx.updater->TryGetView(v)->GetGameObject().Name(), "V(Clone)");
+    // Once the verified frame drops it, the predicted one's view takes the ref.
+    fx.Kill(*fx.verified, v);
+    fx.updater->UpdateViews();
+    EXPECT_EQ(fx.Take(), (Seen{"gone V E0.1", "create A E0.1", "inst A E0.1"}));
+}
