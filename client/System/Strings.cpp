@@ -1,5 +1,6 @@
 #include "client/System/Strings.h"
 
+#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -45,7 +46,14 @@ std::string Strings::FormatText(std::string_view key, const std::string& text, c
     try {
         return rk::net::FormatComposite(text, args);
     } catch (const std::invalid_argument& e) {
+        // Once per key for each Language table: a table loaded later may bring a fixed text.
         static std::set<std::string, std::less<>> logged;
+        static std::weak_ptr<const LanguageTable> loggedFor;
+        const auto& table = Tables::Language();
+        if (loggedFor.lock() != table) {
+            logged.clear();
+            loggedFor = table;
+        }
         if (logged.find(key) == logged.end()) {
             logged.emplace(key);
             rk::Log::Warning("{}text of '{}' is not a usable format ({}); shown as it stands",

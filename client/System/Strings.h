@@ -8,7 +8,7 @@
 // A missing key gives "Need to translate", a missing translation "#" + key, so untranslated
 // text shows on screen rather than blank. Table texts are data: a text that the formatter
 // refuses (a malformed format, an index past the values) is shown unformatted and logged once
-// per key. Main thread only.
+// per key and Language table. Main thread only.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,12 +25,12 @@ public:
     // and false.
     static bool TryGet(std::string_view key, std::string& value);
     // Get(key) used as a composite format with the values; the text itself when the formatter
-    // refuses it (logged once per key).
+    // refuses it (logged once per key and Language table).
     template <typename... A>
     static std::string Format(std::string_view key, const A&... args) {
         return FormatText(key, Get(key), std::vector<rk::net::FormatArg>{rk::net::ToFormatArg(args)...});
     }
-    // Any text used as a format, refused formats shown unformatted and logged once per `key`.
+    // Any text used as a format; a refused one is shown unformatted and logged once per `key`.
     static std::string FormatText(std::string_view key, const std::string& text, const std::vector<rk::net::FormatArg>& args);
 
     // A download size in megabytes: "0.50MB" below one megabyte, "1.0MB" from one on.
