@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <limits>
 #include <string>
 
@@ -11,6 +15,8 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Graphic.h"
 #include "tables/Clock.h"
+#include "tables/TableCatalogue.h"
+#include "tables/TableJson.h"
 
 namespace {
 
@@ -188,6 +194,48 @@ TEST_F(TextTest, LocaleTextShowsItsKeyOnActivation) {
     locale.ChangeKey("");  // resolves to the empty string: the text stays
     locale.SetText();
     EXPECT_EQ(label.GetText(), "일");
+}
+
+}  // namespace
+
+namespace {
+
+// The sample pack's Language rows of the duration words and a key without a Thai text.
+class SampleLanguageTest : public systemtest::SystemFixture {};
+
+TEST_F(SampleLanguageTest, DurationWordsOfTheSamplePack) {
+    const char* root = std::getenv("RK_SOURCE_DIR");
+    const std::filesystem::path file = std::filesystem::path(root ? root : ".") / "content/sample/Table/Language.json";
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    std::stringstream text;
+    text << in.rdbuf();
+    const rk::tables::TableType* type = rk::tables::FindDeclaredTable("Language");
+    ASSERT_NE(type, nullptr);
+    Tables::Load_Seperate(type->fileFromJson(rk::tables::ParseTableSource(text.str())), "Language");
+
+    struct Case {
+        SystemLanguage language;
+        double seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {SystemLanguage::Korean, 86400 + 3600 * 3, "1일 3시간"},
+        {SystemLanguage::Korean, 86400, "1일"},
+        {SystemLanguage::English, 3600 * 2, "2h"},
+        {SystemLanguage::Thai, 60 * 5 + 7, "5นาที 7วินาที"},
+        {SystemLanguage::Thai, 3600, "1ชม."},
+        {SystemLanguage::Japanese, 42, "42秒"},
+    };
+    for (const Case& c : cases) {
+        GameSettings::TextLanguage().Set(c.language);
+        EXPECT_EQ(TimeFormatter::GetRemainingTimeString(c.seconds, true), c.text) << c.seconds;
+    }
+    GameSettings::TextLanguage().Set(SystemLanguage::Korean);
+    EXPECT_EQ(TimeFormatter::ToDaysOrHMS(TimeSpan::FromHours(48)), "2 일");
+    GameSettings::TextLanguage().Set(SystemLanguage::Thai);
+    EXPECT_EQ(Strings::Get("Common_Loading"), "#Common_Loading");
+    EXPECT_EQ(Strings::Get("Day"), "วัน");
 }
 
 }  // namespace
