@@ -167,16 +167,16 @@ void InstancePool::DestroyInstance(State& s, Pool& pool, GameObject& instance) {
 
 // ---- pooled copies ----------------------------------------------------------------------------
 
-InstancePool::Pool* InstancePool::FindPool(std::string_view path, Category category) {
+std::shared_ptr<InstancePool::Pool> InstancePool::FindPool(std::string_view path, Category category) {
     auto& byPath = Current()->Data(category).poolByPath;
     auto it = byPath.find(path);
-    return it != byPath.end() ? it->second.get() : nullptr;
+    return it != byPath.end() ? it->second : nullptr;
 }
 
 GameObject* InstancePool::Fetch(std::string_view path, Category category, GameObject* parent) {
     const auto keep = Current();
     State& s = *keep;
-    Pool* pool = GetPool(path, category);
+    const std::shared_ptr<Pool> pool = GetPool(path, category);
     if (pool == nullptr) return nullptr;
     GameObject* instance = HandOut(s, *pool);
     if (instance == nullptr) return nullptr;
@@ -260,20 +260,21 @@ GameObject* InstancePool::FetchUnmanaged(std::string_view path, GameObject* pare
 
 // ---- pools ------------------------------------------------------------------------------------
 
-InstancePool::Pool* InstancePool::GetPool(std::string_view path, Category category) {
-    if (Pool* pool = FindPool(path, category)) return pool;
+std::shared_ptr<InstancePool::Pool> InstancePool::GetPool(std::string_view path, Category category) {
+    if (auto pool = FindPool(path, category)) return pool;
     return CreatePool(path, category, 0);
 }
 
-InstancePool::Pool* InstancePool::CreatePool(std::string_view path, Category category, std::size_t initialCapacity) {
+std::shared_ptr<InstancePool::Pool> InstancePool::CreatePool(std::string_view path, Category category, std::size_t initialCapacity) {
     const auto keep = Current();
     State& s = *keep;
     auto& byPath = s.Data(category).poolByPath;
     if (auto it = byPath.find(path); it != byPath.end()) {
         rk::Log::Warning("{}'{}'에 해당하는 인스턴스 풀이 이미 존재하기 때문에 신규 풀을 생성하는 대신 미리 만들어진 풀로 요청을 리다이렉트 합니다.",
                          kPrefix, path);
-        Resize(*it->second, initialCapacity);
-        return it->second.get();
+        const std::shared_ptr<Pool> existing = it->second;
+        Resize(*existing, initialCapacity);
+        return existing;
     }
     GameObject* prefab = s.engine->GetResources().LoadPrefab(path);
     if (prefab == nullptr) {
@@ -285,10 +286,9 @@ InstancePool::Pool* InstancePool::CreatePool(std::string_view path, Category cat
     pool->category_ = category;
     pool->template_ = prefab;
     pool->idle_.reserve(kInitialCapacity);
-    Pool* raw = pool.get();
-    byPath.emplace(pool->path_, std::move(pool));
-    Resize(*raw, initialCapacity);
-    return raw;
+    byPath.emplace(pool->path_, pool);
+    Resize(*pool, initialCapacity);
+    return pool;
 }
 
 void InstancePool::Resize(Pool& pool, std::size_t newCapacity) {

@@ -118,10 +118,11 @@ public:
     static T* FetchUnmanaged(std::string_view path, engine::GameObject* parent = nullptr);
 
     // ---- pools --------------------------------------------------------------------------------
-    // The pool, made (capacity 0) when missing; null when the resource is missing.
-    static Pool* GetPool(std::string_view path, Category category);
+    // The pool, made (capacity 0) when missing; null when the resource is missing. A pool that a
+    // cleanup forgets stays valid for whoever still holds it (it owns nothing any more).
+    static std::shared_ptr<Pool> GetPool(std::string_view path, Category category);
     // Makes the pool and pre-warms it; an existing pool is warned about and pre-warmed instead.
-    static Pool* CreatePool(std::string_view path, Category category, std::size_t initialCapacity = 0);
+    static std::shared_ptr<Pool> CreatePool(std::string_view path, Category category, std::size_t initialCapacity = 0);
     // Destroys every instance of the pool, live or idle, and forgets the pool. Pool instances of
     // other pools nested in them go back to their own pools.
     static void CleanupPool(std::string_view path, Category category);
@@ -159,7 +160,7 @@ private:
     static void MakeSceneRoot(State& s, engine::Scene scene);
     // The running engine's state; callers keep the pointer while hooks may run.
     static std::shared_ptr<State> Current();
-    static Pool* FindPool(std::string_view path, Category category);
+    static std::shared_ptr<Pool> FindPool(std::string_view path, Category category);
     static engine::GameObject* HandOut(State& s, Pool& pool);
     static void Return(State& s, Pool& pool, engine::GameObject& instance);
     static void DestroyInstance(State& s, Pool& pool, engine::GameObject& instance);

@@ -21,8 +21,11 @@ void LoadingIndicator::Process(engine::Routine work) { StartRoutine(Run(std::mov
 
 void LoadingIndicator::Process(const engine::RoutineHandle& running) { Process(AwaitRoutine(running)); }
 
+// The wait captures only a pointer to the routine's own parameter: g++ 12 destroys a temporary
+// of a co_await expression twice, which a capture with a destructor does not survive.
 engine::Routine LoadingIndicator::AwaitRoutine(engine::RoutineHandle running) {
-    co_await engine::WaitWhile([running] { return running.IsRunning(); });
+    const engine::RoutineHandle* handle = &running;
+    co_await engine::WaitWhile([handle] { return handle->IsRunning(); });
 }
 
 engine::Routine LoadingIndicator::Run(engine::Routine work) {

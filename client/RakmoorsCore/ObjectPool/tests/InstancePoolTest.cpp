@@ -65,7 +65,7 @@ TEST_F(InstancePoolTest, ReleasedInstancesAreHandedOutAgain) {
     EXPECT_TRUE(InstancePool::IsPoolInstance(first));
     EXPECT_TRUE(first->ActiveInHierarchy());
     EXPECT_EQ(first->Parent(), InstancePool::SceneRoot());
-    InstancePool::Pool* pool = InstancePool::GetPool("Prefabs/Test/A", Category::Outgame);
+    std::shared_ptr<InstancePool::Pool> pool = InstancePool::GetPool("Prefabs/Test/A", Category::Outgame);
     EXPECT_EQ(pool->CountAll(), 1u);
     EXPECT_EQ(pool->CountActive(), 1u);
 
@@ -151,7 +151,7 @@ TEST_F(InstancePoolTest, UnparentedInstancesFollowTheActiveScene) {
 TEST_F(InstancePoolTest, TheIdleLimitDestroysTheOneTooMany) {
     std::vector<GameObject*> live;
     for (std::size_t i = 0; i <= InstancePool::kMaxIdle; ++i) live.push_back(InstancePool::Fetch("Prefabs/Test/C", Category::Ingame));
-    InstancePool::Pool* pool = InstancePool::GetPool("Prefabs/Test/C", Category::Ingame);
+    std::shared_ptr<InstancePool::Pool> pool = InstancePool::GetPool("Prefabs/Test/C", Category::Ingame);
     EXPECT_EQ(pool->CountAll(), InstancePool::kMaxIdle + 1);
     GameObject* extra = live.back();
     engine::Ref<GameObject> extraRef = extra;
@@ -203,7 +203,7 @@ TEST_F(InstancePoolTest, MissingResourcesAndExistingPools) {
     EXPECT_EQ(InstancePool::FetchUnmanaged("Prefabs/Test/None"), nullptr);
     EXPECT_EQ(InstancePool::Fetch<Unnamed>(Category::Outgame), nullptr);
 
-    InstancePool::Pool* pool = InstancePool::CreatePool("Prefabs/Test/A", Category::Outgame, 2);
+    std::shared_ptr<InstancePool::Pool> pool = InstancePool::CreatePool("Prefabs/Test/A", Category::Outgame, 2);
     EXPECT_EQ(InstancePool::CreatePool("Prefabs/Test/A", Category::Outgame, 4), pool);
     EXPECT_TRUE(logs.Contains("'Prefabs/Test/A'에 해당하는 인스턴스 풀이 이미 존재하기"));
     EXPECT_EQ(pool->CountInactive(), 4u);  // pre-warming an existing pool makes the missing ones
@@ -228,7 +228,7 @@ TEST_F(InstancePoolTest, InstancesDestroyedBehindThePoolsBackAreForgotten) {
     eng.DestroyImmediate(a);
     InstancePool::Release(b);
     eng.DestroyImmediate(b);  // an idle one destroyed too
-    InstancePool::Pool* pool = InstancePool::GetPool("Prefabs/Test/A", Category::Outgame);
+    std::shared_ptr<InstancePool::Pool> pool = InstancePool::GetPool("Prefabs/Test/A", Category::Outgame);
     GameObject* c = FetchA();
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->IsAlive());
@@ -237,7 +237,8 @@ TEST_F(InstancePoolTest, InstancesDestroyedBehindThePoolsBackAreForgotten) {
     InstancePool::CleanupPool("Prefabs/Test/A", Category::Outgame);
     eng.Step(0.016);
     EXPECT_TRUE(cRef.IsGone());
-    EXPECT_EQ(pool->CountAll(), 0u);
+    EXPECT_EQ(pool->CountAll(), 0u);  // the forgotten pool owns nothing
+    EXPECT_NE(InstancePool::GetPool("Prefabs/Test/A", Category::Outgame), pool);
     EXPECT_EQ(InstancePool::LiveCount(), 0u);
 }
 
