@@ -81,6 +81,7 @@ CharacterFilter::CharacterFilter(std::vector<CodePointRange> ranges) {
 }
 
 bool CharacterFilter::Accepts(char32_t codePoint) const {
+    if (ranges_.empty()) return true;
     // First range whose Max is not below the code point.
     const auto it = std::lower_bound(ranges_.begin(), ranges_.end(), codePoint,
                                      [](const CodePointRange& r, char32_t cp) { return r.Max < cp; });
@@ -88,7 +89,7 @@ bool CharacterFilter::Accepts(char32_t codePoint) const {
 }
 
 std::optional<CharacterFilter::Match> CharacterFilter::FirstMatch(std::string_view utf8) const {
-    if (ranges_.empty()) return std::nullopt;
+    if (ranges_.empty()) return Match{0, 0};
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         const std::size_t start = pos;

@@ -1,7 +1,8 @@
 #pragma once
 // The set of characters that a text input accepts: inclusive code-point ranges, matched
 // against decoded code points (so characters above U+FFFF are whole characters, never
-// surrogate halves). An empty filter accepts nothing.
+// surrogate halves). A filter without ranges stands for the empty pattern: no restriction, it
+// accepts every character.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -38,16 +39,20 @@ public:
     // above its Max throws std::invalid_argument.
     explicit CharacterFilter(std::vector<CodePointRange> ranges);
 
+    // True for every character when the filter has no ranges.
     bool Accepts(char32_t codePoint) const;
     // The first accepted character of a text (invalid UTF-8 decodes to U+FFFD), or nothing.
+    // A filter without ranges matches every text, the empty one too, with the empty match at
+    // offset 0 (so a caller that needs a character must check the length).
     std::optional<Match> FirstMatch(std::string_view utf8) const;
-    // True when the text holds at least one accepted character.
+    // True when the text holds at least one accepted character (always, without ranges).
     bool IsMatch(std::string_view utf8) const { return FirstMatch(utf8).has_value(); }
     // True when every character of the text is accepted (an empty text is).
     bool AcceptsAll(std::string_view utf8) const;
 
     // The joined ranges, ascending and disjoint.
     const std::vector<CodePointRange>& Ranges() const { return ranges_; }
+    // No ranges: the empty pattern, which accepts everything.
     bool Empty() const { return ranges_.empty(); }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ctime>
 #include <stdexcept>
 
@@ -62,15 +63,28 @@ DeviceTimeZone::Provider DeviceTimeZone::SetProvider(Provider provider) {
     return previous;
 }
 
+std::int64_t DeviceTimeZone::OffsetOfLocal(std::int64_t localTicks) {
+    // Candidates: the offsets in force a day before the reading, at it and a day after (a zone
+    // is never more than 14 hours off UTC, so the change that matters lies inside that window).
+    const std::int64_t candidates[] = {OffsetAtUtc(localTicks - DateTime::TicksPerDay), OffsetAtUtc(localTicks),
+                                       OffsetAtUtc(localTicks + DateTime::TicksPerDay)};
+    std::int64_t fitting = 0;
+    bool anyFits = false;
+    std::int64_t smallest = candidates[0];
+    for (const std::int64_t c : candidates) {
+        smallest = std::min(smallest, c);
+        // The offset fits when the instant it gives has that offset itself.
+        if (OffsetAtUtc(localTicks - c) != c) continue;
+        fitting = anyFits ? std::min(fitting, c) : c;
+        anyFits = true;
+    }
+    // Two fit in the repeated hour, none in the skipped one: both take the smaller offset.
+    return anyFits ? fitting : smallest;
+}
+
 DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : ticks_(ticks), utcTicks_(ticks), kind_(kind) {
     if (!ValidTicks(ticks)) throw std::out_of_range(fmt::format("ticks {} outside the DateTime range", ticks));
-    if (kind == DateTimeKind::Local) {
-        // The instant whose local reading these ticks are: offsets are looked up at the
-        // reading first, then at the instant found (one refinement covers zone changes).
-        std::int64_t utc = ticks - DeviceTimeZone::OffsetAtUtc(ticks);
-        utc = ticks - DeviceTimeZone::OffsetAtUtc(utc);
-        utcTicks_ = utc;
-    }
+    if (kind == DateTimeKind::Local) utcTicks_ = ticks - DeviceTimeZone::OffsetOfLocal(ticks);
 }
 
 namespace {

@@ -22,6 +22,12 @@ class DeviceTimeZone {
 public:
     using Provider = std::function<std::int64_t(std::int64_t utcTicks)>;
     static std::int64_t OffsetAtUtc(std::int64_t utcTicks);
+    // The offset that applies to a local reading: the one whose instant reads as that local
+    // time. A reading in the hour a change repeats, or in the hour it skips, has no single such
+    // offset; both take the smaller of the offsets around the change (standard time wherever
+    // daylight saving adds time), so 02:30 on the day Europe/Berlin springs forward or falls
+    // back is 01:30 UTC.
+    static std::int64_t OffsetOfLocal(std::int64_t localTicks);
     // Installs a provider (empty: back to the C library). Returns the previous one.
     static Provider SetProvider(Provider provider);
     static std::int64_t SystemOffsetAtUtc(std::int64_t utcTicks);
@@ -40,7 +46,8 @@ public:
     // 0001-01-01 00:00:00, unspecified kind: the zero date (binary value 0).
     constexpr DateTime() = default;
     // Throws std::out_of_range for ticks outside MinTicks..MaxTicks. For a Local kind the
-    // ticks are the local reading and the UTC instant is derived through the device zone.
+    // ticks are the local reading and the UTC instant is derived through the device zone
+    // (DeviceTimeZone::OffsetOfLocal).
     DateTime(std::int64_t ticks, DateTimeKind kind);
     DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
              DateTimeKind kind = DateTimeKind::Unspecified);

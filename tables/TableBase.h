@@ -343,8 +343,9 @@ private:
 };
 
 // All rows in a uniformly random order, drawn lazily (Fisher-Yates over a copy made when an
-// enumeration starts): taking k rows costs k draws, and every enumeration starts over with a
-// fresh copy and fresh draws.
+// enumeration starts): a row is drawn when the enumeration reaches it (dereferenced, or stepped
+// over), never ahead, so taking k rows costs exactly k draws of the shared generator. Every
+// enumeration starts over with a fresh copy and fresh draws.
 template <typename Row>
 class RandomRows {
 public:
@@ -362,15 +363,16 @@ public:
         explicit iterator(const std::vector<Row>* rows) : state_(std::make_shared<State>()) {
             state_->pool.reserve(rows->size());
             for (const Row& r : *rows) state_->pool.push_back(&r);
-            Draw();
         }
-        reference operator*() const { return *state_->pool[state_->j]; }
-        pointer operator->() const { return state_->pool[state_->j]; }
+        reference operator*() const { return *Current(); }
+        pointer operator->() const { return Current(); }
         iterator& operator++() {
             State& s = *state_;
+            if (s.i >= s.pool.size()) return *this;
+            Current();                  // a row stepped over is drawn all the same
             s.pool[s.j] = s.pool[s.i];  // the produced row leaves the pool
             ++s.i;
-            Draw();
+            s.drawn = false;
             return *this;
         }
         void operator++(int) { ++*this; }
@@ -381,19 +383,23 @@ public:
             std::vector<const Row*> pool;
             std::size_t i = 0;
             std::size_t j = 0;
+            bool drawn = false;  // j holds the draw for position i
         };
-        void Draw() {
+        const Row* Current() const {
             State& s = *state_;
-            if (s.i < s.pool.size())
+            if (!s.drawn) {
                 s.j = static_cast<std::size_t>(SharedTableRandom().Next(static_cast<std::int32_t>(s.i),
                                                                         static_cast<std::int32_t>(s.pool.size())));
+                s.drawn = true;
+            }
+            return s.pool[s.j];
         }
         std::shared_ptr<State> state_;
     };
 
     iterator begin() const { return iterator(rows_); }
     sentinel end() const { return {}; }
-    // Takes up to n rows from a fresh enumeration.
+    // Takes up to n rows from a fresh enumeration: min(n, rows) draws.
     std::vector<const Row*> Take(std::size_t n) const {
         std::vector<const Row*> out;
         for (auto it = begin(); out.size() < n && !(it == end()); ++it) out.push_back(&*it);

@@ -61,9 +61,13 @@ bool RegexTable::TryOptimizeRegexString(FilterFlags flag, std::string& pattern,
         }
     }
     ranges.resize(index + 1);
-    // The ranges stand side by side inside one class: no separator becomes an allowed character.
+    // Two or more ranges are joined by "|" inside the one class, so "|" is an allowed character
+    // of such a kind as well (the filter built from the ranges adds it).
     pattern = "[";
-    for (const auto& r : ranges) pattern += ToPrettyUnicodeRegexRange(r.Min, r.Max);
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        if (i) pattern += "|";
+        pattern += ToPrettyUnicodeRegexRange(ranges[i].Min, ranges[i].Max);
+    }
     pattern += "]";
     return true;
 }
@@ -79,7 +83,10 @@ RegexTable::RegexTable(std::vector<Row> rows) : TableBase(std::move(rows)) {
     }
     for (std::int32_t flag = 0; flag < 4; ++flag) {
         std::vector<CodePointRange> ranges;
+        // A kind without rows keeps the empty pattern and the filter without ranges: it accepts
+        // every character.
         TryOptimizeRegexString(static_cast<FilterFlags>(flag), patterns_[static_cast<std::size_t>(flag)], ranges);
+        if (ranges.size() >= 2) ranges.push_back(CodePointRange{U'|', U'|'});
         filters_[static_cast<std::size_t>(flag)] = CharacterFilter(std::move(ranges));
     }
 }

@@ -108,9 +108,12 @@ public:
 
     explicit RegexTable(std::vector<Row> rows);
 
-    // The filter of one kind built from this table's rows. A kind without rows accepts nothing.
+    // The filter of one kind built from this table's rows: the kind's ranges, and "|" when there
+    // are two or more of them. A kind without rows has the empty pattern and accepts every
+    // character (no ranges configured, no restriction).
     const CharacterFilter& Filter(FilterFlags flag) const;
-    // The pattern text of one kind ("[" + the ranges side by side + "]"), for logs and tests.
+    // The pattern text of one kind ("[" + the ranges joined by "|" + "]", or the empty text for a
+    // kind without rows), for logs and tests.
     const std::string& Pattern(FilterFlags flag) const;
 
     // The filter of one kind of the last Regex table loaded into Tables (it keeps that table
@@ -123,7 +126,8 @@ public:
     static CodePointRange GetMinMaxUnicodeRange(std::string_view unicodeRange);
     // "min-max" as characters.
     static std::string ToPrettyUnicodeRegexRange(char32_t min, char32_t max);
-    // The pattern and ranges of one kind; false (empty pattern, no ranges) when no row belongs.
+    // The pattern and the merged ranges of one kind (overlapping ranges merge, touching ones stay
+    // apart); false (empty pattern, no ranges) when no row belongs.
     bool TryOptimizeRegexString(FilterFlags flag, std::string& pattern, std::vector<CodePointRange>& ranges) const;
 
 private:

@@ -1,15 +1,40 @@
 // rakmoor tables DIR: loads the content folder DIR through the tables' loading road and
 // prints one line per listed table: "Name rows" when loaded, "Name skipped" when its columns
 // are not declared yet. A table that fails prints its error (table, byte offset, fault) to
-// standard error and the exit status is 1.
+// standard error and the exit status is 1. The list file's names are outside bytes: the failed
+// entry's name is printed quoted with its length, and control bytes in the name and the error
+// (a NUL among them) are shown escaped ("\0", "\x1F") rather than cutting the line.
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "apps/rakmoor/Command.h"
 #include "platform/content/ContentSource.h"
 #include "tables/LoadingRoad.h"
 
 namespace {
+
+// Control bytes and the backslash escaped, everything else as it is.
+std::string Escaped(std::string_view text) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0) {
+            out += "\\0";
+        } else if (b == '\\') {
+            out += "\\\\";
+        } else if (b < 0x20 || b == 0x7F) {
+            out += "\\x";
+            out += kDigits[b >> 4];
+            out += kDigits[b & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 int RunTables(const std::vector<std::string>& args) {
     if (args.size() != 1) {
@@ -34,7 +59,14 @@ int RunTables(const std::vector<std::string>& args) {
     }
     std::fflush(stdout);
     if (!report.ok) {
-        std::fprintf(stderr, "rakmoor tables: %s\n", report.error.c_str());
+        std::string line = "rakmoor tables: ";
+        for (const auto& entry : report.entries) {
+            if (entry.status != Status::Failed) continue;
+            line += "table \"" + Escaped(entry.name) + "\" (" + std::to_string(entry.name.size()) + " bytes): ";
+            break;
+        }
+        line += Escaped(report.error) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
         return 1;
     }
     return 0;

@@ -6,7 +6,9 @@
 //   if (!r) log(r.error().ToString()); else if (r.value()) use(*r.value());
 //
 // Decoding starts at depth 0, stops at the first fault and returns it as a value (offset and
-// text); the bytes after the one value must be empty. Nothing here throws on bad input.
+// text); the bytes after the one value must be empty (DecodeLeadingInto reads a value from the
+// start and counts what follows; a message pair's Deserialize uses it). Nothing here throws on
+// bad input.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -55,7 +57,22 @@ CodecError MakeDecodeError(const Reader& r, MsgType id);
 CodecError TrailingBytes(const Reader& r, MsgType id);
 }  // namespace codec_detail
 
-// Reads one value of T into `out` (which should hold T's defaults). False with `error` on a fault.
+// Reads one value of T from the start of the bytes into `out` (which should hold T's defaults)
+// and gives the number of bytes after it in `rest`. False with `error` on a fault.
+template <typename T>
+bool DecodeLeadingInto(std::span<const std::uint8_t> bytes, T& out, std::size_t& rest, CodecError& error,
+                       MsgType id = MsgType::Invalid) {
+    Reader r(bytes, CurrentCodecOptions().read);
+    if (!Formatter<T>::Read(r, out)) {
+        error = codec_detail::MakeDecodeError(r, id);
+        return false;
+    }
+    rest = r.Remaining();
+    return true;
+}
+
+// Reads one value of T that fills the bytes into `out` (which should hold T's defaults). False
+// with `error` on a fault, bytes after the value included.
 template <typename T>
 bool DecodeInto(std::span<const std::uint8_t> bytes, T& out, CodecError& error, MsgType id = MsgType::Invalid) {
     Reader r(bytes, CurrentCodecOptions().read);

@@ -31,6 +31,7 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "protocol/core/Formatter.h"
 #include "protocol/enums/MsgType.h"
@@ -194,6 +195,31 @@ struct Formatter<T> {
         return true;
     }
 };
+
+// One member of a declared type as the declaration gives it, for tools and catalogue checks.
+struct FieldFacts {
+    std::int32_t key = 0;
+    std::string_view name;
+    bool secret = false;  // marked Secret
+    bool text = false;    // a string or bytes member
+};
+
+template <Record T>
+std::vector<FieldFacts> FieldFactsOf() {
+    std::vector<FieldFacts> out;
+    std::apply(
+        [&](const auto&... f) {
+            (
+                [&] {
+                    using M = typename std::remove_cvref_t<decltype(f)>::Type;
+                    out.push_back(FieldFacts{f.key, f.name, (f.flags & kSecretField) != 0,
+                                             std::is_same_v<M, String> || std::is_same_v<M, Bytes>});
+                }(),
+                ...);
+        },
+        RecordInfo<T>::Fields);
+    return out;
+}
 
 // Registration of a message class (Registry.h).
 template <typename T>

@@ -7,6 +7,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/base/Log.h"
+
 namespace rk::proto {
 namespace {
 
@@ -22,6 +24,11 @@ std::uint32_t Bound(const FrameLimits& limits) {
 }
 
 }  // namespace
+
+void LogBytesAfterBody(std::string_view className, std::size_t count) {
+    rk::Log::Debug("{}{} bytes after the body of {} left unread", rk::Log::Prefix("MsgTypePair", "Deserialize"), count,
+                   className);
+}
 
 void MessageRegistry::Add(std::unique_ptr<IMsgTypePair> pair) {
     const auto id = static_cast<std::int32_t>(pair->Id());

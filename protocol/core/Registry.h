@@ -39,12 +39,18 @@ public:
     virtual std::unique_ptr<IMsg> Create() const = 0;
     // The body of a message of this class; a message of another class is a WrongClass error.
     virtual bool Serialize(const IMsg& message, std::vector<std::uint8_t>& body, CodecError& error) const = 0;
-    // One message from the whole of `body`; `message` is null when the body is nil.
+    // One message from the start of `body`; `message` is null when the body is nil. Bytes after
+    // the value are accepted and their count (never the bytes) logged at debug level.
     virtual bool Deserialize(std::span<const std::uint8_t> body, std::unique_ptr<IMsg>& message,
                              CodecError& error) const = 0;
     virtual Json ToJson(const IMsg& message, const JsonOptions& options) const = 0;
     virtual bool FromJson(const Json& json, IMsg& message, std::string& error) const = 0;
+    // The class's members in key order, as declared.
+    virtual std::vector<FieldFacts> Fields() const = 0;
 };
+
+// Logs, at debug level, the count of the bytes that follow a decoded body inside its frame.
+void LogBytesAfterBody(std::string_view className, std::size_t count);
 
 template <typename T>
 class MsgTypePair final : public IMsgTypePair {
@@ -65,10 +71,15 @@ public:
     bool Deserialize(std::span<const std::uint8_t> body, std::unique_ptr<IMsg>& message,
                      CodecError& error) const override {
         message.reset();
-        if (body.size() == 1 && body[0] == 0xC0) return true;  // a nil body: no message
-        auto m = std::make_unique<T>();
-        if (!DecodeInto(body, *m, error, T::RkMsgType)) return false;
-        message = std::move(m);
+        std::size_t rest = 0;
+        if (!body.empty() && body[0] == 0xC0) {
+            rest = body.size() - 1;  // a nil body: no message
+        } else {
+            auto m = std::make_unique<T>();
+            if (!DecodeLeadingInto(body, *m, rest, error, T::RkMsgType)) return false;
+            message = std::move(m);
+        }
+        if (rest != 0) LogBytesAfterBody(T::RkTypeName, rest);
         return true;
     }
     Json ToJson(const IMsg& message, const JsonOptions& options) const override {
@@ -80,6 +91,7 @@ public:
         if (!m) return error = "not a " + std::string(T::RkTypeName), false;
         return Formatter<T>::FromJson(json, *m, error);
     }
+    std::vector<FieldFacts> Fields() const override { return FieldFactsOf<T>(); }
 
 private:
     bool WrongClass(const IMsg& message, CodecError& error) const {

@@ -40,8 +40,12 @@ struct Timestamp {
     friend bool operator==(const Timestamp& a, const Timestamp& b) { return a.ticks == b.ticks; }
 };
 
-// Offset, in ticks, of the device's local time from UTC for a local reading. The default asks
-// the C library; tests install a fixed zone. Returns the previous provider.
+// Offset, in ticks, of the device's local time from UTC for a local reading: the offset whose
+// instant reads as that local time. A reading in the hour a daylight-saving change repeats or
+// skips takes the smaller offset of the two around it (standard time wherever daylight saving
+// adds time): in Europe/Berlin 2024-03-31 02:30 and 2024-10-27 02:30 are both 01:30 UTC. The
+// default asks the C library (TZ and the zone rules of tzdata); tests install a fixed zone.
+// SetLocalOffsetProvider returns the previous provider.
 using LocalOffsetProvider = std::int64_t (*)(std::int64_t localTicks);
 LocalOffsetProvider SetLocalOffsetProvider(LocalOffsetProvider provider);
 std::int64_t SystemLocalOffset(std::int64_t localTicks);

@@ -8,14 +8,14 @@
 namespace G2A {
 
 #define RK_G2A_APILOGINREQ(X) \
-    X(1, accessToken, string) \
+    X(1, accessToken, string, Secret) \
     X(2, DID, string) \
     X(3, PelkPlayerID, int64) \
     X(4, email, string)
 RK_MESSAGE(G2A, APILoginReq, IMsg, GtoA_LoginReq, RK_G2A_APILOGINREQ);
 
 #define RK_G2A_APILOGINRES(X) \
-    X(2, sessionKey, string) \
+    X(2, sessionKey, string, Secret) \
     X(3, playerInfo, PlayerInfo) \
     X(4, isDuplicatedLogin, bool)
 RK_MESSAGE(G2A, APILoginRes, IAPIResMsg, GtoA_LoginRes, RK_G2A_APILOGINRES);

@@ -44,11 +44,18 @@ TEST(CharacterFilterTest, FirstMatchAndWholeText) {
     }
 }
 
-TEST(CharacterFilterTest, EmptyFilterAcceptsNothingAndReversedRangeThrows) {
-    const CharacterFilter empty;
-    EXPECT_FALSE(empty.Accepts(U'a'));
-    EXPECT_FALSE(empty.IsMatch("abc"));
-    EXPECT_FALSE(empty.AcceptsAll("a"));
+// No ranges is the empty pattern: every character is accepted and every text matches with an
+// empty match at offset 0.
+TEST(CharacterFilterTest, FilterWithoutRangesAcceptsEverythingAndReversedRangeThrows) {
+    for (const CharacterFilter& open : {CharacterFilter(), CharacterFilter(std::vector<CodePointRange>{})}) {
+        EXPECT_TRUE(open.Empty());
+        EXPECT_TRUE(open.Accepts(U'a'));
+        EXPECT_TRUE(open.Accepts(0x10FFFF));
+        EXPECT_TRUE(open.IsMatch("abc"));
+        EXPECT_TRUE(open.IsMatch(""));
+        EXPECT_EQ(open.FirstMatch("xyz"), (CharacterFilter::Match{0, 0}));
+        EXPECT_TRUE(open.AcceptsAll("a|\xF0\x9F\x98\x80"));
+    }
     EXPECT_THROW(CharacterFilter({{0x5A, 0x41}}), std::invalid_argument);
 }
 

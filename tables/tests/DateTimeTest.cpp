@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 
 #include "tables/DateTime.h"
 
@@ -96,6 +100,66 @@ TEST(DateTimeTest, SystemZoneUsesTheCLibrary) {
     const std::int64_t offset = DeviceTimeZone::SystemOffsetAtUtc(DateTime::TicksFromCivil(2024, 6, 1, 0, 0, 0));
     EXPECT_EQ(offset % (60 * DateTime::TicksPerSecond), 0);
     EXPECT_LT(offset < 0 ? -offset : offset, 24 * kHour);
+}
+
+// Sets the process's zone (TZ) for the lifetime of the object, with the C library as the
+// device zone; needs the zone rules of tzdata.
+class SystemZone {
+public:
+    explicit SystemZone(const char* zone) : previousProvider_(DeviceTimeZone::SetProvider({})) {
+        if (const char* tz = std::getenv("TZ")) previous_ = tz;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~SystemZone() {
+        if (previous_) setenv("TZ", previous_->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+        DeviceTimeZone::SetProvider(std::move(previousProvider_));
+    }
+
+private:
+    std::optional<std::string> previous_;
+    DeviceTimeZone::Provider previousProvider_;
+};
+
+// A local reading becomes the instant that reads so; a reading in the hour a change skips or
+// repeats takes the smaller offset (standard time).
+TEST(DateTimeTest, LocalReadingsAroundDaylightSavingChanges) {
+    struct Case {
+        const char* zone;
+        int localDay[3];
+        int localHour, localMinute;
+        int utcDay[3];
+        int utcHour, utcMinute;
+    };
+    const Case cases[] = {
+        {"Europe/Berlin", {2024, 3, 31}, 1, 30, {2024, 3, 31}, 0, 30},   // before the change, +1
+        {"Europe/Berlin", {2024, 3, 31}, 2, 30, {2024, 3, 31}, 1, 30},   // skipped: +1
+        {"Europe/Berlin", {2024, 3, 31}, 3, 30, {2024, 3, 31}, 1, 30},   // after, +2
+        {"Europe/Berlin", {2024, 10, 27}, 1, 30, {2024, 10, 26}, 23, 30},  // before, +2
+        {"Europe/Berlin", {2024, 10, 27}, 2, 30, {2024, 10, 27}, 1, 30},   // repeated: +1
+        {"Europe/Berlin", {2024, 10, 27}, 3, 30, {2024, 10, 27}, 2, 30},   // after, +1
+        // Summer time on the Berlin dates, standard time at the zone's own changes.
+        {"Australia/Sydney", {2024, 3, 31}, 2, 30, {2024, 3, 30}, 15, 30},
+        {"Australia/Sydney", {2024, 10, 27}, 2, 30, {2024, 10, 26}, 15, 30},
+        {"Australia/Sydney", {2024, 4, 7}, 2, 30, {2024, 4, 6}, 16, 30},   // repeated: +10
+        {"Australia/Sydney", {2024, 10, 6}, 2, 30, {2024, 10, 5}, 16, 30},  // skipped: +10
+        // West of UTC a look-up at the reading itself lands on the summer offset.
+        {"America/New_York", {2024, 3, 10}, 2, 30, {2024, 3, 10}, 7, 30},  // skipped: -5
+        {"America/New_York", {2024, 11, 3}, 1, 30, {2024, 11, 3}, 6, 30},  // repeated: -5
+        {"America/New_York", {2024, 11, 3}, 0, 30, {2024, 11, 3}, 4, 30},  // before, -4
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.zone << " " << c.localDay[1] << "-" << c.localDay[2] << " "
+                                        << c.localHour << ":" << c.localMinute);
+        const SystemZone zone(c.zone);
+        const DateTime local(c.localDay[0], c.localDay[1], c.localDay[2], c.localHour, c.localMinute, 0,
+                             DateTimeKind::Local);
+        EXPECT_EQ(local.UtcTicks(),
+                  DateTime::TicksFromCivil(c.utcDay[0], c.utcDay[1], c.utcDay[2], c.utcHour, c.utcMinute, 0));
+        EXPECT_EQ(local.Hour(), c.localHour);  // the reading itself stays as given
+    }
 }
 
 TEST(DateTimeTest, ParsesAndRejectsCivilText) {

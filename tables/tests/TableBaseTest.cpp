@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tables/TableBase.h"
+#include "tables/TableRandom.h"
 
 namespace {
 
@@ -145,6 +146,44 @@ TEST(TableBaseTest, RandomAllYieldsEveryRowOncePerEnumeration) {
     std::vector<int> firsts(10);
     for (int run = 0; run < 5000; ++run) ++firsts[static_cast<std::size_t>(t.RandomAll().Take(1)[0]->Id)];
     for (int n : firsts) EXPECT_GT(n, 350);
+}
+
+// The draws are observable through the shared generator: after taking k of n rows it must
+// stand where a copy of it stands after the draws Next(0, n) ... Next(k - 1, n) and no more.
+TEST(TableBaseTest, TakingRowsCostsOneDrawPerRow) {
+    struct Case {
+        std::size_t rows;
+        std::size_t take;
+        std::size_t draws;
+    };
+    const Case cases[] = {{5, 0, 0}, {5, 1, 1}, {5, 3, 3}, {5, 4, 4}, {5, 5, 5}, {5, 8, 5}, {0, 2, 0}, {1, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.take << " of " << c.rows);
+        std::vector<ItemRow> rows;
+        for (std::size_t i = 0; i < c.rows; ++i) rows.push_back({static_cast<int>(i), "", static_cast<int>(i)});
+        const ItemTable t(std::move(rows));
+        const std::uint64_t seed = 1000 + c.rows * 10 + c.take;
+        rk::tables::SharedTableRandom().Seed(seed);
+        EXPECT_EQ(t.RandomAll().Take(c.take).size(), c.draws);
+        rk::tables::TableRandom copy(seed);
+        for (std::size_t i = 0; i < c.draws; ++i)
+            copy.Next(static_cast<std::int32_t>(i), static_cast<std::int32_t>(c.rows));
+        EXPECT_EQ(rk::tables::SharedTableRandom().Next(0, 1 << 30), copy.Next(0, 1 << 30));
+    }
+    // Leaving a loop after k rows costs k draws as well; stepping over a row still draws it.
+    const ItemTable t(Rows({{0, ""}, {1, ""}, {2, ""}, {3, ""}, {4, ""}}));
+    rk::tables::SharedTableRandom().Seed(7);
+    int seen = 0;
+    for (const ItemRow& r : t.RandomAll()) {
+        (void)r;
+        if (++seen == 2) break;
+    }
+    auto it = t.RandomAll().begin();
+    ++it;
+    (void)it->Id;
+    rk::tables::TableRandom copy(7);
+    for (std::int32_t i : {0, 1, 0, 1}) copy.Next(i, 5);
+    EXPECT_EQ(rk::tables::SharedTableRandom().Next(0, 1 << 30), copy.Next(0, 1 << 30));
 }
 
 TEST(TableBaseTest, SharedRandomNextHonoursItsBounds) {

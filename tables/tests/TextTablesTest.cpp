@@ -27,7 +27,7 @@ std::vector<RegexTableRow> FourRows() {
             Range("[\\u0061-\\u007A]", false, true), Range("[\\u3131-\\u318E]", false, false)};
 }
 
-TEST(RegexTableTest, BuildsOneFilterPerKindWithRangesSideBySide) {
+TEST(RegexTableTest, BuildsOneFilterPerKindWithRangesJoinedBySeparator) {
     const RegexTable table(FourRows());
     struct Case {
         Flags flag;
@@ -36,11 +36,12 @@ TEST(RegexTableTest, BuildsOneFilterPerKindWithRangesSideBySide) {
         std::u32string rejected;
     };
     const Case cases[] = {
-        {Flags::Nothing, "[\xE3\x84\xB1-\xE3\x86\x8E]", U"\u3131\u318E", U"A0"},
-        // Two ranges in one class with no separator: "|" is not an allowed character.
-        {Flags::IsUseChat, "[A-Za-z]", U"Az", U"|5\u3131"},
-        {Flags::IsUseName, "[0-9A-Z]", U"5Z", U"|a"},
-        {Flags::Everything, "[0-9A-Za-z]", U"5Za", U"|\u3131"},
+        // One range: no separator, so "|" is not an allowed character.
+        {Flags::Nothing, "[\xE3\x84\xB1-\xE3\x86\x8E]", U"\u3131\u318E", U"A0|"},
+        // Two or more ranges are joined by "|" inside the class: "|" is allowed too.
+        {Flags::IsUseChat, "[A-Z|a-z]", U"Az|", U"5\u3131{"},
+        {Flags::IsUseName, "[0-9|A-Z]", U"5Z|", U"a"},
+        {Flags::Everything, "[0-9|A-Z|a-z]", U"5Za|", U"\u3131"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(rk::EnumName(c.flag));
@@ -59,8 +60,11 @@ TEST(RegexTableTest, MergesOverlapsKeepsTouchingRangesAndFullCodePoints) {
     };
     const Case cases[] = {
         {{"[\\u0041-\\u004D]", "[\\u0048-\\u005A]"}, "[A-Z]", {{0x41, 0x5A}}},
-        {{"[\\u0030-\\u0039]", "[\\u003A-\\u0040]"}, "[0-9:-@]", {{0x30, 0x40}}},
+        // Touching ranges stay two, so the separator joins them and is allowed.
+        {{"[\\u0030-\\u0039]", "[\\u003A-\\u0040]"}, "[0-9|:-@]", {{0x30, 0x40}, {0x7C, 0x7C}}},
         {{"\\u0041"}, "[A-A]", {{0x41, 0x41}}},
+        // Three rows merged into one range: no separator.
+        {{"[\\u0061-\\u0068]", "[\\u0041-\\u005A]", "[\\u0048-\\u0070]"}, "[A-p]", {{0x41, 0x70}}},
         // Merged ranges above U+FFFF keep all their bits.
         {{"[\\u1F600-\\u1F64F]", "[\\u1F640-\\u1F6FF]"}, "[\xF0\x9F\x98\x80-\xF0\x9F\x9B\xBF]", {{0x1F600, 0x1F6FF}}},
     };
@@ -76,16 +80,30 @@ TEST(RegexTableTest, MergesOverlapsKeepsTouchingRangesAndFullCodePoints) {
     EXPECT_FALSE(astral.Filter(Flags::IsUseChat).Accepts(0xF6A0));
 }
 
-TEST(RegexTableTest, KindWithoutRowsAcceptsNothing) {
+// No ranges configured for a kind means no restriction: the empty pattern, which matches
+// every text with an empty match at offset 0.
+TEST(RegexTableTest, KindWithoutRowsAcceptsEveryCharacter) {
     const RegexTable table({Range("[\\u0041-\\u005A]", true, false)});
     std::string pattern = "x";
     std::vector<CodePointRange> ranges;
     EXPECT_FALSE(table.TryOptimizeRegexString(Flags::IsUseChat, pattern, ranges));
     EXPECT_EQ(pattern, "");
-    EXPECT_TRUE(table.Filter(Flags::IsUseChat).Empty());
-    EXPECT_FALSE(table.Filter(Flags::IsUseChat).IsMatch("any text"));
-    EXPECT_FALSE(table.Filter(Flags::Nothing).Accepts(U'A'));
+    EXPECT_TRUE(ranges.empty());
+    for (const Flags flag : {Flags::IsUseChat, Flags::Nothing}) {
+        SCOPED_TRACE(rk::EnumName(flag));
+        const CharacterFilter& f = table.Filter(flag);
+        EXPECT_TRUE(f.Empty());
+        EXPECT_EQ(table.Pattern(flag), "");
+        for (const char32_t ch : {U'A', U'a', U'|', U' ', char32_t{0x1F600}, char32_t{0}}) EXPECT_TRUE(f.Accepts(ch));
+        EXPECT_TRUE(f.AcceptsAll("any text \xF0\x9F\x98\x80"));
+        EXPECT_EQ(f.FirstMatch("any text"), (CharacterFilter::Match{0, 0}));
+        EXPECT_EQ(f.FirstMatch(""), (CharacterFilter::Match{0, 0}));
+    }
     EXPECT_TRUE(table.Filter(Flags::Everything).Accepts(U'A'));
+    EXPECT_FALSE(table.Filter(Flags::Everything).Accepts(U'a'));
+    // A table without rows leaves every kind unrestricted.
+    const RegexTable none({});
+    for (std::int32_t flag = 0; flag < 4; ++flag) EXPECT_TRUE(none.Filter(static_cast<Flags>(flag)).Accepts(U'#'));
 }
 
 TEST(RegexTableTest, ParsesRangeTexts) {

@@ -5,6 +5,7 @@
 
 #include "platform/base/Log.h"
 #include "protocol/core/Registry.h"
+#include "protocol/core/tests/CredentialCheck.h"
 #include "protocol/core/tests/Hex.h"
 #include "protocol/core/tests/RegistryWalk.h"
 #include "protocol/core/tests/TestTypes.h"
@@ -105,6 +106,74 @@ TEST(Registry, FramesAndTheirFaults) {
     EXPECT_FALSE(TrySerialize(orphan, frame, error));
     EXPECT_TRUE(frame.empty());
     EXPECT_EQ(error.kind, CodecErrorKind::UnknownId);
+}
+
+// A body is one value read from the start of its bytes: what follows it inside the frame is
+// accepted and only its count is logged, at debug level.
+TEST(Registry, BytesAfterABodyAreAcceptedAndCounted) {
+    const IMsgTypePair* pair = Serializers().FindByName("TestCh.SecretReq");
+    ASSERT_NE(pair, nullptr);
+    struct Case {
+        const char* body;
+        bool message;
+        const char* logged;  // nullptr: nothing logged
+    };
+    const Case cases[] = {
+        {"94 CE 00 0F 42 41 A1 74 A1 64 07", true, nullptr},
+        {"94 CE 00 0F 42 41 A1 74 A1 64 07 A1 7A", true, "2 bytes after the body of TestCh.SecretReq left unread"},
+        {"92 00 A1 74 00", true, "1 bytes after the body of TestCh.SecretReq left unread"},
+        {"C0", false, nullptr},
+        {"C0 C0 C0", false, "2 bytes after the body of TestCh.SecretReq left unread"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const rk::LogCapture log;
+        std::unique_ptr<IMsg> message;
+        CodecError error;
+        ASSERT_TRUE(pair->Deserialize(FromHex(c.body), message, error)) << error.ToString();
+        ASSERT_EQ(message != nullptr, c.message);
+        if (message) {
+            EXPECT_EQ(*static_cast<TestCh::SecretReq&>(*message).accessToken, "t");
+        }
+        if (!c.logged) {
+            EXPECT_TRUE(log.Lines().empty());
+            continue;
+        }
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, rk::LogLevel::Debug);
+        EXPECT_EQ(log.Lines()[0].text, std::string("[MsgTypePair.Deserialize] ") + c.logged);
+    }
+    // Through a frame: the body ends where the frame's length says, the rest of the frame's
+    // bytes after the value are left unread, and the frame bounds are checked as before.
+    const auto frame = FromHex("0F 00 00 00 41 42 0F 00 92 00 A1 74 00 00 00");
+    std::unique_ptr<IMsg> message;
+    CodecError error;
+    EXPECT_TRUE(TryDeserializeFrame(frame, message, error)) << error.ToString();
+    EXPECT_NE(message, nullptr);
+    EXPECT_FALSE(TryDeserializeFrame(std::span(frame).first(14), message, error));
+    EXPECT_EQ(error.kind, CodecErrorKind::FrameBounds);
+    // A value that does not fit its bytes still fails.
+    EXPECT_FALSE(pair->Deserialize(FromHex("94 CE 00 0F 42 41 A1 74"), message, error));
+    // The whole-value decoder keeps refusing what follows.
+    EXPECT_FALSE(Decode<TestCh::SecretReq>(FromHex("91 00 00")).ok());
+}
+
+// A credential in a message is marked Secret so that dumps never show it in clear.
+TEST(Registry, CredentialMembersMustBeMarkedSecret) {
+    struct Case {
+        const char* name;
+        bool credential;
+    };
+    const Case names[] = {{"accessToken", true}, {"token", true},     {"sessionKey", true},   {"SESSION_KEY", true},
+                          {"password", true},    {"newPassword", true}, {"clientSecret", true}, {"DID", false},
+                          {"session", false},    {"key", false},      {"email", false},       {"teamCode", false}};
+    for (const auto& n : names) EXPECT_EQ(credential_check::NameSaysCredential(n.name), n.credential) << n.name;
+
+    std::vector<std::string> unmarked;
+    credential_check::CollectUnmarked("TestCh.Credentials", FieldFactsOf<TestCh::Credentials>(), unmarked);
+    EXPECT_EQ(unmarked, (std::vector<std::string>{"TestCh.Credentials.sessionKey", "TestCh.Credentials.password"}));
+    // Every class of the codec's own tests passes.
+    EXPECT_EQ(credential_check::UnmarkedCredentials(Serializers()), std::vector<std::string>{});
 }
 
 TEST(Registry, APairRefusesAnotherClass) {

@@ -33,6 +33,16 @@ RK_CHANNEL_RECORD(TestCh, Inner, RK_TESTCH_INNER);
     X(18, counts, map<CurrencyType, int32>)
 RK_CHANNEL_RECORD(TestCh, AllWords, RK_TESTCH_ALLWORDS);
 
+// Members that the credential check looks at: two unmarked credentials (sessionKey, password),
+// one marked, and two that are none (an integer battleToken, a plain string).
+#define RK_TESTCH_CREDENTIALS(X)          \
+    X(0, sessionKey, string)              \
+    X(1, accessToken, string, Secret)     \
+    X(2, battleToken, int32)              \
+    X(3, password, bytes)                 \
+    X(4, nickname, string)
+RK_CHANNEL_RECORD(TestCh, Credentials, RK_TESTCH_CREDENTIALS);
+
 #define RK_TESTCH_SECRETREQ(X)            \
     X(1, accessToken, string, Secret)     \
     X(2, DID, string)                     \

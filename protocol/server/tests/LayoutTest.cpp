@@ -210,6 +210,9 @@ TEST(ServerLayouts, ReadsWhatAPeerMaySend) {
         // A float64 member read from an integer; an enum value that names no member travels as is.
         {"G2A.APIAddRankingPlayerInfoRes", "93 CE 00 1E 87 D4 00 02", "93 CE 00 1E 87 D4 00 CB 40 00 00 00 00 00 00 00"},
         {"G2A.APIAdminAddCurrencyReq", "94 CE 00 1E 88 07 07 63 64", "94 CE 00 1E 88 07 07 63 64"},
+        // A socket message is read from the start of its body; bytes after it are left unread.
+        {"G2M.JoinRoomRes", "93 CE 00 5B 8D 85 00 00 C0", ""},
+        {"G2A.APILogoutReq", "C0 00", "nil"},
         // A nil body is no message.
         {"G2A.APILogoutReq", "C0", "nil"},
         {"Pubsub.KickPlayerMsg", "C0", "nil"},
@@ -238,7 +241,6 @@ TEST(ServerLayouts, RefusesMalformedBodies) {
         {"GL2A.RankingInitPageInfo", "93 C0 05 A1 78"},                   // a string as the score
         {"G2A.APIChangeEmoticonSlotReq", "93 CE 00 1E 84 91 00 82 01 02 01 03"},  // a repeated map key
         {"G2A.APIAdminAddSkinRes", "93 CE 00 1E 88 1E 00 92 05"},         // cut short
-        {"G2M.JoinRoomRes", "93 CE 00 5B 8D 85 00 00 C0"},               // trailing bytes
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.name) + " " + row.hex);
