@@ -24,8 +24,10 @@ bool SessionRunner::Start(RunnerStartParameters p, std::string* error) {
         network_ = std::make_unique<NetworkSession>(*sim_, std::move(p.NetworkClient));
         network_->GameStarted.Subscribe([this](Frame& f) { GameStarted.Invoke(f); });
         network_->GameResynced.Subscribe([this](Frame& f) { GameResynced.Invoke(f); });
+        network_->Desynced.Subscribe([this](const DesyncReport& r) { Desynced.Invoke(r); });
         started_ = true;
         network_->Start();
+        if (p.Record) network_->StartRecording(runtimeConfig_);
         return true;
     }
     local_ = std::make_unique<LocalSession>(*sim_);
@@ -132,16 +134,9 @@ bool SessionRunner::Resync(std::span<const std::uint8_t> snapshot, std::string* 
 Recording SessionRunner::GetRecording() const {
     if (local_) return local_->GetRecording();
     Recording r;
+    if (network_) r = network_->GetRecording();
     r.RuntimeConfig = runtimeConfig_;
     r.PlayerCount = sim_->Settings().PlayerCount;
-    if (!network_) return r;
-    const auto& inputs = network_->VerifiedInputs();
-    const auto& sums = network_->VerifiedChecksums();
-    for (std::size_t i = 0; i < inputs.size() && i < sums.size(); ++i) {
-        if (inputs[i].empty()) break;  // a tick that only a resync's snapshot holds
-        r.Ticks.push_back(inputs[i]);
-        r.Checksums.push_back(sums[i]);
-    }
     return r;
 }
 
