@@ -32,17 +32,19 @@ struct NetworkSession::LocalSlot {
     std::int32_t LastSent = INT32_MIN / 2;
 };
 
-// What this session measured of one remote player's peer. Minima over the current and the
-// previous window of kClockWindow wall ticks: jitter only adds delay, so the minimum is the
-// measurement that carries the least of it.
+// What this session measured of one remote player's peer, from the echoes of our messages: per
+// window of kClockWindow wall ticks, the echo with the shortest round trip (jitter only adds
+// delay, so that one is the least disturbed) and, from the same echo, twice our lead in wall
+// ticks over the peer. Wall ticks are never corrected, so the lead stays valid while the window
+// lasts; the sessions' shifts (their corrections and waits) are added from the latest messages.
 struct NetworkSession::PeerClock {
-    std::int32_t Lag[2] = {kNone, kNone};  // my wall tick at arrival - its wall tick at sending
-    std::int32_t Rtt[2] = {kNone, kNone};  // round trip of an echo, in wall ticks
+    std::int32_t Rtt[2] = {kNone, kNone};
+    std::int32_t TwiceLead[2] = {0, 0};
     std::int32_t Shift = 0;                // its session tick - its wall tick, latest
     std::int32_t LastSenderWall = -1;      // its latest wall tick received
     std::int32_t LastRecvWall = -1;        // my wall tick when that arrived
-    std::int32_t MinLag() const { return std::min(Lag[0], Lag[1]); }
     std::int32_t MinRtt() const { return std::min(Rtt[0], Rtt[1]); }
+    std::int32_t BestTwiceLead() const { return Rtt[0] <= Rtt[1] ? TwiceLead[0] : TwiceLead[1]; }
 };
 
 struct NetworkSession::Checkpoint {
@@ -131,7 +133,9 @@ void NetworkSession::Start() {
     rx_ = tx_;
     raised_.reserve(16);
     // Ticks 1 .. delay carry the zero input of every local player.
+    started_ = false;
     Schedule();
+    started_ = true;
     CollectEvents(*verified_);
     GameStarted.Invoke(*verified_);
     events_.Dispatch();
@@ -190,6 +194,7 @@ void NetworkSession::Schedule() {
 
 void NetworkSession::ScheduleOne() {
     const std::int32_t t = ++scheduled_;
+    if (PollLocalInput && started_) PollLocalInput(t);
     for (std::int32_t p : sim_->Settings().LocalPlayers) {
         const auto li = static_cast<std::size_t>(localIndex_[static_cast<std::size_t>(p)]);
         LocalSlot& slot = local_[static_cast<std::size_t>(t % ring_) * sim_->Settings().LocalPlayers.size() + li];
@@ -210,23 +215,22 @@ void NetworkSession::Correct() {
     step_ = 1;
     if (wall_ % kClockWindow == 0)
         for (auto& c : clocks_) {
-            c.Lag[1] = c.Lag[0];
-            c.Lag[0] = kNone;
             c.Rtt[1] = c.Rtt[0];
+            c.TwiceLead[1] = c.TwiceLead[0];
             c.Rtt[0] = kNone;
         }
     if (st.TimeCorrectionRate <= 0) return;
     credit_ = std::min(credit_ + st.TimeCorrectionRate, st.TicksPerSecond);
     if (credit_ < st.TicksPerSecond) return;
-    // Twice the ticks this session is ahead of each peer: its lead in wall ticks (one-way lag
-    // less half the round trip) plus the difference of the two sessions' shifts.
+    // Twice the ticks this session is ahead of each peer: its lead in wall ticks plus the
+    // difference of the two sessions' shifts; averaged over the peers.
     std::int64_t sum = 0;
     std::int32_t n = 0;
     const std::int32_t myShift = now_ - wall_;
     for (std::size_t p = 0; p < clocks_.size(); ++p) {
         const PeerClock& c = clocks_[p];
-        if (localIndex_[p] >= 0 || c.MinLag() == kNone || c.MinRtt() == kNone) continue;
-        sum += 2 * (static_cast<std::int64_t>(c.MinLag()) + myShift - c.Shift) - c.MinRtt();
+        if (localIndex_[p] >= 0 || c.MinRtt() == kNone) continue;
+        sum += c.BestTwiceLead() + 2 * (static_cast<std::int64_t>(myShift) - c.Shift);
         ++n;
     }
     if (n == 0) return;
@@ -316,8 +320,8 @@ void NetworkSession::Send() {
         for (std::int32_t t = std::max({minAck + 1, scheduled_ - ring_ + 1, 1}); t <= scheduled_ - covered; ++t) {
             const LocalSlot& slot = local_[static_cast<std::size_t>(t % ring_) * st.LocalPlayers.size() + li];
             if (slot.Tick == t && sendClock_ - slot.LastSent >= resendAfter) {
+                if (slot.LastSent != INT32_MIN / 2) ++resent_;  // not the first sending
                 SendTick(p, t);
-                ++resent_;
             }
         }
     }
@@ -370,15 +374,20 @@ void NetworkSession::Receive() {
         const auto p = static_cast<std::size_t>(m.Player);
         remoteAck_[p] = std::max(remoteAck_[p], m.AckTick);
         PeerClock& c = clocks_[p];
-        c.Lag[0] = std::min(c.Lag[0], wall_ - m.SenderWall);
         if (m.SenderWall >= c.LastSenderWall) {
             c.LastSenderWall = m.SenderWall;
             c.LastRecvWall = wall_;
             c.Shift = m.SenderShift;
         }
-        if (m.EchoPlayer >= 0 && m.EchoPlayer < st.PlayerCount && IsLocal(m.EchoPlayer)) {
+        if (m.EchoPlayer >= 0 && m.EchoPlayer < st.PlayerCount && IsLocal(m.EchoPlayer) && m.EchoHold >= 0) {
+            // Our wall tick t1 = EchoWall went out, reached the peer at its t2 = SenderWall -
+            // EchoHold, came back at our t4 = wall_: round trip t4 - t1 - hold, and with equal
+            // ways twice our lead is (t1 - t2) + (t4 - t3).
             const std::int32_t rtt = wall_ - m.EchoWall - m.EchoHold;
-            if (rtt >= 0) c.Rtt[0] = std::min(c.Rtt[0], rtt);
+            if (rtt >= 0 && rtt < c.Rtt[0]) {
+                c.Rtt[0] = rtt;
+                c.TwiceLead[0] = m.EchoWall + wall_ - 2 * m.SenderWall + m.EchoHold;
+            }
         }
         if (m.HasPrevious && m.Tick - 1 > v) Accept(m.Tick - 1, m.Player, m.Previous);
         if (m.Tick > v) Accept(m.Tick, m.Player, m.Data);

@@ -388,6 +388,11 @@ public:
     // The checksum mismatch with a peer, once found.
     const std::optional<DesyncReport>& Desync() const { return desync_; }
 
+    // Asked right before each tick gets its local input (after Start), with that tick: the
+    // place to sample the game's input, so every scheduled tick has one fresh sample and none is
+    // skipped or used twice when the clock or the delay moves.
+    std::function<void(std::int32_t tick)> PollLocalInput;
+
     rk::Event<Frame&> GameStarted;
     rk::Event<Frame&> GameResynced;
     rk::Event<const DesyncReport&> Desynced;
@@ -453,6 +458,7 @@ private:
     bool anyRemote_ = false;
     bool timedOut_ = false;
     bool paused_ = false;
+    bool started_ = false;
     // Desync detection.
     std::vector<std::unique_ptr<Checkpoint>> checkpoints_;
     std::int32_t lastSum_ = 0;                      // latest exchanged checksum tick

@@ -25,6 +25,7 @@ bool SessionRunner::Start(RunnerStartParameters p, std::string* error) {
         network_->GameStarted.Subscribe([this](Frame& f) { GameStarted.Invoke(f); });
         network_->GameResynced.Subscribe([this](Frame& f) { GameResynced.Invoke(f); });
         network_->Desynced.Subscribe([this](const DesyncReport& r) { Desynced.Invoke(r); });
+        network_->PollLocalInput = [this](std::int32_t) { Poll(); };
         started_ = true;
         network_->Start();
         if (p.Record) network_->StartRecording(runtimeConfig_);
@@ -178,10 +179,10 @@ void SessionRunner::Update(std::int64_t elapsedMicros) {
     }
     const std::int32_t ticks = clock_.Add(elapsedMicros, sim_->Settings().RollbackWindow);
     for (std::int32_t t = 0; t < ticks && IsRunning(); ++t) {
-        Poll();
         if (local_) {
+            Poll();
             if (!local_->Tick()) break;
-        } else {
+        } else {  // the session polls before each tick it schedules
             ApplyPredictionArea();
             network_->Tick();
         }

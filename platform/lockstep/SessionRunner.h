@@ -94,7 +94,9 @@ public:
     bool SendCommand(std::int32_t localIndex, std::span<const std::uint8_t> bytes);
     bool SetPlayerData(std::int32_t localIndex, std::span<const std::uint8_t> bytes);
     // Asked before each tick the runner schedules, for each local player (by local index): the
-    // serialized input for it, or nullopt to keep the previous one.
+    // serialized input for it, or nullopt to keep the previous one. Multiplayer: asked once for
+    // each tick that gets local input (none while the clock waits, twice in a wall tick that
+    // gains one), so each answer goes into exactly one tick.
     std::function<std::optional<Bytes>(std::int32_t localIndex)> PollInput;
 
     // The inputs and checksums of the ticks so far, when started with Record: a local session's
