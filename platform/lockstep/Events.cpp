@@ -1,6 +1,7 @@
 #include "platform/lockstep/Events.h"
 
 #include <atomic>
+#include <climits>
 #include <exception>
 
 #include "platform/base/Log.h"
@@ -38,17 +39,37 @@ bool EventDispatcher::Unsubscribe(rk::EventToken token) {
     return false;
 }
 
+std::int32_t& EventDispatcher::CountOf(std::vector<Count>& counts, Key key) {
+    for (auto& c : counts)
+        if (c.K == key) return c.N;
+    counts.push_back({key, 0});
+    return counts.back().N;
+}
+
 std::size_t EventDispatcher::Collect(std::int32_t tick, std::vector<std::unique_ptr<EventBase>>&& events) {
     if (events.empty()) return 0;  // no record for a tick without events
-    auto& seen = delivered_[tick];
-    std::map<Key, std::int32_t> raisedNow;
+    TickRecord* record = nullptr;
+    for (auto& r : delivered_)
+        if (r.Tick == tick) record = &r;
+    if (!record) {
+        if (spare_.empty()) {
+            delivered_.emplace_back();
+        } else {
+            delivered_.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+        }
+        record = &delivered_.back();
+        record->Tick = tick;
+        record->Counts.clear();
+    }
+    raisedNow_.clear();
     std::size_t queued = 0;
     for (auto& e : events) {
         if (!e) continue;
         e->Tick = tick;
         const Key key{e->Id, e->ComputeHash()};
-        const std::int32_t occurrence = raisedNow[key]++;
-        std::int32_t& already = seen[key];
+        const std::int32_t occurrence = CountOf(raisedNow_, key)++;
+        std::int32_t& already = CountOf(record->Counts, key);
         if (occurrence < already) {  // delivered by an earlier simulation of this tick
             pool_.Return(std::move(e));
             continue;
@@ -83,10 +104,20 @@ void EventDispatcher::Dispatch() {
     dispatching_ = false;
 }
 
-void EventDispatcher::ForgetBefore(std::int32_t tick) { delivered_.erase(delivered_.begin(), delivered_.lower_bound(tick)); }
+void EventDispatcher::ForgetBefore(std::int32_t tick) {
+    for (std::size_t i = 0; i < delivered_.size();) {
+        if (delivered_[i].Tick >= tick) {
+            ++i;
+            continue;
+        }
+        spare_.push_back(std::move(delivered_[i]));
+        if (i + 1 != delivered_.size()) delivered_[i] = std::move(delivered_.back());
+        delivered_.pop_back();
+    }
+}
 
 void EventDispatcher::Clear() {
-    delivered_.clear();
+    ForgetBefore(INT32_MAX);
     for (auto& e : queue_) pool_.Return(std::move(e));
     queue_.clear();
 }

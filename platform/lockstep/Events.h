@@ -140,10 +140,23 @@ private:
     struct Key {
         std::int32_t Id;
         std::uint32_t Hash;
-        bool operator<(const Key& o) const { return Id != o.Id ? Id < o.Id : Hash < o.Hash; }
+        bool operator==(const Key& o) const { return Id == o.Id && Hash == o.Hash; }
     };
+    struct Count {
+        Key K;
+        std::int32_t N;
+    };
+    // The events delivered for one tick: (id, hash) -> how many. Records of forgotten ticks are
+    // kept for reuse (with their buffers), so remembering allocates nothing in steady state.
+    struct TickRecord {
+        std::int32_t Tick = 0;
+        std::vector<Count> Counts;
+    };
+    static std::int32_t& CountOf(std::vector<Count>& counts, Key key);
     EventPool pool_;  // before the queues: queued events may return to it until the end
-    std::map<std::int32_t, std::map<Key, std::int32_t>> delivered_;  // tick -> (id, hash) -> count
+    std::vector<TickRecord> delivered_;  // live records, in no order
+    std::vector<TickRecord> spare_;      // forgotten records for reuse
+    std::vector<Count> raisedNow_;       // scratch of Collect
     std::vector<std::unique_ptr<EventBase>> queue_;
     std::vector<std::unique_ptr<EventBase>> batch_;  // being delivered (kept for its capacity)
     bool dispatching_ = false;

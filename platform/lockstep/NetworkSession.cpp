@@ -491,6 +491,13 @@ void NetworkSession::RepairPrediction() {
     while (predicted_->Number() < now_ && predicted_->Number() - verified_->Number() < window_) PredictOne();
 }
 
+void NetworkSession::SimulateAgainFrom(std::int32_t tick) {
+    if (!verified_ || tick <= verified_->Number() || tick > predicted_->Number()) return;
+    firstWrong_ = firstWrong_ == 0 ? tick : std::min(firstWrong_, tick);
+    RepairPrediction();
+    events_.Dispatch();
+}
+
 // ---- checksums and desync detection ----
 
 void NetworkSession::Checksum(std::int32_t tick) {

@@ -20,6 +20,7 @@ Simulator::Simulator(FrameContext& context, SessionSettings settings, GameCallba
         if (p < 0 || p >= settings_.PlayerCount) throw std::invalid_argument("local player out of range");
     if (callbacks_.Input.SerializedBytes <= 0) callbacks_.Input.SerializedBytes = callbacks_.Input.RecordSize;
     if (!callbacks_.Input.Decode) {
+        copyInput_ = true;  // Step copies the bytes itself, without a stream
         const std::int32_t n = std::min(callbacks_.Input.SerializedBytes, callbacks_.Input.RecordSize);
         callbacks_.Input.Decode = [n](BitStream& s, void* record) { s.ReadBytes(record, static_cast<std::size_t>(n)); };
     }
@@ -66,6 +67,11 @@ void Simulator::Step(Frame& frame, const TickInputs& inputs) const {
             continue;
         }
         if (!slot) continue;
+        if (copyInput_) {  // the default decoding: the bytes are the record's first bytes
+            std::memset(slot, 0, static_cast<std::size_t>(callbacks_.Input.RecordSize));
+            std::memcpy(slot, in->Input->data(), std::min(in->Input->size(), static_cast<std::size_t>(callbacks_.Input.RecordSize)));
+            continue;
+        }
         std::memset(record.data(), 0, record.size());
         BitStream r = BitStream::ReaderView(*in->Input);
         try {

@@ -120,6 +120,7 @@ private:
     FrameContext* ctx_;
     SessionSettings settings_;
     GameCallbacks callbacks_;
+    bool copyInput_ = false;  // no Decode given: inputs are copied as they are
 };
 
 // ---- recording and replay ----
@@ -340,6 +341,9 @@ public:
     // from the snapshot; false when those are older than the kept inputs), prediction restarts
     // from it, GameResynced is raised. On failure nothing changes.
     bool Resync(std::span<const std::uint8_t> snapshot, std::string* error = nullptr);
+    // Rolls the prediction back to the frame before tick and simulates it again up to the
+    // predicted tick, as a wrong input at that tick does (for measurements and tools).
+    void SimulateAgainFrom(std::int32_t tick);
     // While paused, Tick does nothing (the wall ticks do not count).
     bool Paused() const { return paused_; }
     void SetPaused(bool p) { paused_ = p; }
