@@ -443,6 +443,12 @@ TEST(NetworkFrames, ResyncKeepsTheFrameObjectsAndTheRunnerGivesTheTickFraction) 
     m.Run(kSecond);
     EXPECT_EQ(b.Verified(), verified);
     EXPECT_GT(verified->Number(), 50);
+    // A snapshot older than the inputs the session keeps cannot be caught up from: refused.
+    m.Run(3 * kSecond);
+    const std::uint64_t now = verified->CalculateChecksum();
+    EXPECT_FALSE(b.Resync(snapshot, &error));
+    EXPECT_NE(error.find("older than the kept inputs"), std::string::npos) << error;
+    EXPECT_EQ(verified->CalculateChecksum(), now);
 
     SessionGame g(1, {0});
     SessionRunner r(*g.sim);
