@@ -1,5 +1,6 @@
 #include "platform/lockstep/Events.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <exception>
@@ -40,10 +41,9 @@ bool EventDispatcher::Unsubscribe(rk::EventToken token) {
 }
 
 std::int32_t& EventDispatcher::CountOf(std::vector<Count>& counts, Key key) {
-    for (auto& c : counts)
-        if (c.K == key) return c.N;
-    counts.push_back({key, 0});
-    return counts.back().N;
+    auto it = std::lower_bound(counts.begin(), counts.end(), key, [](const Count& c, const Key& k) { return c.K < k; });
+    if (it == counts.end() || !(it->K == key)) it = counts.insert(it, Count{key, 0});
+    return it->N;
 }
 
 std::size_t EventDispatcher::Collect(std::int32_t tick, std::vector<std::unique_ptr<EventBase>>&& events) {

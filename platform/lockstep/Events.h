@@ -141,12 +141,13 @@ private:
         std::int32_t Id;
         std::uint32_t Hash;
         bool operator==(const Key& o) const { return Id == o.Id && Hash == o.Hash; }
+        bool operator<(const Key& o) const { return Id != o.Id ? Id < o.Id : Hash < o.Hash; }
     };
     struct Count {
         Key K;
         std::int32_t N;
     };
-    // The events delivered for one tick: (id, hash) -> how many. Records of forgotten ticks are
+    // The events delivered for one tick: (id, hash) -> how many, sorted by key. Records of forgotten ticks are
     // kept for reuse (with their buffers), so remembering allocates nothing in steady state.
     struct TickRecord {
         std::int32_t Tick = 0;
