@@ -416,15 +416,24 @@ public:
     template <typename E>
     E* RaiseEvent() {
         if (!EventAllowed(E::Rule, verified_, ctx_->IsServer())) return nullptr;
-        auto e = std::make_unique<E>();
+        std::unique_ptr<EventBase> e = eventPool_ ? eventPool_->Take<E>() : std::make_unique<E>();
         e->Id = E::ID;
         e->Tick = number_;
-        E* raw = e.get();
+        e->FromVerifiedFrame = verified_;
+        E* raw = static_cast<E*>(e.get());
         events_.push_back(std::move(e));
         return raw;
     }
     // The events raised since the last call, in raise order.
     std::vector<std::unique_ptr<EventBase>> TakeEvents() { return std::exchange(events_, {}); }
+    // The same into out (emptied first); the two vectors swap buffers, so neither allocates.
+    void TakeEventsInto(std::vector<std::unique_ptr<EventBase>>& out) {
+        out.clear();
+        out.swap(events_);
+    }
+    // Where RaiseEvent takes event objects from (null: each is made new). Not frame state: a
+    // copy keeps its own.
+    void SetEventPool(EventPool* pool) { eventPool_ = pool; }
     std::size_t RaisedEventCount() const { return events_.size(); }
 
     // ---- serialization ----
@@ -481,6 +490,7 @@ private:
     FrameHeap heap_;
     DictionaryPtr<AssetRef, std::int32_t> dynamicPolygons_;  // path ref -> list of FPVector2
     std::vector<std::unique_ptr<EventBase>> events_;           // not state: raised this tick
+    EventPool* eventPool_ = nullptr;                           // not state: where events come from
     std::vector<std::unique_ptr<DeterministicCommand>> commands_;  // not state: this tick's commands
     std::vector<std::uint8_t> inputFlags_;                     // not state: this tick's input flags
     DictionaryPtr<std::int32_t, std::int32_t> playerData_;     // player -> list of bytes

@@ -42,6 +42,16 @@ struct SessionSettings {
     std::int32_t PlayerCount = 1;
     std::vector<std::int32_t> LocalPlayers = {0};
     std::int32_t StartTimeoutSeconds = 12;
+    // Networked sessions (docs/lockstep.md, "Networked sessions"):
+    // at most this many ticks gained or lost per second of wall time to meet the other peers;
+    std::int32_t TimeCorrectionRate = 2;
+    // ticks of input in each message: its own tick's and the ones before (1 or 2);
+    std::int32_t InputRedundancy = 2;
+    // the input delay chosen from the measured round trip within 1 .. 15 (InputDelay is the
+    // start value); off: InputDelay stays;
+    bool AdaptiveInputDelay = false;
+    // verified ticks between two checksums exchanged with the peers (0: none).
+    std::int32_t ChecksumInterval = 30;
 };
 
 struct GameCallbacks {
@@ -80,6 +90,8 @@ public:
         return static_cast<std::int32_t>(due);
     }
     void Reset() { units_ = 0; }
+    // How far wall time has run into the next tick, in [0, 1) (for interpolating views).
+    FP Fraction() const { return FP::FromRaw((units_ << 16) / 1000000); }
 
 private:
     std::int64_t rate_;
@@ -108,6 +120,7 @@ private:
     FrameContext* ctx_;
     SessionSettings settings_;
     GameCallbacks callbacks_;
+    bool copyInput_ = false;  // no Decode given: inputs are copied as they are
 };
 
 // ---- recording and replay ----
@@ -192,6 +205,25 @@ struct InputMessage {
     PlayerTickInput Data;
     // The sender's last verified tick: it holds every input up to that tick.
     std::int32_t AckTick = 0;
+    // Redundancy: the same player's input of Tick - 1, when HasPrevious.
+    bool HasPrevious = false;
+    PlayerTickInput Previous;
+    // The sender's clocks when it sent: wall ticks run, and session tick minus wall ticks (the
+    // ticks its time correction and waits have gained or lost).
+    std::int32_t SenderWall = 0;
+    std::int32_t SenderShift = 0;
+    // Round trip: the SenderWall last received from EchoPlayer (-1: none), held EchoHold wall
+    // ticks by the sender before this message.
+    std::int32_t EchoPlayer = -1;
+    std::int32_t EchoWall = 0;
+    std::int32_t EchoHold = 0;
+    // Desync detection: the checksum of the sender's verified frame of ChecksumTick (0: none).
+    std::int32_t ChecksumTick = 0;
+    std::uint64_t Checksum = 0;
+    // After a mismatch: the checksums of the parts of the sender's frame of PartsTick (0: none),
+    // in the order of Frame::PartChecksums.
+    std::int32_t PartsTick = 0;
+    std::vector<std::uint64_t> Parts;
 };
 
 class ITransport {
@@ -200,10 +232,19 @@ public:
     virtual void Send(const InputMessage& message) = 0;
     // The next received message, if any.
     virtual std::optional<InputMessage> Receive() = 0;
+    // The same into a message the caller keeps (its buffers are reused): false when none. A
+    // transport that can hand messages over without allocating overrides it.
+    virtual bool ReceiveInto(InputMessage& out) {
+        auto m = Receive();
+        if (!m) return false;
+        out = std::move(*m);
+        return true;
+    }
 };
 
 // An in-process network for tests: endpoints exchange messages with a delay of a number of
 // Advance() steps plus jitter, and a loss rate; drawn from a seeded generator, so a run repeats.
+// Messages live in a pool of records that are reused, so a steady exchange allocates nothing.
 class LoopbackNetwork {
 public:
     struct Options {
@@ -213,105 +254,230 @@ public:
         std::int32_t Seed = 1;
     };
     explicit LoopbackNetwork(Options options) : options_(options), rng_(options.Seed) {}
+    ~LoopbackNetwork();
     // A new endpoint; messages sent by one endpoint go to every other.
     std::unique_ptr<ITransport> Connect();
     // One step of network time: messages whose time has come are delivered.
     void Advance();
+    // Changes delay, jitter and loss from now on (messages in flight keep their times).
+    void SetOptions(Options options) { options_ = options; }
+    std::int32_t Step() const { return step_; }
+    // Message records ever made (the pool's size) and messages in flight.
+    std::size_t PooledMessages() const { return pool_.size(); }
+    std::size_t InFlight() const { return inFlight_.size(); }
 
 private:
     class Endpoint;
-    struct InFlight {
+    struct InFlightMessage {
         std::int32_t DueStep;
-        std::int32_t From;
         std::int32_t To;
-        InputMessage Message;
+        std::int32_t Record;
     };
+    std::int32_t TakeRecord();
     Options options_;
     RNGSession rng_;
     std::int32_t step_ = 0;
+    std::int32_t nextId_ = 0;
     std::vector<Endpoint*> endpoints_;
-    std::vector<InFlight> inFlight_;
+    std::vector<InFlightMessage> inFlight_;
+    std::vector<InputMessage> pool_;
+    std::vector<std::int32_t> freeRecords_;
     friend class Endpoint;
 };
 
-// Prediction and rollback: the verified frame advances when every player's input of its next
-// tick is known; the predicted frame runs ahead (at most RollbackWindow ticks) with missing
-// remote inputs predicted by repeating the player's last known input. When a real input arrives
-// that differs from what a predicted tick used, the predicted frame is rebuilt from the verified
-// frame. Local inputs are sent for tick (predicted + InputDelay) and sent again every tick until
-// every peer's acknowledged verified tick has passed them, so lost messages are made good.
+// A mismatch of verified checksums between this session and a peer.
+struct DesyncReport {
+    std::int32_t Tick = 0;            // the verified tick whose checksums differ
+    std::int32_t LastAgreedTick = 0;  // the last compared tick that agreed (0: none)
+    std::int32_t Player = 0;          // a player of the peer that reported the other checksum
+    std::string Part;                 // the first differing part ("component Position"), or empty
+    std::string Text;                 // the whole report, as logged
+};
+
+// What a networked session keeps, for memory checks: every figure stays flat over a match.
+struct SessionCounters {
+    std::size_t InputSlots = 0;       // tick slots of known, sent and verified inputs (rings)
+    std::size_t SavedFrames = 0;      // frames of the rollback ring
+    std::size_t ChecksumSlots = 0;    // kept verified checksums
+    std::size_t RememberedEventTicks = 0;
+    std::size_t PooledEvents = 0;
+    std::size_t RecordedTicks = 0;    // only while recording
+    std::size_t InputBytes = 0;       // buffers held by the input rings
+};
+
+// Real-time lock-step with prediction and rollback (docs/lockstep.md, "Networked sessions").
+// Tick() is one tick of wall time. The session clock (CurrentTick) follows the wall ticks, moved
+// by time correction toward the other peers by at most TimeCorrectionRate ticks per wall second;
+// the local input set before a tick is scheduled for CurrentTick + InputDelay; the predicted
+// frame sits at CurrentTick; the verified frame advances over every tick whose inputs are all
+// known (never past CurrentTick); the clock waits while the predicted frame would run more than
+// RollbackWindow ticks past the verified one. Missing remote inputs repeat the player's last
+// known input. A known input that differs from what a predicted tick used rolls the prediction
+// back to the saved frame before the first such tick and simulates again from there.
 // Messages with a wrong input length, an unknown or local player index, or a tick outside the
-// window are rejected before they reach a frame.
+// window are rejected before they reach a frame. Verified checksums are exchanged every
+// ChecksumInterval ticks; a mismatch is reported once (Desynced).
 class NetworkSession {
 public:
     NetworkSession(const Simulator& simulator, std::unique_ptr<ITransport> transport);
+    ~NetworkSession();
+    NetworkSession(const NetworkSession&) = delete;
+    NetworkSession& operator=(const NetworkSession&) = delete;
     void Start();
     // The local player's input for the next tick the session schedules.
     bool SetLocalInput(std::int32_t player, std::span<const std::uint8_t> bytes);
     bool SetLocalCommand(std::int32_t player, std::span<const std::uint8_t> bytes);
     bool SetLocalCommand(std::int32_t player, const DeterministicCommand& command);
     bool SetLocalPlayerData(std::int32_t player, std::span<const std::uint8_t> bytes);
-    // One tick of wall time: send local input, receive, advance verified, predict one more tick.
+    // One tick of wall time: clock and time correction, local input, send, receive, verify,
+    // roll back where a prediction was wrong, predict up to the clock.
     void Tick();
-    // Receives and verifies without predicting further (to let a session catch up).
+    // Receives, verifies and repairs the prediction without moving the clock (to let a session
+    // catch up); unacknowledged inputs are resent as in Tick.
     void Pump();
-    // Replaces the verified frame with a snapshot of tick n (joining late or after a reconnection):
-    // inputs of ticks up to n are dropped, those after n are kept (also of ticks this session had
-    // verified already, which are simulated again from the snapshot), prediction restarts from
-    // it, GameResynced is raised.
+    // Restores the verified frame from a snapshot of tick n (joining late or after a
+    // reconnection), into the same frame object: inputs of ticks up to n are dropped, those after
+    // n are kept (also of ticks this session had verified already, which are simulated again
+    // from the snapshot; false when those are older than the kept inputs), prediction restarts
+    // from it, GameResynced is raised. On failure nothing changes.
     bool Resync(std::span<const std::uint8_t> snapshot, std::string* error = nullptr);
-    // While paused, Tick does nothing.
+    // Rolls the prediction back to the frame before tick and simulates it again up to the
+    // predicted tick, as a wrong input at that tick does (for measurements and tools).
+    void SimulateAgainFrom(std::int32_t tick);
+    // While paused, Tick does nothing (the wall ticks do not count).
     bool Paused() const { return paused_; }
     void SetPaused(bool p) { paused_ = p; }
 
+    // The frames: the same two objects for the whole session.
     Frame& Verified() { return *verified_; }
     Frame& Predicted() { return *predicted_; }
     bool HasVerifiedFrame() const { return verified_ && verified_->Number() > 0; }
     EventDispatcher& Events() { return events_; }
+
+    // Clocks: wall ticks run, the session tick (where the predicted frame aims), the input delay
+    // in use, the measured round trip in wall ticks to the slowest peer (-1 before one is known).
+    std::int32_t WallTicks() const { return wall_; }
+    std::int32_t CurrentTick() const { return now_; }
+    std::int32_t InputDelay() const { return delay_; }
+    std::int32_t RoundTripTicks() const;
+    std::int32_t TicksGained() const { return gained_; }
+    std::int32_t TicksLost() const { return lost_; }
+    // The last tick whose local input has been scheduled.
+    std::int32_t LastScheduledTick() const { return scheduled_; }
+
+    // Rollbacks: how many, the re-simulated range of the last one, and ticks re-simulated.
     std::int32_t Rollbacks() const { return rollbacks_; }
+    std::int32_t LastRollbackFrom() const { return lastRollbackFrom_; }
+    std::int32_t LastRollbackTo() const { return lastRollbackTo_; }
+    std::int64_t ResimulatedTicks() const { return resimulated_; }
     // True when no remote input arrived within the start time-out.
     bool StartTimedOut() const { return timedOut_; }
     std::int32_t RejectedMessages() const { return rejected_; }
-    // Checksum of each verified tick, index tick - 1 (for comparisons). Ticks that a resync
-    // skipped hold 0, but for the snapshot's own tick.
-    const std::vector<std::uint64_t>& VerifiedChecksums() const { return checksums_; }
-    // The inputs of each verified tick, from tick 1 (empty for ticks a resync skipped).
-    const std::vector<TickInputs>& VerifiedInputs() const { return verifiedInputs_; }
+    // Messages sent, and of them sent again because they were not acknowledged in time.
+    std::int64_t MessagesSent() const { return sent_; }
+    std::int64_t MessagesResent() const { return resent_; }
+    // The kept checksum of a verified tick (every ChecksumInterval-th tick, and every tick while
+    // recording), for the last ticks only.
+    std::optional<std::uint64_t> VerifiedChecksum(std::int32_t tick) const;
+    // The inputs of a verified tick, for the last ticks only (null otherwise).
+    const TickInputs* VerifiedInput(std::int32_t tick) const;
+    SessionCounters Counters() const;
+
+    // Recording: every verified tick's inputs and checksum from now on. A resync to a later
+    // tick ends the recording (the ticks between are in no one's inputs); to an earlier tick it
+    // drops the ticks after the snapshot, which are recorded again as they verify.
+    void StartRecording(Bytes runtimeConfig);
+    const Recording& GetRecording() const { return recording_; }
+
+    // The checksum mismatch with a peer, once found.
+    const std::optional<DesyncReport>& Desync() const { return desync_; }
+
+    // Asked right before each tick gets its local input (after Start), with that tick: the
+    // place to sample the game's input, so every scheduled tick has one fresh sample and none is
+    // skipped or used twice when the clock or the delay moves.
+    std::function<void(std::int32_t tick)> PollLocalInput;
 
     rk::Event<Frame&> GameStarted;
     rk::Event<Frame&> GameResynced;
+    rk::Event<const DesyncReport&> Desynced;
 
 private:
-    PlayerTickInput& Slot(std::int32_t tick, std::int32_t player);
-    const PlayerTickInput* Known(std::int32_t tick, std::int32_t player) const;
+    struct KnownSlot;
+    struct LocalSlot;
+    struct PeerClock;
+    struct Checkpoint;
+    KnownSlot& Known(std::int32_t tick);
+    const KnownSlot* FindKnown(std::int32_t tick) const;
+    bool IsKnown(std::int32_t tick, std::int32_t player) const;
     bool IsLocal(std::int32_t player) const;
+    std::int32_t MinRemoteAck() const;
+    void Schedule();
+    void ScheduleOne();
+    void Correct();
+    void AdaptDelay();
+    void Send();
+    void SendTick(std::int32_t player, std::int32_t tick);
     void Receive();
-    void SendPending();
+    void Accept(std::int32_t tick, std::int32_t player, const PlayerTickInput& data);
     void AdvanceVerified();
-    void Repredict();
-    TickInputs InputsFor(std::int32_t tick, bool predict);
+    void RepairPrediction();
+    void PredictOne();
+    void FillPredictedInputs(std::int32_t tick, TickInputs& out) const;
+    void CollectEvents(Frame& frame);
+    void Checksum(std::int32_t tick);
+    void CompareChecksum(std::int32_t player, std::int32_t tick, std::uint64_t sum);
+    void ComparePartsOf(std::int32_t player, std::int32_t tick, const std::vector<std::uint64_t>& parts);
+    void ReportDesync(std::int32_t player, std::int32_t tick, std::string part);
+    void Update(bool advanceClock);
 
     const Simulator* sim_;
     std::unique_ptr<ITransport> transport_;
+    EventDispatcher events_;  // before the frames: their events come from its pool
     std::unique_ptr<Frame> verified_, predicted_;
-    EventDispatcher events_;
-    // Known inputs of ticks verified+1, verified+2, ..., per player.
-    std::deque<std::vector<std::optional<PlayerTickInput>>> known_;
-    std::vector<TickInputs> predictedInputs_;  // what predicted ticks used, from verified+1
-    std::vector<Bytes> lastInput_;  // last known input per player (prediction)
+    std::int32_t window_ = 15;
+    std::int32_t ring_ = 64;  // tick slots of the input rings
+    std::vector<KnownSlot> known_;               // inputs of ticks verified + 1 ..., tick % ring_
+    std::vector<LocalSlot> local_;               // local inputs, tick % ring_ per local player
+    std::vector<TickInputs> verifiedInputs_;     // tick % ring_
+    std::vector<std::int32_t> verifiedInputTick_;
+    std::vector<std::unique_ptr<Frame>> saved_;  // predicted frame after tick t, t % (window + 1)
+    std::vector<std::int32_t> savedTick_;
+    std::vector<TickInputs> predictedInputs_;    // what predicted tick t used, t % (window + 1)
+    std::vector<std::pair<std::int32_t, std::uint64_t>> checksums_;  // tick % ring_
+    std::vector<Bytes> lastInput_;               // last known input per player (prediction)
+    std::vector<std::int32_t> lastInputTick_;
     std::vector<PlayerTickInput> pendingLocal_;
-    std::deque<InputMessage> sentRecent_;  // local messages not yet acknowledged by every peer
-    std::vector<std::int32_t> remoteAck_;  // per player: that player's peer's verified tick
-    std::vector<TickInputs> verifiedInputs_;
-    bool needRepredict_ = false;
-    std::int32_t rollbacks_ = 0;
+    std::vector<std::int32_t> remoteAck_;        // per player: that player's peer's verified tick
+    std::vector<PeerClock> clocks_;              // per player
+    std::vector<std::unique_ptr<EventBase>> raised_;  // scratch for a frame's events
+    InputMessage rx_, tx_;
+    std::vector<std::int32_t> localIndex_;       // per player: index among the local ones, or -1
+    std::int32_t wall_ = 0, now_ = 0, delay_ = 1, delayTarget_ = 1, scheduled_ = 0, sendClock_ = 0, step_ = 1;
+    std::int32_t credit_ = 0, gained_ = 0, lost_ = 0, echoNext_ = 0;
+    std::int32_t firstWrong_ = 0;  // the first tick whose prediction proved wrong (0: none)
+    std::int32_t rollbacks_ = 0, lastRollbackFrom_ = 0, lastRollbackTo_ = 0;
+    std::int64_t resimulated_ = 0, sent_ = 0, resent_ = 0;
     std::int32_t rejected_ = 0;
     std::int32_t ticksWithoutRemote_ = 0;
     bool anyRemote_ = false;
     bool timedOut_ = false;
     bool paused_ = false;
-    std::int32_t scheduled_ = 0;  // last tick with local input sent
-    std::vector<std::uint64_t> checksums_;
+    bool started_ = false;
+    // Desync detection.
+    std::vector<std::unique_ptr<Checkpoint>> checkpoints_;
+    std::int32_t lastSum_ = 0;                      // latest exchanged checksum tick
+    std::uint64_t lastSumValue_ = 0;
+    std::vector<std::pair<std::int32_t, std::uint64_t>> pendingRemoteSum_;  // per player
+    std::vector<std::int32_t> agreedTick_;          // per player: last tick compared equal
+    std::optional<DesyncReport> desync_;
+    std::int32_t desyncTick_ = 0, desyncPlayer_ = -1, desyncDeadline_ = 0;
+    std::vector<std::uint64_t> myParts_;
+    std::vector<std::string> myPartNames_;
+    std::int32_t partsUntil_ = 0;  // send myParts_ until this send clock
+    bool recordingOn_ = false;
+    bool recordingEnded_ = false;
+    std::int32_t recordFrom_ = 0;
+    Recording recording_;
 };
 
 }  // namespace lockstep

@@ -24,8 +24,11 @@ bool SessionRunner::Start(RunnerStartParameters p, std::string* error) {
         network_ = std::make_unique<NetworkSession>(*sim_, std::move(p.NetworkClient));
         network_->GameStarted.Subscribe([this](Frame& f) { GameStarted.Invoke(f); });
         network_->GameResynced.Subscribe([this](Frame& f) { GameResynced.Invoke(f); });
+        network_->Desynced.Subscribe([this](const DesyncReport& r) { Desynced.Invoke(r); });
+        network_->PollLocalInput = [this](std::int32_t) { Poll(); };
         started_ = true;
         network_->Start();
+        if (p.Record) network_->StartRecording(runtimeConfig_);
         return true;
     }
     local_ = std::make_unique<LocalSession>(*sim_);
@@ -132,16 +135,9 @@ bool SessionRunner::Resync(std::span<const std::uint8_t> snapshot, std::string* 
 Recording SessionRunner::GetRecording() const {
     if (local_) return local_->GetRecording();
     Recording r;
+    if (network_) r = network_->GetRecording();
     r.RuntimeConfig = runtimeConfig_;
     r.PlayerCount = sim_->Settings().PlayerCount;
-    if (!network_) return r;
-    const auto& inputs = network_->VerifiedInputs();
-    const auto& sums = network_->VerifiedChecksums();
-    for (std::size_t i = 0; i < inputs.size() && i < sums.size(); ++i) {
-        if (inputs[i].empty()) break;  // a tick that only a resync's snapshot holds
-        r.Ticks.push_back(inputs[i]);
-        r.Checksums.push_back(sums[i]);
-    }
     return r;
 }
 
@@ -183,10 +179,10 @@ void SessionRunner::Update(std::int64_t elapsedMicros) {
     }
     const std::int32_t ticks = clock_.Add(elapsedMicros, sim_->Settings().RollbackWindow);
     for (std::int32_t t = 0; t < ticks && IsRunning(); ++t) {
-        Poll();
         if (local_) {
+            Poll();
             if (!local_->Tick()) break;
-        } else {
+        } else {  // the session polls before each tick it schedules
             ApplyPredictionArea();
             network_->Tick();
         }

@@ -6,6 +6,10 @@
 // lifecycle and the views read of it: the verified and the predicted frame, whether the start
 // timed out, the pause flag, the game-started and game-resynced notifications, the events.
 //
+// Multiplayer: the network session keeps real time (docs/lockstep.md, "Networked sessions"); the
+// runner gives it one wall tick per 1/30 s of elapsed time. The frames it returns are the same
+// objects for the whole match (a resync copies into them).
+//
 // Start time-out: in multiplayer mode, when no verified frame exists once the start time-out of
 // wall time has passed (paused time not counted), the runner reports StartTimedOut and stops
 // simulating; the caller shuts it down. Local mode has a verified frame from the start.
@@ -40,7 +44,7 @@ struct RunnerStartParameters {
     std::unique_ptr<ITransport> NetworkClient;
     // Local mode only: the sync test (roll back this many ticks after every tick; 0 off).
     std::int32_t SyncTestTicks = 0;
-    // Local mode: record every tick's inputs and checksums from the start (GetRecording).
+    // Record every (verified) tick's inputs and checksums from the start (GetRecording).
     bool Record = false;
 };
 
@@ -90,12 +94,15 @@ public:
     bool SendCommand(std::int32_t localIndex, std::span<const std::uint8_t> bytes);
     bool SetPlayerData(std::int32_t localIndex, std::span<const std::uint8_t> bytes);
     // Asked before each tick the runner schedules, for each local player (by local index): the
-    // serialized input for it, or nullopt to keep the previous one.
+    // serialized input for it, or nullopt to keep the previous one. Multiplayer: asked once for
+    // each tick that gets local input (none while the clock waits, twice in a wall tick that
+    // gains one), so each answer goes into exactly one tick.
     std::function<std::optional<Bytes>(std::int32_t localIndex)> PollInput;
 
-    // The inputs and checksums of the ticks so far: a local session's recording (when started
-    // with Record), or a networked session's verified ticks from tick 1 (a resync leaves the
-    // ticks it skipped out: the recording then ends before them).
+    // The inputs and checksums of the ticks so far, when started with Record: a local session's
+    // recording, or a networked session's verified ticks from tick 1 (a resync to a later tick
+    // ends it before the ticks it skipped). Empty without Record: a networked session keeps only
+    // the last ticks' inputs otherwise.
     Recording GetRecording() const;
     // The sync test's failure (local mode), if any.
     std::optional<std::string> SyncFailure() const;
@@ -108,8 +115,14 @@ public:
     void SetPredictionArea(FPVector2 center, FP radius);
     void ClearPredictionArea();
 
+    // How far wall time has run into the next tick, in [0, 1): views interpolate between the
+    // frame's state and the next one by it.
+    FP TickFraction() const { return clock_.Fraction(); }
+
     rk::Event<Frame&> GameStarted;
     rk::Event<Frame&> GameResynced;
+    // Multiplayer: the verified checksums differ from a peer's (reported once).
+    rk::Event<const DesyncReport&> Desynced;
 
 private:
     void Poll();

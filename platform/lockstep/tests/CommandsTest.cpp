@@ -182,7 +182,7 @@ TEST(Commands, NetworkedPeersApplyTheSameCommandsAndRejectForgedOnes) {
         b.Pump();
         net.Advance();
     }
-    ASSERT_GT(a.VerifiedChecksums().size(), 40u);
+    ASSERT_GT(a.Verified().Number(), 40);
     ASSERT_EQ(a.Verified().Number(), b.Verified().Number());
     EXPECT_EQ(a.Verified().CalculateChecksum(), b.Verified().CalculateChecksum());
     auto count = [](const std::vector<std::string>& l, const std::string& what) {

@@ -114,6 +114,8 @@ TEST(NetworkSession, PredictionAndRollbackMatchALocalSession) {
         NetworkSession a(*ga.sim, net.Connect()), b(*gb.sim, net.Connect());
         a.Start();
         b.Start();
+        a.StartRecording({});
+        b.StartRecording({});
         for (int step = 0; step < 120; ++step) {
             a.SetLocalInput(0, Script(0, a.Predicted().Number() + c.delay));
             b.SetLocalInput(1, Script(1, b.Predicted().Number() + c.delay));
@@ -128,8 +130,8 @@ TEST(NetworkSession, PredictionAndRollbackMatchALocalSession) {
             b.Pump();
             net.Advance();
         }
-        const auto& ca = a.VerifiedChecksums();
-        const auto& cb = b.VerifiedChecksums();
+        const auto& ca = a.GetRecording().Checksums;
+        const auto& cb = b.GetRecording().Checksums;
         const std::size_t n = std::min(ca.size(), cb.size());
         ASSERT_GT(n, 60u);
         for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(ca[i], cb[i]) << "tick " << i + 1;
@@ -138,7 +140,7 @@ TEST(NetworkSession, PredictionAndRollbackMatchALocalSession) {
         LocalSession local(*gl.sim);
         local.Start();
         for (std::size_t i = 0; i < n; ++i) {
-            local.Tick(a.VerifiedInputs()[i]);
+            local.Tick(a.GetRecording().Ticks[i]);
             ASSERT_EQ(local.Verified().CalculateChecksum(), ca[i]) << "tick " << i + 1;
         }
         if (c.delay > 1 || c.net.DelaySteps > 0) {
