@@ -193,6 +193,18 @@ bool Frame::GetDynamicPolygon(AssetRef ref, std::vector<FPVector2>& vertices) {
     return true;
 }
 
+std::int32_t Frame::GetDynamicPolygon(AssetRef ref, std::span<FPVector2> out) {
+    HeapDictionary<AssetRef, std::int32_t> d;
+    if (!TryResolveDictionary(dynamicPolygons_, d)) return 0;
+    std::int32_t handle = 0;
+    if (!d.TryGetValue(ref, handle)) return 0;
+    HeapList<FPVector2> l;
+    if (!TryResolveList(ListPtr<FPVector2>{handle}, l)) return 0;
+    if (static_cast<std::size_t>(l.Count()) > out.size()) return -1;
+    for (std::int32_t i = 0; i < l.Count(); ++i) out[static_cast<std::size_t>(i)] = l[i];
+    return l.Count();
+}
+
 std::int32_t Frame::DynamicAssetCount() {
     HeapDictionary<AssetRef, std::int32_t> d;
     return TryResolveDictionary(dynamicPolygons_, d) ? d.Count() : 0;

@@ -364,6 +364,9 @@ public:
     AssetRef FindDynamicPolygon(std::string_view path);
     // The vertices of a dynamic polygon; false when the frame has none under ref.
     bool GetDynamicPolygon(AssetRef ref, std::vector<FPVector2>& vertices);
+    // The same into a caller's array (no allocation): the vertex count, 0 when the frame has no
+    // polygon under ref, -1 when out is too small.
+    std::int32_t GetDynamicPolygon(AssetRef ref, std::span<FPVector2> out);
     std::int32_t DynamicAssetCount();
 
     // ---- the frame's physics world ----

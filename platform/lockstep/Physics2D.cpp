@@ -165,9 +165,9 @@ FP detail::BoundingRadius(const Shape2D& s, Frame* frame) {
         case ShapeType2D::Polygon:
             for (std::int32_t i = 0; i < std::clamp(s.VertexCount, 0, Shape2D::kMaxVertices); ++i) r = FPMath::Max(r, s.Vertices[i].Magnitude());
             if (s.VertexCount == 0 && frame && s.PolygonAsset.IsValid()) {
-                std::vector<FPVector2> vs;
-                if (frame->GetDynamicPolygon(s.PolygonAsset, vs))
-                    for (const auto& v : vs) r = FPMath::Max(r, v.Magnitude());
+                FPVector2 vs[Frame::kMaxDynamicPolygonVertices];
+                const std::int32_t n = frame->GetDynamicPolygon(s.PolygonAsset, vs);
+                for (std::int32_t i = 0; i < n; ++i) r = FPMath::Max(r, vs[i].Magnitude());
             }
             break;
         case ShapeType2D::None: break;
@@ -213,10 +213,12 @@ WorldShape ToWorldImpl(const Shape2D& s, FPVector2 position, FP rotation, Frame*
             w.N = std::clamp(s.VertexCount, 0, Shape2D::kMaxVertices);
             for (std::int32_t i = 0; i < w.N; ++i) w.V[i] = place(s.Vertices[i]);
             if (w.N == 0 && frame && s.PolygonAsset.IsValid()) {
-                std::vector<FPVector2> vs;
-                if (frame->GetDynamicPolygon(s.PolygonAsset, vs) && vs.size() <= static_cast<std::size_t>(WorldShape::kMaxVertices)) {
-                    w.N = static_cast<std::int32_t>(vs.size());
-                    for (std::int32_t i = 0; i < w.N; ++i) w.V[i] = place(vs[static_cast<std::size_t>(i)]);
+                static_assert(Frame::kMaxDynamicPolygonVertices <= WorldShape::kMaxVertices);
+                FPVector2 vs[Frame::kMaxDynamicPolygonVertices];
+                const std::int32_t n = frame->GetDynamicPolygon(s.PolygonAsset, vs);
+                if (n > 0) {
+                    w.N = n;
+                    for (std::int32_t i = 0; i < w.N; ++i) w.V[i] = place(vs[i]);
                 }
             }
             break;
