@@ -68,6 +68,20 @@ private:
     std::int32_t last_ = -1;  // entity index of the last Next
 };
 
+// The read-only filter of a const frame (views): fn(EntityRef, const T*...) in entity index
+// order, with the same skipping rules as FilterView. Marks nothing.
+template <typename... T>
+class ConstFilterView {
+public:
+    ConstFilterView(const Frame& frame, bool culling) : frame_(frame), culling_(culling) {}
+    template <typename Fn>
+    void Each(Fn&& fn) const;
+
+private:
+    const Frame& frame_;
+    bool culling_;
+};
+
 class Frame {
 public:
     explicit Frame(FrameContext& context);
@@ -265,6 +279,14 @@ public:
     template <typename... T>
     FilterView<T...> FilterWithoutCulling() {
         return FilterView<T...>(*this, false);
+    }
+    template <typename... T>
+    ConstFilterView<T...> Filter() const {
+        return ConstFilterView<T...>(*this, true);
+    }
+    template <typename... T>
+    ConstFilterView<T...> FilterWithoutCulling() const {
+        return ConstFilterView<T...>(*this, false);
     }
 
     // Untyped forms by type index.
@@ -522,6 +544,8 @@ public:
 private:
     template <typename... T>
     friend class FilterView;
+    template <typename... T>
+    friend class ConstFilterView;
 
     void MarkMovedIndex(std::int32_t index) {
         moved_[static_cast<std::size_t>(index) >> 6] |= std::uint64_t{1} << (index & 63);
@@ -599,6 +623,25 @@ void FilterView<T...>::Each(Fn&& fn) {
             if (spatial) f.MarkMovedIndex(index);
             [&]<std::size_t... I>(std::index_sequence<I...>) { fn(e, reinterpret_cast<T*>(stores[I]->Get(index))...); }(std::index_sequence_for<T...>{});
             if (spatial) f.MarkMovedIndex(index);  // written after a query inside fn
+        }
+    }
+}
+
+template <typename... T>
+template <typename Fn>
+void ConstFilterView<T...>::Each(Fn&& fn) const {
+    const Frame& f = frame_;
+    const ComponentStore* stores[] = {&f.stores_[static_cast<std::size_t>(f.TypeIndex<T>())]...};
+    constexpr std::size_t n = sizeof...(T);
+    for (std::size_t w = 0; w < f.alive_.size(); ++w) {
+        std::uint64_t bits = f.FilterMask(w, culling_);
+        for (std::size_t k = 0; k < n; ++k) bits &= stores[k]->Present()[w];
+        while (bits) {
+            const int b = __builtin_ctzll(bits);
+            bits &= bits - 1;
+            const auto index = static_cast<std::int32_t>(w * 64 + static_cast<std::size_t>(b));
+            const EntityRef e{index, f.versions_[static_cast<std::size_t>(index)]};
+            [&]<std::size_t... I>(std::index_sequence<I...>) { fn(e, reinterpret_cast<const T*>(stores[I]->Get(index))...); }(std::index_sequence_for<T...>{});
         }
     }
 }

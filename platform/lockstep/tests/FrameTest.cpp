@@ -263,6 +263,9 @@ std::string ReadAsView(const Frame& f, EntityRef e) {
     if (const Position* p = f.TryGet<Position>(e)) out += " x=" + p->Value.X.ToString();
     if (f.Has<Health>(e)) out += " hp=" + std::to_string(f.Get<Health>(e)->Current);
     if (const Zone* z = f.TryGetSingleton<Zone>()) out += " zone=" + z->Radius.ToString();
+    f.Filter<Position, Health>().Each([&](EntityRef en, const Position* p, const Health* h) {
+        out += " [" + en.ToString() + " " + p->Value.Y.ToString() + " " + std::to_string(h->Max) + "]";
+    });
     out += " created=" + std::to_string(f.Meta().CreatedEntities);
     out += " rng=" + std::to_string(f.RNG().State != 0);
     out += " systems=" + std::to_string(f.GlobalsAs<KitGlobals>()->Systems.IsSet(0));
@@ -303,14 +306,19 @@ TEST(FrameComponents, ConstFramesReadWhatViewsNeed) {
     f.Add(e, Position{{FP(7), FP(0)}});
     f.Add(e, Health{90, 100});
     f.Add(f.Create(), Zone{FP(4)});
-    EXPECT_EQ(ReadAsView(f, e), "42 verified exists x=7 hp=90 zone=4 created=2 rng=1 systems=0");
+    const EntityRef culled = f.Create();
+    f.Add(culled, Position{{FP(1), FP(3)}});
+    f.Add(culled, Health{1, 50});
+    f.SetCullable(culled, true);
+    f.SetCulled(culled, true);
+    EXPECT_EQ(ReadAsView(f, e), "42 verified exists x=7 hp=90 zone=4 [E0.1 0 100] [E2.1 3 50] created=3 rng=1 systems=0");
     const Frame& view = f;
     EXPECT_THROW(view.Get<Bag>(e), MissingComponentError);
     EXPECT_EQ(view.TryGet<Bag>(e), nullptr);
     f.Destroy(e);
     f.CommitDestroys();
     f.SetVerified(false);
-    EXPECT_EQ(ReadAsView(f, e), "42 predicted gone zone=4 created=2 rng=1 systems=0");
+    EXPECT_EQ(ReadAsView(f, e), "42 predicted gone zone=4 created=3 rng=1 systems=0");  // the culled one skipped
 }
 
 TEST(FrameState, CopyIntoAnExistingFrameAndTickBookkeepingAllocateNothing) {
