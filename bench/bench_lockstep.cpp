@@ -340,6 +340,16 @@ void BM_FrameWorldOverlapCircle(benchmark::State& state) {
         if (r % 10 == 0) scene.MovePlayers(tick++);
         plainQuery(r);
     }, reps);
+    // After a restore (CopyFrom) the first query builds the grid anew: its cost beyond the query.
+    Frame saved(*scene.ctx);
+    saved.CopyFrom(f);
+    const int restores = 300;
+    const double copyNs = NanosPerQuery([&](int) { f.CopyFrom(saved); }, restores);
+    const double copyQueryNs = NanosPerQuery([&](int r) {
+        f.CopyFrom(saved);
+        indexedQuery(r);
+    }, restores);
+    state.counters["rebuild_after_restore_ns"] = copyQueryNs - copyNs - indexedNs;
     state.counters["indexed_ns"] = indexedNs;
     state.counters["unindexed_ns"] = plainNs;
     state.counters["ratio"] = indexedNs / plainNs;

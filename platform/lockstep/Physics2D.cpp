@@ -716,19 +716,33 @@ void Physics2D::RebuildGrid() {
     g.Built = true;
     const ComponentRegistry& reg = frame_.Context().Components();
     if (reg.IndexOf<PhysicsCollider2D>() < 0 || reg.IndexOf<Transform2D>() < 0) return;
-    // The grid covers the colliders as they are, with a margin of a quarter of the spread (at
-    // least two cells) for those that move out; at most 128 cells a side.
-    bool any = false;
+    // The colliders as they are: one pass over the entities holding both components.
+    const ComponentStore& transforms = frame_.Store(reg.IndexOf<Transform2D>());
+    const ComponentStore& colliders = frame_.Store(reg.IndexOf<PhysicsCollider2D>());
+    const auto& tp = transforms.Present();
+    const auto& cp = colliders.Present();
+    auto& items = rebuildItems_;
+    items.clear();
+    for (std::size_t wd = 0; wd < frame_.FilterWords(); ++wd) {
+        // Alive entities, pending destruction or not (queries skip the pending ones).
+        std::uint64_t bits = tp[wd] & cp[wd];
+        while (bits) {
+            const auto index = static_cast<std::int32_t>(wd * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+            bits &= bits - 1;
+            const auto* t = reinterpret_cast<const Transform2D*>(transforms.Get(index));
+            const auto* c = reinterpret_cast<const PhysicsCollider2D*>(colliders.Get(index));
+            const FP br = QuickBoundingRadius(c->Shape, frame_);
+            items.push_back({index, t->Position - FPVector2{br, br}, t->Position + FPVector2{br, br}});
+        }
+    }
+    // The grid covers them with a margin of a quarter of the spread (at least two cells) for
+    // those that move out; at most 128 cells a side.
     FPVector2 lo, hi;
-    for (std::int32_t i = 0; i < frame_.EntityCapacity(); ++i) {
-        FPVector2 mn, mx;
-        if (!EntityBounds(i, mn, mx)) continue;
-        lo = any ? FPVector2::Min(lo, mn) : mn;
-        hi = any ? FPVector2::Max(hi, mx) : mx;
-        any = true;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        lo = i == 0 ? items[i].Min : FPVector2::Min(lo, items[i].Min);
+        hi = i == 0 ? items[i].Max : FPVector2::Max(hi, items[i].Max);
     }
     g.Cell = FP(8);
-    if (!any) lo = hi = FPVector2::Zero;
     const FP spread = FPMath::Max(hi.X - lo.X, hi.Y - lo.Y);
     const FP margin = FPMath::Max(FP::FromRaw(spread.RawValue / 4), g.Cell * FP(2));
     lo = lo - FPVector2{margin, margin};
@@ -740,10 +754,7 @@ void Physics2D::RebuildGrid() {
     g.Rows = std::clamp(((hi.Y - lo.Y) / g.Cell).AsInt() + 1, 1, 128);
     g.Inverse = (std::int64_t{1} << 40) / std::max<std::int64_t>(g.Cell.RawValue, 1);
     g.Head.assign(static_cast<std::size_t>(g.Cols * g.Rows), -1);
-    for (std::int32_t i = 0; i < frame_.EntityCapacity(); ++i) {
-        FPVector2 mn, mx;
-        if (EntityBounds(i, mn, mx)) g.Insert(i, mn, mx);
-    }
+    for (const auto& item : items) g.Insert(item.Index, item.Min, item.Max);
 }
 
 void Physics2D::Refresh() {

@@ -323,6 +323,11 @@ private:
     EntityIndex index_;
     EntityGrid grid_;
     std::vector<std::uint64_t> moved_;
+    struct BoundsItem {
+        std::int32_t Index;
+        FPVector2 Min, Max;
+    };
+    std::vector<BoundsItem> rebuildItems_;
     struct Buffers {
         std::vector<std::int32_t> Statics, Entities;
     };
