@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/base/Log.h"
+
 namespace lockstep {
 
 // ---- shapes ----
@@ -526,9 +528,12 @@ bool Physics2D::ForCandidates(FPVector2 mn, FPVector2 mx, std::int32_t layerMask
     if (tracked_ || index_.Built) {
         // Entities of the cells the query touches (and the large ones), in index order; each is
         // tested as it is now, if it still holds both components.
-        if (tracked_)
+        if (tracked_) {
             grid_.Candidates(mn, mx, buf.Entities);
-        else
+#ifndef NDEBUG
+            CheckCandidates(mn, mx);
+#endif
+        } else
             index_.Candidates(mn, mx, buf.Entities);
         for (std::int32_t index : buf.Entities) {
             const auto wd = static_cast<std::size_t>(index) >> 6;
@@ -755,6 +760,30 @@ void Physics2D::RebuildGrid() {
     g.Inverse = (std::int64_t{1} << 40) / std::max<std::int64_t>(g.Cell.RawValue, 1);
     g.Head.assign(static_cast<std::size_t>(g.Cols * g.Rows), -1);
     for (const auto& item : items) g.Insert(item.Index, item.Min, item.Max);
+}
+
+void Physics2D::CheckCandidates(FPVector2 mn, FPVector2 mx) {
+    // Debug builds: an entity whose collider reaches the query but that the grid did not offer
+    // was changed behind the frame's back (a pointer written after a query). Reported, not
+    // mended, so debug and release builds give the same results.
+    const ComponentRegistry& reg = frame_.Context().Components();
+    const ComponentStore& transforms = frame_.Store(reg.IndexOf<Transform2D>());
+    const ComponentStore& colliders = frame_.Store(reg.IndexOf<PhysicsCollider2D>());
+    for (std::size_t wd = 0; wd < frame_.FilterWords(); ++wd) {
+        std::uint64_t bits = frame_.FilterWord(wd, false) & transforms.Present()[wd] & colliders.Present()[wd];
+        while (bits) {
+            const auto index = static_cast<std::int32_t>(wd * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+            bits &= bits - 1;
+            if (grid_.Stamp[static_cast<std::size_t>(index)] == grid_.StampNow) continue;
+            const auto* t = reinterpret_cast<const Transform2D*>(transforms.Get(index));
+            const auto* c = reinterpret_cast<const PhysicsCollider2D*>(colliders.Get(index));
+            const FP br = QuickBoundingRadius(c->Shape, frame_);
+            if (BoundsTouch(mn, mx, t->Position - FPVector2{br, br}, t->Position + FPVector2{br, br}))
+                rk::Log::Error("{}entity {} moved without the frame seeing it (a Transform2D or PhysicsCollider2D pointer written after a "
+                               "query?): take the pointer again or call Frame::MarkMoved",
+                               rk::Log::Prefix("Physics2D", "Query"), frame_.EntityAt(index).ToString());
+        }
+    }
 }
 
 void Physics2D::Refresh() {

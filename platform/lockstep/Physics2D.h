@@ -268,6 +268,7 @@ private:
     template <typename Visit>
     bool ForCandidates(FPVector2 min, FPVector2 max, std::int32_t layerMask, std::int32_t options, Visit&& visit);
     void Refresh();
+    void CheckCandidates(FPVector2 min, FPVector2 max);  // debug builds
     void SortCastHits(std::vector<Hit2D>& hits);
 
     // The frame world's entity index: a uniform grid whose cells hold linked lists of nodes, so

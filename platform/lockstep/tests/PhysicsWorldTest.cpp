@@ -247,3 +247,18 @@ TEST(PhysicsWorld, QueriesAllocateNothingOnceWarm) {
     for (int i = 0; i < 20; ++i) round();
     EXPECT_EQ(count.Allocations(), 0);
 }
+
+TEST(PhysicsWorld, DebugBuildsReportAPointerWrittenAfterAQuery) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check runs in debug builds";
+#else
+    Crowd c;
+    Physics2D& world = c.frame->Physics(&c.map);
+    Transform2D* t = c.frame->Get<Transform2D>(c.entities[0]);
+    (void)world.OverlapCircle({FP(0), FP(0)}, FP(1), -1);
+    t->Position = {FP(300), FP(300)};  // the frame cannot see this write
+    rk::LogCapture log;
+    (void)world.OverlapCircle({FP(300), FP(300)}, FP(2), -1, HitAll);
+    EXPECT_TRUE(log.Contains("moved without the frame seeing it")) << c.entities[0].ToString();
+#endif
+}
