@@ -3,6 +3,9 @@
 //  - Copying a frame of 18 players, 2,000 other entities and 5,000 heap elements within 2x a
 //    memcpy of the same number of bytes.
 //  - Checksum of that frame at 1 GB/s or more of serialized bytes.
+//  - Restoring a saved frame of a rollback ring into the working frame within 2x a memcpy.
+//  - A circle overlap of the frame's physics world (its entity index up to date) within 0.35x the
+//    same query without an entity index, with nothing moved and with the players moved first.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "platform/lockstep/Frame.h"
+#include "platform/lockstep/Physics2D.h"
 
 using namespace lockstep;
 
@@ -201,6 +205,160 @@ void BM_FrameChecksum(benchmark::State& state) {
     state.counters["bound_bytes_per_second"] = 1e9;
 }
 BENCHMARK(BM_FrameChecksum);
+
+// A rollback ring of 16 saved frames; each restore copies one of them into the working frame,
+// which has moved on since (different entities and heap contents), as a rollback does.
+void BM_FrameRestoreFromRing(benchmark::State& state) {
+    BenchFrame bf;
+    Frame& working = *bf.frame;
+    std::vector<std::unique_ptr<Frame>> ring;
+    for (int i = 0; i < 16; ++i) {
+        auto saved = std::make_unique<Frame>(*bf.ctx);
+        working.Get<Transform>(EntityRef{18 + i, 1})->Position.X += FP(1);
+        working.SetNumber(i);
+        saved->CopyFrom(working);
+        ring.push_back(std::move(saved));
+    }
+    auto advance = [&](int k) {  // the working frame moves on after a restore
+        working.Get<Transform>(EntityRef{100 + k % 1000, 1})->Position.Y += FP(1);
+    };
+    int k = 0;
+    for (auto _ : state) {
+        working.CopyFrom(*ring[static_cast<std::size_t>(k++ & 15)]);
+        benchmark::ClobberMemory();
+    }
+    // The baseline copies the same bytes from a ring of 16 buffers (the saved frames are as many
+    // and as large, so both come from the same level of the memory hierarchy).
+    const std::size_t bytes = working.FootprintBytes();
+    std::vector<std::vector<std::byte>> sources(16, std::vector<std::byte>(bytes, std::byte{1}));
+    std::vector<std::byte> dst(bytes);
+    const int reps = 2000;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int r = 0; r < reps; ++r) {
+        std::memcpy(dst.data(), sources[static_cast<std::size_t>(r & 15)].data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    auto t1 = std::chrono::steady_clock::now();
+    const double memcpyNs = std::chrono::duration<double, std::nano>(t1 - t0).count() / reps;
+    t0 = std::chrono::steady_clock::now();
+    for (int r = 0; r < reps; ++r) {
+        advance(r);
+        working.CopyFrom(*ring[static_cast<std::size_t>(r & 15)]);
+        benchmark::ClobberMemory();
+    }
+    t1 = std::chrono::steady_clock::now();
+    const double restoreNs = std::chrono::duration<double, std::nano>(t1 - t0).count() / reps;
+    state.counters["frame_bytes"] = static_cast<double>(bytes);
+    state.counters["restore_ns"] = restoreNs;
+    state.counters["memcpy_ns"] = memcpyNs;
+    state.counters["ratio"] = restoreNs / memcpyNs;
+    state.counters["bound_ratio"] = 2;
+}
+BENCHMARK(BM_FrameRestoreFromRing);
+
+// 2,000 static colliders and 1,000 entity colliders (18 of them players that move every tick)
+// over a 400 x 320 area.
+struct PhysicsScene {
+    std::unique_ptr<FrameContext> ctx;
+    std::unique_ptr<Frame> frame;
+    PhysicsMap2D map;
+    PhysicsScene() {
+        SimulationSettings s;
+        s.EntityCapacity = 4096;
+        ctx = std::make_unique<FrameContext>(s);
+        RegisterPhysicsComponents(ctx->Components());
+        std::vector<StaticCollider2D> statics;
+        for (int i = 0; i < 2000; ++i) {
+            StaticCollider2D c;
+            c.Position = {FP((i % 50) * 8), FP((i / 50) * 8)};
+            c.Layer = 11 + i % 6;
+            c.Shape = (i % 3 == 0) ? Shape2D::Circle(FP(1)) : Shape2D::Box({FP(2), FP(1)}, {}, FP::FromRaw(i * 997));
+            statics.push_back(c);
+        }
+        map = PhysicsMap2D(std::move(statics), FP(8));
+        frame = std::make_unique<Frame>(*ctx);
+        for (int i = 0; i < 1000; ++i) {
+            const EntityRef e = frame->Create();
+            frame->Add(e, Transform2D{{FP((i * 37) % 400), FP((i * 53) % 320)}, FP::Zero});
+            PhysicsCollider2D c;
+            c.Shape = i % 4 == 0 ? Shape2D::Box({FP(1), FP::_0_5}) : Shape2D::Circle(FP::_0_5);
+            c.Layer = 8 + i % 3;
+            frame->Add(e, c);
+            if (i % 2 == 0) frame->Add(e, PhysicsBody2D{});
+        }
+    }
+    void MovePlayers(int tick) {
+        for (int p = 0; p < 18; ++p) {
+            Transform2D* t = frame->Get<Transform2D>(EntityRef{p * 50, 1});
+            t->Position.X = FP((p * 37 + tick) % 400);
+        }
+    }
+};
+
+FPVector2 ScenePoint(int i) {
+    return {FP::FromRaw((i * 7919LL * 65536 / 13) % (400LL * 65536)), FP::FromRaw((i * 104729LL * 65536 / 17) % (320LL * 65536))};
+}
+
+template <typename Query>
+double NanosPerQuery(Query&& query, int reps) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int r = 0; r < reps; ++r) query(r);
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::nano>(t1 - t0).count() / reps;
+}
+
+void BM_FrameWorldOverlapCircle(benchmark::State& state) {
+    PhysicsScene scene;
+    Frame& f = *scene.frame;
+    Physics2D& world = f.Physics(&scene.map);
+    Physics2D unindexed(f, &scene.map);
+    std::vector<Hit2D> hits;
+    hits.reserve(64);
+    int i = 0;
+    for (auto _ : state) {
+        world.OverlapCircle(ScenePoint(i++), FP(3), -1, HitAll, hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    const int reps = 20000;
+    auto indexedQuery = [&](int r) {
+        world.OverlapCircle(ScenePoint(r), FP(3), -1, HitAll, hits);
+        benchmark::DoNotOptimize(hits.data());
+    };
+    auto plainQuery = [&](int r) {
+        unindexed.OverlapCircle(ScenePoint(r), FP(3), -1, HitAll, hits);
+        benchmark::DoNotOptimize(hits.data());
+    };
+    const double plainNs = NanosPerQuery(plainQuery, reps);
+    const double indexedNs = NanosPerQuery(indexedQuery, reps);
+    // A tick's pattern: the players move, then ten queries (the first re-indexes the 18).
+    int tick = 0;
+    const double movedNs = NanosPerQuery([&](int r) {
+        if (r % 10 == 0) scene.MovePlayers(tick++);
+        indexedQuery(r);
+    }, reps);
+    const double movedPlainNs = NanosPerQuery([&](int r) {
+        if (r % 10 == 0) scene.MovePlayers(tick++);
+        plainQuery(r);
+    }, reps);
+    // After a restore (CopyFrom) the first query builds the grid anew: its cost beyond the query.
+    Frame saved(*scene.ctx);
+    saved.CopyFrom(f);
+    const int restores = 300;
+    const double copyNs = NanosPerQuery([&](int) { f.CopyFrom(saved); }, restores);
+    const double copyQueryNs = NanosPerQuery([&](int r) {
+        f.CopyFrom(saved);
+        indexedQuery(r);
+    }, restores);
+    state.counters["rebuild_after_restore_ns"] = copyQueryNs - copyNs - indexedNs;
+    state.counters["indexed_ns"] = indexedNs;
+    state.counters["unindexed_ns"] = plainNs;
+    state.counters["ratio"] = indexedNs / plainNs;
+    state.counters["moved_indexed_ns"] = movedNs;
+    state.counters["moved_unindexed_ns"] = movedPlainNs;
+    state.counters["moved_ratio"] = movedNs / movedPlainNs;
+    state.counters["bound_ratio"] = 0.35;
+}
+BENCHMARK(BM_FrameWorldOverlapCircle);
 
 }  // namespace
 

@@ -42,9 +42,8 @@ BitStream BitStream::Reader(std::span<const std::uint8_t> bytes) {
 }
 
 BitStream BitStream::ReaderView(std::span<const std::uint8_t> bytes) {
-    BitStream s;
+    BitStream s{NoStorage{}};
     s.writing_ = false;
-    s.own_.clear();
     s.read_ = bytes.data();
     s.limitBits_ = bytes.size() * 8;
     return s;

@@ -39,7 +39,8 @@ public:
     static BitStream Writer(std::size_t capacityBytes);
     // A reading stream over a copy of the bytes.
     static BitStream Reader(std::span<const std::uint8_t> bytes);
-    // A reading stream over bytes the caller keeps alive for the stream's lifetime (no copy).
+    // A reading stream over bytes the caller keeps alive for the stream's lifetime (no copy and
+    // no allocation).
     static BitStream ReaderView(std::span<const std::uint8_t> bytes);
 
     bool Writing() const { return writing_; }
@@ -181,6 +182,8 @@ public:
     void SerializeNullableInt32Array(std::optional<std::vector<std::int32_t>>& v);
 
 private:
+    struct NoStorage {};
+    explicit BitStream(NoStorage) {}
     void WriteBytesSlow(const void* data, std::size_t count);
     void WriteBitsSlow(std::uint64_t value, int bits);
     void Grow(std::size_t bits);

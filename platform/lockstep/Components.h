@@ -53,6 +53,9 @@ struct ComponentTypeInfo {
     std::int32_t Size = 0;
     std::int32_t Align = 0;
     bool Singleton = false;
+    // Writes to this type move entities in the frame's physics world (Transform2D and
+    // PhysicsCollider2D): the frame marks the entity whenever it hands out a writable pointer.
+    bool Spatial = false;
     std::function<void(void*, FrameSerializer&)> Serialize;
     std::function<void(Frame&, EntityRef, void*)> RemovedHook;  // empty when none
     // Finds a system's reaction interface (null when it has none) and calls it.
@@ -62,15 +65,63 @@ struct ComponentTypeInfo {
     void (*CallRemoved)(void*, Frame&, EntityRef, void*) = nullptr;
 };
 
+// A component type with its own serializer: static void Serialize(T*, FrameSerializer&).
+template <typename T>
+concept SerializableComponent = requires(T* t, FrameSerializer& s) { T::Serialize(t, s); };
+
+// Registers a component type that is deliberately left out of snapshots and checksums.
+struct NotSerializedTag {
+    explicit NotSerializedTag() = default;
+};
+inline constexpr NotSerializedTag NotSerialized{};
+
 class ComponentRegistry {
 public:
     static constexpr int kMaxTypes = 512;
 
     // Registers T as the next type index. Registering a type twice, or after the registry was
-    // frozen (the first frame exists), throws std::logic_error.
+    // frozen (the first frame exists), throws std::logic_error; a null serializer throws
+    // std::invalid_argument (a component without one would silently be left out of snapshots and
+    // checksums: use the NotSerialized form for that).
     template <typename T, typename F = Frame>
     std::int32_t Register(std::string_view name, void (*serialize)(T*, FrameSerializer&), void (*removedHook)(F&, EntityRef, T*) = nullptr,
                           bool singleton = false) {
+        if (!serialize) throw std::invalid_argument("component registered without a serializer: " + std::string(name));
+        return RegisterImpl<T, F>(name, serialize, removedHook, singleton);
+    }
+    // Plain registration with T::Serialize. A type without one does not compile (the constraint
+    // fails); a type that is meant to stay out of snapshots says so with NotSerialized.
+    template <typename T>
+        requires SerializableComponent<T>
+    std::int32_t Register(std::string_view name, bool singleton = false) {
+        return RegisterImpl<T, Frame>(name, &T::Serialize, nullptr, singleton);
+    }
+    // Explicit opt-out: T is neither snapshotted nor checksummed (local, derived data only).
+    template <typename T>
+    std::int32_t Register(std::string_view name, NotSerializedTag, bool singleton = false) {
+        return RegisterImpl<T, Frame>(name, nullptr, nullptr, singleton);
+    }
+    // Marks a registered type as moving entities in the physics world (before the first frame).
+    void SetSpatial(std::int32_t index) {
+        if (frozen_) throw std::logic_error("component flags changed after the first frame was created");
+        types_.at(static_cast<std::size_t>(index)).Spatial = true;
+    }
+
+    // Type index of T, or -1 when T is not registered.
+    template <typename T>
+    std::int32_t IndexOf() const {
+        const std::size_t key = TypeKey<T>();
+        return key < indexOfKey_.size() ? indexOfKey_[key] : -1;
+    }
+    const ComponentTypeInfo& At(std::int32_t index) const { return types_.at(static_cast<std::size_t>(index)); }
+    std::int32_t Count() const { return static_cast<std::int32_t>(types_.size()); }
+    const std::vector<ComponentTypeInfo>& Types() const { return types_; }
+    void Freeze() { frozen_ = true; }
+    bool Frozen() const { return frozen_; }
+
+private:
+    template <typename T, typename F>
+    std::int32_t RegisterImpl(std::string_view name, void (*serialize)(T*, FrameSerializer&), void (*removedHook)(F&, EntityRef, T*), bool singleton) {
         static_assert(std::is_trivially_copyable_v<T>, "components are plain values");
         static_assert(alignof(T) <= 16, "components align to at most 16 bytes");
         if (frozen_) throw std::logic_error("component registered after the first frame was created");
@@ -102,28 +153,7 @@ public:
         indexOfKey_[key] = types_.back().Index;
         return types_.back().Index;
     }
-    // Plain registration with T::Serialize when T has one.
-    template <typename T>
-    std::int32_t Register(std::string_view name, bool singleton = false) {
-        if constexpr (requires(T* t, FrameSerializer& fs) { T::Serialize(t, fs); })
-            return Register<T, Frame>(name, &T::Serialize, nullptr, singleton);
-        else
-            return Register<T, Frame>(name, nullptr, nullptr, singleton);
-    }
 
-    // Type index of T, or -1 when T is not registered.
-    template <typename T>
-    std::int32_t IndexOf() const {
-        const std::size_t key = TypeKey<T>();
-        return key < indexOfKey_.size() ? indexOfKey_[key] : -1;
-    }
-    const ComponentTypeInfo& At(std::int32_t index) const { return types_.at(static_cast<std::size_t>(index)); }
-    std::int32_t Count() const { return static_cast<std::int32_t>(types_.size()); }
-    const std::vector<ComponentTypeInfo>& Types() const { return types_; }
-    void Freeze() { frozen_ = true; }
-    bool Frozen() const { return frozen_; }
-
-private:
     std::vector<ComponentTypeInfo> types_;
     std::vector<std::int32_t> indexOfKey_;
     bool frozen_ = false;

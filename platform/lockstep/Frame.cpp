@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/lockstep/Checksum.h"
+#include "platform/lockstep/Physics2D.h"
 
 namespace lockstep {
 
@@ -26,6 +27,12 @@ Frame::Frame(FrameContext& context) : ctx_(&context), heap_(context.Settings().H
     const auto& types = ctx_->Components().Types();
     stores_.resize(types.size());
     for (std::size_t t = 0; t < types.size(); ++t) stores_[t].Init(types[t].Size, capacity_);
+    spatialType_.resize(types.size(), 0);
+    for (std::size_t t = 0; t < types.size(); ++t) spatialType_[t] = types[t].Spatial ? 1 : 0;
+    moved_.assign(words, 0);
+    const auto players = static_cast<std::size_t>(std::clamp(ctx_->Settings().PlayerCount, 0, 1024));
+    commands_.resize(players);
+    inputFlags_.assign(players, PlayerInputNone);
 }
 
 Frame::~Frame() = default;
@@ -46,9 +53,37 @@ void Frame::CopyFrom(const Frame& o) {
     heap_.CopyFrom(o.heap_);
     dynamicPolygons_ = o.dynamicPolygons_;
     playerData_ = o.playerData_;
+    allMoved_ = true;
+}
+
+Physics2D& Frame::Physics(const PhysicsMap2D* map) {
+    if (!physics_) physics_ = std::unique_ptr<Physics2D>(new Physics2D(*this, map, Physics2D::FrameWorld{}));
+    physics_->SetMap(map);
+    return *physics_;
+}
+
+Physics2D& Frame::Physics() { return Physics(ctx_->PhysicsMap()); }
+
+bool Frame::TakeMoved(std::vector<std::uint64_t>& words, bool& all) {
+    all = allMoved_;
+    const bool any = allMoved_ || anyMoved_;
+    if (anyMoved_ && !allMoved_) {
+        words.resize(moved_.size());
+        std::copy(moved_.begin(), moved_.end(), words.begin());
+    }
+    if (anyMoved_) std::fill(moved_.begin(), moved_.end(), 0);
+    anyMoved_ = false;
+    allMoved_ = false;
+    return any;
+}
+
+void Frame::ClearPlayerCommands() {
+    for (auto& c : commands_) c.reset();
+    std::fill(inputFlags_.begin(), inputFlags_.end(), PlayerInputNone);
 }
 
 void Frame::SetPlayerCommand(PlayerRef player, std::unique_ptr<DeterministicCommand> command) {
+    // Slots for the match's players exist from the start; only an index beyond them grows.
     if (player.Value < 0 || player.Value >= 1024) return;
     const auto i = static_cast<std::size_t>(player.Value);
     if (commands_.size() <= i) commands_.resize(i + 1);
@@ -158,6 +193,18 @@ bool Frame::GetDynamicPolygon(AssetRef ref, std::vector<FPVector2>& vertices) {
     return true;
 }
 
+std::int32_t Frame::GetDynamicPolygon(AssetRef ref, std::span<FPVector2> out) {
+    HeapDictionary<AssetRef, std::int32_t> d;
+    if (!TryResolveDictionary(dynamicPolygons_, d)) return 0;
+    std::int32_t handle = 0;
+    if (!d.TryGetValue(ref, handle)) return 0;
+    HeapList<FPVector2> l;
+    if (!TryResolveList(ListPtr<FPVector2>{handle}, l)) return 0;
+    if (static_cast<std::size_t>(l.Count()) > out.size()) return -1;
+    for (std::int32_t i = 0; i < l.Count(); ++i) out[static_cast<std::size_t>(i)] = l[i];
+    return l.Count();
+}
+
 std::int32_t Frame::DynamicAssetCount() {
     HeapDictionary<AssetRef, std::int32_t> d;
     return TryResolveDictionary(dynamicPolygons_, d) ? d.Count() : 0;
@@ -222,6 +269,7 @@ void Frame::CommitDestroys() {
                 // Reactions may have added components again: drop them without reactions.
                 for (std::size_t t = 0; t < stores_.size(); ++t)
                     if (stores_[t].Has(index)) stores_[t].Remove(index);
+                MarkMovedIndex(index);
                 SetBit(pending_, index, false);
                 SetBit(alive_, index, false);
                 SetBit(cullable_, index, false);
@@ -251,7 +299,10 @@ void* Frame::AddComponent(EntityRef e, std::int32_t type, const void* value, boo
     added = false;
     if (!Exists(e) || type < 0 || type >= static_cast<std::int32_t>(stores_.size())) return nullptr;
     ComponentStore& store = stores_[static_cast<std::size_t>(type)];
-    if (store.Has(e.Index)) return store.Get(e.Index);
+    if (store.Has(e.Index)) {
+        if (spatialType_[static_cast<std::size_t>(type)]) MarkMovedIndex(e.Index);  // Set overwrites it
+        return store.Get(e.Index);
+    }
     const ComponentTypeInfo& info = ctx_->Components().At(type);
     if (info.Singleton && store.Count() > 0) {
         rk::Log::Error("{}singleton {} already exists; not added to {}", rk::Log::Prefix("Frame", "Add"), info.Name, e.ToString());
@@ -260,6 +311,7 @@ void* Frame::AddComponent(EntityRef e, std::int32_t type, const void* value, boo
     std::byte* p = store.Add(e.Index);
     if (value) std::memcpy(p, value, static_cast<std::size_t>(info.Size));
     added = true;
+    if (spatialType_[static_cast<std::size_t>(type)]) MarkMovedIndex(e.Index);
     for (const auto& r : ctx_->AddedReceivers(type)) {
         if (!SystemIsEnabledInHierarchy(r.Index)) continue;
         if (!Exists(e) || !store.Has(e.Index)) break;
@@ -271,6 +323,14 @@ void* Frame::AddComponent(EntityRef e, std::int32_t type, const void* value, boo
 void* Frame::GetComponent(EntityRef e, std::int32_t type) {
     if (!Exists(e) || type < 0 || type >= static_cast<std::int32_t>(stores_.size())) return nullptr;
     ComponentStore& store = stores_[static_cast<std::size_t>(type)];
+    if (!store.Has(e.Index)) return nullptr;
+    if (spatialType_[static_cast<std::size_t>(type)]) MarkMovedIndex(e.Index);  // the caller may write through it
+    return store.Get(e.Index);
+}
+
+const void* Frame::GetComponent(EntityRef e, std::int32_t type) const {
+    if (!Exists(e) || type < 0 || type >= static_cast<std::int32_t>(stores_.size())) return nullptr;
+    const ComponentStore& store = stores_[static_cast<std::size_t>(type)];
     return store.Has(e.Index) ? store.Get(e.Index) : nullptr;
 }
 
@@ -295,10 +355,12 @@ bool Frame::RemoveComponent(EntityRef e, std::int32_t type) {
     } catch (...) {
         removing_.erase(std::find(removing_.begin(), removing_.end(), key));
         if (store.Has(e.Index)) store.Remove(e.Index);
+        if (spatialType_[static_cast<std::size_t>(type)]) MarkMovedIndex(e.Index);
         throw;
     }
     removing_.erase(std::find(removing_.begin(), removing_.end(), key));
     if (store.Has(e.Index)) store.Remove(e.Index);
+    if (spatialType_[static_cast<std::size_t>(type)]) MarkMovedIndex(e.Index);
     return true;
 }
 
@@ -371,6 +433,7 @@ void Frame::UpdateSystems() {
 
 void Frame::Serialize(FrameSerializer& s) {
     BitStream& b = s.Stream();
+    if (s.Reading()) allMoved_ = true;
     std::uint32_t magic = kSnapshotMagic;
     b.Serialize(magic);
     if (magic != kSnapshotMagic) throw FrameFormatError("not a frame snapshot");

@@ -41,6 +41,8 @@ public:
 };
 
 class Frame;
+class Physics2D;
+class PhysicsMap2D;
 
 // Entities holding all of T..., in entity index order. Entities pending destruction are skipped;
 // with culling (the default), so are culled entities while the frame is predicted.
@@ -48,6 +50,10 @@ template <typename... T>
 class FilterView {
 public:
     FilterView(Frame& frame, bool culling) : frame_(frame), culling_(culling) {}
+    // The last entity handed out by Next may have been moved through its pointers.
+    ~FilterView();
+    FilterView(const FilterView&) = delete;
+    FilterView& operator=(const FilterView&) = delete;
     // fn(EntityRef, T*...) for every match. Components added or removed by fn are seen: an entity
     // losing one of the types before its turn is skipped.
     template <typename Fn>
@@ -59,6 +65,21 @@ private:
     Frame& frame_;
     bool culling_;
     std::int32_t cursor_ = 0;
+    std::int32_t last_ = -1;  // entity index of the last Next
+};
+
+// The read-only filter of a const frame (views): fn(EntityRef, const T*...) in entity index
+// order, with the same skipping rules as FilterView. Marks nothing.
+template <typename... T>
+class ConstFilterView {
+public:
+    ConstFilterView(const Frame& frame, bool culling) : frame_(frame), culling_(culling) {}
+    template <typename Fn>
+    void Each(Fn&& fn) const;
+
+private:
+    const Frame& frame_;
+    bool culling_;
 };
 
 class Frame {
@@ -68,7 +89,10 @@ public:
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
-    // Makes this frame an exact copy of other (same context): buffers are copied.
+    // Makes this frame an exact copy of other (same context): buffers are copied into the ones
+    // this frame has (no allocation once the sizes match), so restoring a saved frame into an
+    // existing one needs no temporary frame. The frame's physics world is brought up to date
+    // before its next query.
     void CopyFrom(const Frame& other);
 
     FrameContext& Context() const { return *ctx_; }
@@ -90,10 +114,16 @@ public:
     G* GlobalsAs() {
         return reinterpret_cast<G*>(globals_.data());
     }
+    template <typename G>
+    const G* GlobalsAs() const {
+        return reinterpret_cast<const G*>(globals_.data());
+    }
     SystemBits& Systems() { return *reinterpret_cast<SystemBits*>(globals_.data() + ctx_->Layout().SystemsOffset); }
     const SystemBits& Systems() const { return *reinterpret_cast<const SystemBits*>(globals_.data() + ctx_->Layout().SystemsOffset); }
     RNGSession& RNG() { return *reinterpret_cast<RNGSession*>(globals_.data() + ctx_->Layout().RngOffset); }
+    const RNGSession& RNG() const { return *reinterpret_cast<const RNGSession*>(globals_.data() + ctx_->Layout().RngOffset); }
     FrameMetaData& Meta() { return *reinterpret_cast<FrameMetaData*>(globals_.data() + ctx_->Layout().MetaOffset); }
+    const FrameMetaData& Meta() const { return *reinterpret_cast<const FrameMetaData*>(globals_.data() + ctx_->Layout().MetaOffset); }
     // Input slot of a player; an index outside the slots throws std::out_of_range("player").
     template <typename TInput>
     TInput* InputSlot(std::int32_t player) {
@@ -102,7 +132,14 @@ public:
         if (player < 0 || player >= l.InputCount) throw std::out_of_range("player");
         return reinterpret_cast<TInput*>(globals_.data() + l.InputOffset + static_cast<std::ptrdiff_t>(player) * l.InputStride);
     }
+    template <typename TInput>
+    const TInput* InputSlot(std::int32_t player) const {
+        return const_cast<Frame*>(this)->InputSlot<TInput>(player);
+    }
     void* InputSlotBytes(std::int32_t player);  // null when out of range or no slots
+    const void* InputSlotBytes(std::int32_t player) const { return const_cast<Frame*>(this)->InputSlotBytes(player); }
+    // The fixed size of one input slot in bytes (0 without slots).
+    std::int32_t InputSlotSize() const { return ctx_->Layout().InputOffset < 0 ? 0 : ctx_->Layout().InputStride; }
 
     // ---- entities ----
     // A new entity in the lowest free slot; EntityRef::None (and an error line) when full.
@@ -175,6 +212,22 @@ public:
         out = TryGet<T>(e);
         return out != nullptr;
     }
+    // Read-only forms (views read a const Frame&; reading marks nothing).
+    template <typename T>
+    const T* Get(EntityRef e) const {
+        const T* p = TryGet<T>(e);
+        if (!p) throw MissingComponentError("component " + ctx_->Components().At(TypeIndex<T>()).Name + " missing on " + e.ToString());
+        return p;
+    }
+    template <typename T>
+    const T* TryGet(EntityRef e) const {
+        return static_cast<const T*>(GetComponent(e, TypeIndex<T>()));
+    }
+    template <typename T>
+    bool TryGet(EntityRef e, const T*& out) const {
+        out = TryGet<T>(e);
+        return out != nullptr;
+    }
     template <typename T>
     bool Has(EntityRef e) const {
         return HasComponent(e, TypeIndex<T>());
@@ -192,12 +245,26 @@ public:
     // Singletons: reachable without their entity.
     template <typename T>
     T* TryGetSingleton() {
+        const std::int32_t type = TypeIndex<T>();
+        const std::int32_t i = stores_[static_cast<std::size_t>(type)].First();
+        if (i < 0) return nullptr;
+        if (spatialType_[static_cast<std::size_t>(type)]) MarkMovedIndex(i);
+        return reinterpret_cast<T*>(stores_[static_cast<std::size_t>(type)].Get(i));
+    }
+    template <typename T>
+    const T* TryGetSingleton() const {
         const std::int32_t i = stores_[static_cast<std::size_t>(TypeIndex<T>())].First();
-        return i < 0 ? nullptr : reinterpret_cast<T*>(stores_[static_cast<std::size_t>(TypeIndex<T>())].Get(i));
+        return i < 0 ? nullptr : reinterpret_cast<const T*>(stores_[static_cast<std::size_t>(TypeIndex<T>())].Get(i));
     }
     template <typename T>
     T* GetSingleton() {
         T* p = TryGetSingleton<T>();
+        if (!p) throw MissingComponentError("singleton " + ctx_->Components().At(TypeIndex<T>()).Name + " missing");
+        return p;
+    }
+    template <typename T>
+    const T* GetSingleton() const {
+        const T* p = TryGetSingleton<T>();
         if (!p) throw MissingComponentError("singleton " + ctx_->Components().At(TypeIndex<T>()).Name + " missing");
         return p;
     }
@@ -213,10 +280,19 @@ public:
     FilterView<T...> FilterWithoutCulling() {
         return FilterView<T...>(*this, false);
     }
+    template <typename... T>
+    ConstFilterView<T...> Filter() const {
+        return ConstFilterView<T...>(*this, true);
+    }
+    template <typename... T>
+    ConstFilterView<T...> FilterWithoutCulling() const {
+        return ConstFilterView<T...>(*this, false);
+    }
 
     // Untyped forms by type index.
     void* AddComponent(EntityRef e, std::int32_t type, const void* value, bool& added);
     void* GetComponent(EntityRef e, std::int32_t type);
+    const void* GetComponent(EntityRef e, std::int32_t type) const;
     bool HasComponent(EntityRef e, std::int32_t type) const;
     bool RemoveComponent(EntityRef e, std::int32_t type);
     const ComponentStore& Store(std::int32_t type) const { return stores_[static_cast<std::size_t>(type)]; }
@@ -310,7 +386,29 @@ public:
     AssetRef FindDynamicPolygon(std::string_view path);
     // The vertices of a dynamic polygon; false when the frame has none under ref.
     bool GetDynamicPolygon(AssetRef ref, std::vector<FPVector2>& vertices);
+    // The same into a caller's array (no allocation): the vertex count, 0 when the frame has no
+    // polygon under ref, -1 when out is too small.
+    std::int32_t GetDynamicPolygon(AssetRef ref, std::span<FPVector2> out);
     std::int32_t DynamicAssetCount();
+
+    // ---- the frame's physics world ----
+    // One world per frame (made on first use, kept across ticks, not frame state). Its entity
+    // index follows every change the frame can see: Add/Set/Remove of Transform2D or
+    // PhysicsCollider2D, a writable pointer to one of them handed out (Get, TryGet, singletons,
+    // filters: each entity as its pointers are handed out and again when the filter moves past
+    // it), destruction, CopyFrom, Restore; the marked entities are re-indexed before the next
+    // query, so queries give exactly what a full scan gives. A pointer taken before a query and
+    // written after it is the one change the frame cannot see: take it again after the query, or
+    // call MarkMoved. map: the static colliders (null: the context's PhysicsMap, or none).
+    Physics2D& Physics(const PhysicsMap2D* map);
+    Physics2D& Physics();
+    // Tells the physics world that the entity's transform or collider changed.
+    void MarkMoved(EntityRef e) {
+        if (Exists(e)) MarkMovedIndex(e.Index);
+    }
+    // Used by the physics world: the entities marked since the last call (cleared), or all when
+    // everything must be re-indexed.
+    bool TakeMoved(std::vector<std::uint64_t>& words, bool& all);
 
     // ---- systems ----
     bool SystemIsEnabledSelf(std::int32_t index) const { return Systems().IsSet(index); }
@@ -387,10 +485,8 @@ public:
     }
     // Used by the simulator; an index outside 0 .. 1023 is ignored.
     void SetPlayerCommand(PlayerRef player, std::unique_ptr<DeterministicCommand> command);
-    void ClearPlayerCommands() {
-        commands_.clear();
-        inputFlags_.clear();
-    }
+    // Drops the tick's commands and input flags; the slots (one per player) stay allocated.
+    void ClearPlayerCommands();
 
     // ---- per-player input flags of the tick being simulated (not state, like commands) ----
     // PlayerNotPresent: the tick carries no input for the player (disconnected, or never sent);
@@ -457,7 +553,17 @@ public:
 private:
     template <typename... T>
     friend class FilterView;
+    template <typename... T>
+    friend class ConstFilterView;
 
+    void MarkMovedIndex(std::int32_t index) {
+        moved_[static_cast<std::size_t>(index) >> 6] |= std::uint64_t{1} << (index & 63);
+        anyMoved_ = true;
+    }
+    void MarkMovedWord(std::size_t word, std::uint64_t bits) {
+        moved_[word] |= bits;
+        anyMoved_ = anyMoved_ || bits != 0;
+    }
     static bool Bit(const std::vector<std::uint64_t>& v, std::int32_t i) { return ((v[static_cast<std::size_t>(i) >> 6] >> (i & 63)) & 1u) != 0; }
     static void SetBit(std::vector<std::uint64_t>& v, std::int32_t i, bool on) {
         auto& w = v[static_cast<std::size_t>(i) >> 6];
@@ -496,6 +602,12 @@ private:
     DictionaryPtr<std::int32_t, std::int32_t> playerData_;     // player -> list of bytes
     std::vector<std::pair<std::int32_t, std::int32_t>> removing_;  // (type, index) being removed
     BitStream scratch_;                                        // checksum buffer
+    // The physics world (not state): its entity index and the entities moved since it last looked.
+    std::unique_ptr<Physics2D> physics_;
+    std::vector<std::uint8_t> spatialType_;  // per component type: writes move entities
+    std::vector<std::uint64_t> moved_;
+    bool anyMoved_ = false;
+    bool allMoved_ = true;
 };
 
 template <typename... T>
@@ -505,6 +617,7 @@ void FilterView<T...>::Each(Fn&& fn) {
     const std::size_t words = f.alive_.size();
     ComponentStore* stores[] = {&f.stores_[static_cast<std::size_t>(f.TypeIndex<T>())]...};
     constexpr std::size_t n = sizeof...(T);
+    const bool spatial = (f.spatialType_[static_cast<std::size_t>(f.TypeIndex<T>())] || ...);
     for (std::size_t w = 0; w < words; ++w) {
         std::uint64_t bits = f.FilterMask(w, culling_);
         for (std::size_t k = 0; k < n; ++k) bits &= stores[k]->Present()[w];
@@ -517,15 +630,44 @@ void FilterView<T...>::Each(Fn&& fn) {
             for (std::size_t k = 0; k < n; ++k) still &= stores[k]->Present()[w];
             if (!((still >> b) & 1u)) continue;
             const EntityRef e{index, f.versions_[static_cast<std::size_t>(index)]};
+            if (spatial) f.MarkMovedIndex(index);
             [&]<std::size_t... I>(std::index_sequence<I...>) { fn(e, reinterpret_cast<T*>(stores[I]->Get(index))...); }(std::index_sequence_for<T...>{});
+            if (spatial) f.MarkMovedIndex(index);  // written after a query inside fn
         }
     }
+}
+
+template <typename... T>
+template <typename Fn>
+void ConstFilterView<T...>::Each(Fn&& fn) const {
+    const Frame& f = frame_;
+    const ComponentStore* stores[] = {&f.stores_[static_cast<std::size_t>(f.TypeIndex<T>())]...};
+    constexpr std::size_t n = sizeof...(T);
+    for (std::size_t w = 0; w < f.alive_.size(); ++w) {
+        std::uint64_t bits = f.FilterMask(w, culling_);
+        for (std::size_t k = 0; k < n; ++k) bits &= stores[k]->Present()[w];
+        while (bits) {
+            const int b = __builtin_ctzll(bits);
+            bits &= bits - 1;
+            const auto index = static_cast<std::int32_t>(w * 64 + static_cast<std::size_t>(b));
+            const EntityRef e{index, f.versions_[static_cast<std::size_t>(index)]};
+            [&]<std::size_t... I>(std::index_sequence<I...>) { fn(e, reinterpret_cast<const T*>(stores[I]->Get(index))...); }(std::index_sequence_for<T...>{});
+        }
+    }
+}
+
+template <typename... T>
+FilterView<T...>::~FilterView() {
+    if (last_ >= 0) frame_.MarkMovedIndex(last_);
 }
 
 template <typename... T>
 bool FilterView<T...>::Next(EntityRef& entity, T*&... components) {
     Frame& f = frame_;
     const std::int32_t types[] = {f.TypeIndex<T>()...};
+    const bool spatial = (f.spatialType_[static_cast<std::size_t>(f.TypeIndex<T>())] || ...);
+    if (last_ >= 0) f.MarkMovedIndex(last_);
+    last_ = -1;
     while (cursor_ < f.capacity_) {
         const std::int32_t index = cursor_++;
         const std::size_t w = static_cast<std::size_t>(index) >> 6;
@@ -538,6 +680,10 @@ bool FilterView<T...>::Next(EntityRef& entity, T*&... components) {
         if (!all) continue;
         entity = EntityRef{index, f.versions_[static_cast<std::size_t>(index)]};
         ((components = reinterpret_cast<T*>(f.stores_[static_cast<std::size_t>(f.TypeIndex<T>())].Get(index))), ...);
+        if (spatial) {
+            f.MarkMovedIndex(index);
+            last_ = index;
+        }
         return true;
     }
     return false;

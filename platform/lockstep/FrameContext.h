@@ -20,6 +20,7 @@
 namespace lockstep {
 
 class AssetDatabase;
+class PhysicsMap2D;
 
 struct SimulationSettings {
     std::int32_t EntityCapacity = 1024;
@@ -107,6 +108,9 @@ public:
     // null while none is set. It is not owned and must outlive the context.
     const AssetDatabase* Assets() const { return assets_; }
     void SetAssets(const AssetDatabase* assets) { assets_ = assets; }
+    // The static colliders that Frame::Physics() queries (not owned; null when none).
+    const PhysicsMap2D* PhysicsMap() const { return physicsMap_; }
+    void SetPhysicsMap(const PhysicsMap2D* map) { physicsMap_ = map; }
 
     // The realtime-room actor number of each player slot (session data, not frame state).
     void SetPlayerActor(std::int32_t player, std::int32_t actor);
@@ -134,6 +138,7 @@ private:
     std::unique_ptr<SystemSet> systems_;
     std::vector<std::vector<ReactionReceiver>> added_, removed_;
     bool server_ = false;
+    const PhysicsMap2D* physicsMap_ = nullptr;
     const AssetDatabase* assets_ = nullptr;
     bool reactionsBuilt_ = false;
     std::vector<std::optional<std::int32_t>> actors_;

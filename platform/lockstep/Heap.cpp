@@ -22,7 +22,7 @@ std::int32_t AlignUp(std::int32_t v, std::int32_t a) { return (v + a - 1) / a * 
 }  // namespace
 
 bool FrameHeap::Fail(const char* what) const {
-    rk::Log::Error("{}frame heap full ({} of {} bytes): {}", rk::Log::Prefix("FrameHeap", "Allocate"), used_, maxBytes_, what);
+    rk::Log::Error("{}frame heap full ({} of {} bytes): {}", rk::Log::Prefix("FrameHeap", "Allocate"), liveBytes_, maxBytes_, what);
     return false;
 }
 
@@ -43,15 +43,19 @@ std::int32_t FrameHeap::AllocBlock(std::int32_t bytes, std::uint8_t& sizeClass) 
     if (cls >= 31) return -1;
     sizeClass = static_cast<std::uint8_t>(cls);
     const std::size_t size = std::size_t{1} << cls;
+    // The budget: live blocks only, whatever the arena looks like.
+    const std::size_t limit = std::min(maxBytes_, static_cast<std::size_t>(INT32_MAX));
+    if (liveBytes_ + size > limit) return -1;
     std::int32_t off = freeBlocks_[cls];
     if (off >= 0) {
         std::memcpy(&freeBlocks_[cls], arena_.data() + off, 4);
     } else {
-        if (used_ + size > maxBytes_ || used_ + size > static_cast<std::size_t>(INT32_MAX)) return -1;
+        if (used_ + size > limit) Compact();  // afterwards used_ == liveBytes_, so the block fits
         off = static_cast<std::int32_t>(used_);
         used_ += size;
-        if (arena_.size() < used_) arena_.resize(std::max(used_, std::min(maxBytes_, arena_.size() * 2)));
+        if (arena_.size() < used_) arena_.resize(std::max(used_, std::min(limit, arena_.size() * 2)));
     }
+    liveBytes_ += size;
     std::memset(arena_.data() + off, 0, size);
     return off;
 }
@@ -60,6 +64,27 @@ void FrameHeap::FreeBlock(std::int32_t offset, std::uint8_t sizeClass) {
     if (offset < 0) return;
     std::memcpy(arena_.data() + offset, &freeBlocks_[sizeClass], 4);
     freeBlocks_[sizeClass] = offset;
+    liveBytes_ -= std::size_t{1} << sizeClass;
+}
+
+void FrameHeap::Compact() {
+    std::vector<std::int32_t> live;
+    live.reserve(static_cast<std::size_t>(liveCount_));
+    for (std::size_t s = 0; s < records_.size(); ++s)
+        if (records_[s].Kind != CollectionKind::None) live.push_back(static_cast<std::int32_t>(s));
+    std::sort(live.begin(), live.end(), [&](std::int32_t a, std::int32_t b) {
+        return records_[static_cast<std::size_t>(a)].Offset < records_[static_cast<std::size_t>(b)].Offset;
+    });
+    std::size_t at = 0;
+    for (std::int32_t s : live) {
+        CollectionRecord& r = records_[static_cast<std::size_t>(s)];
+        const std::size_t size = std::size_t{1} << r.SizeClass;
+        if (static_cast<std::size_t>(r.Offset) != at) std::memmove(arena_.data() + at, arena_.data() + r.Offset, size);
+        r.Offset = static_cast<std::int32_t>(at);
+        at += size;
+    }
+    used_ = at;
+    std::fill(std::begin(freeBlocks_), std::end(freeBlocks_), -1);
 }
 
 CollectionRecord* FrameHeap::Find(std::int32_t handle) {
@@ -346,6 +371,7 @@ void FrameHeap::CopyFrom(const FrameHeap& o) {
     if (arena_.size() < o.used_) arena_.resize(std::max(o.used_, o.arena_.size()));
     if (o.used_) std::memcpy(arena_.data(), o.arena_.data(), o.used_);
     used_ = o.used_;
+    liveBytes_ = o.liveBytes_;
     maxBytes_ = o.maxBytes_;
     std::memcpy(freeBlocks_, o.freeBlocks_, sizeof(freeBlocks_));
     liveCount_ = o.liveCount_;
@@ -354,6 +380,7 @@ void FrameHeap::CopyFrom(const FrameHeap& o) {
 void FrameHeap::ResetAll() {
     records_.clear();
     used_ = 0;
+    liveBytes_ = 0;
     std::fill(std::begin(freeBlocks_), std::end(freeBlocks_), -1);
     liveCount_ = 0;
 }

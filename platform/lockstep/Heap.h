@@ -13,8 +13,13 @@
 //    no removals, iteration is insertion order). Growing keeps the entry order.
 // Keys are compared and hashed by their bytes (FNV-1a), so key types must have no padding.
 //
-// A full heap (its byte limit reached) makes Allocate return 0 and a growing Add return false;
-// both log an error. Indexing outside a list throws std::out_of_range.
+// A full heap makes Allocate return 0 and a growing Add return false; both log an error. Full
+// means that the blocks of the live collections (a power of two of bytes each, fixed by the
+// collection's kind, element sizes and capacity) would exceed the byte limit: a budget counted
+// from frame state only, never from the arena's layout or its free lists, so a peer that restored
+// a snapshot (a compact arena) and one that kept running (free lists) agree on every failure.
+// When the arena itself runs out of room for a block the budget allows, it is compacted first.
+// Indexing outside a list throws std::out_of_range.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -112,9 +117,11 @@ public:
     std::byte* EntryValue(const CollectionRecord& r, std::int32_t i) { return Block(r) + EntriesOffset(r) + i * r.EntrySize + r.ValueOffset; }
     std::int32_t LiveCount(const CollectionRecord& r) const { return r.Kind == CollectionKind::List ? r.Count : r.Count - r.FreeCount; }
 
-    // Number of live collections, bytes in use by blocks.
+    // Number of live collections; bytes the arena spans (live and free blocks); bytes of the live
+    // blocks (what the limit counts).
     std::int32_t CollectionCount() const { return liveCount_; }
     std::size_t ArenaBytes() const { return used_; }
+    std::size_t LiveBytes() const { return liveBytes_; }
     std::size_t MaxBytes() const { return maxBytes_; }
     // Total bytes this heap copies (arena in use + records).
     std::size_t FootprintBytes() const { return used_ + records_.size() * sizeof(CollectionRecord); }
@@ -143,6 +150,8 @@ private:
     std::int32_t NewRecord();
     std::int32_t AllocBlock(std::int32_t bytes, std::uint8_t& sizeClass);
     void FreeBlock(std::int32_t offset, std::uint8_t sizeClass);
+    // Moves the live blocks to the start of the arena (in offset order) and drops the free lists.
+    void Compact();
     bool GrowList(std::int32_t handle);
     bool GrowHash(std::int32_t handle);
     static std::int32_t EntriesOffset(const CollectionRecord& r) { return (r.Capacity * 4 + 15) & ~15; }
@@ -163,6 +172,7 @@ private:
     std::vector<CollectionRecord> records_;
     std::vector<std::byte> arena_;
     std::size_t used_ = 0;
+    std::size_t liveBytes_ = 0;
     std::size_t maxBytes_;
     std::int32_t freeBlocks_[32] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};

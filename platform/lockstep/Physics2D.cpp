@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/base/Log.h"
+
 namespace lockstep {
 
 // ---- shapes ----
@@ -70,10 +72,10 @@ FPVector2 Transform2D::Up() const {
 }
 
 void RegisterPhysicsComponents(ComponentRegistry& r) {
-    r.Register<Transform2D>("Transform2D");
+    r.SetSpatial(r.Register<Transform2D>("Transform2D"));
     r.Register<Transform2DVertical>("Transform2DVertical");
     r.Register<PhysicsBody2D>("PhysicsBody2D");
-    r.Register<PhysicsCollider2D>("PhysicsCollider2D");
+    r.SetSpatial(r.Register<PhysicsCollider2D>("PhysicsCollider2D"));
 }
 
 void RegisterPhysicsElements(ElementTypeRegistry& r) { r.Register<TriggerContact2D>("TriggerContact2D", &SerializeElement<TriggerContact2D>, true); }
@@ -165,9 +167,9 @@ FP detail::BoundingRadius(const Shape2D& s, Frame* frame) {
         case ShapeType2D::Polygon:
             for (std::int32_t i = 0; i < std::clamp(s.VertexCount, 0, Shape2D::kMaxVertices); ++i) r = FPMath::Max(r, s.Vertices[i].Magnitude());
             if (s.VertexCount == 0 && frame && s.PolygonAsset.IsValid()) {
-                std::vector<FPVector2> vs;
-                if (frame->GetDynamicPolygon(s.PolygonAsset, vs))
-                    for (const auto& v : vs) r = FPMath::Max(r, v.Magnitude());
+                FPVector2 vs[Frame::kMaxDynamicPolygonVertices];
+                const std::int32_t n = frame->GetDynamicPolygon(s.PolygonAsset, vs);
+                for (std::int32_t i = 0; i < n; ++i) r = FPMath::Max(r, vs[i].Magnitude());
             }
             break;
         case ShapeType2D::None: break;
@@ -213,10 +215,12 @@ WorldShape ToWorldImpl(const Shape2D& s, FPVector2 position, FP rotation, Frame*
             w.N = std::clamp(s.VertexCount, 0, Shape2D::kMaxVertices);
             for (std::int32_t i = 0; i < w.N; ++i) w.V[i] = place(s.Vertices[i]);
             if (w.N == 0 && frame && s.PolygonAsset.IsValid()) {
-                std::vector<FPVector2> vs;
-                if (frame->GetDynamicPolygon(s.PolygonAsset, vs) && vs.size() <= static_cast<std::size_t>(WorldShape::kMaxVertices)) {
-                    w.N = static_cast<std::int32_t>(vs.size());
-                    for (std::int32_t i = 0; i < w.N; ++i) w.V[i] = place(vs[static_cast<std::size_t>(i)]);
+                static_assert(Frame::kMaxDynamicPolygonVertices <= WorldShape::kMaxVertices);
+                FPVector2 vs[Frame::kMaxDynamicPolygonVertices];
+                const std::int32_t n = frame->GetDynamicPolygon(s.PolygonAsset, vs);
+                if (n > 0) {
+                    w.N = n;
+                    for (std::int32_t i = 0; i < w.N; ++i) w.V[i] = place(vs[i]);
                 }
             }
             break;
@@ -462,12 +466,26 @@ inline FP QuickBoundingRadius(const Shape2D& s, Frame& frame) {
 }
 }  // namespace
 
+
+namespace {
+// Order of results among equal cast fractions: statics in map order, then entities by index.
+std::int64_t OrderKey(const Hit2D& h) { return h.IsStatic ? h.StaticIndex : (std::int64_t{1} << 32) + h.Entity.Index; }
+}  // namespace
+
 template <typename Visit>
-void Physics2D::ForCandidates(FPVector2 mn, FPVector2 mx, std::int32_t layerMask, std::int32_t options, Visit&& visit) {
+bool Physics2D::ForCandidates(FPVector2 mn, FPVector2 mx, std::int32_t layerMask, std::int32_t options, Visit&& visit) {
+    // Buffers per nesting depth: a visitor may run another query on this world.
+    struct Depth {
+        Physics2D& p;
+        explicit Depth(Physics2D& w) : p(w) { ++p.depth_; }
+        ~Depth() { --p.depth_; }
+    } depth(*this);
+    if (buffers_.size() < static_cast<std::size_t>(depth_)) buffers_.push_back(std::make_unique<Buffers>());
+    Buffers& buf = *buffers_[static_cast<std::size_t>(depth_ - 1)];
     auto layerOk = [&](std::int32_t layer) { return layer >= 0 && layer < 32 && ((static_cast<std::uint32_t>(layerMask) >> layer) & 1u) != 0; };
     if ((options & HitStatics) && map_) {
-        map_->Candidates(mn, mx, scratch_);
-        for (std::int32_t i : scratch_) {
+        map_->Candidates(mn, mx, buf.Statics);
+        for (std::int32_t i : buf.Statics) {
             const StaticCollider2D& c = map_->Colliders()[static_cast<std::size_t>(i)];
             if (!layerOk(c.Layer) || (c.IsTrigger && !(options & HitTriggers))) continue;
             Hit2D h;
@@ -476,12 +494,13 @@ void Physics2D::ForCandidates(FPVector2 mn, FPVector2 mx, std::int32_t layerMask
             h.IsTrigger = c.IsTrigger;
             h.Layer = c.Layer;
             h.Tag = c.Tag;
-            visit(h, map_->World(i));
+            if (!visit(h, map_->World(i))) return false;
         }
     }
-    if (!(options & (HitKinematics | HitDynamics))) return;
+    if (!(options & (HitKinematics | HitDynamics))) return true;
     const ComponentRegistry& reg = frame_.Context().Components();
-    if (reg.IndexOf<PhysicsCollider2D>() < 0 || reg.IndexOf<Transform2D>() < 0) return;
+    if (reg.IndexOf<PhysicsCollider2D>() < 0 || reg.IndexOf<Transform2D>() < 0) return true;
+    if (tracked_) Refresh();
     const std::int32_t bodyType = reg.IndexOf<PhysicsBody2D>();
     const ComponentStore& transforms = frame_.Store(reg.IndexOf<Transform2D>());
     const ComponentStore& colliders = frame_.Store(reg.IndexOf<PhysicsCollider2D>());
@@ -489,33 +508,40 @@ void Physics2D::ForCandidates(FPVector2 mn, FPVector2 mx, std::int32_t layerMask
     // The test of one entity; the bounding box of its collider (from a conservative radius)
     // rejects most before the shape is placed. The position and the shape's head are read first:
     // the flags sit on another cache line.
-    auto test = [&](std::int32_t index, const Transform2D* t, const PhysicsCollider2D* c) {
+    auto test = [&](std::int32_t index, const Transform2D* t, const PhysicsCollider2D* c) -> bool {
         const FP br = QuickBoundingRadius(c->Shape, frame_);
-        if (!BoundsTouch(mn, mx, t->Position - FPVector2{br, br}, t->Position + FPVector2{br, br})) return;
-        if (c->Disabled || !layerOk(c->Layer) || (c->IsTrigger && !(options & HitTriggers))) return;
+        if (!BoundsTouch(mn, mx, t->Position - FPVector2{br, br}, t->Position + FPVector2{br, br})) return true;
+        if (c->Disabled || !layerOk(c->Layer) || (c->IsTrigger && !(options & HitTriggers))) return true;
         const auto* body = bodies && bodies->Has(index) ? reinterpret_cast<const PhysicsBody2D*>(bodies->Get(index)) : nullptr;
         const bool dynamic = body && !body->IsKinematic;
-        if (!(options & (dynamic ? HitDynamics : HitKinematics))) return;
+        if (!(options & (dynamic ? HitDynamics : HitKinematics))) return true;
         const WorldShape w = ToWorld(c->Shape, t->Position, t->Rotation, &frame_);
-        if (!BoundsTouch(mn, mx, w.Min, w.Max)) return;
+        if (!BoundsTouch(mn, mx, w.Min, w.Max)) return true;
         Hit2D h;
         h.Entity = frame_.EntityAt(index);
         h.IsTrigger = c->IsTrigger;
         h.Layer = c->Layer;
-        visit(h, w);
+        return visit(h, w);
     };
     const auto& tp = transforms.Present();
     const auto& cp = colliders.Present();
-    if (index_.Built) {
+    if (tracked_ || index_.Built) {
         // Entities of the cells the query touches (and the large ones), in index order; each is
         // tested as it is now, if it still holds both components.
-        index_.Candidates(mn, mx, candidates_);
-        for (std::int32_t index : candidates_) {
+        if (tracked_) {
+            grid_.Candidates(mn, mx, buf.Entities);
+#ifndef NDEBUG
+            CheckCandidates(mn, mx);
+#endif
+        } else
+            index_.Candidates(mn, mx, buf.Entities);
+        for (std::int32_t index : buf.Entities) {
             const auto wd = static_cast<std::size_t>(index) >> 6;
             if (wd >= tp.size() || !((frame_.FilterWord(wd, false) & tp[wd] & cp[wd]) >> (index & 63) & 1u)) continue;
-            test(index, reinterpret_cast<const Transform2D*>(transforms.Get(index)), reinterpret_cast<const PhysicsCollider2D*>(colliders.Get(index)));
+            if (!test(index, reinterpret_cast<const Transform2D*>(transforms.Get(index)), reinterpret_cast<const PhysicsCollider2D*>(colliders.Get(index))))
+                return false;
         }
-        return;
+        return true;
     }
     // A tight pass over the entities holding a transform and a collider, in index order.
     const std::size_t words = frame_.FilterWords();
@@ -528,13 +554,16 @@ void Physics2D::ForCandidates(FPVector2 mn, FPVector2 mx, std::int32_t layerMask
         while (bits) {
             const auto index = static_cast<std::int32_t>(wd * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
             bits &= bits - 1;
-            test(index, reinterpret_cast<const Transform2D*>(transforms.SlotData(tPage[index & ComponentStore::PageMask])),
-                 reinterpret_cast<const PhysicsCollider2D*>(colliders.SlotData(cPage[index & ComponentStore::PageMask])));
+            if (!test(index, reinterpret_cast<const Transform2D*>(transforms.SlotData(tPage[index & ComponentStore::PageMask])),
+                      reinterpret_cast<const PhysicsCollider2D*>(colliders.SlotData(cPage[index & ComponentStore::PageMask]))))
+                return false;
         }
     }
+    return true;
 }
 
 void Physics2D::IndexEntities(FP cellSize) {
+    if (tracked_) return;  // the frame's world keeps its own index
     index_ = {};
     const ComponentRegistry& reg = frame_.Context().Components();
     if (reg.IndexOf<PhysicsCollider2D>() < 0 || reg.IndexOf<Transform2D>() < 0) {
@@ -546,10 +575,14 @@ void Physics2D::IndexEntities(FP cellSize) {
         FPVector2 Min, Max;
     };
     std::vector<Item> items;
-    frame_.FilterWithoutCulling<Transform2D, PhysicsCollider2D>().Each([&](EntityRef e, Transform2D* t, PhysicsCollider2D* c) {
-        const FP br = QuickBoundingRadius(c->Shape, frame_);
-        items.push_back({e.Index, t->Position - FPVector2{br, br}, t->Position + FPVector2{br, br}});
-    });
+    // The stores are read directly: a filter would hand out writable pointers and so mark every
+    // entity as moved for the frame's own world.
+    for (std::int32_t i = 0; i < frame_.EntityCapacity(); ++i) {
+        const auto wd = static_cast<std::size_t>(i) >> 6;
+        if (!((frame_.FilterWord(wd, false) >> (i & 63)) & 1u)) continue;
+        FPVector2 mn, mx;
+        if (EntityBounds(i, mn, mx)) items.push_back({i, mn, mx});
+    }
     index_.Build(items.size(), [&](std::size_t i, std::int32_t& index, FPVector2& mn, FPVector2& mx) {
         index = items[i].Index;
         mn = items[i].Min;
@@ -659,17 +692,271 @@ void Physics2D::EntityIndex::Candidates(FPVector2 mn, FPVector2 mx, std::vector<
     std::sort(out.begin(), out.end());
 }
 
+
+// ---- the frame world's entity index ----
+
+bool Physics2D::EntityBounds(std::int32_t index, FPVector2& mn, FPVector2& mx) {
+    const ComponentRegistry& reg = frame_.Context().Components();
+    const ComponentStore& transforms = frame_.Store(reg.IndexOf<Transform2D>());
+    const ComponentStore& colliders = frame_.Store(reg.IndexOf<PhysicsCollider2D>());
+    if (!frame_.EntityAt(index).IsValid() || !transforms.Has(index) || !colliders.Has(index)) return false;
+    const auto* t = reinterpret_cast<const Transform2D*>(transforms.Get(index));
+    const auto* c = reinterpret_cast<const PhysicsCollider2D*>(colliders.Get(index));
+    const FP br = QuickBoundingRadius(c->Shape, frame_);
+    mn = t->Position - FPVector2{br, br};
+    mx = t->Position + FPVector2{br, br};
+    return true;
+}
+
+void Physics2D::RebuildGrid() {
+    EntityGrid& g = grid_;
+    const auto capacity = static_cast<std::size_t>(frame_.EntityCapacity());
+    g.First.assign(capacity, -1);
+    g.Placed.assign(capacity, {});
+    g.Stamp.resize(capacity, 0);
+    g.Nodes.clear();
+    g.FreeNode = -1;
+    g.Large.clear();
+    g.Count = g.OutsideCount = 0;
+    g.Built = true;
+    const ComponentRegistry& reg = frame_.Context().Components();
+    if (reg.IndexOf<PhysicsCollider2D>() < 0 || reg.IndexOf<Transform2D>() < 0) return;
+    // The colliders as they are: one pass over the entities holding both components.
+    const ComponentStore& transforms = frame_.Store(reg.IndexOf<Transform2D>());
+    const ComponentStore& colliders = frame_.Store(reg.IndexOf<PhysicsCollider2D>());
+    const auto& tp = transforms.Present();
+    const auto& cp = colliders.Present();
+    auto& items = rebuildItems_;
+    items.clear();
+    for (std::size_t wd = 0; wd < frame_.FilterWords(); ++wd) {
+        // Alive entities, pending destruction or not (queries skip the pending ones).
+        std::uint64_t bits = tp[wd] & cp[wd];
+        while (bits) {
+            const auto index = static_cast<std::int32_t>(wd * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+            bits &= bits - 1;
+            const auto* t = reinterpret_cast<const Transform2D*>(transforms.Get(index));
+            const auto* c = reinterpret_cast<const PhysicsCollider2D*>(colliders.Get(index));
+            const FP br = QuickBoundingRadius(c->Shape, frame_);
+            items.push_back({index, t->Position - FPVector2{br, br}, t->Position + FPVector2{br, br}});
+        }
+    }
+    // The grid covers them with a margin of a quarter of the spread (at least two cells) for
+    // those that move out; at most 128 cells a side.
+    FPVector2 lo, hi;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        lo = i == 0 ? items[i].Min : FPVector2::Min(lo, items[i].Min);
+        hi = i == 0 ? items[i].Max : FPVector2::Max(hi, items[i].Max);
+    }
+    g.Cell = FP(8);
+    const FP spread = FPMath::Max(hi.X - lo.X, hi.Y - lo.Y);
+    const FP margin = FPMath::Max(FP::FromRaw(spread.RawValue / 4), g.Cell * FP(2));
+    lo = lo - FPVector2{margin, margin};
+    hi = hi + FPVector2{margin, margin};
+    const FP span = FPMath::Max(hi.X - lo.X, hi.Y - lo.Y);
+    if (span / g.Cell > FP(127)) g.Cell = span / FP(127) + FP::One;
+    g.Origin = lo;
+    g.Cols = std::clamp(((hi.X - lo.X) / g.Cell).AsInt() + 1, 1, 128);
+    g.Rows = std::clamp(((hi.Y - lo.Y) / g.Cell).AsInt() + 1, 1, 128);
+    g.Inverse = (std::int64_t{1} << 40) / std::max<std::int64_t>(g.Cell.RawValue, 1);
+    g.Head.assign(static_cast<std::size_t>(g.Cols * g.Rows), -1);
+    for (const auto& item : items) g.Insert(item.Index, item.Min, item.Max);
+}
+
+void Physics2D::CheckCandidates(FPVector2 mn, FPVector2 mx) {
+    // Debug builds: an entity whose collider reaches the query but that the grid did not offer
+    // was changed behind the frame's back (a pointer written after a query). Reported, not
+    // mended, so debug and release builds give the same results.
+    const ComponentRegistry& reg = frame_.Context().Components();
+    const ComponentStore& transforms = frame_.Store(reg.IndexOf<Transform2D>());
+    const ComponentStore& colliders = frame_.Store(reg.IndexOf<PhysicsCollider2D>());
+    for (std::size_t wd = 0; wd < frame_.FilterWords(); ++wd) {
+        std::uint64_t bits = frame_.FilterWord(wd, false) & transforms.Present()[wd] & colliders.Present()[wd];
+        while (bits) {
+            const auto index = static_cast<std::int32_t>(wd * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+            bits &= bits - 1;
+            if (grid_.Stamp[static_cast<std::size_t>(index)] == grid_.StampNow) continue;
+            const auto* t = reinterpret_cast<const Transform2D*>(transforms.Get(index));
+            const auto* c = reinterpret_cast<const PhysicsCollider2D*>(colliders.Get(index));
+            const FP br = QuickBoundingRadius(c->Shape, frame_);
+            if (BoundsTouch(mn, mx, t->Position - FPVector2{br, br}, t->Position + FPVector2{br, br}))
+                rk::Log::Error("{}entity {} moved without the frame seeing it (a Transform2D or PhysicsCollider2D pointer written after a "
+                               "query?): take the pointer again or call Frame::MarkMoved",
+                               rk::Log::Prefix("Physics2D", "Query"), frame_.EntityAt(index).ToString());
+        }
+    }
+}
+
+void Physics2D::Refresh() {
+    bool all = false;
+    if (!frame_.TakeMoved(moved_, all) && grid_.Built) return;
+    if (all || !grid_.Built) return RebuildGrid();
+    std::int32_t marked = 0;
+    for (std::uint64_t w : moved_) marked += __builtin_popcountll(w);
+    // Many marks (a mover system's pass): building anew costs about the same and re-fits the grid.
+    if (marked > 64 && marked * 2 > grid_.Count) return RebuildGrid();
+    for (std::size_t wd = 0; wd < moved_.size(); ++wd) {
+        std::uint64_t bits = moved_[wd];
+        while (bits) {
+            const auto index = static_cast<std::int32_t>(wd * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+            bits &= bits - 1;
+            FPVector2 mn, mx;
+            if (EntityBounds(index, mn, mx))
+                grid_.Insert(index, mn, mx);  // takes it out of its old cells first when they differ
+            else
+                grid_.Remove(index);
+        }
+    }
+    // Many colliders beyond the grid crowd its border cells: fit it to them again.
+    if (grid_.OutsideCount > 32 && grid_.OutsideCount * 4 > grid_.Count) RebuildGrid();
+}
+
+std::int32_t Physics2D::EntityGrid::CellOf(FP v, FP origin, std::int32_t count) const {
+    // Monotonic in v (clamped to the border cells), which is all that placing and querying need
+    // to agree on: two boxes that overlap cover cell ranges that meet.
+    const Int128 d = static_cast<Int128>(v.RawValue) - origin.RawValue;
+    if (d <= 0) return 0;
+    if (d >= static_cast<Int128>(count) * Cell.RawValue) return count - 1;
+    const auto cell = static_cast<std::int64_t>((static_cast<UInt128>(d) * static_cast<UInt128>(Inverse)) >> 40);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(cell, count - 1));
+}
+
+void Physics2D::EntityGrid::Remove(std::int32_t entity) {
+    Placement& p = Placed[static_cast<std::size_t>(entity)];
+    if (p.X1 < p.X0 && !p.Large) return;
+    if (p.Large) {
+        Large.erase(std::find(Large.begin(), Large.end(), entity));
+    } else {
+        for (std::int32_t n = First[static_cast<std::size_t>(entity)]; n >= 0;) {
+            Node& node = Nodes[static_cast<std::size_t>(n)];
+            if (node.Prev >= 0)
+                Nodes[static_cast<std::size_t>(node.Prev)].Next = node.Next;
+            else
+                Head[static_cast<std::size_t>(node.Cell)] = node.Next;
+            if (node.Next >= 0) Nodes[static_cast<std::size_t>(node.Next)].Prev = node.Prev;
+            const std::int32_t next = node.NextOfEntity;
+            node.NextOfEntity = FreeNode;
+            FreeNode = n;
+            n = next;
+        }
+    }
+    First[static_cast<std::size_t>(entity)] = -1;
+    if (p.Outside) --OutsideCount;
+    p = Placement{};
+    --Count;
+}
+
+void Physics2D::EntityGrid::Insert(std::int32_t entity, FPVector2 mn, FPVector2 mx) {
+    const std::int32_t x0 = CellOf(mn.X, Origin.X, Cols), y0 = CellOf(mn.Y, Origin.Y, Rows);
+    const std::int32_t x1 = CellOf(mx.X, Origin.X, Cols), y1 = CellOf(mx.Y, Origin.Y, Rows);
+    const bool large = (x1 - x0 + 1) * (y1 - y0 + 1) > 16;
+    const FPVector2 gridMax = Origin + FPVector2{Cell * FP(Cols), Cell * FP(Rows)};
+    const bool outside = mn.X < Origin.X || mn.Y < Origin.Y || mx.X > gridMax.X || mx.Y > gridMax.Y;
+    Placement& p = Placed[static_cast<std::size_t>(entity)];
+    const bool placed = p.Large || p.X1 >= p.X0;
+    if (placed && p.Large == large && p.Outside == outside && (large || (p.X0 == x0 && p.Y0 == y0 && p.X1 == x1 && p.Y1 == y1))) return;
+    if (placed) Remove(entity);
+    ++Count;
+    if (outside) ++OutsideCount;
+    p.Outside = outside;
+    if (large) {
+        p.Large = true;
+        Large.push_back(entity);
+        return;
+    }
+    p.X0 = static_cast<std::int16_t>(x0);
+    p.Y0 = static_cast<std::int16_t>(y0);
+    p.X1 = static_cast<std::int16_t>(x1);
+    p.Y1 = static_cast<std::int16_t>(y1);
+    std::int32_t previous = -1;  // the entity's nodes are chained in cell order
+    for (std::int32_t y = y0; y <= y1; ++y)
+        for (std::int32_t x = x0; x <= x1; ++x) {
+            const std::int32_t cell = y * Cols + x;
+            std::int32_t n = FreeNode;
+            if (n >= 0) {
+                FreeNode = Nodes[static_cast<std::size_t>(n)].NextOfEntity;
+            } else {
+                n = static_cast<std::int32_t>(Nodes.size());
+                Nodes.push_back({});
+            }
+            Node& node = Nodes[static_cast<std::size_t>(n)];
+            node.Entity = entity;
+            node.Cell = cell;
+            node.Prev = -1;
+            node.Next = Head[static_cast<std::size_t>(cell)];
+            node.NextOfEntity = -1;
+            if (node.Next >= 0) Nodes[static_cast<std::size_t>(node.Next)].Prev = n;
+            Head[static_cast<std::size_t>(cell)] = n;
+            if (previous < 0)
+                First[static_cast<std::size_t>(entity)] = n;
+            else
+                Nodes[static_cast<std::size_t>(previous)].NextOfEntity = n;
+            previous = n;
+        }
+}
+
+void Physics2D::EntityGrid::Candidates(FPVector2 mn, FPVector2 mx, std::vector<std::int32_t>& out) {
+    out.clear();
+    if (!Built || Cols == 0) return;
+    if (++StampNow == 0) {
+        std::fill(Stamp.begin(), Stamp.end(), 0);
+        StampNow = 1;
+    }
+    const std::int32_t x0 = CellOf(mn.X, Origin.X, Cols), y0 = CellOf(mn.Y, Origin.Y, Rows);
+    const std::int32_t x1 = CellOf(mx.X, Origin.X, Cols), y1 = CellOf(mx.Y, Origin.Y, Rows);
+    for (std::int32_t y = y0; y <= y1; ++y)
+        for (std::int32_t x = x0; x <= x1; ++x)
+            for (std::int32_t n = Head[static_cast<std::size_t>(y * Cols + x)]; n >= 0;) {
+                const Node& node = Nodes[static_cast<std::size_t>(n)];
+                if (Stamp[static_cast<std::size_t>(node.Entity)] != StampNow) {
+                    Stamp[static_cast<std::size_t>(node.Entity)] = StampNow;
+                    out.push_back(node.Entity);
+                }
+                n = node.Next;
+            }
+    for (std::int32_t id : Large)
+        if (Stamp[static_cast<std::size_t>(id)] != StampNow) {
+            Stamp[static_cast<std::size_t>(id)] = StampNow;
+            out.push_back(id);
+        }
+    std::sort(out.begin(), out.end());
+}
+
+// ---- queries ----
+
 std::vector<Hit2D> Physics2D::Overlap(const Shape2D& shape, FPVector2 position, FP rotation, std::int32_t layerMask, std::int32_t options) {
     std::vector<Hit2D> hits;
-    const WorldShape q = ToWorld(shape, position, rotation, &frame_);
-    ForCandidates(q.Min, q.Max, layerMask, options, [&](Hit2D& h, const WorldShape& w) {
-        if (Overlaps(q, w)) hits.push_back(h);
-    });
+    Overlap(shape, position, rotation, layerMask, options, hits);
     return hits;
 }
 
-std::vector<Hit2D> Physics2D::LinecastAll(FPVector2 start, FPVector2 end, std::int32_t layerMask, std::int32_t options) {
-    std::vector<Hit2D> hits;
+void Physics2D::Overlap(const Shape2D& shape, FPVector2 position, FP rotation, std::int32_t layerMask, std::int32_t options, std::vector<Hit2D>& out) {
+    out.clear();
+    const WorldShape q = ToWorld(shape, position, rotation, &frame_);
+    ForCandidates(q.Min, q.Max, layerMask, options, [&](Hit2D& h, const WorldShape& w) {
+        if (Overlaps(q, w)) out.push_back(h);
+        return true;
+    });
+}
+
+bool Physics2D::Overlap(const Shape2D& shape, FPVector2 position, FP rotation, std::int32_t layerMask, std::int32_t options, HitVisitor visit) {
+    const WorldShape q = ToWorld(shape, position, rotation, &frame_);
+    return ForCandidates(q.Min, q.Max, layerMask, options, [&](Hit2D& h, const WorldShape& w) { return !Overlaps(q, w) || visit(h); });
+}
+
+bool Physics2D::OverlapAny(const Shape2D& shape, FPVector2 position, FP rotation, std::int32_t layerMask, std::int32_t options) {
+    return !Overlap(shape, position, rotation, layerMask, options, [](const Hit2D&) { return false; });
+}
+
+void Physics2D::SortCastHits(std::vector<Hit2D>& hits) {
+    // Nearest first; ties in visiting order (a total order, so no stable sort and no buffer).
+    std::sort(hits.begin(), hits.end(), [](const Hit2D& a, const Hit2D& b) {
+        if (a.Fraction != b.Fraction) return a.Fraction < b.Fraction;
+        return OrderKey(a) < OrderKey(b);
+    });
+}
+
+void Physics2D::LinecastAll(FPVector2 start, FPVector2 end, std::int32_t layerMask, std::int32_t options, std::vector<Hit2D>& out) {
+    out.clear();
     const FPVector2 d = end - start;
     ForCandidates(FPVector2::Min(start, end), FPVector2::Max(start, end), layerMask, options, [&](Hit2D& h, const WorldShape& w) {
         FPVector2 normal;
@@ -677,21 +964,43 @@ std::vector<Hit2D> Physics2D::LinecastAll(FPVector2 start, FPVector2 end, std::i
             h.Fraction = *t;
             h.Point = start + d * *t;
             h.Normal = normal;
-            hits.push_back(h);
+            out.push_back(h);
         }
+        return true;
     });
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit2D& a, const Hit2D& b) { return a.Fraction < b.Fraction; });
+    SortCastHits(out);
+}
+
+std::vector<Hit2D> Physics2D::LinecastAll(FPVector2 start, FPVector2 end, std::int32_t layerMask, std::int32_t options) {
+    std::vector<Hit2D> hits;
+    LinecastAll(start, end, layerMask, options, hits);
     return hits;
 }
 
 std::optional<Hit2D> Physics2D::Linecast(FPVector2 start, FPVector2 end, std::int32_t layerMask, std::int32_t options) {
-    auto all = LinecastAll(start, end, layerMask, options);
-    if (all.empty()) return std::nullopt;
-    return all.front();
+    // The first of LinecastAll: the smallest fraction, the first visited among equal ones.
+    std::optional<Hit2D> best;
+    const FPVector2 d = end - start;
+    ForCandidates(FPVector2::Min(start, end), FPVector2::Max(start, end), layerMask, options, [&](Hit2D& h, const WorldShape& w) {
+        FPVector2 normal;
+        if (auto t = RayShape(start, d, w, normal)) {
+            if (best && !(*t < best->Fraction)) return true;
+            h.Fraction = *t;
+            h.Point = start + d * *t;
+            h.Normal = normal;
+            best = h;
+        }
+        return true;
+    });
+    return best;
 }
 
 std::vector<Hit2D> Physics2D::RaycastAll(FPVector2 origin, FPVector2 direction, FP distance, std::int32_t layerMask, std::int32_t options) {
     return LinecastAll(origin, origin + direction.Normalized() * distance, layerMask, options);
+}
+
+void Physics2D::RaycastAll(FPVector2 origin, FPVector2 direction, FP distance, std::int32_t layerMask, std::int32_t options, std::vector<Hit2D>& out) {
+    LinecastAll(origin, origin + direction.Normalized() * distance, layerMask, options, out);
 }
 
 std::optional<Hit2D> Physics2D::Raycast(FPVector2 origin, FPVector2 direction, FP distance, std::int32_t layerMask, std::int32_t options) {
@@ -706,10 +1015,11 @@ std::optional<Hit2D> Physics2D::ShapeCast(const Shape2D& shape, FPVector2 positi
     std::optional<Hit2D> best;
     ForCandidates(mn, mx, layerMask, options, [&](Hit2D& h, const WorldShape& w) {
         const auto t = q.IsCircle ? CircleCast(q.Center, q.Radius, translation, w) : EdgeCast(q.V[0], q.V[1], translation, w);
-        if (!t || (best && !(*t < best->Fraction))) return;
+        if (!t || (best && !(*t < best->Fraction))) return true;
         h.Fraction = *t;
         h.Point = position + translation * *t;
         best = h;
+        return true;
     });
     return best;
 }
@@ -735,8 +1045,7 @@ void PhysicsSystem2D::Update(Frame& f) {
     }
     std::vector<TriggerContact2D> current;
     std::vector<TriggerInfo2D> infos;
-    Physics2D physics(f, map_);
-    physics.IndexEntities();  // nothing moves during the pass
+    Physics2D& physics = f.Physics(map_);  // the frame's world: indexed, and exact whatever moved
     f.FilterWithoutCulling<Transform2D, PhysicsCollider2D>().Each([&](EntityRef e, Transform2D* t, PhysicsCollider2D* c) {
         if (!c->IsTrigger || c->Disabled) return;
         for (const Hit2D& h : physics.Overlap(c->Shape, t->Position, t->Rotation, -1, HitSolids)) {

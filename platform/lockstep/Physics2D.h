@@ -8,10 +8,13 @@
 // Ordering of results: overlaps list static colliders in map order, then entities in index order;
 // casts are nearest first (by fraction of the cast), ties in that same order.
 // Polygons are convex; a shape's rotation turns it counter-clockwise about its position.
+#include <concepts>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "platform/lockstep/FP.h"
@@ -124,6 +127,29 @@ struct Hit2D {
     FP Fraction;                // casts: 0 .. 1 along the cast
 };
 
+// A caller's callback for the hits of a query, taken by reference (no copy, no allocation): fn(hit)
+// returning void, or bool (false stops the query).
+class HitVisitor {
+public:
+    template <typename Fn>
+        requires(!std::is_same_v<std::remove_cvref_t<Fn>, HitVisitor> && std::invocable<Fn&, const Hit2D&>)
+    HitVisitor(Fn&& fn)  // NOLINT: implicit on purpose, a lambda is passed directly
+        : target_(const_cast<void*>(static_cast<const void*>(&fn))), call_([](void* t, const Hit2D& h) -> bool {
+              auto& f = *static_cast<std::remove_reference_t<Fn>*>(t);
+              if constexpr (std::is_void_v<std::invoke_result_t<Fn&, const Hit2D&>>) {
+                  f(h);
+                  return true;
+              } else {
+                  return static_cast<bool>(f(h));
+              }
+          }) {}
+    bool operator()(const Hit2D& h) const { return call_(target_, h); }
+
+private:
+    void* target_;
+    bool (*call_)(void*, const Hit2D&);
+};
+
 namespace detail {
 // A shape placed in the world: a circle, a segment (N = 2) or a convex polygon.
 struct WorldShape2D {
@@ -164,23 +190,53 @@ private:
 };
 
 // Queries over one frame's entity colliders plus a map's static colliders.
+//
+// Two kinds of world. The frame's own (Frame::Physics(map)) keeps its entity index up to date by
+// itself: every query first re-indexes the entities the frame marked as moved, so its results
+// are exactly those of a full scan at any point of a tick. A world made with the constructor is
+// the older explicit kind: no index until IndexEntities, then the index as it was built.
+//
+// Result forms: each query returns a new vector (the original form), fills a caller's vector
+// (cleared first; no allocation once its capacity suffices) or, for overlaps, calls a visitor
+// per hit in result order (no buffer at all).
 class Physics2D {
 public:
     Physics2D(Frame& frame, const PhysicsMap2D* map) : frame_(frame), map_(map) {}
+    Physics2D(const Physics2D&) = delete;
+    Physics2D& operator=(const Physics2D&) = delete;
 
     // Every collider overlapping the shape placed at position/rotation (radius 0 circle: a point).
     std::vector<Hit2D> Overlap(const Shape2D& shape, FPVector2 position, FP rotation, std::int32_t layerMask, std::int32_t options = HitSolids);
+    void Overlap(const Shape2D& shape, FPVector2 position, FP rotation, std::int32_t layerMask, std::int32_t options, std::vector<Hit2D>& out);
+    // Visits the hits in result order; false when the visitor stopped the query.
+    bool Overlap(const Shape2D& shape, FPVector2 position, FP rotation, std::int32_t layerMask, std::int32_t options, HitVisitor visit);
+    // Whether anything overlaps (stops at the first hit).
+    bool OverlapAny(const Shape2D& shape, FPVector2 position, FP rotation, std::int32_t layerMask, std::int32_t options = HitSolids);
     std::vector<Hit2D> OverlapCircle(FPVector2 center, FP radius, std::int32_t layerMask, std::int32_t options = HitSolids) {
         return Overlap(Shape2D::Circle(radius), center, FP::Zero, layerMask, options);
+    }
+    void OverlapCircle(FPVector2 center, FP radius, std::int32_t layerMask, std::int32_t options, std::vector<Hit2D>& out) {
+        Overlap(Shape2D::Circle(radius), center, FP::Zero, layerMask, options, out);
+    }
+    bool OverlapCircle(FPVector2 center, FP radius, std::int32_t layerMask, std::int32_t options, HitVisitor visit) {
+        return Overlap(Shape2D::Circle(radius), center, FP::Zero, layerMask, options, visit);
     }
     std::vector<Hit2D> OverlapBox(FPVector2 center, FPVector2 extents, FP rotation, std::int32_t layerMask, std::int32_t options = HitSolids) {
         return Overlap(Shape2D::Box(extents), center, rotation, layerMask, options);
     }
+    void OverlapBox(FPVector2 center, FPVector2 extents, FP rotation, std::int32_t layerMask, std::int32_t options, std::vector<Hit2D>& out) {
+        Overlap(Shape2D::Box(extents), center, rotation, layerMask, options, out);
+    }
+    bool OverlapBox(FPVector2 center, FPVector2 extents, FP rotation, std::int32_t layerMask, std::int32_t options, HitVisitor visit) {
+        return Overlap(Shape2D::Box(extents), center, rotation, layerMask, options, visit);
+    }
     // Nearest hit of a ray of the given length from origin along direction (normalized here).
     std::optional<Hit2D> Raycast(FPVector2 origin, FPVector2 direction, FP distance, std::int32_t layerMask, std::int32_t options = HitSolids);
     std::vector<Hit2D> RaycastAll(FPVector2 origin, FPVector2 direction, FP distance, std::int32_t layerMask, std::int32_t options = HitSolids);
+    void RaycastAll(FPVector2 origin, FPVector2 direction, FP distance, std::int32_t layerMask, std::int32_t options, std::vector<Hit2D>& out);
     std::optional<Hit2D> Linecast(FPVector2 start, FPVector2 end, std::int32_t layerMask, std::int32_t options = HitSolids);
     std::vector<Hit2D> LinecastAll(FPVector2 start, FPVector2 end, std::int32_t layerMask, std::int32_t options = HitSolids);
+    void LinecastAll(FPVector2 start, FPVector2 end, std::int32_t layerMask, std::int32_t options, std::vector<Hit2D>& out);
     // Moves a circle or edge shape by translation; the nearest collider it meets (fraction 0 when
     // it overlaps at the start). Other shape types throw std::invalid_argument.
     std::optional<Hit2D> ShapeCast(const Shape2D& shape, FPVector2 position, FP rotation, FPVector2 translation, std::int32_t layerMask,
@@ -191,13 +247,62 @@ public:
     // query, so values stay exact), which is right as long as no collider has moved or grown
     // since: index after the tick's movement, and again (or drop it) after moving entities.
     // Without an index every entity collider is tested.
+    // (The frame's world indexes by itself; there these calls do nothing.)
     void IndexEntities(FP cellSize = FP(8));
-    void DropEntityIndex() { index_ = {}; }
-    bool HasEntityIndex() const { return index_.Built; }
+    void DropEntityIndex() {
+        if (!tracked_) index_ = {};
+    }
+    bool HasEntityIndex() const { return tracked_ || index_.Built; }
+    // Whether this is a frame's own world (its index follows the frame's changes).
+    bool IsFrameWorld() const { return tracked_; }
+    const PhysicsMap2D* Map() const { return map_; }
+    // Entities the frame's world has indexed (for tests and measurements).
+    std::int32_t IndexedEntityCount() const { return grid_.Count; }
 
 private:
+    friend class Frame;
+    struct FrameWorld {};
+    Physics2D(Frame& frame, const PhysicsMap2D* map, FrameWorld) : frame_(frame), map_(map), tracked_(true) {}
+    void SetMap(const PhysicsMap2D* map) { map_ = map; }
+    // visit returns false to stop; ForCandidates then returns false.
     template <typename Visit>
-    void ForCandidates(FPVector2 min, FPVector2 max, std::int32_t layerMask, std::int32_t options, Visit&& visit);
+    bool ForCandidates(FPVector2 min, FPVector2 max, std::int32_t layerMask, std::int32_t options, Visit&& visit);
+    void Refresh();
+    void CheckCandidates(FPVector2 min, FPVector2 max);  // debug builds
+    void SortCastHits(std::vector<Hit2D>& hits);
+
+    // The frame world's entity index: a uniform grid whose cells hold linked lists of nodes, so
+    // one entity can be taken out and put back without touching the others.
+    struct EntityGrid {
+        struct Node {
+            std::int32_t Entity, Cell, Prev, Next, NextOfEntity;
+        };
+        struct Placement {
+            std::int16_t X0 = 0, Y0 = 0, X1 = -1, Y1 = -1;  // X1 < X0: not in the grid
+            bool Large = false;
+            bool Outside = false;  // bounds reach beyond the grid (kept in its border cells)
+        };
+        bool Built = false;
+        FP Cell;
+        FPVector2 Origin;
+        std::int32_t Cols = 0, Rows = 0;
+        std::int64_t Inverse = 0;
+        std::int32_t Count = 0, OutsideCount = 0;
+        std::vector<std::int32_t> Head, First;
+        std::vector<Node> Nodes;
+        std::int32_t FreeNode = -1;
+        std::vector<Placement> Placed;
+        std::vector<std::int32_t> Large;
+        std::vector<std::uint32_t> Stamp;
+        std::uint32_t StampNow = 0;
+        std::int32_t CellOf(FP v, FP origin, std::int32_t count) const;
+        void Remove(std::int32_t entity);
+        void Insert(std::int32_t entity, FPVector2 mn, FPVector2 mx);
+        void Candidates(FPVector2 min, FPVector2 max, std::vector<std::int32_t>& out);
+    };
+    void RebuildGrid();
+    // Bounds of an entity's collider for the index; false when it has no transform and collider.
+    bool EntityBounds(std::int32_t index, FPVector2& mn, FPVector2& mx);
 
     struct EntityIndex {
         bool Built = false;
@@ -215,9 +320,20 @@ private:
 
     Frame& frame_;
     const PhysicsMap2D* map_;
-    std::vector<std::int32_t> scratch_;
+    bool tracked_ = false;
     EntityIndex index_;
-    std::vector<std::int32_t> candidates_;
+    EntityGrid grid_;
+    std::vector<std::uint64_t> moved_;
+    struct BoundsItem {
+        std::int32_t Index;
+        FPVector2 Min, Max;
+    };
+    std::vector<BoundsItem> rebuildItems_;
+    struct Buffers {
+        std::vector<std::int32_t> Statics, Entities;
+    };
+    std::vector<std::unique_ptr<Buffers>> buffers_;  // one per nesting depth of queries
+    std::int32_t depth_ = 0;
 };
 
 // Trigger contacts: signals raised by PhysicsSystem2D.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/lockstep/BitStream.h"
+#include "platform/lockstep/tests/AllocationCounter.h"
 
 using lockstep::BitStream;
 using lockstep::BitStreamError;
@@ -156,4 +157,17 @@ TEST(BitStream, FieldWidthsOfAPackedRecord) {
     w.WriteInt16(-2);
     w.WriteUInt16(32768);
     EXPECT_EQ(w.ToArray(), (std::vector<std::uint8_t>{0x2E, 0x01, 0x04, 0xFE, 0xFF, 0x00, 0x80}));
+}
+
+TEST(BitStream, ReaderViewBorrowsWithoutAllocating) {
+    BitStream w;
+    w.WriteUInt32(0xDEADBEEF);
+    w.WriteBits(5, 3);
+    const auto bytes = w.ToArray();
+    const AllocationCount count;
+    BitStream r = BitStream::ReaderView(bytes);
+    EXPECT_EQ(r.ReadUInt32(), 0xDEADBEEFu);
+    EXPECT_EQ(r.ReadBits(3), 5u);
+    EXPECT_EQ(count.Allocations(), 0);
+    EXPECT_THROW(r.ReadBits(8), BitStreamError);  // (the error's message is allocated)
 }

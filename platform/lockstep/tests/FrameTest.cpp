@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/lockstep/tests/AllocationCounter.h"
 #include "platform/lockstep/tests/KitFixture.h"
 
 using namespace kittest;
@@ -247,4 +248,96 @@ TEST(FrameSystems, FilteredSystemsVisitMatchingEntitiesInIndexOrder) {
     EXPECT_EQ(s->seen, (std::vector<std::int32_t>{es[0].Index, es[3].Index}));
     EXPECT_EQ(f.Get<kittest::Health>(es[3])->Current, 1);
     EXPECT_EQ(f.Get<kittest::Health>(es[4])->Current, 0);
+}
+
+namespace {
+struct Unserialized {
+    std::int32_t Value = 0;
+};
+template <typename T>
+concept Registrable = requires(ComponentRegistry& r) { r.Register<T>("x"); };
+// What a view does: reads only, through a const frame.
+std::string ReadAsView(const Frame& f, EntityRef e) {
+    std::string out = std::to_string(f.Number()) + (f.IsVerified() ? " verified" : " predicted");
+    out += f.Exists(e) ? " exists" : " gone";
+    if (const Position* p = f.TryGet<Position>(e)) out += " x=" + p->Value.X.ToString();
+    if (f.Has<Health>(e)) out += " hp=" + std::to_string(f.Get<Health>(e)->Current);
+    if (const Zone* z = f.TryGetSingleton<Zone>()) out += " zone=" + z->Radius.ToString();
+    f.Filter<Position, Health>().Each([&](EntityRef en, const Position* p, const Health* h) {
+        out += " [" + en.ToString() + " " + p->Value.Y.ToString() + " " + std::to_string(h->Max) + "]";
+    });
+    out += " created=" + std::to_string(f.Meta().CreatedEntities);
+    out += " rng=" + std::to_string(f.RNG().State != 0);
+    out += " systems=" + std::to_string(f.GlobalsAs<KitGlobals>()->Systems.IsSet(0));
+    return out;
+}
+}  // namespace
+
+TEST(FrameComponents, RegistrationNeedsASerializerOrAnExplicitOptOut) {
+    static_assert(Registrable<Position>);
+    static_assert(!Registrable<Unserialized>, "a type without Serialize must not compile");
+    static_assert(!SerializableComponent<Unserialized>);
+    SimulationSettings settings;
+    FrameContext ctx(settings);
+    const std::int32_t pos = ctx.Components().Register<Position>("Position");
+    void (*none)(Unserialized*, FrameSerializer&) = nullptr;
+    EXPECT_THROW((ctx.Components().Register<Unserialized, Frame>("Unserialized", none)), std::invalid_argument);
+    const std::int32_t local = ctx.Components().Register<Unserialized>("Unserialized", NotSerialized);
+    EXPECT_EQ(local, pos + 1);
+    // The opted-out type is neither snapshotted nor checksummed.
+    Frame a(ctx), b(ctx);
+    const EntityRef e = a.Create();
+    b.Create();
+    a.Add(e, Position{{FP(1), FP(2)}});
+    b.Add(e, Position{{FP(1), FP(2)}});
+    a.Add(e, Unserialized{5});
+    b.Add(e, Unserialized{6});
+    EXPECT_EQ(a.CalculateChecksum(), b.CalculateChecksum());
+}
+
+TEST(FrameComponents, ConstFramesReadWhatViewsNeed) {
+    auto ctx = MakeContext();
+    Frame f(*ctx);
+    f.InitializeSystems();
+    f.RNG().Seed(3);
+    f.SetNumber(42);
+    f.SetVerified(true);
+    const EntityRef e = f.Create();
+    f.Add(e, Position{{FP(7), FP(0)}});
+    f.Add(e, Health{90, 100});
+    f.Add(f.Create(), Zone{FP(4)});
+    const EntityRef culled = f.Create();
+    f.Add(culled, Position{{FP(1), FP(3)}});
+    f.Add(culled, Health{1, 50});
+    f.SetCullable(culled, true);
+    f.SetCulled(culled, true);
+    EXPECT_EQ(ReadAsView(f, e), "42 verified exists x=7 hp=90 zone=4 [E0.1 0 100] [E2.1 3 50] created=3 rng=1 systems=0");
+    const Frame& view = f;
+    EXPECT_THROW(view.Get<Bag>(e), MissingComponentError);
+    EXPECT_EQ(view.TryGet<Bag>(e), nullptr);
+    f.Destroy(e);
+    f.CommitDestroys();
+    f.SetVerified(false);
+    EXPECT_EQ(ReadAsView(f, e), "42 predicted gone zone=4 created=3 rng=1 systems=0");  // the culled one skipped
+}
+
+TEST(FrameState, CopyIntoAnExistingFrameAndTickBookkeepingAllocateNothing) {
+    auto ctx = MakeContext();
+    Frame a(*ctx), b(*ctx);
+    for (int i = 0; i < 100; ++i) {
+        const EntityRef e = a.Create();
+        a.Add(e, Position{{FP(i), FP(0)}});
+        if (i % 3 == 0) a.Add(e, Health{i, 100});
+    }
+    a.ResolveList(a.AllocateList<std::int32_t>(64)).Add(1);
+    b.CopyFrom(a);  // sizes the buffers once
+    a.Get<Position>(EntityRef{5, 1})->Value.X = FP(-5);
+    const AllocationCount count;
+    for (int i = 0; i < 10; ++i) {
+        b.CopyFrom(a);
+        for (std::int32_t p = 0; p < ctx->Settings().PlayerCount; ++p) b.SetPlayerInputFlags(PlayerRef{p}, Frame::PlayerNotPresent);
+        b.ClearPlayerCommands();
+    }
+    EXPECT_EQ(count.Allocations(), 0);
+    EXPECT_EQ(b.CalculateChecksum(), a.CalculateChecksum());
 }

@@ -115,3 +115,69 @@ TEST(FrameHeapHash, SetAndDictionaryOrderIsEntryOrder) {
     EXPECT_EQ(s.Count(), 1000);
     for (int i = 0; i < 1000; ++i) ASSERT_TRUE(s.Contains(i));
 }
+
+TEST(FrameHeapLimit, ExhaustionDependsOnTheFrameStateOnly) {
+    // A running frame whose arena is fragmented (freed blocks of one size in free lists) and a
+    // frame restored from its snapshot (a compact arena) must agree on every allocation that
+    // follows, near the limit too.
+    auto ctx = MakeContext({}, 16, 4096);
+    Frame running(*ctx);
+    rk::LogCapture log;
+    std::vector<ListPtr<std::int32_t>> lists;
+    for (int i = 0; i < 64; ++i) {
+        const auto p = running.AllocateList<std::int32_t>(16);  // a 64-byte block each
+        if (!p) break;
+        lists.push_back(p);
+    }
+    ASSERT_EQ(lists.size(), 64u);  // 64 x 64 bytes: the whole limit
+    EXPECT_FALSE(running.AllocateList<std::int32_t>(1));
+    for (std::size_t i = 0; i < lists.size(); i += 2) running.FreeCollection(lists[i]);
+    EXPECT_EQ(running.Heap().LiveBytes(), 2048u);
+    Frame restored(*ctx);
+    ASSERT_TRUE(restored.Restore(running.Snapshot()));
+    EXPECT_EQ(restored.Heap().LiveBytes(), 2048u);
+    EXPECT_LT(restored.Heap().ArenaBytes(), running.Heap().ArenaBytes());  // the layouts differ
+    // Blocks of 256, 512, 1024, 512 and 16 bytes: the free 64-byte blocks serve none of them, so
+    // the running frame must compact to give what the budget allows; the second 512 is over it.
+    const std::int32_t sizes[] = {64, 128, 256, 128, 1};
+    for (const std::int32_t n : sizes) {
+        const bool a = static_cast<bool>(running.AllocateList<std::int32_t>(n));
+        const bool b = static_cast<bool>(restored.AllocateList<std::int32_t>(n));
+        EXPECT_EQ(a, b) << n;
+        EXPECT_EQ(running.Heap().LiveBytes(), restored.Heap().LiveBytes()) << n;
+    }
+    EXPECT_EQ(running.Heap().LiveBytes(), 3856u);  // 2048 + 256 + 512 + 1024 + 16
+    EXPECT_EQ(running.CalculateChecksum(), restored.CalculateChecksum());
+    // The kept lists still hold their data after the compaction moved them.
+    for (std::size_t i = 1; i < lists.size(); i += 2) {
+        HeapList<std::int32_t> l;
+        ASSERT_TRUE(running.TryResolveList(lists[i], l));
+        EXPECT_EQ(l.Count(), 0);
+    }
+}
+
+TEST(FrameHeapLimit, CompactionKeepsContents) {
+    auto ctx = MakeContext({}, 16, 1024);
+    Frame f(*ctx);
+    rk::LogCapture log;
+    std::vector<ListPtr<std::int32_t>> lists;
+    for (int i = 0; i < 16; ++i) {
+        lists.push_back(f.AllocateList<std::int32_t>(16));
+        auto l = f.ResolveList(lists.back());
+        for (int k = 0; k < 16; ++k) l.Add(i * 100 + k);
+    }
+    ASSERT_EQ(f.Heap().LiveBytes(), 1024u);  // full
+    for (int i = 0; i < 16; i += 2) f.FreeCollection(lists[static_cast<std::size_t>(i)]);
+    // Growing a kept list to 128 and then 256 bytes needs blocks the free lists do not have and
+    // the arena has no room for: it is compacted under the lists.
+    auto grown = f.ResolveList(lists[1]);
+    for (int k = 16; k < 64 && grown.Add(100 + k); ++k) {
+    }
+    EXPECT_EQ(f.ResolveList(lists[1]).Count(), 64);
+    EXPECT_EQ(f.Heap().LiveBytes(), 512u - 64u + 256u);
+    for (int k = 16; k < 64; ++k) ASSERT_EQ(f.ResolveList(lists[1])[k], 100 + k);
+    for (int i = 1; i < 16; i += 2) {
+        auto l = f.ResolveList(lists[static_cast<std::size_t>(i)]);
+        for (int k = 0; k < 16; ++k) ASSERT_EQ(l[k], i * 100 + k) << i;
+    }
+}
