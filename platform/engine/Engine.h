@@ -150,6 +150,9 @@ public:
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
     bool IsPaused() const { return paused_; }
+    // True from the start of the engine's destruction: its objects are being torn down, and
+    // code that would make new objects (lazily created managers) must not.
+    bool IsShuttingDown() const { return shuttingDown_; }
     void SetApplicationPause(bool paused);
     rk::Event<> quitting;
     // Raised each frame after the clocks advance, before any start or update: input is read here.
