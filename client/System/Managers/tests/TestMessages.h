@@ -10,9 +10,15 @@ namespace TestNet {
     X(2, DID, string)
 RK_MESSAGE(TestNet, LoginReq, IMsg, CtoG_LoginReq, RK_TESTNET_LOGINREQ);
 
+#define RK_TESTNET_PROFILE(X) \
+    X(0, level, int32)        \
+    X(1, title, string)
+RK_CHANNEL_RECORD(TestNet, Profile, RK_TESTNET_PROFILE);
+
 #define RK_TESTNET_LOGINRES(X)  \
     X(2, nickname, string)      \
-    X(3, token, string, Secret)
+    X(3, token, string, Secret) \
+    X(4, profile, Profile)
 RK_MESSAGE(TestNet, LoginRes, IResMsg, CtoG_LoginRes, RK_TESTNET_LOGINRES);
 
 #define RK_TESTNET_SELECTROBOTREQ(X) \
