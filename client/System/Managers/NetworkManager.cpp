@@ -9,11 +9,6 @@ double UnscaledNow() {
     return e ? e->GetClock().unscaledTime : 0.0;
 }
 
-NetworkManagerExtensions::BlockingRunner& Runner() {
-    static NetworkManagerExtensions::BlockingRunner runner;
-    return runner;
-}
-
 }  // namespace
 
 void network_detail::LogHandlerFailure(std::string_view className, const char* what) {
@@ -176,15 +171,3 @@ void NetworkManager::OnDestroy() {
     pass_ = {};
 }
 
-// --- blocking ------------------------------------------------------------------------------
-
-NetworkManagerExtensions::BlockingRunner NetworkManagerExtensions::SetBlockingRunner(BlockingRunner runner) {
-    return std::exchange(Runner(), std::move(runner));
-}
-
-void NetworkManagerExtensions::RunBlocking(tasks::Task<void> work) {
-    if (Runner())
-        Runner()(std::move(work));
-    else
-        std::move(work).Forget();
-}

@@ -9,7 +9,7 @@
 //   net->Subscribe<C2G::LoginRes>(this, &LobbyPanel::OnLogin);      // owner and member function
 //   net->SendForget(C2G::LogoutReq{});                               // reply handled by subscribers
 //   C2G::LoginRes res = co_await net->SendAndReceive<C2G::LoginRes>(req);   // or 1100 / 1102
-//   NetworkManagerExtensions::SendWithBlocking<C2G::LoginRes>(*net, req, [](const auto& r) { ... });
+//   NetworkManagerExtensions::SendWithBlocking<C2G::LoginRes>(*net, req, [](const C2G::LoginRes& r) { ... });
 //
 // Replies pair with requests by reply type only: every one-shot subscriber of a type receives the
 // first message of that type dispatched after it subscribed. Handlers run on the main thread;
@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "client/RakmoorsCore/SuperObject.h"
+#include "client/RakmoorsCore/TransparentLoading.h"
 #include "client/System/Managers/WrappedSocket.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
@@ -196,15 +197,9 @@ private:
 
 namespace NetworkManagerExtensions {
 
-// Runs `work` behind the full-screen input blocker with its loading indicator; the blocker
-// stays up until the work has ended. The client's start-up installs the transparent loading
-// blocker here; with none installed the work simply runs.
-using BlockingRunner = std::function<void(tasks::Task<void> work)>;
-BlockingRunner SetBlockingRunner(BlockingRunner runner);
-void RunBlocking(tasks::Task<void> work);
-
-// SendAndReceive behind the blocker; `callback` (may be empty) gets the reply, real or
-// client-made, once the blocker's work reaches it.
+// SendAndReceive behind the full-screen transparent loading blocker with its indicator
+// (TransparentLoading::Process): input is blocked from the call until `callback` (may be empty)
+// has run with the reply, real or client-made.
 template <typename T, typename M>
 void SendWithBlocking(NetworkManager& manager, M message, std::function<void(const T&)> callback = {});
 

@@ -268,5 +268,6 @@ void NetworkManager::SendAndReceiveForget(M message, std::function<void(const T&
 template <typename T, typename M>
 void NetworkManagerExtensions::SendWithBlocking(NetworkManager& manager, M message,
                                                 std::function<void(const T&)> callback) {
-    RunBlocking(network_detail::ReceiveThenCall<T>(manager, std::move(message), std::move(callback)));
+    TransparentLoading::Process(network_detail::ReceiveThenCall<T>(manager, std::move(message), std::move(callback)),
+                                true);
 }

@@ -218,47 +218,42 @@ TEST_F(NetworkManagerTest, ReceivedMessagesSurviveDisconnect) {
 }
 
 TEST_F(NetworkManagerTest, BlockerRisesAndFallsWithSendWithBlocking) {
-    int blockers = 0;
-    std::vector<int> seenByBlocker;
-    // Stand-in for the transparent loading blocker: counts runs while their work runs.
-    struct Host : engine::Component {};
-    auto& host = eng.CreateObject("blocker").AddComponent<Host>();
-    auto previous = NetworkManagerExtensions::SetBlockingRunner([&](tasks::Task<void> work) {
-        ++blockers;
-        [](tasks::Task<void> w, int& count) -> tasks::Task<void> {
-            try {
-                co_await w;
-            } catch (...) {
-            }
-            --count;
-        }(std::move(work), blockers).Forget();
-    });
-    (void)host;
     NetworkManager& net = Connected();
     server.ReplyTo(MsgType::CtoG_SelectRobotReq, [](const auto&) {
         return rk::testing::Script{{FakeGameServer::FrameOf(Reply(9)), 200ms}};
     });
     std::optional<int> got;
+    int blockedDuringCallback = -1;
     NetworkManagerExtensions::SendWithBlocking<TestNet::SelectRobotRes>(
         net, Request(9), [&](const TestNet::SelectRobotRes& r) {
             got = r.selectedRobotMasterID;
-            seenByBlocker.push_back(blockers);
+            blockedDuringCallback = TransparentLoading::Instance()->BlockInputs();
         });
-    EXPECT_EQ(blockers, 1) << "up from the call";
-    ASSERT_TRUE(StepUntil([&] { return blockers == 0; }));
+    ASSERT_TRUE(TransparentLoading::Exists());
+    auto& blocker = *TransparentLoading::Instance();
+    EXPECT_EQ(blocker.BlockInputs(), 1) << "up from the call";
+    EXPECT_EQ(blocker.RunningIndicator(), 1) << "with the indicator";
+    ASSERT_TRUE(StepUntil([&] { return TransparentLoading::RunningLoadings() == 0; }));
     EXPECT_EQ(got, 9);
-    EXPECT_EQ(seenByBlocker, std::vector<int>{1}) << "still up while the callback runs";
+    EXPECT_EQ(blockedDuringCallback, 1) << "still up while the callback runs";
+    EXPECT_EQ(blocker.BlockInputs(), 0);
+    EXPECT_EQ(blocker.RunningIndicator(), 0);
 
-    // No callback, a throwing callback: the blocker still falls (with the client-made reply too).
+    // No callback and a throwing callback: the blocker still falls.
     NetworkManagerExtensions::SendWithBlocking<TestNet::SelectRobotRes>(net, Request(9));
     NetworkManagerExtensions::SendWithBlocking<TestNet::SelectRobotRes>(
         net, Request(9), [](const TestNet::SelectRobotRes&) { throw std::runtime_error("callback fault"); });
-    EXPECT_EQ(blockers, 2);
-    ASSERT_TRUE(StepUntil([&] { return blockers == 0; }));
-    NetworkManagerExtensions::SendWithBlocking<TestNet::LoginRes>(net, TestNet::LoginReq{});
+    EXPECT_EQ(blocker.BlockInputs(), 2);
+    ASSERT_TRUE(StepUntil([&] { return TransparentLoading::RunningLoadings() == 0; }));
+
+    // A client-made reply (the connection is replaced) ends the run too.
+    std::optional<MsgErrorCode> code;
+    NetworkManagerExtensions::SendWithBlocking<TestNet::LoginRes>(
+        net, TestNet::LoginReq{}, [&](const TestNet::LoginRes& r) { code = r.errorCode; });
     net.Disconnect();
-    ASSERT_TRUE(StepUntil([&] { return blockers == 0; }));
-    NetworkManagerExtensions::SetBlockingRunner(previous);
+    ASSERT_TRUE(StepUntil([&] { return TransparentLoading::RunningLoadings() == 0; }));
+    EXPECT_EQ(code, MsgErrorCode::ClientErrorSendFailed);
+    EXPECT_EQ(blocker.BlockInputs(), 0);
 }
 
 TEST_F(NetworkManagerTest, LoginAtTraceLogsNoToken) {
