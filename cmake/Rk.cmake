@@ -12,6 +12,18 @@ if(RK_SANITIZE)
   add_compile_options(${RK_SANITIZER_FLAGS})
   add_link_options(${RK_SANITIZER_FLAGS})
 endif()
+# ThreadSanitizer (the tsan preset) cannot be combined with AddressSanitizer.
+if(RK_SANITIZE_THREAD)
+  if(RK_SANITIZE)
+    message(FATAL_ERROR "RK_SANITIZE_THREAD and RK_SANITIZE exclude each other")
+  endif()
+  set(RK_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(${RK_SANITIZER_FLAGS})
+  add_link_options(${RK_SANITIZER_FLAGS})
+  # asio's handler completion issues std::atomic_thread_fence, which g++ warns that
+  # ThreadSanitizer does not model; the fence orders nothing the tests rely on.
+  add_compile_options(-Wno-tsan)
+endif()
 
 # In the fuzz build every library is compiled with coverage and the sanitizers, so that the
 # fuzzers are guided by the code they test and catch bad memory accesses and undefined

@@ -15,6 +15,10 @@ void network_detail::LogHandlerFailure(std::string_view className, const char* w
     rk::Log::Error("[NetworkManager.Service] a handler of {} failed: {}", className, what);
 }
 
+void network_detail::LogCallbackFailure(std::string_view className, const char* what) {
+    rk::Log::Error("[NetworkManager.SendAndReceive] the reply callback of {} failed: {}", className, what);
+}
+
 // --- MessageHandler ------------------------------------------------------------------------
 
 void NetworkManager::MessageHandler::MarkAsStarted() { startTime_ = UnscaledNow(); }

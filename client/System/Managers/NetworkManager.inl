@@ -78,10 +78,21 @@ struct IsOptionalRecord<std::optional<R>> : std::bool_constant<rk::proto::Record
 
 void LogHandlerFailure(std::string_view className, const char* what);
 
+void LogCallbackFailure(std::string_view className, const char* what);
+
+// Awaits the reply and calls the callback with it; a callback that throws is logged here, so the
+// failure never reaches the blocker or the scheduler.
 template <typename T, typename M>
 tasks::Task<void> ReceiveThenCall(NetworkManager& manager, M message, std::function<void(const T&)> callback) {
     const T reply = co_await manager.SendAndReceive<T>(std::move(message));
-    if (callback) callback(reply);
+    if (!callback) co_return;
+    try {
+        callback(reply);
+    } catch (const std::exception& e) {
+        LogCallbackFailure(T::RkTypeName, e.what());
+    } catch (...) {
+        LogCallbackFailure(T::RkTypeName, "unknown error");
+    }
 }
 
 }  // namespace network_detail

@@ -244,7 +244,11 @@ TEST_F(NetworkManagerTest, BlockerRisesAndFallsWithSendWithBlocking) {
     NetworkManagerExtensions::SendWithBlocking<TestNet::SelectRobotRes>(
         net, Request(9), [](const TestNet::SelectRobotRes&) { throw std::runtime_error("callback fault"); });
     EXPECT_EQ(blocker.BlockInputs(), 2);
-    ASSERT_TRUE(StepUntil([&] { return TransparentLoading::RunningLoadings() == 0; }));
+    {
+        rk::LogCapture log(rk::LogLevel::Error);
+        ASSERT_TRUE(StepUntil([&] { return TransparentLoading::RunningLoadings() == 0; }));
+        EXPECT_TRUE(log.Contains("the reply callback of TestNet.SelectRobotRes failed: callback fault"));
+    }
 
     // A client-made reply (the connection is replaced) ends the run too.
     std::optional<MsgErrorCode> code;
