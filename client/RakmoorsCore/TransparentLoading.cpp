@@ -50,8 +50,11 @@ TransparentLoading::HandlerPtr TransparentLoading::Process(const engine::Routine
     return Process(AwaitRoutine(running), showIndicator);
 }
 
+// Waits in routines capture only pointers to the routine's own locals: g++ 12 destroys a
+// temporary of a co_await expression twice, which a capture with a destructor does not survive.
 engine::Routine TransparentLoading::AwaitRoutine(engine::RoutineHandle running) {
-    co_await engine::WaitWhile([running] { return running.IsRunning(); });
+    const engine::RoutineHandle* handle = &running;
+    co_await engine::WaitWhile([handle] { return handle->IsRunning(); });
 }
 
 engine::Routine TransparentLoading::ProcessAsync(engine::Routine routine) {
@@ -59,14 +62,17 @@ engine::Routine TransparentLoading::ProcessAsync(engine::Routine routine) {
     if (self == nullptr) co_return;
     if (self->runningLoadings_ == 0) self->GetGameObject().SetActive(true);
     const engine::RoutineHandle run = self->StartRoutine(self->Run(nullptr, std::move(routine), true), "TransparentLoading");
-    co_await engine::WaitWhile([run] { return run.IsRunning(); });
+    const engine::RoutineHandle* handle = &run;
+    co_await engine::WaitWhile([handle] { return handle->IsRunning(); });
 }
 
 engine::Routine TransparentLoading::Run(HandlerPtr handler, engine::Routine work, bool indicator) {
     Begin(indicator);
     if (handler) {
-        // Before every resume after the first step: a cancelled run ends there.
-        co_await engine::WithResumeGuard(std::move(work), [handler] { return !handler->canceled_; });
+        // Before every resume after the first step: a cancelled run ends there. The guard reads
+        // the handler through a pointer to this frame's own parameter (see AwaitRoutine).
+        const Handler* h = handler.get();
+        co_await engine::WithResumeGuard(std::move(work), [h] { return !h->canceled_; });
         handler->done_ = true;
     } else {
         co_await std::move(work);

@@ -1,6 +1,7 @@
 #include "platform/base/Text.h"
 
 #include <charconv>
+#include <iterator>
 
 namespace rk::text {
 
@@ -150,6 +151,44 @@ std::string ToUpperAscii(std::string_view s) {
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
+}
+
+bool IsRegexWhiteSpace(char32_t cp) {
+    switch (cp) {
+        case U'\t': case U'\n': case U'\v': case U'\f': case U'\r': case U' ':
+        case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+            return true;
+        default:
+            return cp >= 0x2000 && cp <= 0x200A;
+    }
+}
+
+bool IsRegexWordCharacter(char32_t cp) {
+    struct Range {
+        char32_t first, last;
+    };
+    // Sorted, inclusive.
+    static constexpr Range kRanges[] = {
+        {U'0', U'9'},       {U'A', U'Z'},       {U'_', U'_'},       {U'a', U'z'},       {0xAA, 0xAA},
+        {0xB5, 0xB5},       {0xBA, 0xBA},       {0xC0, 0xD6},       {0xD8, 0xF6},       {0xF8, 0x2C1},
+        {0x2C6, 0x2D1},     {0x2E0, 0x2E4},     {0x2EC, 0x2EC},     {0x2EE, 0x2EE},     {0x300, 0x374},
+        {0x376, 0x377},     {0x37A, 0x37D},     {0x37F, 0x37F},     {0x386, 0x386},     {0x388, 0x3F5},
+        {0x3F7, 0x481},     {0x483, 0x487},     {0x48A, 0x52F},     {0xE01, 0xE3A},     {0xE40, 0xE4E},
+        {0xE50, 0xE59},     {0x1100, 0x11FF},   {0x1E00, 0x1FBC},   {0x203F, 0x2040},   {0x2054, 0x2054},
+        {0x3005, 0x3006},   {0x3031, 0x3035},   {0x3041, 0x3096},   {0x3099, 0x309A},   {0x309D, 0x309F},
+        {0x30A1, 0x30FA},   {0x30FC, 0x30FF},   {0x3131, 0x318E},   {0x31F0, 0x31FF},   {0x3400, 0x4DBF},
+        {0x4E00, 0x9FFF},   {0xA960, 0xA97C},   {0xAC00, 0xD7A3},   {0xD7B0, 0xD7FB},   {0xF900, 0xFAFF},
+        {0xFE33, 0xFE34},   {0xFE4D, 0xFE4F},   {0xFF10, 0xFF19},   {0xFF21, 0xFF3A},   {0xFF3F, 0xFF3F},
+        {0xFF41, 0xFF5A},   {0xFF66, 0xFFBE},   {0xFFC2, 0xFFDC},   {0x20000, 0x2FA1F},
+    };
+    std::size_t lo = 0, hi = std::size(kRanges);
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (cp < kRanges[mid].first) hi = mid;
+        else if (cp > kRanges[mid].last) lo = mid + 1;
+        else return true;
+    }
+    return false;
 }
 
 std::string_view Trim(std::string_view s) {

@@ -32,6 +32,14 @@ std::string ToUpperAscii(std::string_view s);
 // sequence (advancing by one byte). pos must be < size.
 char32_t DecodeUtf8(std::string_view s, std::size_t& pos);
 
+// Character classes of .NET regular expressions, for the few patterns the client applies
+// without a regular-expression engine. White space is \s: tab, line feed, vertical tab, form
+// feed, carriage return, U+0085 and the space separators. A word character is \w: letters,
+// non-spacing marks, decimal digits and connector punctuation, here for the scripts the game
+// ships (Latin, Greek, Cyrillic, Thai, Hangul, kana, CJK ideographs and their full-width forms).
+bool IsRegexWhiteSpace(char32_t cp);
+bool IsRegexWordCharacter(char32_t cp);
+
 std::string_view Trim(std::string_view s);
 bool StartsWith(std::string_view s, std::string_view prefix);
 bool EndsWith(std::string_view s, std::string_view suffix);

@@ -31,3 +31,29 @@ TEST(TextTest, OrdinalComparesUtf16Units) {
     EXPECT_FALSE(ParseInt64("12x").has_value());
     EXPECT_FALSE(ParseInt64("99999999999999999999").has_value());
 }
+
+TEST(TextTest, RegexCharacterClasses) {
+    struct Case {
+        char32_t cp;
+        bool space, word;
+    };
+    const Case cases[] = {
+        {U' ', true, false},   {U'\t', true, false},  {0x3000, true, false},  // ideographic space
+        {0xA0, true, false},   {0x2009, true, false}, {U'0', false, true},
+        {U'_', false, true},   {U'h', false, true},   {U'-', false, false},
+        {U':', false, false},  {0xC4, false, true},   {0xD7, false, false},   // Ä, ×
+        {0xBD84, false, true},  // 분 (Hangul syllable)
+        {0x3131, false, true},  // ㄱ
+        {0x79D2, false, true},  // 秒
+        {0x30D5, false, true},  // フ
+        {0x0E19, false, true},  // น (Thai letter)
+        {0x0E35, false, true},  // Thai vowel sign (a non-spacing mark)
+        {0x0E3F, false, false}, // ฿
+        {0xFF10, false, true},  // full-width digit zero
+        {0x3002, false, false}, // 。
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsRegexWhiteSpace(c.cp), c.space) << std::hex << static_cast<std::uint32_t>(c.cp);
+        EXPECT_EQ(IsRegexWordCharacter(c.cp), c.word) << std::hex << static_cast<std::uint32_t>(c.cp);
+    }
+}

@@ -1,0 +1,85 @@
+#include "client/System/Strings.h"
+
+#include <memory>
+#include <set>
+#include <stdexcept>
+
+#include "client/System/GameSettings.h"
+#include "platform/base/Log.h"
+#include "tables/Tables.h"
+#include "tables/TextTables.h"
+
+namespace {
+
+const LanguageTableRow* FindRow(std::string_view key) {
+    const auto& table = Tables::Language();
+    return table ? (*table)[key] : nullptr;
+}
+
+const std::string& TextIn(const LanguageTableRow& row) {
+    const auto language = static_cast<rk::tables::SystemLanguage>(static_cast<std::int32_t>(GameSettings::TextLanguage().Value()));
+    return LanguageTableExtension::GetByLanguageCode(row, language);
+}
+
+}  // namespace
+
+std::string Strings::Get(std::string_view key) {
+    if (key.empty()) return {};
+    const LanguageTableRow* row = FindRow(key);
+    if (row == nullptr) return "Need to translate";
+    const std::string& text = TextIn(*row);
+    if (text.empty()) return "#" + std::string(key);
+    return text;
+}
+
+bool Strings::TryGet(std::string_view key, std::string& value) {
+    const LanguageTableRow* row = key.empty() ? nullptr : FindRow(key);
+    if (row == nullptr) {
+        value = "#" + std::string(key);
+        return false;
+    }
+    value = TextIn(*row);
+    return true;
+}
+
+std::string Strings::FormatText(std::string_view key, const std::string& text, const std::vector<rk::net::FormatArg>& args) {
+    try {
+        return rk::net::FormatComposite(text, args);
+    } catch (const std::invalid_argument& e) {
+        // Once per key for each Language table: a table loaded later may bring a fixed text.
+        static std::set<std::string, std::less<>> logged;
+        static std::weak_ptr<const LanguageTable> loggedFor;
+        const auto& table = Tables::Language();
+        if (loggedFor.lock() != table) {
+            logged.clear();
+            loggedFor = table;
+        }
+        if (logged.find(key) == logged.end()) {
+            logged.emplace(key);
+            rk::Log::Warning("{}text of '{}' is not a usable format ({}); shown as it stands",
+                             rk::Log::Prefix("Strings", "Format"), key, e.what());
+        }
+        return text;
+    }
+}
+
+std::string Strings::SizeFromBytes(std::int64_t bytes) {
+    const double megabytes = static_cast<double>(bytes) / 1048576.0;
+    return rk::net::Format(megabytes < 1 ? "{0:0.00}MB" : "{0:0.0}MB", megabytes);
+}
+
+std::string Strings::LocalizedLanguageString(engine::SystemLanguage language) {
+    using engine::SystemLanguage;
+    switch (language) {
+        case SystemLanguage::English: return "English";
+        case SystemLanguage::Indonesian: return "Bahasa Indonesia";
+        case SystemLanguage::Japanese: return "日本語";
+        case SystemLanguage::Korean: return "한국어";
+        case SystemLanguage::Portuguese: return "Português";
+        case SystemLanguage::Spanish: return "Español";
+        case SystemLanguage::Thai: return "ภาษาไทย";
+        case SystemLanguage::ChineseSimplified: return "简体中文";
+        case SystemLanguage::ChineseTraditional: return "繁體中文";
+        default: return engine::SystemLanguageName(language);
+    }
+}
