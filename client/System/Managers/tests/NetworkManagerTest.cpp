@@ -281,6 +281,49 @@ TEST_F(NetworkManagerTest, LoginAtTraceLogsNoToken) {
     }
 }
 
+TEST_F(NetworkManagerTest, HandlerThatUnsubscribesDuringDispatchStillGetsTheCurrentMessage) {
+    NetworkManager& net = Connected();
+    struct SelfRemoving {
+        NetworkManager* net = nullptr;
+        std::shared_ptr<SelfRemoving>* self = nullptr;
+        int calls = 0;
+        void OnReply(const TestNet::SelectRobotRes&) {
+            ++calls;
+            net->Unsubscribe<TestNet::SelectRobotRes>(*self, &SelfRemoving::OnReply);
+        }
+    };
+    auto remover = std::make_shared<SelfRemoving>();
+    remover->net = &net;
+    remover->self = &remover;
+    auto& late = eng.CreateObject("late").AddComponent<Listener>();
+    net.Subscribe<TestNet::SelectRobotRes>(remover, &SelfRemoving::OnReply);
+    net.Subscribe<TestNet::SelectRobotRes>(&late, &Listener::OnReply);
+    server.Push(FakeGameServer::Coalesced({FakeGameServer::FrameOf(Reply(1)), FakeGameServer::FrameOf(Reply(2))}));
+    ASSERT_TRUE(StepUntil([&] { return late.seen.size() == 2; }));
+    EXPECT_EQ(remover->calls, 1);
+}
+
+TEST_F(NetworkManagerTest, SendCompletesWhenSentAndSendUnmanagedGoesAheadOfTheQueue) {
+    NetworkManager* net = NetworkManager::Instance();
+    EXPECT_THROW(
+        {
+            auto t = net->SendUnmanaged(Request(0));
+            t.GetResult();
+        },
+        std::logic_error)
+        << "no wrapper";
+    Connected();
+    auto queued = net->Send(Request(1));
+    auto ahead = net->SendUnmanaged(Request(2));
+    ASSERT_TRUE(Finish(ahead));
+    EXPECT_TRUE(ahead.GetResult());
+    ASSERT_TRUE(Finish(queued));
+    ASSERT_TRUE(StepUntilFrames(2));
+    const auto frames = server.Frames();
+    EXPECT_EQ(frames[0].bytes, FakeGameServer::FrameOf(Request(2)));
+    EXPECT_EQ(frames[1].bytes, FakeGameServer::FrameOf(Request(1)));
+}
+
 TEST_F(NetworkManagerTest, DestroyingTheManagerDisconnectsAndFailsWaiters) {
     NetworkManager& net = Connected();
     auto request = net.SendAndReceive<TestNet::SelectRobotRes>(Request(1));
