@@ -119,18 +119,13 @@ void NetworkManagerWrappedSocket::FinishConnect(bool connected) {
 void NetworkManagerWrappedSocket::BeginReceive() {
     {
         std::lock_guard lock(receiveMutex_);
-        if (Disposed() || !Connected() || !closeReason_.empty()) {
-            receiving_ = false;
-            return;
-        }
+        if (Disposed() || !Connected() || !closeReason_.empty()) return;
         // A read is armed only while the buffer holds at most one frame's worth, so it never
         // grows past the frame bound plus one read.
         if (receiveStream_.size() > maxFrameLength_) {
             readPaused_ = true;
-            receiving_ = false;
             return;
         }
-        receiving_ = true;
     }
     auto self = shared_from_this();
     socket_.async_read_some(asio::buffer(readBuffer_),
@@ -140,11 +135,7 @@ void NetworkManagerWrappedSocket::BeginReceive() {
 void NetworkManagerWrappedSocket::OnSocketReceived(const asio::error_code& ec, std::size_t bytesRead) {
     if (Disposed()) return;
     try {
-        if (ec == asio::error::operation_aborted) {
-            std::lock_guard lock(receiveMutex_);
-            receiving_ = false;
-            return;
-        }
+        if (ec == asio::error::operation_aborted) return;  // closed by this side
         if (ec || bytesRead == 0 || !Connected()) {
             if (ec && ec != asio::error::eof)
                 rk::Log::Error("{}OnSocketReceived(): Exception raised (message={})", kPrefix, ec.message());
@@ -152,8 +143,6 @@ void NetworkManagerWrappedSocket::OnSocketReceived(const asio::error_code& ec, s
                 rk::Log::Warning("[{}.{}] OnSocketReceived(): Socket is disconnected (bytesRead={})", "NetworkManager",
                                  "WrappedSocket", bytesRead);
             connected_.store(false, std::memory_order_release);
-            std::lock_guard lock(receiveMutex_);
-            receiving_ = false;
             return;
         }
         {

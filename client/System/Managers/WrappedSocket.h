@@ -143,7 +143,6 @@ private:
     std::vector<std::uint8_t> receiveStream_;
     std::size_t highWater_ = 0;
     bool readPaused_ = false;
-    bool receiving_ = false;  // a read is armed or its handler runs
     ReceivedFn onReceived_;
     std::string closeReason_;
 
