@@ -12,13 +12,26 @@ if(RK_SANITIZE)
   add_compile_options(${RK_SANITIZER_FLAGS})
   add_link_options(${RK_SANITIZER_FLAGS})
 endif()
+# ThreadSanitizer (the tsan preset) cannot be combined with AddressSanitizer.
+if(RK_SANITIZE_THREAD)
+  if(RK_SANITIZE)
+    message(FATAL_ERROR "RK_SANITIZE_THREAD and RK_SANITIZE exclude each other")
+  endif()
+  set(RK_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(${RK_SANITIZER_FLAGS})
+  add_link_options(${RK_SANITIZER_FLAGS})
+  # asio's handler completion issues std::atomic_thread_fence, which g++ warns that
+  # ThreadSanitizer does not model; the fence orders nothing the tests rely on.
+  add_compile_options(-Wno-tsan)
+endif()
 
 # In the fuzz build every library is compiled with coverage and the sanitizers, so that the
 # fuzzers are guided by the code they test and catch bad memory accesses and undefined
 # behaviour inside it. clang 14 cannot emit coverage with UndefinedBehaviorSanitizer for
 # coroutine bodies ("cannot represent a difference across sections"), so the libraries built on
 # coroutines get coverage and AddressSanitizer only.
-set(RK_FUZZ_NO_UBSAN rk_platform_engine rk_platform_tasks rk_client_RakmoorsCore rk_client_UI_System)
+set(RK_FUZZ_NO_UBSAN rk_platform_engine rk_platform_tasks rk_client_RakmoorsCore rk_client_UI_System
+    rk_client_System_Managers)
 function(rk_fuzz_instrument target)
   if(RK_FUZZ)
     if(target IN_LIST RK_FUZZ_NO_UBSAN)

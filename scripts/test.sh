@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds everything, and runs every check: source rules, fuzzers
 # (briefly), benchmarks (once each, as a smoke test), the tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and last the tests of the optimised build.
+# UndefinedBehaviorSanitizer, the game-server connection's tests under ThreadSanitizer, and last
+# the tests of the optimised build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -28,6 +29,10 @@ fi
 step "tests under sanitizers"
 scripts/build.sh asan
 ctest --preset asan --timeout 600
+
+step "connection tests under ThreadSanitizer"
+scripts/build.sh tsan
+ctest --preset tsan --timeout 600
 
 step "tests"
 ctest --preset default --timeout 600
