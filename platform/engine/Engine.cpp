@@ -7,6 +7,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/Backend.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Layout.h"
@@ -155,16 +156,26 @@ std::uint64_t Engine::RunRealtime(std::uint64_t maxFrames) {
     std::uint64_t frames = 0;
     auto last = clock::now();
     while (!quitRequested_ && (maxFrames == 0 || frames < maxFrames)) {
-        const int fps = targetFrameRate_ > 0 ? targetFrameRate_ : 60;
-        const auto budget = std::chrono::duration<double>(1.0 / fps);
-        const auto next = last + std::chrono::duration_cast<clock::duration>(budget);
-        std::this_thread::sleep_until(next);
+        if (!backend_ || !backend_->PacesFrames()) {
+            const int fps = targetFrameRate_ > 0 ? targetFrameRate_ : 60;
+            const auto budget = std::chrono::duration<double>(1.0 / fps);
+            const auto next = last + std::chrono::duration_cast<clock::duration>(budget);
+            std::this_thread::sleep_until(next);
+        }
+        if (backend_) Guarded("backend events", [this] { backend_->PollEvents(*this); });
         const auto now = clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         if (dt > maximumDeltaTime_) dt = maximumDeltaTime_;
         Step(dt);
         ++frames;
+        if (backend_) {
+            Guarded("backend drawing", [this] {
+                backend_->BeginFrame(*this);
+                backend_->Draw(*this);
+                backend_->Present(*this);
+            });
+        }
     }
     return frames;
 }

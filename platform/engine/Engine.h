@@ -35,6 +35,8 @@ class StoredSettings;
 class Input;
 class AudioSystem;
 class Canvas;
+class Backend;
+class TextMeasurer;
 
 struct Clock {
     double deltaTime = 0;          // scaled seconds of the last frame
@@ -65,7 +67,15 @@ public:
     void Step(double dt);
     // Runs frames in real time, paced to the target frame rate, until Quit() or maxFrames frames
     // (0 = no limit). The measured delta is clamped to MaximumDeltaTime. Returns the frame count.
+    // With a backend each frame is: poll events, Step, begin frame, draw, present (Backend.h);
+    // the loop sleeps to the frame rate unless the backend's present waits for the screen.
     std::uint64_t RunRealtime(std::uint64_t maxFrames = 0);
+    // The backend the real-time loop drives (not owned; null: headless, the default).
+    void SetBackend(Backend* backend) { backend_ = backend; }
+    Backend* GetBackend() const { return backend_; }
+    // How texts measure themselves (not owned; null: the simple headless measurement).
+    void SetTextMeasurer(TextMeasurer* measurer) { textMeasurer_ = measurer; }
+    TextMeasurer* GetTextMeasurer() const { return textMeasurer_; }
 
     const Clock& GetClock() const { return clock_; }
     // Scaled delta; the fixed step while fixed updates run.
@@ -248,6 +258,8 @@ private:
     std::unique_ptr<StoredSettings> settings_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<AudioSystem> audio_;
+    Backend* backend_ = nullptr;
+    TextMeasurer* textMeasurer_ = nullptr;
     Engine* previous_ = nullptr;
 };
 
