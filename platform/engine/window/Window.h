@@ -62,8 +62,12 @@ public:
         int glyphs = 0;
     };
     Stats LastStats() const;
-    // SDL calls that failed since the window opened (each is logged with SDL_GetError).
+    // SDL calls that failed in this process (each is logged with SDL_GetError).
     int Errors() const;
+    // SDL's id of the window (tests push events for it and resize it).
+    std::uint32_t WindowId() const;
+    // Whether the audio output is open.
+    bool AudioOpen() const;
 
     struct Impl;
 

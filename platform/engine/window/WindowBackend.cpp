@@ -377,6 +377,8 @@ std::vector<std::uint8_t> WindowBackend::ReadPixels(int& width, int& height) {
 
 WindowBackend::Stats WindowBackend::LastStats() const { return impl_->drawer->stats; }
 int WindowBackend::Errors() const { return SdlErrorCount(); }
+std::uint32_t WindowBackend::WindowId() const { return SDL_GetWindowID(impl_->window); }
+bool WindowBackend::AudioOpen() const { return impl_->audio && impl_->audio->IsOpen(); }
 
 void InstallSampleContent(Engine& engine, const std::string& contentDir) {
     const std::string dir = contentDir.empty() ? WindowBackend::DefaultContentDir() : contentDir;
