@@ -34,7 +34,7 @@ struct DemoWindow {
         backend = WindowBackend::Open(eng, options, &error);
         if (backend) eng.SetBackend(backend.get());
         if (backend && loadDemo) {
-            RegisterEngineDemoScene();
+            if (!SceneRegistry::Global().Find("EngineDemo")) RegisterEngineDemoScene();
             eng.Scenes().LoadScene("EngineDemo");
         }
     }
