@@ -60,6 +60,7 @@ int RunHeadless(const std::vector<std::string>& args) {
             return engine::window::WindowBackend::HasDisplay() ? 1 : engine::window::WindowBackend::NoDisplayExitCode();
         }
         eng.SetBackend(backend.get());
+        eng.SetKeepAnimatorRecords(false);  // the records are for tests
     }
     if (!settingsDir.empty()) eng.Settings().Open(engine::StoredSettings::ProfilePath(settingsDir, "device"));
     const auto names = engine::SceneRegistry::Global().Names();

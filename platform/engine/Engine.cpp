@@ -232,6 +232,13 @@ void Engine::RunPendingStarts() {
 
 void Engine::AddToLists(Component& c) {
     if (!c.ticks_) return;
+    c.order_ = c.UpdateOrder();
+    if (c.order_ != 0 || ordered_) {
+        // Sorted by order when the lists are next compacted (never while they are walked).
+        ordered_ = true;
+        orderDirty_ = true;
+        listsDirty_ = true;
+    }
     c.updateSlot_ = static_cast<int>(updaters_.size());
     updaters_.push_back(&c);
     c.lateSlot_ = static_cast<int>(lateUpdaters_.size());
@@ -263,6 +270,16 @@ void Engine::CompactLists() {
     compact(updaters_, &Component::updateSlot_);
     compact(lateUpdaters_, &Component::lateSlot_);
     compact(fixedUpdaters_, &Component::fixedSlot_);
+    if (orderDirty_) {
+        orderDirty_ = false;
+        auto sort = [](std::vector<Component*>& list, int Component::*slot) {
+            std::stable_sort(list.begin(), list.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+            for (std::size_t i = 0; i < list.size(); ++i) list[i]->*slot = static_cast<int>(i);
+        };
+        sort(updaters_, &Component::updateSlot_);
+        sort(lateUpdaters_, &Component::lateSlot_);
+        sort(fixedUpdaters_, &Component::fixedSlot_);
+    }
 }
 
 // ---- activation ---------------------------------------------------------------------------------

@@ -91,6 +91,11 @@ public:
     int VSyncCount() const { return vSyncCount_; }
     void SetVSyncCount(int n) { vSyncCount_ = n; }
 
+    // Whether animators record every write for tests (Animator::Writes). On by default; the
+    // windowed app switches it off.
+    bool KeepsAnimatorRecords() const { return keepAnimatorRecords_; }
+    void SetKeepAnimatorRecords(bool keep) { keepAnimatorRecords_ = keep; }
+
     // ---- objects ----------------------------------------------------------------------------
     // A new active object at the top of `scene` (default: the scene being built, else the active
     // scene).
@@ -239,6 +244,9 @@ private:
     std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
     std::vector<Canvas*> canvases_;
     bool listsDirty_ = false;
+    bool keepAnimatorRecords_ = true;
+    bool ordered_ = false;     // some component had an update order other than 0
+    bool orderDirty_ = false;  // the lists need sorting by update order
     int iterating_ = 0;
     int busy_ = 0;
     bool inStep_ = false;
