@@ -52,8 +52,6 @@ std::vector<AudioSource::OneShotInfo> AudioSource::ActiveOneShots() const {
     return out;
 }
 
-void AudioSource::OnEnable() { GetEngine().Audio().RegisterSource(this); }
-
 bool AudioMixer::SetFloat(std::string_view name, float db) {
     auto it = params_.find(name);
     const bool known = it != params_.end();
@@ -122,10 +120,7 @@ void AudioSource::Pause() {
 }
 void AudioSource::UnPause() { paused_ = false; }
 
-void AudioSource::OnDisable() {
-    Stop();
-    GetEngine().Audio().UnregisterSource(this);
-}
+void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnUpdate() {
     if (GetEngine().Audio().paused) return;

@@ -107,7 +107,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnEnable() override;
     void OnUpdate() override;
     void OnDisable() override;
 

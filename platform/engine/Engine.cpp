@@ -8,9 +8,11 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Backend.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Layout.h"
+#include "platform/engine/Rendering.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StoredSettings.h"
@@ -247,6 +249,20 @@ void Engine::AddToLists(Component& c) {
     fixedUpdaters_.push_back(&c);
 }
 
+// What the backend draws and plays, kept as components are enabled and disabled (whatever their
+// subclasses' own hooks do).
+void Engine::AddToRegistries(Component& c) {
+    if (auto* cam = dynamic_cast<Camera*>(&c)) cameras_.push_back(cam);
+    else if (auto* r = dynamic_cast<Renderer*>(&c)) renderers_.push_back(r);
+    else if (auto* a = dynamic_cast<AudioSource*>(&c)) audio_->RegisterSource(a);
+}
+
+void Engine::RemoveFromRegistries(Component& c) {
+    if (auto* cam = dynamic_cast<Camera*>(&c)) cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), cam), cameras_.end());
+    else if (auto* r = dynamic_cast<Renderer*>(&c)) renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), r), renderers_.end());
+    else if (auto* a = dynamic_cast<AudioSource*>(&c)) audio_->UnregisterSource(a);
+}
+
 void Engine::RemoveFromLists(Component& c) {
     if (c.updateSlot_ >= 0) updaters_[static_cast<std::size_t>(c.updateSlot_)] = nullptr;
     if (c.lateSlot_ >= 0) lateUpdaters_[static_cast<std::size_t>(c.lateSlot_)] = nullptr;
@@ -323,6 +339,7 @@ void Engine::ActivateComponent(Component& c) {
 void Engine::EnableComponent(Component& c) {
     c.active_ = true;
     AddToLists(c);
+    AddToRegistries(c);
     if (!c.started_ && !c.pendingStart_ && c.ticks_) {
         c.pendingStart_ = true;
         pendingStarts_.emplace_back(&c);
@@ -333,6 +350,7 @@ void Engine::EnableComponent(Component& c) {
 void Engine::DisableComponent(Component& c) {
     c.active_ = false;
     RemoveFromLists(c);
+    RemoveFromRegistries(c);
     routines_.StopAll(&c);
     CallHook(c, &Component::OnDisable, "OnDisable");
 }

@@ -36,6 +36,8 @@ class Input;
 class AudioSystem;
 class Canvas;
 class Backend;
+class Camera;
+class Renderer;
 class TextMeasurer;
 
 struct Clock {
@@ -144,6 +146,10 @@ public:
     const std::vector<Canvas*>& ActiveCanvases() const { return canvases_; }
     void RegisterCanvas(Canvas* c);
     void UnregisterCanvas(Canvas* c);
+    // Enabled cameras and renderers on active objects, in the order they were enabled (the
+    // enabled audio sources are AudioSystem::Sources()).
+    const std::vector<Camera*>& ActiveCameras() const { return cameras_; }
+    const std::vector<Renderer*>& ActiveRenderers() const { return renderers_; }
     // Root objects of the loaded scenes in load order, the persistent scene's last.
     std::vector<GameObject*> AllRoots() const;
 
@@ -206,6 +212,8 @@ private:
     void RunList(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
+    void AddToRegistries(Component& c);
+    void RemoveFromRegistries(Component& c);
     void CompactLists();
     void DestroyObjectNow(GameObject& go);
     void DestroyComponentNow(Component& c);
@@ -243,6 +251,8 @@ private:
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
     std::vector<Canvas*> canvases_;
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
     bool listsDirty_ = false;
     bool keepAnimatorRecords_ = true;
     bool ordered_ = false;     // some component had an update order other than 0

@@ -6,12 +6,14 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Backend.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Controls.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Rendering.h"
 #include "platform/engine/tests/EngineTestSupport.h"
 
 using namespace engine;
@@ -158,6 +160,28 @@ TEST_F(ReadinessTest, GroupGainFollowsItsExposedParameterAndSourcesAreListedWhil
     EXPECT_EQ(eng.Audio().Sources(), (std::vector<AudioSource*>{&b}));
     eng.DestroyImmediate(&go);
     EXPECT_TRUE(eng.Audio().Sources().empty());
+}
+
+TEST_F(ReadinessTest, CamerasAndRenderersAreListedWhileEnabledAndMainCameraFollowsTheTag) {
+    GameObject& a = GameObject::Create("A");
+    Camera& ca = a.AddComponent<Camera>();
+    GameObject& b = GameObject::Create("B");
+    Camera& cb = b.AddComponent<Camera>();
+    auto& line = b.AddComponent<LineRenderer>();
+    EXPECT_EQ(eng.ActiveCameras(), (std::vector<Camera*>{&ca, &cb}));
+    EXPECT_EQ(eng.ActiveRenderers(), (std::vector<Renderer*>{&line}));
+    EXPECT_EQ(Camera::Main(), nullptr);
+    b.SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(), &cb);
+    a.SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(), &ca);  // several tagged: the first in tree order
+    a.SetActive(false);
+    EXPECT_EQ(eng.ActiveCameras(), (std::vector<Camera*>{&cb}));
+    EXPECT_EQ(Camera::Main(), &cb);
+    eng.DestroyImmediate(&b);
+    EXPECT_TRUE(eng.ActiveCameras().empty());
+    EXPECT_TRUE(eng.ActiveRenderers().empty());
+    EXPECT_EQ(Camera::Main(), nullptr);
 }
 
 TEST_F(ReadinessTest, AnimatorRecordsCanBeSwitchedOff) {
