@@ -184,6 +184,52 @@ TEST_F(ReadinessTest, CamerasAndRenderersAreListedWhileEnabledAndMainCameraFollo
     EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+struct Wheel : Component, IScrollHandler {
+    Vector2 got;
+    int calls = 0;
+    void OnScroll(Vector2 delta, Vector2) override {
+        got = delta;
+        ++calls;
+    }
+};
+
+TEST_F(ReadinessTest, WheelOtherButtonsModifiersAndComposition) {
+    eng.GetDevice().SetScreen(800, 600, 160);
+    GameObject& c = GameObject::Create("Canvas");
+    c.MakeRect();
+    c.AddComponent<Canvas>();
+    GameObject& list = c.CreateChild("List");
+    list.MakeRect().SetSizeDelta({200, 200});
+    Wheel& wheel = list.AddComponent<Wheel>();
+    GameObject& item = list.CreateChild("Item");
+    item.MakeRect().SetSizeDelta({100, 50});
+    item.AddComponent<Image>();
+    Input& in = eng.GetInput();
+    in.PointerMove(0, {400, 300});
+    in.Scroll({0, 1});
+    in.Scroll({0, 2});
+    in.MouseButtonDown(1);
+    in.KeyDown(KeyCode::RightControl);
+    in.SetComposition("ka");
+    eng.Step(0.01);
+    EXPECT_EQ(wheel.calls, 2);  // from the item under the mouse up to the list
+    EXPECT_FLOAT_EQ(wheel.got.y, 2);
+    EXPECT_FLOAT_EQ(in.MouseScrollDelta().y, 3);
+    EXPECT_TRUE(in.GetMouseButtonDown(1));
+    EXPECT_FALSE(in.GetMouseButtonDown(0));
+    EXPECT_FALSE(in.GetMouseButtonDown(2));
+    EXPECT_TRUE(in.ControlHeld());
+    EXPECT_FALSE(in.ShiftHeld());
+    EXPECT_EQ(in.CompositionString(), "ka");
+    in.MouseButtonUp(1);
+    in.TypeText("\xe3\x81\x8b");  // committed: the composition ends
+    eng.Step(0.01);
+    EXPECT_TRUE(in.GetMouseButtonUp(1));
+    EXPECT_FALSE(in.GetMouseButton(1));
+    EXPECT_FLOAT_EQ(in.MouseScrollDelta().y, 0);
+    EXPECT_EQ(in.CompositionString(), "");
+}
+
 TEST_F(ReadinessTest, AnimatorRecordsCanBeSwitchedOff) {
     Animator& anim = GameObject::Create("A").AddComponent<Animator>();
     anim.SetBool("Run", true);

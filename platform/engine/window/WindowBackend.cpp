@@ -54,6 +54,12 @@ KeyCode MapKey(SDL_Keycode k) {
         case SDLK_DOWN: return KeyCode::DownArrow;
         case SDLK_RIGHT: return KeyCode::RightArrow;
         case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_LALT: return KeyCode::LeftAlt;
+        case SDLK_RALT: return KeyCode::RightAlt;
         default: return KeyCode::None;
     }
 }
@@ -170,8 +176,17 @@ struct WindowBackend::Impl {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 FlushMove();
+                if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) {
+                    const int button = e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                    if (e.type == SDL_MOUSEBUTTONDOWN)
+                        input.MouseButtonDown(button);
+                    else
+                        input.MouseButtonUp(button);
+                    break;
+                }
+                if (e.button.button != SDL_BUTTON_LEFT) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN)
                     input.PointerDown(0, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 else
@@ -212,6 +227,17 @@ struct WindowBackend::Impl {
                     input.KeyUp(k);
                 break;
             }
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                FlushMove();
+                {
+                    const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                    input.Scroll({e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+                }
+                break;
+            case SDL_TEXTEDITING:
+                if (SelectedTakesText()) input.SetComposition(e.edit.text);
+                break;
             case SDL_TEXTINPUT:
                 FlushMove();
                 if (SelectedTakesText()) input.TypeText(e.text.text);

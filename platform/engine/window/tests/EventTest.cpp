@@ -151,6 +151,32 @@ TEST(WindowEvents, TableOfEventsAndOutcomes) {
              w.Frame();
          },
          [](DemoWindow&, int clicks) { EXPECT_EQ(clicks, 1); }},
+        {"wheel, right button and modifiers",
+         [](DemoWindow& w, const Pusher& p) {
+             SDL_Event e{};
+             e.type = SDL_MOUSEWHEEL;
+             e.wheel.windowID = p.window;
+             e.wheel.y = 2;
+             e.wheel.preciseY = 2;
+             SDL_PushEvent(&e);
+             e = {};
+             e.type = SDL_MOUSEBUTTONDOWN;
+             e.button.button = SDL_BUTTON_RIGHT;
+             e.button.x = 470;
+             e.button.y = 240;
+             SDL_PushEvent(&e);
+             e = {};
+             e.type = SDL_KEYDOWN;
+             e.key.keysym.sym = SDLK_LSHIFT;
+             SDL_PushEvent(&e);
+             w.Frame();
+             Input& in = w.eng.GetInput();
+             EXPECT_FLOAT_EQ(in.MouseScrollDelta().y, 2);
+             EXPECT_TRUE(in.GetMouseButtonDown(1));
+             EXPECT_FALSE(in.GetMouseButtonDown(0));  // the right button is no pointer press
+             EXPECT_TRUE(in.ShiftHeld());
+         },
+         [](DemoWindow&, int clicks) { EXPECT_EQ(clicks, 0); }},
         {"quit",
          [](DemoWindow& w, const Pusher&) {
              SDL_Event e{};
