@@ -8,6 +8,7 @@
 #include "platform/engine/Backend.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/ContentProvider.h"
 #include "platform/engine/Controls.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Graphic.h"
@@ -228,6 +229,19 @@ TEST_F(ReadinessTest, WheelOtherButtonsModifiersAndComposition) {
     EXPECT_FALSE(in.GetMouseButton(1));
     EXPECT_FLOAT_EQ(in.MouseScrollDelta().y, 0);
     EXPECT_EQ(in.CompositionString(), "");
+}
+
+TEST_F(ReadinessTest, FontFilesLoadAsFontAssets) {
+    auto source = std::make_shared<content::MemorySource>();
+    source->Add("Fonts/Body.ttf", {0, 1, 0, 0, 9});
+    source->Add("Fonts/Title.OTF", {'O', 'T', 'T', 'O'});
+    eng.GetResources().SetProvider(std::make_shared<ContentResourceProvider>(source));
+    auto body = eng.GetResources().Load<Font>("Fonts/Body.ttf");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->name, "Body");
+    EXPECT_EQ(body->bytes.size(), 5u);
+    EXPECT_TRUE(eng.GetResources().Load<Font>("Fonts/Title.OTF"));  // the extension in any case
+    EXPECT_THROW(eng.GetResources().Load<TextAsset>("Fonts/Body.ttf"), ResourceKindError);
 }
 
 TEST_F(ReadinessTest, AnimatorRecordsCanBeSwitchedOff) {
