@@ -109,9 +109,12 @@ struct CanvasDrawer::Walk {
         if (axisAligned) {
             SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(tex, c.a);
-            const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))), static_cast<int>(std::lround(v0 * static_cast<float>(th))),
-                               static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw))),
-                               static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th)))};
+            // The white pixel stands for a plain colour: any part of it is all of it.
+            const SDL_Rect src = tex == d.white_ ? SDL_Rect{0, 0, 1, 1}
+                                                 : SDL_Rect{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                                                            static_cast<int>(std::lround(v0 * static_cast<float>(th))),
+                                                            static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw))),
+                                                            static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th)))};
             const SDL_FRect dst{q.p[1].x, q.p[1].y, q.p[2].x - q.p[1].x, q.p[0].y - q.p[1].y};
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
             if (SDL_RenderCopyF(d.renderer_, tex, &src, &dst) != 0) LogSdlError("SDL_RenderCopyF");
@@ -545,6 +548,17 @@ const CanvasDrawer::Tex* CanvasDrawer::TextureOf(const std::shared_ptr<const Spr
 
 void CanvasDrawer::Draw(Engine& engine) {
     stats = {};
+    // Now and then the textures of sprites that are gone are released.
+    if (++frames_ % 600 == 0) {
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            if (it->second.first.expired()) {
+                if (it->second.second.texture) SDL_DestroyTexture(it->second.second.texture);
+                it = textures_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     std::vector<Canvas*> roots;
     for (Canvas* c : engine.ActiveCanvases())
         if (c->IsActiveAndEnabled() && c->IsRootCanvas() && c->renderMode != Canvas::RenderMode::WorldSpace) roots.push_back(c);

@@ -85,6 +85,7 @@ private:
     SDL_Renderer* renderer_;
     FontCache& fonts_;
     SDL_Texture* white_ = nullptr;
+    std::uint64_t frames_ = 0;
     std::unordered_map<const Sprite*, std::pair<std::weak_ptr<const Sprite>, Tex>> textures_;
     friend struct Walk;
 };

@@ -172,6 +172,11 @@ TEST(WindowPixels, ImageKindsAndNestedMasks) {
     bar.SetType(Image::Type::Filled);
     bar.SetFillMethod(Image::FillMethod::Horizontal);
     bar.SetFillAmount(0.5f);
+    Image& rightBar = place(root, "RightBar", {100, 200}, {100, 40}).AddComponent<Image>();
+    rightBar.SetType(Image::Type::Filled);
+    rightBar.SetFillMethod(Image::FillMethod::Horizontal);
+    rightBar.SetFillOrigin(1);  // from the right
+    rightBar.SetFillAmount(0.5f);
     Image& dial = place(root, "Dial", {300, 250}, {100, 100}).AddComponent<Image>();
     dial.SetType(Image::Type::Filled);
     dial.SetFillMethod(Image::FillMethod::Radial360);
@@ -202,6 +207,8 @@ TEST(WindowPixels, ImageKindsAndNestedMasks) {
     const std::array<int, 3> bg{24, 26, 32}, white{255, 255, 255}, red{255, 0, 0}, greenC{0, 255, 0}, blue{0, 0, 255};
     EXPECT_EQ(at(75, 300), white);
     EXPECT_EQ(at(125, 300), bg);
+    EXPECT_EQ(at(75, 200), bg);
+    EXPECT_EQ(at(125, 200), white);
     EXPECT_EQ(at(275, 225), white);
     EXPECT_EQ(at(325, 225), bg);
     EXPECT_EQ(at(275, 275), bg);
