@@ -15,6 +15,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Rendering.h"
+#include "platform/engine/ScrollView.h"
 #include "platform/engine/tests/EngineTestSupport.h"
 
 using namespace engine;
@@ -229,6 +230,37 @@ TEST_F(ReadinessTest, WheelOtherButtonsModifiersAndComposition) {
     EXPECT_FALSE(in.GetMouseButton(1));
     EXPECT_FLOAT_EQ(in.MouseScrollDelta().y, 0);
     EXPECT_EQ(in.CompositionString(), "");
+}
+
+TEST_F(ReadinessTest, WheelScrollsAScrollRectWithinItsRange) {
+    eng.GetDevice().SetScreen(800, 600, 160);
+    GameObject& c = GameObject::Create("Canvas");
+    c.MakeRect();
+    c.AddComponent<Canvas>();
+    GameObject& view = c.CreateChild("View");
+    view.MakeRect().SetSizeDelta({100, 100});
+    view.AddComponent<Image>();
+    GameObject& content = view.CreateChild("Content");
+    RectTransform& crt = content.MakeRect();
+    crt.SetAnchorMin({0, 1});
+    crt.SetAnchorMax({1, 1});
+    crt.SetPivot({0.5f, 1});
+    crt.SetSizeDelta({0, 400});
+    ScrollRect& scroll = view.AddComponent<ScrollRect>();
+    scroll.content = Ref<RectTransform>(&crt);
+    scroll.horizontal = false;
+    scroll.movementType = ScrollRect::MovementType::Clamped;
+    Input& in = eng.GetInput();
+    in.PointerMove(0, {400, 300});
+    in.Scroll({0, -2});  // towards the user: down the list
+    eng.Step(0.01);
+    EXPECT_FLOAT_EQ(crt.AnchoredPosition().y, 40);
+    in.Scroll({0, 5});  // back up past the start: clamped
+    eng.Step(0.01);
+    EXPECT_FLOAT_EQ(crt.AnchoredPosition().y, 0);
+    in.Scroll({0, -100});
+    eng.Step(0.01);
+    EXPECT_FLOAT_EQ(crt.AnchoredPosition().y, 300);  // the end: 400 of content in a view of 100
 }
 
 TEST_F(ReadinessTest, FontFilesLoadAsFontAssets) {
