@@ -5,7 +5,15 @@
 //   BM_InstantiateDestroyPrefab50: instantiate a 50-object prefab and destroy it again; reported
 //     per instance.
 //   BM_UiRaycast500: one pointer hit test over 500 images (every press and move does one).
+//   BM_StoredSettingsWrite: one committed SetInt on a settings file (prepared statement, write-ahead
+//     log); counter ratio_vs_plain_insert: against a plain SQLite insert in the same run (the
+//     statement prepared each time, the default rollback journal with synchronous=FULL).
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include <functional>
 
@@ -16,6 +24,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/StoredSettings.h"
 #include "platform/base/Log.h"
 
 namespace {
@@ -85,5 +94,37 @@ void BM_UiRaycast500(benchmark::State& state) {
 BENCHMARK(BM_UiRaycast500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+void BM_StoredSettingsWrite(benchmark::State& state) {
+    rk::Log::SetLevel(rk::LogLevel::Warning);
+    const auto dir = std::filesystem::temp_directory_path() / ("rk-bench-settings-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    engine::StoredSettings settings(dir / "bench.settings.db");
+    sqlite3* plain = nullptr;
+    sqlite3_open((dir / "plain.db").c_str(), &plain);
+    sqlite3_exec(plain, "PRAGMA synchronous=FULL; CREATE TABLE t(key TEXT PRIMARY KEY, v INTEGER)", nullptr, nullptr, nullptr);
+    using Clock = std::chrono::steady_clock;
+    double ours = 0, theirs = 0;
+    std::int32_t n = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        settings.SetInt("Key", ++n);
+        const auto t1 = Clock::now();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(plain, "INSERT OR REPLACE INTO t(key, v) VALUES('Key', ?1)", -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, n);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        const auto t2 = Clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        theirs += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["ratio_vs_plain_insert"] = theirs > 0 ? ours / theirs : 0;
+    sqlite3_close(plain);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StoredSettingsWrite)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -9,6 +9,21 @@ scripts/setup.sh
 
 step() { printf '\n== %s\n' "$*"; }
 
+# The window tests and the window benchmark need a display. Here they are never skipped: a
+# missing display is a failure (RK_REQUIRE_DISPLAY=1), and a run without a display of its own gets
+# a virtual one (Xvfb, started here). Run alone without a display, they skip with a message.
+export RK_REQUIRE_DISPLAY=1
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
+  for n in $(seq 99 120); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
+  export DISPLAY=":$n"
+  for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+fi
+
 step "source rules"
 scripts/check-sources.sh
 

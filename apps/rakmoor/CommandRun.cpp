@@ -1,5 +1,5 @@
-// rakmoor run: the headless main loop. Loads a registered scene and runs frames until the
-// frame count is reached or something calls Quit.
+// rakmoor run: the main loop. Loads a registered scene and runs frames until the frame count is
+// reached or something calls Quit; headless unless --window opens the SDL window backend.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StoredSettings.h"
+#include "platform/engine/window/Window.h"
 #include "platform/tween/EngineTweens.h"
 
 namespace {
@@ -17,6 +18,7 @@ int RunHeadless(const std::vector<std::string>& args) {
     std::string sceneName;
     std::uint64_t frames = 0;
     bool realtime = false;
+    bool window = false;
     std::string settingsDir;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -32,6 +34,8 @@ int RunHeadless(const std::vector<std::string>& args) {
             frames = static_cast<std::uint64_t>(*n);
         } else if (a == "--realtime") {
             realtime = true;
+        } else if (a == "--window") {
+            window = true;
         } else if (a == "--settings") {
             settingsDir = value();
         } else if (a == "--list") {
@@ -42,10 +46,22 @@ int RunHeadless(const std::vector<std::string>& args) {
         }
     }
     // Without a frame count or a real-time run, a headless run stops after ten seconds of frames.
-    if (frames == 0 && !realtime) frames = 600;
+    if (frames == 0 && !realtime && !window) frames = 600;
 
     engine::Engine eng;
     tween::InstallDriver(eng);  // tweens move with the engine's clocks from the first frame
+    engine::window::InstallSampleContent(eng);
+    std::unique_ptr<engine::window::WindowBackend> backend;
+    if (window) {
+        std::string error;
+        backend = engine::window::WindowBackend::Open(eng, {}, &error);
+        if (!backend) {
+            std::fprintf(stderr, "rakmoor run --window: cannot open a window: %s\n", error.c_str());
+            return engine::window::WindowBackend::HasDisplay() ? 1 : engine::window::WindowBackend::NoDisplayExitCode();
+        }
+        eng.SetBackend(backend.get());
+        eng.SetKeepAnimatorRecords(false);  // the records are for tests
+    }
     if (!settingsDir.empty()) eng.Settings().Open(engine::StoredSettings::ProfilePath(settingsDir, "device"));
     const auto names = engine::SceneRegistry::Global().Names();
     if (sceneName.empty() && !names.empty()) {
@@ -58,7 +74,7 @@ int RunHeadless(const std::vector<std::string>& args) {
     }
 
     std::uint64_t ran = 0;
-    if (realtime) {
+    if (realtime || window) {
         ran = eng.RunRealtime(frames);
     } else {
         while (ran < frames && !eng.QuitRequested()) {
@@ -74,6 +90,10 @@ int RunHeadless(const std::vector<std::string>& args) {
 }
 
 const rk::app::CommandRegistrar reg(
-    "run", "run [--scene NAME] [--frames N] [--realtime] [--settings DIR] [--list]  headless main loop", &RunHeadless);
+    "run", "run [--scene NAME] [--frames N] [--realtime] [--window] [--settings DIR] [--list]  main loop (headless unless --window)",
+    [](const std::vector<std::string>& args) {
+        engine::window::RegisterEngineDemoScene();
+        return RunHeadless(args);
+    });
 
 }  // namespace

@@ -11,6 +11,7 @@
 namespace engine {
 
 void Animator::Record(std::string op, std::string_view name, std::string value, bool known) {
+    if (!GetEngine().KeepsAnimatorRecords()) return;
     RecordCapped(writes_, Write{std::move(op), std::string(name), std::move(value), known});
 }
 

@@ -135,7 +135,8 @@ public:
     // Steps the state machine by dt seconds (the frame loop calls it with the frame time).
     void Advance(float dt);
 
-    // The latest writes, oldest first (capped, see Recorded.h).
+    // The latest writes, oldest first (capped, see Recorded.h); none while the engine keeps no
+    // animator records (Engine::SetKeepAnimatorRecords).
     const std::vector<Write>& Writes() const { return writes_; }
     void ClearWrites() { writes_.clear(); }
     // Animation events fired so far, in order (capped).

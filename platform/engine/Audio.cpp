@@ -24,6 +24,34 @@ std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(std
 
 void AudioMixer::Expose(std::string name, float db) { params_[std::move(name)] = db; }
 
+int AudioMixer::BindGroupGain(std::string_view groupSubPath, std::string parameter) {
+    int n = 0;
+    for (auto& g : FindMatchingGroups(groupSubPath)) {
+        g->SetGainParameter(parameter);
+        ++n;
+    }
+    return n;
+}
+
+float AudioMixerGroup::Gain() const {
+    float db = 0;
+    if (!mixer_ || gainParameter_.empty() || !mixer_->GetFloat(gainParameter_, db)) return 1.0f;
+    return AudioMixer::DbToLinear(db);
+}
+
+void AudioSystem::RegisterSource(AudioSource* s) {
+    if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+}
+void AudioSystem::UnregisterSource(AudioSource* s) {
+    sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end());
+}
+
+std::vector<AudioSource::OneShotInfo> AudioSource::ActiveOneShots() const {
+    std::vector<OneShotInfo> out;
+    for (const auto& o : oneShots_) out.push_back({o.clip, o.volume, o.serial});
+    return out;
+}
+
 bool AudioMixer::SetFloat(std::string_view name, float db) {
     auto it = params_.find(name);
     const bool known = it != params_.end();
@@ -56,6 +84,7 @@ void AudioSource::Start(float delay) {
     playing_ = true;
     paused_ = false;
     time_ = 0;
+    ++playSerial_;
     delay_ = delay > 0 ? delay : 0;
     GetEngine().Audio().Record({clip ? clip->name : std::string(), InstanceId(),
                                 outputAudioMixerGroup ? outputAudioMixerGroup->Name() : std::string(), volume, loop, false,
@@ -76,7 +105,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
     if (!c) return;
     GetEngine().Audio().Record({c->name, InstanceId(), outputAudioMixerGroup ? outputAudioMixerGroup->Name() : std::string(),
                                 volume * volumeScale, false, true, 0, GetEngine().GetClock().unscaledTime});
-    oneShots_.push_back({c, static_cast<float>(c->length)});
+    oneShots_.push_back({c, static_cast<float>(c->length), volumeScale, ++oneShotSerial_});
 }
 
 void AudioSource::Stop() {

@@ -21,10 +21,17 @@ public:
     AudioMixerGroup(AudioMixer* mixer, std::string name) : mixer_(mixer), name_(std::move(name)) {}
     const std::string& Name() const { return name_; }
     AudioMixer* Mixer() const { return mixer_; }
+    // The exposed parameter that sets this group's gain (empty: none, gain 1).
+    const std::string& GainParameter() const { return gainParameter_; }
+    void SetGainParameter(std::string name) { gainParameter_ = std::move(name); }
+    // The linear gain from the bound parameter (0 at -80 dB and below); 1 when none is bound or
+    // the parameter is not exposed.
+    float Gain() const;
 
 private:
     AudioMixer* mixer_;
     std::string name_;
+    std::string gainParameter_;
 };
 
 class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
@@ -39,6 +46,9 @@ public:
     std::vector<std::shared_ptr<AudioMixerGroup>> FindMatchingGroups(std::string_view subPath) const;
     // Exposes a parameter with its starting value in dB.
     void Expose(std::string name, float db);
+    // Binds the gain of the groups whose path contains `groupSubPath` to an exposed parameter
+    // ("BGMVolume" at -80 dB silences the music group). Returns how many groups were bound.
+    int BindGroupGain(std::string_view groupSubPath, std::string parameter);
     // False (and nothing changes) for a parameter that is not exposed.
     bool SetFloat(std::string_view name, float db);
     bool GetFloat(std::string_view name, float& db) const;
@@ -80,6 +90,17 @@ public:
     void UnPause();
     bool IsPlaying() const { return playing_ && !paused_; }
     bool IsPaused() const { return paused_; }
+    // For an audio output: counts the calls that (re)started the clip, so a restart is seen even
+    // between two frames; whether the delayed start is still waiting.
+    std::uint64_t PlaySerial() const { return playSerial_; }
+    bool StartPending() const { return delay_ > 0; }
+    // One-shots still sounding, each with a serial number that grows with every PlayOneShot.
+    struct OneShotInfo {
+        std::shared_ptr<AudioClip> clip;
+        float volume;
+        std::uint64_t serial;
+    };
+    std::vector<OneShotInfo> ActiveOneShots() const;
     // Seconds into the clip.
     float Time() const { return time_; }
     void SetTime(float t) { time_ = t < 0 ? 0 : t; }
@@ -91,6 +112,8 @@ protected:
 
 private:
     void Start(float delay);
+    std::uint64_t playSerial_ = 0;
+    std::uint64_t oneShotSerial_ = 0;
     bool playing_ = false;
     bool paused_ = false;
     float time_ = 0;
@@ -98,6 +121,8 @@ private:
     struct OneShot {
         std::shared_ptr<AudioClip> clip;
         float remaining;
+        float volume = 1;
+        std::uint64_t serial = 0;
     };
     std::vector<OneShot> oneShots_;
 };
@@ -129,7 +154,13 @@ public:
     // Mixers by name, created by content or code.
     std::shared_ptr<AudioMixer> Mixer(const std::string& name);
 
+    // Enabled sources on active objects, in the order they were enabled (what an output plays).
+    const std::vector<AudioSource*>& Sources() const { return sources_; }
+    void RegisterSource(AudioSource* s);
+    void UnregisterSource(AudioSource* s);
+
 private:
+    std::vector<AudioSource*> sources_;
     std::vector<Played> played_;
     Vector3 listener_{};
     std::map<std::string, std::shared_ptr<AudioMixer>> mixers_;

@@ -67,6 +67,16 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorl
 Camera* Camera::Main() {
     Engine* e = Engine::CurrentOrNull();
     if (!e) return nullptr;
+    // The registry of enabled cameras answers at once when one camera is tagged; with several the
+    // first in tree order wins, as it always has.
+    Camera* found = nullptr;
+    int tagged = 0;
+    for (Camera* c : e->ActiveCameras())
+        if (c->GetGameObject().Tag() == "MainCamera" && c->IsActiveAndEnabled()) {
+            found = c;
+            ++tagged;
+        }
+    if (tagged <= 1) return found;
     for (GameObject* go : e->FindObjectsWithTag("MainCamera"))
         for (Camera* c : go->GetComponents<Camera>())
             if (c->IsActiveAndEnabled()) return c;

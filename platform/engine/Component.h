@@ -25,6 +25,14 @@ class GameObject;
 class Transform;
 class CloneMap;
 
+// The documented update orders: the simulation runner first, then views (the default), then
+// cameras that follow what the views moved.
+namespace UpdateOrders {
+inline constexpr int Runner = -1000;
+inline constexpr int View = 0;
+inline constexpr int Camera = 1000;
+}  // namespace UpdateOrders
+
 class Component : public Object {
 public:
     ~Component() override;
@@ -57,6 +65,11 @@ public:
 
     // Type name for logs (demangled when possible).
     std::string TypeName() const;
+
+    // Where the component's fixed updates, updates and late updates run in a frame: lower first,
+    // equal orders in the order the components were enabled (all 0 by default, so then purely in
+    // enabling order). Read when the component is enabled. See UpdateOrder below.
+    virtual int UpdateOrder() const { return 0; }
 
 protected:
     Component();
@@ -94,6 +107,7 @@ private:
     bool pendingStart_ = false;
     bool ticks_ = true;  // takes part in the fixed, update and late-update lists (not Transform)
     int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
+    int order_ = 0;
     std::vector<std::shared_ptr<RoutineRecord>> routines_;
 };
 

@@ -117,6 +117,12 @@ std::shared_ptr<Asset> ContentResourceProvider::Load(std::string_view path) {
         c->bytes = std::move(r.data);
         return c;
     }
+    if (ext == ".ttf" || ext == ".otf") {
+        auto f = std::make_shared<Font>();
+        f->name = BaseName(path);
+        f->bytes = std::move(r.data);
+        return f;
+    }
     if (ext == ".txt" || ext == ".json" || ext == ".csv" || ext == ".xml")
         return std::make_shared<TextAsset>(std::string(r.data.begin(), r.data.end()));
     return std::make_shared<BytesAsset>(std::move(r.data));

@@ -3,6 +3,7 @@
 // address). The kind of asset follows the address's extension:
 //   .png .jpg .jpeg          Sprite (PNG width and height read from its header)
 //   .ogg .wav                AudioClip (length read from the Ogg or WAV headers; 0 when unknown)
+//   .ttf .otf                Font
 //   .txt .json .csv .xml     TextAsset
 //   anything else            BytesAsset
 // Missing assets and refused addresses yield nothing; an asset that exists but cannot be read

@@ -7,9 +7,12 @@
 
 #include "platform/base/Log.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/Backend.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Layout.h"
+#include "platform/engine/Rendering.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StoredSettings.h"
@@ -155,16 +158,26 @@ std::uint64_t Engine::RunRealtime(std::uint64_t maxFrames) {
     std::uint64_t frames = 0;
     auto last = clock::now();
     while (!quitRequested_ && (maxFrames == 0 || frames < maxFrames)) {
-        const int fps = targetFrameRate_ > 0 ? targetFrameRate_ : 60;
-        const auto budget = std::chrono::duration<double>(1.0 / fps);
-        const auto next = last + std::chrono::duration_cast<clock::duration>(budget);
-        std::this_thread::sleep_until(next);
+        if (!backend_ || !backend_->PacesFrames()) {
+            const int fps = targetFrameRate_ > 0 ? targetFrameRate_ : 60;
+            const auto budget = std::chrono::duration<double>(1.0 / fps);
+            const auto next = last + std::chrono::duration_cast<clock::duration>(budget);
+            std::this_thread::sleep_until(next);
+        }
+        if (backend_) Guarded("backend events", [this] { backend_->PollEvents(*this); });
         const auto now = clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         if (dt > maximumDeltaTime_) dt = maximumDeltaTime_;
         Step(dt);
         ++frames;
+        if (backend_) {
+            Guarded("backend drawing", [this] {
+                backend_->BeginFrame(*this);
+                backend_->Draw(*this);
+                backend_->Present(*this);
+            });
+        }
     }
     return frames;
 }
@@ -221,12 +234,33 @@ void Engine::RunPendingStarts() {
 
 void Engine::AddToLists(Component& c) {
     if (!c.ticks_) return;
+    c.order_ = c.UpdateOrder();
+    if (c.order_ != 0 || ordered_) {
+        // Sorted by order when the lists are next compacted (never while they are walked).
+        ordered_ = true;
+        orderDirty_ = true;
+        listsDirty_ = true;
+    }
     c.updateSlot_ = static_cast<int>(updaters_.size());
     updaters_.push_back(&c);
     c.lateSlot_ = static_cast<int>(lateUpdaters_.size());
     lateUpdaters_.push_back(&c);
     c.fixedSlot_ = static_cast<int>(fixedUpdaters_.size());
     fixedUpdaters_.push_back(&c);
+}
+
+// What the backend draws and plays, kept as components are enabled and disabled (whatever their
+// subclasses' own hooks do).
+void Engine::AddToRegistries(Component& c) {
+    if (auto* cam = dynamic_cast<Camera*>(&c)) cameras_.push_back(cam);
+    else if (auto* r = dynamic_cast<Renderer*>(&c)) renderers_.push_back(r);
+    else if (auto* a = dynamic_cast<AudioSource*>(&c)) audio_->RegisterSource(a);
+}
+
+void Engine::RemoveFromRegistries(Component& c) {
+    if (auto* cam = dynamic_cast<Camera*>(&c)) cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), cam), cameras_.end());
+    else if (auto* r = dynamic_cast<Renderer*>(&c)) renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), r), renderers_.end());
+    else if (auto* a = dynamic_cast<AudioSource*>(&c)) audio_->UnregisterSource(a);
 }
 
 void Engine::RemoveFromLists(Component& c) {
@@ -252,6 +286,16 @@ void Engine::CompactLists() {
     compact(updaters_, &Component::updateSlot_);
     compact(lateUpdaters_, &Component::lateSlot_);
     compact(fixedUpdaters_, &Component::fixedSlot_);
+    if (orderDirty_) {
+        orderDirty_ = false;
+        auto sort = [](std::vector<Component*>& list, int Component::*slot) {
+            std::stable_sort(list.begin(), list.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+            for (std::size_t i = 0; i < list.size(); ++i) list[i]->*slot = static_cast<int>(i);
+        };
+        sort(updaters_, &Component::updateSlot_);
+        sort(lateUpdaters_, &Component::lateSlot_);
+        sort(fixedUpdaters_, &Component::fixedSlot_);
+    }
 }
 
 // ---- activation ---------------------------------------------------------------------------------
@@ -295,6 +339,7 @@ void Engine::ActivateComponent(Component& c) {
 void Engine::EnableComponent(Component& c) {
     c.active_ = true;
     AddToLists(c);
+    AddToRegistries(c);
     if (!c.started_ && !c.pendingStart_ && c.ticks_) {
         c.pendingStart_ = true;
         pendingStarts_.emplace_back(&c);
@@ -305,6 +350,7 @@ void Engine::EnableComponent(Component& c) {
 void Engine::DisableComponent(Component& c) {
     c.active_ = false;
     RemoveFromLists(c);
+    RemoveFromRegistries(c);
     routines_.StopAll(&c);
     CallHook(c, &Component::OnDisable, "OnDisable");
 }

@@ -35,6 +35,10 @@ class StoredSettings;
 class Input;
 class AudioSystem;
 class Canvas;
+class Backend;
+class Camera;
+class Renderer;
+class TextMeasurer;
 
 struct Clock {
     double deltaTime = 0;          // scaled seconds of the last frame
@@ -65,7 +69,15 @@ public:
     void Step(double dt);
     // Runs frames in real time, paced to the target frame rate, until Quit() or maxFrames frames
     // (0 = no limit). The measured delta is clamped to MaximumDeltaTime. Returns the frame count.
+    // With a backend each frame is: poll events, Step, begin frame, draw, present (Backend.h);
+    // the loop sleeps to the frame rate unless the backend's present waits for the screen.
     std::uint64_t RunRealtime(std::uint64_t maxFrames = 0);
+    // The backend the real-time loop drives (not owned; null: headless, the default).
+    void SetBackend(Backend* backend) { backend_ = backend; }
+    Backend* GetBackend() const { return backend_; }
+    // How texts measure themselves (not owned; null: the simple headless measurement).
+    void SetTextMeasurer(TextMeasurer* measurer) { textMeasurer_ = measurer; }
+    TextMeasurer* GetTextMeasurer() const { return textMeasurer_; }
 
     const Clock& GetClock() const { return clock_; }
     // Scaled delta; the fixed step while fixed updates run.
@@ -80,6 +92,11 @@ public:
     // Frames per screen refresh to wait for (0: do not wait); state for the window backend.
     int VSyncCount() const { return vSyncCount_; }
     void SetVSyncCount(int n) { vSyncCount_ = n; }
+
+    // Whether animators record every write for tests (Animator::Writes). On by default; the
+    // windowed app switches it off.
+    bool KeepsAnimatorRecords() const { return keepAnimatorRecords_; }
+    void SetKeepAnimatorRecords(bool keep) { keepAnimatorRecords_ = keep; }
 
     // ---- objects ----------------------------------------------------------------------------
     // A new active object at the top of `scene` (default: the scene being built, else the active
@@ -129,6 +146,10 @@ public:
     const std::vector<Canvas*>& ActiveCanvases() const { return canvases_; }
     void RegisterCanvas(Canvas* c);
     void UnregisterCanvas(Canvas* c);
+    // Enabled cameras and renderers on active objects, in the order they were enabled (the
+    // enabled audio sources are AudioSystem::Sources()).
+    const std::vector<Camera*>& ActiveCameras() const { return cameras_; }
+    const std::vector<Renderer*>& ActiveRenderers() const { return renderers_; }
     // Root objects of the loaded scenes in load order, the persistent scene's last.
     std::vector<GameObject*> AllRoots() const;
 
@@ -194,6 +215,8 @@ private:
     void RunList(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
+    void AddToRegistries(Component& c);
+    void RemoveFromRegistries(Component& c);
     void CompactLists();
     void DestroyObjectNow(GameObject& go);
     void DestroyComponentNow(Component& c);
@@ -231,7 +254,12 @@ private:
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
     std::vector<Canvas*> canvases_;
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
     bool listsDirty_ = false;
+    bool keepAnimatorRecords_ = true;
+    bool ordered_ = false;     // some component had an update order other than 0
+    bool orderDirty_ = false;  // the lists need sorting by update order
     int iterating_ = 0;
     int busy_ = 0;
     bool inStep_ = false;
@@ -251,6 +279,8 @@ private:
     std::unique_ptr<StoredSettings> settings_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<AudioSystem> audio_;
+    Backend* backend_ = nullptr;
+    TextMeasurer* textMeasurer_ = nullptr;
     Engine* previous_ = nullptr;
 };
 

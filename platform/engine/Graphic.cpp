@@ -173,11 +173,20 @@ bool IsWide(char32_t cp) {
     return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
            (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0x20000 && cp <= 0x3FFFD);
 }
-float MeasureLine(std::string_view line, float size) {
+TextMeasurer* CurrentMeasurer() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->GetTextMeasurer() : nullptr;
+}
+float Advance(TextMeasurer* m, const std::string& font, const RichText::Run& run, float size, char32_t cp) {
+    if (cp == '\n') return 0.0f;
+    if (m) return m->Advance(font, size, run.bold, run.italic, cp);
+    return IsWide(cp) ? size : size * 0.5f;
+}
+float MeasureLine(TextMeasurer* m, const std::string& font, const RichText::Run& run, std::string_view line, float size) {
     float w = 0;
     for (std::size_t i = 0; i < line.size();) {
         const char32_t cp = rk::text::DecodeUtf8(line, i);
-        w += IsWide(cp) ? size : size * 0.5f;
+        w += Advance(m, font, run, size, cp);
     }
     return w;
 }
@@ -185,13 +194,14 @@ float MeasureLine(std::string_view line, float size) {
 
 float Text::PreferredWidth() const {
     float widest = 0, line = 0;
+    TextMeasurer* measurer = CurrentMeasurer();
     auto runs = richText_ ? RichText::Parse(text_) : std::vector<RichText::Run>{RichText::Run{text_}};
     for (auto& r : runs) {
         const float size = r.size > 0 ? r.size : fontSize_;
         std::size_t start = 0;
         while (true) {
             const std::size_t nl = r.text.find('\n', start);
-            line += MeasureLine(std::string_view(r.text).substr(start, nl == std::string::npos ? std::string::npos : nl - start), size);
+            line += MeasureLine(measurer, font_, r, std::string_view(r.text).substr(start, nl == std::string::npos ? std::string::npos : nl - start), size);
             if (nl == std::string::npos) break;
             widest = std::max(widest, line);
             line = 0;
@@ -210,6 +220,7 @@ float Text::PreferredHeight() const {
 
 const TextInfo& Text::ForceMeshUpdate() {
     TextInfo info;
+    TextMeasurer* measurer = CurrentMeasurer();
     auto runs = richText_ ? RichText::Parse(text_) : std::vector<RichText::Run>{RichText::Run{text_}};
     float x = 0;
     float baseLine = -0.8f * fontSize_;
@@ -222,7 +233,7 @@ const TextInfo& Text::ForceMeshUpdate() {
             c.character = cp;
             c.lineNumber = line;
             c.baseLine = baseLine;
-            const float advance = cp == '\n' ? 0.0f : (IsWide(cp) ? size : size * 0.5f);
+            const float advance = Advance(measurer, font_, r, size, cp);
             c.bottomLeft = {x, baseLine - 0.2f * size};
             c.topRight = {x + advance, baseLine + 0.8f * size};
             c.isVisible = cp > 0x20 && cp != 0x7F && cp != 0xA0 && cp != 0x3000;

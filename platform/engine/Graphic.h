@@ -133,6 +133,16 @@ struct TextInfo {
     std::vector<Vector3> vertices;
 };
 
+// How texts measure characters. The engine's default (no measurer) is the simple measurement
+// above; a window backend installs one from its fonts (Engine::SetTextMeasurer) so that preferred
+// sizes, the text mesh and drawing agree. Advances are in the text's own units (font size units).
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    // The advance of one character of `fontName` (empty: the default font) at `size`.
+    virtual float Advance(std::string_view fontName, float size, bool bold, bool italic, char32_t character) = 0;
+};
+
 class Text : public Graphic {
 public:
     enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

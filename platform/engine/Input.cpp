@@ -29,10 +29,29 @@ void Input::PressKey(KeyCode k) {
     KeyUp(k);
 }
 void Input::TypeText(std::string utf8) { queue_.push_back({Event::Kind::Text, 0, {}, KeyCode::None, std::move(utf8)}); }
+void Input::Scroll(Vector2 delta) { queue_.push_back({Event::Kind::Scroll, 0, delta}); }
+void Input::MouseButtonDown(int button) {
+    if (button >= 1 && button <= 2) queue_.push_back({Event::Kind::ButtonDown, button});
+}
+void Input::MouseButtonUp(int button) {
+    if (button >= 1 && button <= 2) queue_.push_back({Event::Kind::ButtonUp, button});
+}
+void Input::SetComposition(std::string utf8) {
+    queue_.push_back({Event::Kind::Composition, 0, {}, KeyCode::None, std::move(utf8)});
+}
 
-bool Input::GetMouseButtonDown(int) const { return primaryDown_; }
-bool Input::GetMouseButtonUp(int) const { return primaryUp_; }
-bool Input::GetMouseButton(int) const { return primaryHeld_; }
+bool Input::GetMouseButtonDown(int button) const {
+    if (button == 0) return primaryDown_;
+    return button >= 1 && button <= 2 && buttons_[button - 1].down;
+}
+bool Input::GetMouseButtonUp(int button) const {
+    if (button == 0) return primaryUp_;
+    return button >= 1 && button <= 2 && buttons_[button - 1].up;
+}
+bool Input::GetMouseButton(int button) const {
+    if (button == 0) return primaryHeld_;
+    return button >= 1 && button <= 2 && (buttons_[button - 1].held || buttons_[button - 1].down);
+}
 bool Input::GetKeyDown(KeyCode k) const { return std::find(downThisFrame_.begin(), downThisFrame_.end(), k) != downThisFrame_.end(); }
 bool Input::GetKeyUp(KeyCode k) const { return std::find(upThisFrame_.begin(), upThisFrame_.end(), k) != upThisFrame_.end(); }
 bool Input::GetKey(KeyCode k) const {
@@ -50,6 +69,8 @@ void Input::BeginFrame() {
     downThisFrame_.clear();
     upThisFrame_.clear();
     inputString_.clear();
+    scrollDelta_ = {};
+    for (auto& b : buttons_) b.down = b.up = false;
     // Touches that ended last frame go; the rest are stationary until they move.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase == Touch::Phase::Ended; }),
                    touches_.end());
@@ -66,7 +87,26 @@ void Input::BeginFrame() {
             case Event::Kind::Up: ProcessPointer(e); break;
             case Event::Kind::KeyDown:
             case Event::Kind::KeyUp: ProcessKey(e); break;
-            case Event::Kind::Text: ProcessText(e.text); break;
+            case Event::Kind::Text:
+                composition_.clear();
+                ProcessText(e.text);
+                break;
+            case Event::Kind::Composition: composition_ = e.text; break;
+            case Event::Kind::ButtonDown:
+                buttons_[e.id - 1].down = buttons_[e.id - 1].held = true;
+                break;
+            case Event::Kind::ButtonUp:
+                buttons_[e.id - 1].up = true;
+                buttons_[e.id - 1].held = false;
+                break;
+            case Event::Kind::Scroll: {
+                scrollDelta_ = scrollDelta_ + e.position;
+                if (!enabled) break;
+                GameObject* over = Raycast(mousePosition_);
+                if (GameObject* target = GetEventHandler<IScrollHandler>(over))
+                    Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(e.position, mousePosition_); });
+                break;
+            }
         }
     }
 }

@@ -33,6 +33,7 @@ enum class KeyCode : std::int32_t {
     Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
     A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Delete = 127, UpArrow = 273, DownArrow = 274, RightArrow = 275, LeftArrow = 276,
+    RightShift = 303, LeftShift = 304, RightControl = 305, LeftControl = 306, RightAlt = 307, LeftAlt = 308,
 };
 
 struct PointerEventData {
@@ -66,6 +67,8 @@ struct IInitializePotentialDragHandler {
 struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData& e) = 0; };
 struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
 struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData& e) = 0; };
+// The mouse wheel over an object (delta in lines; +y away from the user).
+struct IScrollHandler { virtual ~IScrollHandler() = default; virtual void OnScroll(Vector2 delta, Vector2 position) = 0; };
 struct ISelectHandler { virtual ~ISelectHandler() = default; virtual void OnSelect() = 0; };
 struct IDeselectHandler { virtual ~IDeselectHandler() = default; virtual void OnDeselect() = 0; };
 // Typed text and editing keys for the selected object (input fields).
@@ -108,9 +111,19 @@ public:
     void PressKey(KeyCode key);
     // Typed characters for the selected input field; "\n" submits a single-line field.
     void TypeText(std::string utf8);
+    // The mouse wheel at the mouse position (delta in lines), routed to the first IScrollHandler
+    // up from the object under the mouse.
+    void Scroll(Vector2 delta);
+    // The other mouse buttons (1 right, 2 middle): state only; button 0 is pointer 0.
+    void MouseButtonDown(int button);
+    void MouseButtonUp(int button);
+    // The text being composed by an input method (empty when none), shown until it is committed
+    // with TypeText.
+    void SetComposition(std::string utf8);
 
     // ---- state of this frame ----------------------------------------------------------------
-    // The primary pointer (id 0) went down / up this frame, or is down.
+    // The primary pointer (id 0; button 0) or another mouse button went down / up this frame, or
+    // is down.
     bool GetMouseButtonDown(int button = 0) const;
     bool GetMouseButtonUp(int button = 0) const;
     bool GetMouseButton(int button = 0) const;
@@ -123,6 +136,13 @@ public:
     std::size_t TouchCount() const { return touches_.size(); }
     Touch GetTouch(std::size_t index) const { return index < touches_.size() ? touches_[index] : Touch{}; }
     const std::string& InputString() const { return inputString_; }
+    // The wheel's movement this frame.
+    Vector2 MouseScrollDelta() const { return scrollDelta_; }
+    const std::string& CompositionString() const { return composition_; }
+    // Shift, Control or Alt (either side) is held.
+    bool ShiftHeld() const { return GetKey(KeyCode::LeftShift) || GetKey(KeyCode::RightShift); }
+    bool ControlHeld() const { return GetKey(KeyCode::LeftControl) || GetKey(KeyCode::RightControl); }
+    bool AltHeld() const { return GetKey(KeyCode::LeftAlt) || GetKey(KeyCode::RightAlt); }
 
     // ---- UI event system ----------------------------------------------------------------------
     bool enabled = true;
@@ -145,7 +165,7 @@ public:
 
 private:
     struct Event {
-        enum class Kind { Down, Move, Up, KeyDown, KeyUp, Text } kind;
+        enum class Kind { Down, Move, Up, KeyDown, KeyUp, Text, Scroll, ButtonDown, ButtonUp, Composition } kind;
         int id = 0;
         Vector2 position;
         KeyCode key = KeyCode::None;
@@ -171,6 +191,11 @@ private:
     Vector2 mousePosition_;
     std::vector<Touch> touches_;
     std::string inputString_;
+    Vector2 scrollDelta_;
+    std::string composition_;
+    struct Buttons {
+        bool down = false, up = false, held = false;
+    } buttons_[2];
     Ref<GameObject> selected_;
 };
 

@@ -65,6 +65,22 @@ public:
     // pivot and triangles as index triples (shape-accurate hit tests use it; empty: a rectangle).
     std::vector<Vector2> vertices;
     std::vector<std::uint16_t> triangles;
+    // Nine-slice border in pixels (a Sliced image keeps these edges unstretched).
+    struct Border {
+        float left = 0, bottom = 0, right = 0, top = 0;
+    } border;
+    // An atlas sprite: the sprite holding the whole sheet and this sprite's rectangle in it (pixels,
+    // origin bottom-left). Null sheet: the sprite's own bytes are the whole picture.
+    std::shared_ptr<const Sprite> sheet;
+    Rect rect;
+};
+
+// A font file (TrueType or OpenType) as data; the window backend opens it at the sizes it needs.
+class Font : public Asset {
+public:
+    std::string_view KindName() const override { return "font"; }
+    std::string name;
+    std::vector<std::uint8_t> bytes;
 };
 
 // Sprites packed together, found by name.

@@ -120,6 +120,16 @@ void ScrollRect::CenterOn(const RectTransform& item) {
     SetContentAnchoredPosition(p);
 }
 
+void ScrollRect::OnScroll(Vector2 delta, Vector2) {
+    RectTransform* c = content.Get();
+    if (!c || dragging_) return;
+    const Vector2 now = c->AnchoredPosition();
+    Vector2 p{now.x - delta.x * scrollSensitivity, now.y - delta.y * scrollSensitivity};
+    p = p + CalculateOffset(p - now);
+    velocity_ = {};
+    SetContentAnchoredPosition(p);
+}
+
 bool ScrollRect::LocalPointer(const PointerEventData& e, Vector2& local) const {
     const RectTransform* v = View();
     return v && RectTransformUtility::ScreenPointToLocalPointInRectangle(*v, e.position, RectTransformUtility::EventCamera(*v), local);

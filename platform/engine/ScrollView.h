@@ -16,7 +16,8 @@ class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
     Ref<RectTransform> content;
@@ -26,6 +27,7 @@ public:
     float elasticity = 0.1f;
     bool inertia = true;
     float decelerationRate = 0.135f;
+    float scrollSensitivity = 20;  // pixels per line of the mouse wheel
     rk::Event<Vector2> onValueChanged;
 
     Vector2 Velocity() const { return velocity_; }
@@ -50,6 +52,9 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    // The wheel moves the content (down the list for a wheel turned towards the user), kept in
+    // range unless unrestricted; ignored while dragging.
+    void OnScroll(Vector2 delta, Vector2 position) override;
 
 protected:
     void OnLateUpdate() override;

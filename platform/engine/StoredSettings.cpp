@@ -41,6 +41,9 @@ std::filesystem::path StoredSettings::ProfilePath(const std::filesystem::path& d
 }
 
 void StoredSettings::Close() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
+    upsert_ = delete_ = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -65,7 +68,6 @@ bool StoredSettings::OpenFile(const std::filesystem::path& file, std::string& er
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    if (!Exec("PRAGMA synchronous=FULL", error)) return false;
     // The integrity check reads every page: it finds damage that a first read would miss.
     {
         Statement st;
@@ -81,6 +83,19 @@ bool StoredSettings::OpenFile(const std::filesystem::path& file, std::string& er
         }
     }
     if (!Exec(kSchema, error)) return false;
+    // The write-ahead log: a commit appends to it, and a committed write survives a crash of the
+    // program (the log is in the system's hands once the commit returns); NORMAL syncs at
+    // checkpoints, so a power cut may lose the latest writes but never damages the file.
+    if (!Exec("PRAGMA journal_mode=WAL", error) || !Exec("PRAGMA synchronous=NORMAL", error)) return false;
+    if (sqlite3_prepare_v3(db_,
+                           "INSERT INTO settings(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4) "
+                           "ON CONFLICT(key) DO UPDATE SET kind = ?2, int_value = ?3, text_value = ?4",
+                           -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(db_, "DELETE FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &delete_, nullptr) !=
+            SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
     Statement st;
     if (sqlite3_prepare_v2(db_, "SELECT key, kind, int_value, text_value FROM settings", -1, &st.s, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(db_);
@@ -178,51 +193,32 @@ void StoredSettings::OnWriteError(const std::string& what, int code) {
 
 bool StoredSettings::Write(std::string_view key, const Value* value) {
     if (!db_) return true;
-    std::string error;
-    if (!Exec("BEGIN IMMEDIATE", error)) {
-        OnWriteError(error, sqlite3_errcode(db_));
-        return false;
-    }
-    Statement st;
-    int rc;
+    // One statement is its own committed transaction.
+    sqlite3_stmt* st = value ? upsert_ : delete_;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (value) {
-        rc = sqlite3_prepare_v2(db_,
-                                "INSERT INTO settings(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4) "
-                                "ON CONFLICT(key) DO UPDATE SET kind = ?2, int_value = ?3, text_value = ?4",
-                                -1, &st.s, nullptr);
-        if (rc == SQLITE_OK) {
-            sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-            if (const auto* i = std::get_if<std::int32_t>(value)) {
-                sqlite3_bind_int(st.s, 2, 0);
-                sqlite3_bind_int64(st.s, 3, *i);
-                sqlite3_bind_null(st.s, 4);
-            } else {
-                const auto& s = std::get<std::string>(*value);
-                sqlite3_bind_int(st.s, 2, 1);
-                sqlite3_bind_null(st.s, 3);
-                sqlite3_bind_text(st.s, 4, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-            }
+        if (const auto* i = std::get_if<std::int32_t>(value)) {
+            sqlite3_bind_int(st, 2, 0);
+            sqlite3_bind_int64(st, 3, *i);
+            sqlite3_bind_null(st, 4);
+        } else {
+            const auto& s = std::get<std::string>(*value);
+            sqlite3_bind_int(st, 2, 1);
+            sqlite3_bind_null(st, 3);
+            sqlite3_bind_text(st, 4, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
         }
-    } else {
-        rc = sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?1", -1, &st.s, nullptr);
-        if (rc == SQLITE_OK) sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     }
-    if (rc == SQLITE_OK) rc = sqlite3_step(st.s);
+    const int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) {
         const std::string what = sqlite3_errmsg(db_);
-        const int code = sqlite3_errcode(db_);
-        std::string ignored;
-        Exec("ROLLBACK", ignored);
+        const int code = sqlite3_extended_errcode(db_) & 0xff;
+        sqlite3_reset(st);
         OnWriteError(what, code);
         return false;
     }
-    if (!Exec("COMMIT", error)) {
-        const int code = sqlite3_errcode(db_);
-        std::string ignored;
-        Exec("ROLLBACK", ignored);
-        OnWriteError(error, code);
-        return false;
-    }
+    sqlite3_reset(st);
     return true;
 }
 

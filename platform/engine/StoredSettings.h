@@ -17,6 +17,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -66,6 +67,8 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Value, std::less<>> values_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;  // prepared once per open file
+    sqlite3_stmt* delete_ = nullptr;
     std::filesystem::path file_;
     std::filesystem::path damagedCopy_;
     std::string lastError_;

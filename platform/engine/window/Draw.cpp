@@ -1,0 +1,582 @@
+// Drawing of the canvases: root canvases in sorting order (camera canvases like overlay ones, the
+// reverse of the hit-test order), each tree depth first with later siblings on top, rect masks
+// clipping their subtree (nested masks intersect).
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/Log.h"
+#include "platform/base/Text.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Graphic.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/window/Internal.h"
+
+namespace engine::window {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct Affine {
+    Quaternion r;
+    Vector3 s{1, 1, 1};
+    Vector3 t;
+    Vector3 Apply(Vector3 p) const { return t + r * Vector3::Scale(s, p); }
+    Affine Then(Vector3 localPos, Quaternion localRot, Vector3 localScale) const {
+        return {(r * localRot).Normalized(), Vector3::Scale(s, localScale), Apply(localPos)};
+    }
+};
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A rich-text colour ("#RRGGBB", "#RRGGBBAA" or a common name); false when not understood.
+bool ParseColor(std::string_view s, Color& out) {
+    if (!s.empty() && s[0] == '#' && (s.size() == 7 || s.size() == 9)) {
+        std::uint8_t b[4] = {0, 0, 0, 255};
+        for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+            const int hi = HexDigit(s[1 + i * 2]), lo = HexDigit(s[2 + i * 2]);
+            if (hi < 0 || lo < 0) return false;
+            b[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+        }
+        out = Color::FromBytes(b[0], b[1], b[2], b[3]);
+        return true;
+    }
+    static const std::pair<const char*, Color> names[] = {
+        {"white", {1, 1, 1, 1}}, {"black", {0, 0, 0, 1}}, {"red", {1, 0, 0, 1}},   {"green", {0, 0.5f, 0, 1}},
+        {"blue", {0, 0, 1, 1}},  {"yellow", {1, 1, 0, 1}}, {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"cyan", {0, 1, 1, 1}}, {"magenta", {1, 0, 1, 1}},
+    };
+    const std::string lower = rk::text::ToLowerAscii(s);
+    for (const auto& [name, c] : names)
+        if (lower == name) {
+            out = c;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+// One canvas tree.
+struct CanvasDrawer::Walk {
+    CanvasDrawer& d;
+    float screenH;
+    std::vector<SDL_Rect> clips;
+
+    SDL_FPoint ToSdl(Vector3 p) const { return {p.x, screenH - p.y}; }
+
+    // Corners of a local rectangle on screen: bottom-left, top-left, top-right, bottom-right.
+    struct Quad {
+        SDL_FPoint p[4];
+    };
+    Quad Corners(const Affine& w, float x0, float y0, float x1, float y1) const {
+        return {{ToSdl(w.Apply({x0, y0, 0})), ToSdl(w.Apply({x0, y1, 0})), ToSdl(w.Apply({x1, y1, 0})),
+                 ToSdl(w.Apply({x1, y0, 0}))}};
+    }
+
+    void SetClip() {
+        if (clips.empty()) {
+            SDL_RenderSetClipRect(d.renderer_, nullptr);
+            return;
+        }
+        const SDL_Rect& c = clips.back();
+        if (c.w <= 0 || c.h <= 0) {
+            // Nothing may draw: an empty rectangle would mean "no clipping" to SDL.
+            const SDL_Rect none{-10, -10, 1, 1};
+            SDL_RenderSetClipRect(d.renderer_, &none);
+        } else if (SDL_RenderSetClipRect(d.renderer_, &c) != 0) {
+            LogSdlError("SDL_RenderSetClipRect");
+        }
+    }
+
+    // A textured quad: uv (u0, v0) top-left to (u1, v1) bottom-right of the texture.
+    void DrawQuad(SDL_Texture* tex, float u0, float v0, float u1, float v1, const Quad& q, SDL_Color c) {
+        ++d.stats.quads;
+        const bool axisAligned = std::fabs(q.p[0].x - q.p[1].x) < 0.01f && std::fabs(q.p[1].y - q.p[2].y) < 0.01f &&
+                                 q.p[2].x >= q.p[1].x && q.p[0].y >= q.p[1].y;
+        int tw = 1, th = 1;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        if (axisAligned) {
+            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(tex, c.a);
+            // The white pixel stands for a plain colour: any part of it is all of it.
+            const SDL_Rect src = tex == d.white_ ? SDL_Rect{0, 0, 1, 1}
+                                                 : SDL_Rect{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                                                            static_cast<int>(std::lround(v0 * static_cast<float>(th))),
+                                                            static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw))),
+                                                            static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th)))};
+            const SDL_FRect dst{q.p[1].x, q.p[1].y, q.p[2].x - q.p[1].x, q.p[0].y - q.p[1].y};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+            if (SDL_RenderCopyF(d.renderer_, tex, &src, &dst) != 0) LogSdlError("SDL_RenderCopyF");
+            return;
+        }
+        SDL_Vertex v[4];
+        const float uv[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
+        for (int i = 0; i < 4; ++i) v[i] = {q.p[i], c, {uv[i][0], uv[i][1]}};
+        static const int idx[6] = {0, 1, 2, 0, 2, 3};
+        if (SDL_RenderGeometry(d.renderer_, tex, v, 4, idx, 6) != 0) LogSdlError("SDL_RenderGeometry");
+    }
+
+    // A quad given by a local rectangle and the texture rectangle it shows.
+    void DrawLocal(SDL_Texture* tex, const Affine& w, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                   float v1, SDL_Color c) {
+        if (x1 <= x0 || y1 <= y0) return;
+        DrawQuad(tex, u0, v0, u1, v1, Corners(w, x0, y0, x1, y1), c);
+    }
+
+    void Node(GameObject& go, const Affine& world, const Rect& rect, float canvasScaleRef) {
+        const bool masked = go.GetComponent<RectMask>() != nullptr;
+        if (masked) {
+            const Quad q = Corners(world, rect.x, rect.y, rect.x + rect.width, rect.y + rect.height);
+            float minx = q.p[0].x, maxx = q.p[0].x, miny = q.p[0].y, maxy = q.p[0].y;
+            for (const auto& p : q.p) {
+                minx = std::min(minx, p.x);
+                maxx = std::max(maxx, p.x);
+                miny = std::min(miny, p.y);
+                maxy = std::max(maxy, p.y);
+            }
+            SDL_Rect r{static_cast<int>(std::lround(minx)), static_cast<int>(std::lround(miny)), 0, 0};
+            r.w = static_cast<int>(std::lround(maxx)) - r.x;
+            r.h = static_cast<int>(std::lround(maxy)) - r.y;
+            if (!clips.empty()) {
+                SDL_Rect out{};
+                if (!SDL_IntersectRect(&clips.back(), &r, &out)) out = {0, 0, 0, 0};
+                r = out;
+            }
+            clips.push_back(r);
+            SetClip();
+        }
+        for (Graphic* g : go.GetComponents<Graphic>()) {
+            if (!g->IsActiveAndEnabled()) continue;
+            const Color col = g->GetColor();
+            const float alpha = g->EffectiveAlpha();
+            if (alpha <= 0) continue;
+            const SDL_Color c{ToByte(col.r), ToByte(col.g), ToByte(col.b), ToByte(alpha)};
+            if (auto* image = dynamic_cast<Image*>(g))
+                DrawImage(*image, world, rect, c, canvasScaleRef);
+            else if (auto* raw = dynamic_cast<RawImage*>(g))
+                DrawRaw(*raw, world, rect, c);
+            else if (auto* text = dynamic_cast<Text*>(g))
+                DrawText(*text, world, rect, col, alpha);
+        }
+        for (GameObject* child : go.Children()) {
+            if (!child->ActiveInHierarchy()) continue;
+            const Transform& t = child->GetTransform();
+            if (const RectTransform* rt = child->GetRectTransform())
+                Node(*child, world.Then(rt->LocalPositionIn(rect), t.LocalRotation(), t.LocalScale()), rt->GetRectIn(rect),
+                     canvasScaleRef);
+            else
+                Node(*child, world.Then(t.LocalPosition(), t.LocalRotation(), t.LocalScale()), Rect{}, canvasScaleRef);
+        }
+        if (masked) {
+            clips.pop_back();
+            SetClip();
+        }
+    }
+
+    // Texture and the texture rectangle (uv, top-down) of a sprite; the white pixel without one.
+    bool Source(const std::shared_ptr<Sprite>& sprite, SDL_Texture*& tex, float uv[4], float& pw, float& ph) {
+        uv[0] = 0;
+        uv[1] = 0;
+        uv[2] = 1;
+        uv[3] = 1;
+        if (!sprite) {
+            tex = d.white_;
+            pw = ph = 0;
+            return true;
+        }
+        const bool atlas = sprite->sheet != nullptr;
+        const Tex* t = d.TextureOf(atlas ? sprite->sheet : std::shared_ptr<const Sprite>(sprite));
+        if (!t) return false;  // missing or damaged: drawn as nothing
+        tex = t->texture;
+        pw = static_cast<float>(t->width);
+        ph = static_cast<float>(t->height);
+        if (atlas && sprite->rect.width > 0 && sprite->rect.height > 0) {
+            const float W = static_cast<float>(t->width), H = static_cast<float>(t->height);
+            uv[0] = sprite->rect.x / W;
+            uv[2] = (sprite->rect.x + sprite->rect.width) / W;
+            uv[1] = (H - sprite->rect.y - sprite->rect.height) / H;
+            uv[3] = (H - sprite->rect.y) / H;
+            pw = sprite->rect.width;
+            ph = sprite->rect.height;
+        }
+        return true;
+    }
+
+    void DrawImage(Image& img, const Affine& w, const Rect& r, SDL_Color c, float canvasPpu) {
+        SDL_Texture* tex = nullptr;
+        float uv[4];
+        float pw = 0, ph = 0;
+        const auto& sprite = img.GetSprite();
+        if (!Source(sprite, tex, uv, pw, ph)) return;
+        float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+        // Sprite pixels per canvas unit.
+        const float ppu = sprite && sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit / canvasPpu : 1.0f;
+        switch (sprite ? img.GetType() : (img.GetType() == Image::Type::Filled ? Image::Type::Filled : Image::Type::Simple)) {
+            case Image::Type::Simple: {
+                if (img.PreserveAspect() && pw > 0 && ph > 0 && r.width > 0 && r.height > 0) {
+                    const float aspect = pw / ph;
+                    if (r.width / r.height > aspect) {
+                        const float nw = r.height * aspect;
+                        x0 = r.x + (r.width - nw) * 0.5f;
+                        x1 = x0 + nw;
+                    } else {
+                        const float nh = r.width / aspect;
+                        y0 = r.y + (r.height - nh) * 0.5f;
+                        y1 = y0 + nh;
+                    }
+                }
+                DrawLocal(tex, w, x0, y0, x1, y1, uv[0], uv[1], uv[2], uv[3], c);
+                return;
+            }
+            case Image::Type::Sliced: DrawSliced(tex, uv, pw, ph, sprite->border, ppu, w, r, c); return;
+            case Image::Type::Tiled: DrawTiled(tex, uv, pw, ph, ppu, w, r, c); return;
+            case Image::Type::Filled: DrawFilled(img, tex, uv, w, r, c); return;
+        }
+    }
+
+    void DrawSliced(SDL_Texture* tex, const float uv[4], float pw, float ph, const Sprite::Border& b, float ppu, const Affine& w,
+                    const Rect& r, SDL_Color c) {
+        if (pw <= 0 || ph <= 0) return;
+        // Border widths in canvas units, shrunk together when the rectangle is smaller.
+        float l = b.left / ppu, rr = b.right / ppu, bo = b.bottom / ppu, t = b.top / ppu;
+        if (l + rr > r.width && l + rr > 0) {
+            const float k = r.width / (l + rr);
+            l *= k;
+            rr *= k;
+        }
+        if (bo + t > r.height && bo + t > 0) {
+            const float k = r.height / (bo + t);
+            bo *= k;
+            t *= k;
+        }
+        const float xs[4] = {r.x, r.x + l, r.x + r.width - rr, r.x + r.width};
+        const float ys[4] = {r.y, r.y + bo, r.y + r.height - t, r.y + r.height};
+        const float du = uv[2] - uv[0], dv = uv[3] - uv[1];
+        const float us[4] = {uv[0], uv[0] + du * b.left / pw, uv[2] - du * b.right / pw, uv[2]};
+        // v grows downward in the texture: the bottom border is at the end.
+        const float vs[4] = {uv[3], uv[3] - dv * b.bottom / ph, uv[1] + dv * b.top / ph, uv[1]};
+        for (int iy = 0; iy < 3; ++iy)
+            for (int ix = 0; ix < 3; ++ix)
+                DrawLocal(tex, w, xs[ix], ys[iy], xs[ix + 1], ys[iy + 1], us[ix], vs[iy + 1], us[ix + 1], vs[iy], c);
+    }
+
+    void DrawTiled(SDL_Texture* tex, const float uv[4], float pw, float ph, float ppu, const Affine& w, const Rect& r,
+                   SDL_Color c) {
+        const float tw = pw / ppu, th = ph / ppu;
+        if (tw <= 0 || th <= 0 || (r.width / tw) * (r.height / th) > 4096) {
+            DrawLocal(tex, w, r.x, r.y, r.x + r.width, r.y + r.height, uv[0], uv[1], uv[2], uv[3], c);  // too many tiles: stretched
+            return;
+        }
+        for (float y = r.y; y < r.y + r.height - 0.001f; y += th) {
+            const float y1 = std::min(y + th, r.y + r.height);
+            const float fy = (y1 - y) / th;
+            for (float x = r.x; x < r.x + r.width - 0.001f; x += tw) {
+                const float x1 = std::min(x + tw, r.x + r.width);
+                const float fx = (x1 - x) / tw;
+                // Tiles start at the bottom-left corner; cut tiles keep their bottom-left part.
+                DrawLocal(tex, w, x, y, x1, y1, uv[0], uv[3] - (uv[3] - uv[1]) * fy, uv[0] + (uv[2] - uv[0]) * fx, uv[3], c);
+            }
+        }
+    }
+
+    void DrawFilled(const Image& img, SDL_Texture* tex, const float uv[4], const Affine& w, const Rect& r, SDL_Color c) {
+        const float a = img.FillAmount();
+        if (a <= 0) return;
+        const float du = uv[2] - uv[0], dv = uv[3] - uv[1];
+        switch (img.GetFillMethod()) {
+            case Image::FillMethod::Horizontal: {
+                const bool fromRight = img.FillOrigin() == 1;
+                const float x0 = fromRight ? r.x + r.width * (1 - a) : r.x, x1 = fromRight ? r.x + r.width : r.x + r.width * a;
+                const float u0 = fromRight ? uv[2] - du * a : uv[0], u1 = fromRight ? uv[2] : uv[0] + du * a;
+                DrawLocal(tex, w, x0, r.y, x1, r.y + r.height, u0, uv[1], u1, uv[3], c);
+                return;
+            }
+            case Image::FillMethod::Vertical: {
+                const bool fromTop = img.FillOrigin() == 1;
+                const float y0 = fromTop ? r.y + r.height * (1 - a) : r.y, y1 = fromTop ? r.y + r.height : r.y + r.height * a;
+                const float v0 = fromTop ? uv[1] : uv[3] - dv * a, v1 = fromTop ? uv[1] + dv * a : uv[3];
+                DrawLocal(tex, w, r.x, y0, r.x + r.width, y1, uv[0], v0, uv[2], v1, c);
+                return;
+            }
+            default: DrawRadial(img, tex, uv, w, r, c); return;
+        }
+    }
+
+    // A radial fill as a fan of triangles from its centre over the part of the rectangle swept.
+    void DrawRadial(const Image& img, SDL_Texture* tex, const float uv[4], const Affine& w, const Rect& r, SDL_Color c) {
+        if (r.width <= 0 || r.height <= 0) return;
+        const int o = ((img.FillOrigin() % 4) + 4) % 4;
+        Vector2 centre;
+        float lo = 0, range = 360;  // the swept interval [lo, lo + range], degrees, counter-clockwise
+        const float X0 = r.x, Y0 = r.y, X1 = r.x + r.width, Y1 = r.y + r.height;
+        switch (img.GetFillMethod()) {
+            case Image::FillMethod::Radial90: {
+                const Vector2 corners[4] = {{X0, Y0}, {X0, Y1}, {X1, Y1}, {X1, Y0}};
+                const float los[4] = {0, -90, 180, 90};
+                centre = corners[o];
+                lo = los[o];
+                range = 90;
+                break;
+            }
+            case Image::FillMethod::Radial180: {
+                const Vector2 mids[4] = {{(X0 + X1) / 2, Y0}, {X0, (Y0 + Y1) / 2}, {(X0 + X1) / 2, Y1}, {X1, (Y0 + Y1) / 2}};
+                const float los[4] = {0, -90, 180, 90};
+                centre = mids[o];
+                lo = los[o];
+                range = 180;
+                break;
+            }
+            default: {
+                const float starts[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+                centre = {(X0 + X1) / 2, (Y0 + Y1) / 2};
+                lo = starts[o];
+                range = 360;
+                break;
+            }
+        }
+        const float sweep = range * img.FillAmount();
+        const bool cw = img.FillClockwise();
+        // Angles from the start in the sweep's direction: start, end and every corner between.
+        const float start = (cw && range < 360) ? lo + range : lo;
+        std::vector<float> steps{0, sweep};
+        const Vector2 rectCorners[4] = {{X0, Y0}, {X0, Y1}, {X1, Y1}, {X1, Y0}};
+        for (const Vector2& k : rectCorners) {
+            const float dx = k.x - centre.x, dy = k.y - centre.y;
+            if (std::fabs(dx) < 1e-4f && std::fabs(dy) < 1e-4f) continue;
+            float ang = std::atan2(dy, dx) * 180 / kPi;
+            float rel = cw ? start - ang : ang - start;
+            rel = std::fmod(std::fmod(rel, 360.0f) + 360.0f, 360.0f);
+            if (rel > 0 && rel < sweep) steps.push_back(rel);
+        }
+        std::sort(steps.begin(), steps.end());
+        auto boundary = [&](float rel) {
+            const float ang = (cw ? start - rel : start + rel) * kPi / 180;
+            const float dx = std::cos(ang), dy = std::sin(ang);
+            float t = 1e9f;
+            if (dx > 1e-6f) t = std::min(t, (X1 - centre.x) / dx);
+            if (dx < -1e-6f) t = std::min(t, (X0 - centre.x) / dx);
+            if (dy > 1e-6f) t = std::min(t, (Y1 - centre.y) / dy);
+            if (dy < -1e-6f) t = std::min(t, (Y0 - centre.y) / dy);
+            if (t > 1e8f) t = 0;
+            return Vector2{centre.x + dx * t, centre.y + dy * t};
+        };
+        auto vertex = [&](Vector2 p) {
+            const float fx = (p.x - X0) / r.width, fy = (p.y - Y0) / r.height;
+            SDL_Vertex v;
+            v.position = ToSdl(w.Apply({p.x, p.y, 0}));
+            v.color = c;
+            v.tex_coord = {uv[0] + (uv[2] - uv[0]) * fx, uv[3] - (uv[3] - uv[1]) * fy};
+            return v;
+        };
+        std::vector<SDL_Vertex> verts;
+        verts.push_back(vertex(centre));
+        for (float s : steps) verts.push_back(vertex(boundary(s)));
+        std::vector<int> idx;
+        for (std::size_t i = 1; i + 1 < verts.size(); ++i) {
+            idx.push_back(0);
+            idx.push_back(static_cast<int>(i));
+            idx.push_back(static_cast<int>(i + 1));
+        }
+        if (idx.empty()) return;
+        ++d.stats.quads;
+        if (SDL_RenderGeometry(d.renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                               static_cast<int>(idx.size())) != 0)
+            LogSdlError("SDL_RenderGeometry");
+    }
+
+    void DrawRaw(const RawImage& raw, const Affine& w, const Rect& r, SDL_Color c) {
+        SDL_Texture* tex = nullptr;
+        float uv[4];
+        float pw = 0, ph = 0;
+        if (!Source(raw.Texture(), tex, uv, pw, ph)) return;
+        const Rect u = raw.UvRect();
+        // The uv rectangle has its origin at the bottom-left; SDL cannot repeat, so it is clamped.
+        const float u0 = std::clamp(u.x, 0.0f, 1.0f), u1 = std::clamp(u.x + u.width, 0.0f, 1.0f);
+        const float v0 = std::clamp(1 - (u.y + u.height), 0.0f, 1.0f), v1 = std::clamp(1 - u.y, 0.0f, 1.0f);
+        const float du = uv[2] - uv[0], dv = uv[3] - uv[1];
+        DrawLocal(tex, w, r.x, r.y, r.x + r.width, r.y + r.height, uv[0] + du * u0, uv[1] + dv * v0, uv[0] + du * u1,
+                  uv[1] + dv * v1, c);
+    }
+
+    void DrawText(Text& text, const Affine& w, const Rect& r, Color base, float alpha);
+};
+
+void CanvasDrawer::Walk::DrawText(Text& text, const Affine& w, const Rect& r, Color base, float alpha) {
+    if (text.GetText().empty()) return;
+    ++d.stats.texts;
+    // Pixels per canvas unit on screen (the canvas scale, lossy for rotated texts).
+    const Vector3 e0 = w.Apply({0, 0, 0}), e1 = w.Apply({1, 0, 0});
+    const float scale = std::max(0.01f, std::hypot(e1.x - e0.x, e1.y - e0.y));
+    const auto runs = text.RichTextEnabled() ? RichText::Parse(text.GetText()) : std::vector<RichText::Run>{{text.GetText()}};
+    const float lineH = text.FontSize() * text.LineSpacing();
+
+    struct Piece {
+        TTF_Font* font;
+        std::string_view s;
+        SDL_Color color;
+    };
+    std::vector<std::vector<Piece>> lines(1);
+    for (const auto& run : runs) {
+        const float size = run.size > 0 ? run.size : text.FontSize();
+        Color col = base;
+        float runAlpha = alpha;
+        if (!run.color.empty()) {
+            Color parsed;
+            if (ParseColor(run.color, parsed)) {
+                col = parsed;
+                runAlpha = alpha * parsed.a;
+            }
+        }
+        const SDL_Color sc{ToByte(col.r), ToByte(col.g), ToByte(col.b), ToByte(runAlpha)};
+        const int px = std::max(1, static_cast<int>(std::lround(size * scale)));
+        TTF_Font* font = d.fonts_.Get(text.FontName(), px, run.bold, run.italic);
+        if (!font) return;  // no font at all: logged once, drawn as nothing
+        std::string_view rest(run.text);
+        while (true) {
+            const auto nl = rest.find('\n');
+            lines.back().push_back({font, rest.substr(0, nl), sc});
+            if (nl == std::string_view::npos) break;
+            lines.emplace_back();
+            rest = rest.substr(nl + 1);
+        }
+    }
+    // Handed-back vertices (arched text) draw glyph by glyph where the mesh puts them.
+    const TextInfo& info = text.GetTextInfo();
+    const auto& shown = text.DisplayedVertices();
+    const bool moved = !shown.empty() && shown.size() == info.vertices.size() && shown != info.vertices;
+
+    const int ax = static_cast<int>(text.Alignment()) % 3, ay = static_cast<int>(text.Alignment()) / 3;
+    const float totalH = static_cast<float>(lines.size()) * lineH;
+    const float top = r.y + r.height - (r.height - totalH) * (ay * 0.5f);  // local y of the first line's top
+    int visibleIndex = 0;
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        float lineW = 0;
+        for (const auto& p : lines[li])
+            for (std::size_t i = 0; i < p.s.size();)
+                if (const FontCache::Glyph* g = d.fonts_.GetGlyph(p.font, rk::text::DecodeUtf8(p.s, i)))
+                    lineW += static_cast<float>(g->advance) / scale;
+        float x = r.x + (r.width - lineW) * (ax * 0.5f);
+        const float baseline = top - static_cast<float>(li) * lineH - 0.8f * text.FontSize();
+        for (const auto& p : lines[li]) {
+            const int ascent = TTF_FontAscent(p.font);
+            for (std::size_t i = 0; i < p.s.size();) {
+                const char32_t cp = rk::text::DecodeUtf8(p.s, i);
+                const FontCache::Glyph* g = d.fonts_.GetGlyph(p.font, cp);
+                const float adv = g ? static_cast<float>(g->advance) / scale : 0;
+                const bool visible = cp > 0x20 && cp != 0x7F && cp != 0xA0 && cp != 0x3000;
+                if (g && g->texture) {
+                    ++d.stats.glyphs;
+                    const float gw = static_cast<float>(g->width) / scale, gh = static_cast<float>(g->height) / scale;
+                    const float gtop = baseline + static_cast<float>(ascent) / scale;
+                    Quad q = Corners(w, x, gtop - gh, x + gw, gtop);
+                    if (moved && visible && static_cast<std::size_t>(visibleIndex * 4 + 3) < shown.size()) {
+                        // The mesh's quad for this character, local to the rectangle's top-left.
+                        const Vector3* v = &shown[static_cast<std::size_t>(visibleIndex) * 4];
+                        for (int k = 0; k < 4; ++k) q.p[k] = ToSdl(w.Apply({r.x + v[k].x, r.y + r.height + v[k].y, 0}));
+                    }
+                    SDL_SetTextureColorMod(g->texture, p.color.r, p.color.g, p.color.b);
+                    SDL_SetTextureAlphaMod(g->texture, p.color.a);
+                    DrawQuad(g->texture, 0, 0, 1, 1, q, p.color);
+                    --d.stats.quads;
+                }
+                if (visible) ++visibleIndex;
+                x += adv;
+            }
+        }
+    }
+}
+
+CanvasDrawer::CanvasDrawer(SDL_Renderer* renderer, FontCache& fonts) : renderer_(renderer), fonts_(fonts) {
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!white_) {
+        LogSdlError("SDL_CreateTexture");
+        return;
+    }
+    const Uint32 px = 0xFFFFFFFFu;
+    if (SDL_UpdateTexture(white_, nullptr, &px, 4) != 0) LogSdlError("SDL_UpdateTexture");
+    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+}
+
+CanvasDrawer::~CanvasDrawer() {
+    for (auto& [k, v] : textures_)
+        if (v.second.texture) SDL_DestroyTexture(v.second.texture);
+    if (white_) SDL_DestroyTexture(white_);
+}
+
+const CanvasDrawer::Tex* CanvasDrawer::TextureOf(const std::shared_ptr<const Sprite>& sprite) {
+    auto it = textures_.find(sprite.get());
+    if (it != textures_.end()) {
+        if (!it->second.first.expired()) return it->second.second.texture ? &it->second.second : nullptr;
+        if (it->second.second.texture) SDL_DestroyTexture(it->second.second.texture);  // a new sprite at a reused address
+        textures_.erase(it);
+    }
+    Tex tex;
+    const std::string label = !sprite->Path().empty() ? sprite->Path() : (sprite->name.empty() ? "(unnamed sprite)" : sprite->name);
+    if (sprite->bytes.empty()) {
+        LogOnce("image:" + label, "sprite '" + label + "' has no picture; drawn as nothing");
+    } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(sprite->bytes.data(), static_cast<int>(sprite->bytes.size()));
+        SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+        if (!surface) {
+            LogOnce("image:" + label, "sprite '" + label + "' could not be decoded (" + SDL_GetError() + "); drawn as nothing");
+        } else {
+            tex.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            tex.width = surface->w;
+            tex.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (!tex.texture)
+                LogSdlError("SDL_CreateTextureFromSurface");
+            else
+                SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    auto& slot = textures_[sprite.get()];
+    slot = {sprite, tex};
+    return slot.second.texture ? &slot.second : nullptr;
+}
+
+void CanvasDrawer::Draw(Engine& engine) {
+    stats = {};
+    // Now and then the textures of sprites that are gone are released.
+    if (++frames_ % 600 == 0) {
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            if (it->second.first.expired()) {
+                if (it->second.second.texture) SDL_DestroyTexture(it->second.second.texture);
+                it = textures_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    std::vector<Canvas*> roots;
+    for (Canvas* c : engine.ActiveCanvases())
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas() && c->renderMode != Canvas::RenderMode::WorldSpace) roots.push_back(c);
+    // Lowest first: the hit test's order reversed (ties keep the order of enabling).
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrderForHits() < b->SortingOrderForHits(); });
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) LogSdlError("SDL_GetRendererOutputSize");
+    for (Canvas* canvas : roots) {
+        GameObject& go = canvas->GetGameObject();
+        RectTransform* rt = go.GetRectTransform();
+        if (!rt) continue;
+        const Transform& t = go.GetTransform();
+        Walk walk{*this, static_cast<float>(h), {}};
+        const float ppu = canvas->referencePixelsPerUnit > 0 ? canvas->referencePixelsPerUnit : 100;
+        walk.Node(go, Affine{t.Rotation(), t.LossyScale(), t.Position()}, rt->GetRect(), ppu);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+}  // namespace engine::window

@@ -1,0 +1,116 @@
+#pragma once
+// The backend's parts behind WindowBackend (SDL types stay inside this folder).
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Graphic.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/window/Window.h"
+
+namespace engine {
+class Engine;
+class Sprite;
+class Font;
+class AudioClip;
+}  // namespace engine
+
+namespace engine::window {
+
+// Logs a failed SDL call with SDL_GetError and counts it.
+void LogSdlError(const char* what);
+int SdlErrorCount();
+// Logs a message once per key (a missing or damaged asset).
+void LogOnce(const std::string& key, const std::string& message);
+
+// Fonts opened at pixel sizes and their glyphs as textures; also the engine's text measurement.
+class FontCache : public TextMeasurer {
+public:
+    FontCache(Engine& engine, std::string defaultFontPath);
+    ~FontCache() override;
+    void SetRenderer(SDL_Renderer* r) { renderer_ = r; }
+    float Advance(std::string_view fontName, float size, bool bold, bool italic, char32_t character) override;
+
+    struct Glyph {
+        SDL_Texture* texture = nullptr;  // white; null for an empty glyph
+        int width = 0, height = 0;       // of the texture (the font's line height)
+        int advance = 0;
+    };
+    // The font for a text's font name at a pixel size with a style; null when none can be opened.
+    TTF_Font* Get(std::string_view fontName, int pixelSize, bool bold, bool italic);
+    const Glyph* GetGlyph(TTF_Font* font, char32_t cp);
+    void Clear();
+
+private:
+    struct FontData {
+        std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    };
+    const FontData* Data(std::string_view fontName);
+    Engine& engine_;
+    SDL_Renderer* renderer_ = nullptr;
+    std::string defaultPath_;
+    std::shared_ptr<const std::vector<std::uint8_t>> defaultBytes_;
+    bool defaultTried_ = false;
+    std::map<std::string, FontData, std::less<>> data_;  // by font name ("" = default)
+    std::map<std::tuple<const void*, int, int>, TTF_Font*> fonts_;
+    std::map<std::pair<TTF_Font*, char32_t>, Glyph> glyphs_;
+};
+
+// Draws the root canvases of an engine.
+class CanvasDrawer {
+public:
+    CanvasDrawer(SDL_Renderer* renderer, FontCache& fonts);
+    ~CanvasDrawer();
+    void Draw(Engine& engine);
+    WindowBackend::Stats stats;
+
+    struct Tex {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+    // The texture of a sprite's picture (its sheet's for an atlas sprite), decoded once.
+    const Tex* TextureOf(const std::shared_ptr<const Sprite>& sprite);
+
+private:
+    struct Walk;
+    SDL_Renderer* renderer_;
+    FontCache& fonts_;
+    SDL_Texture* white_ = nullptr;
+    std::uint64_t frames_ = 0;
+    std::unordered_map<const Sprite*, std::pair<std::weak_ptr<const Sprite>, Tex>> textures_;
+    friend struct Walk;
+};
+
+// Plays the engine's audio sources with SDL_mixer.
+class AudioOutput {
+public:
+    AudioOutput();
+    ~AudioOutput();
+    bool Open();
+    bool IsOpen() const { return open_; }
+    void Update(Engine& engine);
+
+private:
+    Mix_Chunk* ChunkOf(const std::shared_ptr<AudioClip>& clip);
+    struct SourceState {
+        int channel = -1;
+        std::uint64_t serial = 0;
+        std::uint64_t oneShotSerial = 0;
+        bool paused = false;
+        bool seen = false;
+    };
+    bool open_ = false;
+    std::unordered_map<const AudioClip*, std::pair<std::weak_ptr<AudioClip>, Mix_Chunk*>> chunks_;
+    std::map<std::uint64_t, SourceState> sources_;
+};
+
+}  // namespace engine::window

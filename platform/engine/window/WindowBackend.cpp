@@ -1,0 +1,415 @@
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/base/Log.h"
+#include "platform/base/Text.h"
+#include "platform/content/ContentSource.h"
+#include "platform/engine/ContentProvider.h"
+#include "platform/engine/Controls.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/window/Internal.h"
+
+namespace engine::window {
+
+namespace {
+int gErrors = 0;
+std::mutex gLogMutex;
+std::set<std::string> gLogged;
+}  // namespace
+
+void LogSdlError(const char* what) {
+    ++gErrors;
+    rk::Log::Error("{}{} failed: {}", rk::Log::Prefix("Window", "SDL"), what, SDL_GetError());
+}
+int SdlErrorCount() { return gErrors; }
+
+void LogOnce(const std::string& key, const std::string& message) {
+    {
+        std::lock_guard lock(gLogMutex);
+        if (!gLogged.insert(key).second) return;
+    }
+    rk::Log::Error("{}{}", rk::Log::Prefix("Window", "Assets"), message);
+}
+
+// SDL key codes to the engine's; None for keys the engine does not name.
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;  // the device's back key
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_LALT: return KeyCode::LeftAlt;
+        case SDLK_RALT: return KeyCode::RightAlt;
+        default: return KeyCode::None;
+    }
+}
+
+struct WindowBackend::Impl {
+    Engine* engine = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<FontCache> fonts;
+    std::unique_ptr<CanvasDrawer> drawer;
+    std::unique_ptr<AudioOutput> audio;
+    bool software = false;
+    int vsync = -1;
+    int sleepTimeout = 0;
+    bool pausedByMinimise = false;
+    bool textInput = false;
+    int width = 0, height = 0;  // drawable pixels
+    std::map<SDL_FingerID, int> fingers;  // SDL finger -> engine pointer id (1, 2, ...)
+    struct PendingMove {
+        int id = -1;
+        Vector2 at;
+    } move;
+    bool audioDevicesListed = false;
+
+    ~Impl() {
+        if (engine && engine->GetTextMeasurer() == fonts.get()) engine->SetTextMeasurer(nullptr);
+        if (engine && engine->GetBackend()) engine->SetBackend(nullptr);
+        drawer.reset();
+        fonts.reset();
+        audio.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (textInput) SDL_StopTextInput();
+        TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+
+    // Window pixels (SDL: origin top-left) to the engine's screen (origin bottom-left, drawable
+    // pixels on high-DPI screens).
+    Vector2 ToScreen(float x, float y) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        const float sx = ww > 0 ? static_cast<float>(width) / static_cast<float>(ww) : 1.0f;
+        const float sy = wh > 0 ? static_cast<float>(height) / static_cast<float>(wh) : 1.0f;
+        return {x * sx, static_cast<float>(height) - y * sy};
+    }
+
+    void UpdateScreen() {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) {
+            LogSdlError("SDL_GetRendererOutputSize");
+            SDL_GetWindowSize(window, &w, &h);
+        }
+        if (w <= 0 || h <= 0) return;
+        float dpi = 0;
+        const int display = SDL_GetWindowDisplayIndex(window);
+        if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0)) dpi = 96;
+        Device& device = engine->GetDevice();
+        if (w != width || h != height || device.ScreenWidth() != w || device.ScreenHeight() != h) {
+            width = w;
+            height = h;
+            device.SetScreen(w, h, dpi);
+        }
+    }
+
+    void FlushMove() {
+        if (move.id < 0) return;
+        engine->GetInput().PointerMove(move.id, move.at);
+        move.id = -1;
+    }
+    // Consecutive moves of one pointer become one: the hit test runs once for them, never across
+    // a press or a release.
+    void QueueMove(int id, Vector2 at) {
+        if (move.id >= 0 && move.id != id) FlushMove();
+        move = {id, at};
+    }
+
+    int FingerId(SDL_FingerID f, bool create) {
+        auto it = fingers.find(f);
+        if (it != fingers.end()) return it->second;
+        if (!create) return -1;
+        int id = 1;
+        while (std::any_of(fingers.begin(), fingers.end(), [&](const auto& kv) { return kv.second == id; })) ++id;
+        fingers[f] = id;
+        return id;
+    }
+
+    void Handle(const SDL_Event& e) {
+        Input& input = engine->GetInput();
+        switch (e.type) {
+            case SDL_QUIT: engine->Quit(); break;
+            case SDL_APP_WILLENTERBACKGROUND: engine->SetApplicationPause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: engine->SetApplicationPause(false); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: UpdateScreen(); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (!engine->IsPaused()) {
+                            pausedByMinimise = true;
+                            engine->SetApplicationPause(true);
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        if (pausedByMinimise) {
+                            pausedByMinimise = false;
+                            engine->SetApplicationPause(false);
+                        }
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                FlushMove();
+                if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) {
+                    const int button = e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                    if (e.type == SDL_MOUSEBUTTONDOWN)
+                        input.MouseButtonDown(button);
+                    else
+                        input.MouseButtonUp(button);
+                    break;
+                }
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    input.PointerDown(0, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                else
+                    input.PointerUp(0, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                QueueMove(0, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const Vector2 at = ToScreen(e.tfinger.x * static_cast<float>(WindowW()), e.tfinger.y * static_cast<float>(WindowH()));
+                const int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                if (id < 0) break;
+                if (e.type == SDL_FINGERMOTION) {
+                    QueueMove(id, at);
+                    break;
+                }
+                FlushMove();
+                if (e.type == SDL_FINGERDOWN) {
+                    input.PointerDown(id, at);
+                } else {
+                    input.PointerUp(id, at);
+                    fingers.erase(e.tfinger.fingerId);
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                const KeyCode k = MapKey(e.key.keysym.sym);
+                if (k == KeyCode::None) break;
+                FlushMove();
+                if (e.type == SDL_KEYDOWN)
+                    input.KeyDown(k);
+                else
+                    input.KeyUp(k);
+                break;
+            }
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                FlushMove();
+                {
+                    const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                    input.Scroll({e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+                }
+                break;
+            case SDL_TEXTEDITING:
+                if (SelectedTakesText()) input.SetComposition(e.edit.text);
+                break;
+            case SDL_TEXTINPUT:
+                FlushMove();
+                if (SelectedTakesText()) input.TypeText(e.text.text);
+                break;
+            case SDL_AUDIODEVICEADDED:
+            case SDL_AUDIODEVICEREMOVED:
+                // The devices present at start-up are announced once; later changes reset the output.
+                if (audioDevicesListed && !e.adevice.iscapture) engine->GetDevice().audioConfigurationChanged.Invoke(true);
+                break;
+            default: break;
+        }
+    }
+
+    int WindowW() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return w;
+    }
+    int WindowH() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return h;
+    }
+
+    bool SelectedTakesText() const {
+        GameObject* selected = engine->GetInput().CurrentSelected();
+        return selected && selected->GetComponent<InputField>() != nullptr;
+    }
+};
+
+WindowBackend::WindowBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+WindowBackend::~WindowBackend() = default;
+
+std::string WindowBackend::DefaultContentDir() {
+    if (const char* src = std::getenv("RK_SOURCE_DIR"); src && *src) {
+        const std::filesystem::path p = std::filesystem::path(src) / "content" / "sample";
+        if (std::filesystem::exists(p)) return p.string();
+    }
+    return RK_SAMPLE_CONTENT_DIR;
+}
+
+bool WindowBackend::HasDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver && std::string_view(driver) != "x11" && std::string_view(driver) != "wayland") return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+int WindowBackend::NoDisplayExitCode() {
+    const char* require = std::getenv("RK_REQUIRE_DISPLAY");
+    return require && std::string_view(require) == "1" ? 1 : 77;
+}
+
+std::unique_ptr<WindowBackend> WindowBackend::Open(Engine& engine, const WindowOptions& options, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::unique_ptr<WindowBackend> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    if (!HasDisplay()) return fail("no display (DISPLAY is not set); run under a desktop session or Xvfb (xvfb-run)");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest pixel
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");    // synthesised mouse events are recognised and skipped
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        const std::string why = std::string("SDL could not open the display: ") + SDL_GetError();
+        SDL_Quit();
+        return fail(why);
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->engine = &engine;
+    impl->software = options.software;
+    if (TTF_Init() != 0) LogSdlError("TTF_Init");
+    if ((IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) == 0) LogSdlError("IMG_Init");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                    options.height, flags);
+    if (!impl->window) return fail(std::string("SDL could not open a window: ") + SDL_GetError());
+    const Uint32 rflags = options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, rflags | SDL_RENDERER_TARGETTEXTURE);
+    if (!impl->renderer && !options.software) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) return fail(std::string("SDL could not make a renderer: ") + SDL_GetError());
+    if (SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND) != 0) LogSdlError("SDL_SetRenderDrawBlendMode");
+
+    std::string dir = options.contentDir.empty() ? DefaultContentDir() : options.contentDir;
+    impl->fonts = std::make_unique<FontCache>(engine, (std::filesystem::path(dir) / "Fonts" / "DejaVuSans.ttf").string());
+    impl->fonts->SetRenderer(impl->renderer);
+    impl->drawer = std::make_unique<CanvasDrawer>(impl->renderer, *impl->fonts);
+    engine.SetTextMeasurer(impl->fonts.get());
+    if (options.audio) {
+        impl->audio = std::make_unique<AudioOutput>();
+        if (!impl->audio->Open()) impl->audio.reset();
+    }
+    impl->UpdateScreen();
+    engine.GetDevice().SetOperatingSystem(std::string(SDL_GetPlatform()));
+    engine.GetDevice().SetMultiTouch(SDL_GetNumTouchDevices() > 0);
+    return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(impl)));
+}
+
+void WindowBackend::PollEvents(Engine& engine) {
+    Impl& m = *impl_;
+    m.engine = &engine;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) m.Handle(e);
+    m.FlushMove();
+    m.audioDevicesListed = true;
+    // Typing is on while an input field is selected (shows the on-screen keyboard where there is one).
+    const bool wantText = m.SelectedTakesText();
+    if (wantText != m.textInput) {
+        m.textInput = wantText;
+        if (wantText)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+}
+
+void WindowBackend::BeginFrame(Engine& engine) {
+    Impl& m = *impl_;
+    const int vsync = engine.VSyncCount() > 0 ? 1 : 0;
+    if (vsync != m.vsync) {
+        m.vsync = vsync;
+        if (SDL_RenderSetVSync(m.renderer, vsync) != 0 && !m.software) LogSdlError("SDL_RenderSetVSync");
+    }
+    const int sleep = engine.GetDevice().SleepTimeout();
+    if (sleep != m.sleepTimeout) {
+        m.sleepTimeout = sleep;
+        if (sleep == -1)
+            SDL_DisableScreenSaver();  // -1: keep the screen on
+        else
+            SDL_EnableScreenSaver();
+    }
+    m.UpdateScreen();
+    if (SDL_SetRenderDrawColor(m.renderer, 24, 26, 32, 255) != 0) LogSdlError("SDL_SetRenderDrawColor");
+    if (SDL_RenderClear(m.renderer) != 0) LogSdlError("SDL_RenderClear");
+}
+
+void WindowBackend::Draw(Engine& engine) {
+    impl_->drawer->Draw(engine);
+    if (impl_->audio) impl_->audio->Update(engine);
+}
+
+void WindowBackend::Present(Engine&) { SDL_RenderPresent(impl_->renderer); }
+
+bool WindowBackend::PacesFrames() const { return impl_->vsync > 0 && !impl_->software; }
+
+std::vector<std::uint8_t> WindowBackend::ReadPixels(int& width, int& height) {
+    width = height = 0;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(impl_->renderer, &w, &h) != 0) {
+        LogSdlError("SDL_GetRendererOutputSize");
+        return {};
+    }
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4) != 0) {
+        LogSdlError("SDL_RenderReadPixels");
+        return {};
+    }
+    width = w;
+    height = h;
+    return out;
+}
+
+WindowBackend::Stats WindowBackend::LastStats() const { return impl_->drawer->stats; }
+int WindowBackend::Errors() const { return SdlErrorCount(); }
+std::uint32_t WindowBackend::WindowId() const { return SDL_GetWindowID(impl_->window); }
+bool WindowBackend::AudioOpen() const { return impl_->audio && impl_->audio->IsOpen(); }
+
+void InstallSampleContent(Engine& engine, const std::string& contentDir) {
+    const std::string dir = contentDir.empty() ? WindowBackend::DefaultContentDir() : contentDir;
+    engine.GetResources().SetProvider(
+        std::make_shared<ContentResourceProvider>(std::make_shared<content::DirectorySource>(dir)));
+}
+
+}  // namespace engine::window

@@ -1,0 +1,264 @@
+// The demo scene drawn in a 640 x 360 window against a reference picture in the repository.
+// Tolerance: at most 8 per channel on at least 99.5 % of the pixels (font rasterising and
+// blending may differ slightly between SDL builds). RK_UPDATE_REFERENCE=1 rewrites the reference;
+// on a failure the actual picture and the difference are written next to the temporary folder's
+// "rakmoor-window-test" and their paths printed.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Graphic.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/window/tests/WindowTestKit.h"
+
+namespace engine::window::testing {
+namespace {
+
+std::filesystem::path Reference() {
+    const char* src = std::getenv("RK_SOURCE_DIR");
+    return std::filesystem::path(src ? src : ".") / "platform/engine/window/tests/reference/EngineDemo.png";
+}
+
+bool SavePng(const std::vector<std::uint8_t>& rgba, int w, int h, const std::filesystem::path& path) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), w, h, 32, w * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    const bool ok = IMG_SavePNG(s, path.string().c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool LoadPng(const std::filesystem::path& path, std::vector<std::uint8_t>& rgba, int& w, int& h) {
+    SDL_Surface* s = IMG_Load(path.string().c_str());
+    if (!s) return false;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!c) return false;
+    w = c->w;
+    h = c->h;
+    rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4,
+                    static_cast<const std::uint8_t*>(c->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(c->pitch),
+                    static_cast<std::size_t>(w) * 4);
+    SDL_FreeSurface(c);
+    return true;
+}
+
+TEST(WindowPixels, DemoSceneMatchesTheReference) {
+    RK_NEED_DISPLAY();
+    DemoWindow win;
+    ASSERT_TRUE(win.backend) << win.error;
+    win.FrameAndPresent();
+    win.Frame();
+    int w = 0, h = 0;
+    const auto actual = win.backend->ReadPixels(w, h);
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 360);
+    const auto stats = win.backend->LastStats();
+    EXPECT_GT(stats.quads, 20);  // panel slices, rows, button, field
+    EXPECT_GT(stats.glyphs, 40);
+
+    const char* update = std::getenv("RK_UPDATE_REFERENCE");
+    if (update && std::string_view(update) == "1") {
+        std::filesystem::create_directories(Reference().parent_path());
+        ASSERT_TRUE(SavePng(actual, w, h, Reference())) << SDL_GetError();
+        GTEST_SKIP() << "reference rewritten: " << Reference();
+    }
+    std::vector<std::uint8_t> expected;
+    int ew = 0, eh = 0;
+    ASSERT_TRUE(LoadPng(Reference(), expected, ew, eh)) << "no reference at " << Reference() << " (RK_UPDATE_REFERENCE=1 writes it)";
+    ASSERT_EQ(ew, w);
+    ASSERT_EQ(eh, h);
+    std::vector<std::uint8_t> diff(actual.size(), 255);
+    std::size_t bad = 0;
+    for (std::size_t i = 0; i < actual.size(); i += 4) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(actual[i + c]) - int(expected[i + c])));
+        for (int c = 0; c < 3; ++c) diff[i + c] = static_cast<std::uint8_t>(std::min(255, worst * 8));
+        if (worst > 8) ++bad;
+    }
+    const std::size_t pixels = actual.size() / 4;
+    const bool ok = bad * 1000 <= pixels * 5;
+    if (!ok) {
+        const auto dir = std::filesystem::temp_directory_path() / "rakmoor-window-test";
+        std::filesystem::create_directories(dir);
+        SavePng(actual, w, h, dir / "EngineDemo.actual.png");
+        SavePng(diff, w, h, dir / "EngineDemo.diff.png");
+        ADD_FAILURE() << bad << " of " << pixels << " pixels differ by more than 8; actual and difference in " << dir;
+    }
+}
+
+// A sprite whose bytes are not a picture is logged once and drawn as nothing; the rest of the
+// frame is drawn.
+TEST(WindowPixels, DamagedImageDrawsNothing) {
+    RK_NEED_DISPLAY();
+    DemoWindow win(false, false);
+    ASSERT_TRUE(win.backend) << win.error;
+    GameObject& root = GameObject::Create("Canvas");
+    root.MakeRect();
+    root.AddComponent<Canvas>();
+    auto broken = std::make_shared<Sprite>();
+    broken->name = "broken";
+    broken->bytes = {1, 2, 3, 4};
+    GameObject& a = root.CreateChild("A");
+    a.MakeRect().SetSizeDelta({100, 100});
+    a.AddComponent<Image>().SetSprite(broken);
+    GameObject& b = root.CreateChild("B");
+    b.MakeRect().SetSizeDelta({20, 20});
+    b.AddComponent<Image>().SetColor(Color::FromBytes(255, 0, 0));
+    win.Frame();
+    win.Frame();
+    int w = 0, h = 0;
+    const auto px = win.backend->ReadPixels(w, h);
+    ASSERT_EQ(w, 640);
+    auto at = [&](int x, int y) { return &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4]; };
+    EXPECT_EQ(at(320, 180)[0], 255);  // the red square in the middle
+    EXPECT_EQ(at(320, 180)[1], 0);
+    EXPECT_EQ(at(280, 180)[0], 24);  // the broken image: background
+    EXPECT_EQ(win.backend->LastStats().quads, 1);
+}
+
+// A 4 x 4 picture: red top-left, green top-right, blue bottom-left, white bottom-right quarters.
+std::shared_ptr<Sprite> QuarterSheet() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* px = static_cast<std::uint8_t*>(s->pixels);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* p = px + y * s->pitch + x * 4;
+            const bool right = x >= 2, bottom = y >= 2;
+            const std::uint8_t c[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+            const int q = (bottom ? 2 : 0) + (right ? 1 : 0);
+            p[0] = c[q][0];
+            p[1] = c[q][1];
+            p[2] = c[q][2];
+            p[3] = 255;
+        }
+    std::vector<std::uint8_t> buffer(8192);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    IMG_SavePNG_RW(s, rw, 0);
+    buffer.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = "quarters";
+    sprite->width = sprite->height = 4;
+    sprite->bytes = std::move(buffer);
+    return sprite;
+}
+
+// Probes of the image kinds: a horizontal fill, a radial fill, an atlas sprite's rectangle, a raw
+// image's uv rectangle and two nested masks.
+TEST(WindowPixels, ImageKindsAndNestedMasks) {
+    RK_NEED_DISPLAY();
+    DemoWindow win(false, false);
+    ASSERT_TRUE(win.backend) << win.error;
+    GameObject& root = GameObject::Create("Canvas");
+    root.MakeRect();
+    root.AddComponent<Canvas>();
+    auto place = [](GameObject& parent, const char* name, Vector2 at, Vector2 size) -> GameObject& {
+        GameObject& go = parent.CreateChild(name);
+        RectTransform& rt = go.MakeRect();
+        rt.SetSizeDelta(size);
+        rt.SetPosition({at.x, at.y, 0});
+        return go;
+    };
+    Image& bar = place(root, "Bar", {100, 300}, {100, 40}).AddComponent<Image>();
+    bar.SetType(Image::Type::Filled);
+    bar.SetFillMethod(Image::FillMethod::Horizontal);
+    bar.SetFillAmount(0.5f);
+    Image& rightBar = place(root, "RightBar", {100, 200}, {100, 40}).AddComponent<Image>();
+    rightBar.SetType(Image::Type::Filled);
+    rightBar.SetFillMethod(Image::FillMethod::Horizontal);
+    rightBar.SetFillOrigin(1);  // from the right
+    rightBar.SetFillAmount(0.5f);
+    Image& dial = place(root, "Dial", {300, 250}, {100, 100}).AddComponent<Image>();
+    dial.SetType(Image::Type::Filled);
+    dial.SetFillMethod(Image::FillMethod::Radial360);
+    dial.SetFillAmount(0.25f);  // from the bottom, clockwise: the bottom-left quarter
+    auto sheet = QuarterSheet();
+    auto green = std::make_shared<Sprite>();
+    green->sheet = sheet;
+    green->rect = {2, 2, 2, 2};  // origin bottom-left: the top-right quarter
+    place(root, "Atlas", {500, 300}, {40, 40}).AddComponent<Image>().SetSprite(green);
+    RawImage& raw = place(root, "Raw", {500, 150}, {40, 40}).AddComponent<RawImage>();
+    raw.SetTexture(sheet);
+    raw.SetUvRect({0, 0, 0.5f, 0.5f});  // the bottom-left quarter
+    GameObject& outer = place(root, "Outer", {150, 100}, {100, 100});
+    outer.AddComponent<RectMask>();
+    GameObject& inner = place(outer, "Inner", {200, 100}, {100, 100});
+    inner.AddComponent<RectMask>();
+    place(inner, "Big", {150, 100}, {300, 300}).AddComponent<Image>().SetColor(Color::FromBytes(255, 0, 0));
+    win.Frame();
+    win.Frame();
+    int w = 0, h = 0;
+    const auto px = win.backend->ReadPixels(w, h);
+    ASSERT_EQ(w, 640);
+    // Engine points (origin bottom-left) to the colour there.
+    auto at = [&](int x, int y) {
+        const std::uint8_t* p = &px[(static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const std::array<int, 3> bg{24, 26, 32}, white{255, 255, 255}, red{255, 0, 0}, greenC{0, 255, 0}, blue{0, 0, 255};
+    EXPECT_EQ(at(75, 300), white);
+    EXPECT_EQ(at(125, 300), bg);
+    EXPECT_EQ(at(75, 200), bg);
+    EXPECT_EQ(at(125, 200), white);
+    EXPECT_EQ(at(275, 225), white);
+    EXPECT_EQ(at(325, 225), bg);
+    EXPECT_EQ(at(275, 275), bg);
+    EXPECT_EQ(at(325, 275), bg);
+    EXPECT_EQ(at(500, 300), greenC);
+    EXPECT_EQ(at(500, 150), blue);
+    EXPECT_EQ(at(175, 100), red);  // inside both masks
+    EXPECT_EQ(at(125, 100), bg);   // inside the outer only
+    EXPECT_EQ(at(225, 100), bg);   // inside the inner only
+}
+
+// A text whose mesh vertices were handed back draws where the vertices say (arched text).
+TEST(WindowPixels, HandedBackTextVerticesMoveTheGlyphs) {
+    RK_NEED_DISPLAY();
+    DemoWindow win(false, false);
+    ASSERT_TRUE(win.backend) << win.error;
+    GameObject& root = GameObject::Create("Canvas");
+    root.MakeRect();
+    root.AddComponent<Canvas>();
+    GameObject& go = root.CreateChild("Text");
+    RectTransform& rt = go.MakeRect();
+    rt.SetSizeDelta({200, 60});
+    rt.SetPosition({320, 250, 0});
+    Text& text = go.AddComponent<Text>();
+    text.SetText("WW");
+    text.SetFontSize(40);
+    // The mean height of the lit pixels, in SDL rows.
+    auto litRow = [&] {
+        win.Frame();
+        int w = 0, h = 0;
+        const auto px = win.backend->ReadPixels(w, h);
+        double sum = 0;
+        int n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4] > 128) {
+                    sum += y;
+                    ++n;
+                }
+        return n > 50 ? sum / n : -1.0;
+    };
+    const double before = litRow();
+    ASSERT_GT(before, 0);
+    std::vector<Vector3> moved = text.ForceMeshUpdate().vertices;
+    ASSERT_EQ(moved.size(), 8u);
+    for (auto& v : moved) v.y -= 100;
+    text.UpdateVertexData(moved);
+    const double after = litRow();
+    EXPECT_NEAR(after - before, 100, 15);
+}
+
+}  // namespace
+}  // namespace engine::window::testing
