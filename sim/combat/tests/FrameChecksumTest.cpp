@@ -8,9 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "sim/model/CharacterBuffOps.h"
-#include "sim/model/CharacterUtilities.h"
-#include "sim/model/EffectUtilities.h"
+#include "sim/combat/CharacterBuffOps.h"
+#include "sim/combat/CharacterBuffs.h"
+#include "sim/combat/CharacterOps.h"
+#include "sim/combat/CharacterSkillOps.h"
+#include "sim/combat/CharacterUtilities.h"
+#include "sim/combat/EffectPool.h"
+#include "sim/combat/EffectUtilities.h"
 #include "sim/combat/tests/CombatFixture.h"
 #include "tables/BuffTables.h"
 #include "tables/SkillTables.h"
@@ -82,13 +86,13 @@ struct Scenario {
                 p.BattleData.State = State::Normal;
                 f.Add(e, p);
             }
-            C(e).SetTeam(f, teams[i]);
+            Sim::SetTeam(f, C(e), teams[i]);
             units.push_back(e);
         }
         f.Add(units[0], Sim::Leader{});
         Sim::Player& p = *f.Get<Sim::Player>(units[0]);
-        p.PilotSkill1.Set(f, Sim::SkillType::Unknown, 501, 1, 1);
-        p.PilotSkill2.Set(f, Sim::SkillType::Unknown, 502, 1, 1);
+        Sim::Set(f, p.PilotSkill1, Sim::SkillType::Unknown, 501, 1, 1);
+        Sim::Set(f, p.PilotSkill2, Sim::SkillType::Unknown, 502, 1, 1);
         p.PilotSkill1.Count = 1;
     }
     ~Scenario() { Tables::Clear(); }
@@ -102,48 +106,48 @@ struct Scenario {
         const EntityRef a = units[0], b = units[1], c = units[2], d = units[3];
         switch (t) {
             case 1:
-                C(a).AddBuff(f, BT::MoveSpeedUp, a, NullableFP(FP(4)), FP::FromRaw(19660), 11, 0, 40);
-                C(a).AddBuff(f, BT::MoveSpeedDown, c, NullableFP(FP(2)), FP::FromRaw(-26214), 12, 0, 41);
-                C(c).AddBuff(f, BT::Stun, a, NullableFP(FP(1)), FP::Zero, 13, 0, 42);
-                C(c).AddBuff(f, BT::Silence, b, NullableFP(), FP::Zero, 14, 2, 0);
-                C(d).AddBuff(f, BT::BonusHP, d, NullableFP(), FP::FromRaw(6553), 15, 0, 43);
+                Sim::AddBuff(f, C(a), BT::MoveSpeedUp, a, NullableFP(FP(4)), FP::FromRaw(19660), 11, 0, 40);
+                Sim::AddBuff(f, C(a), BT::MoveSpeedDown, c, NullableFP(FP(2)), FP::FromRaw(-26214), 12, 0, 41);
+                Sim::AddBuff(f, C(c), BT::Stun, a, NullableFP(FP(1)), FP::Zero, 13, 0, 42);
+                Sim::AddBuff(f, C(c), BT::Silence, b, NullableFP(), FP::Zero, 14, 2, 0);
+                Sim::AddBuff(f, C(d), BT::BonusHP, d, NullableFP(), FP::FromRaw(6553), 15, 0, 43);
                 Sim::Utilities::CreateEffect(f, 7, b, V(1, 2), FP::One, FP(3), a, false, false);
                 break;
             case 5:
-                C(c).Cleanse(f);
+                Sim::Cleanse(f, C(c));
                 break;
             case 8:
-                C(b).AddBuff(f, BT::Root, c, NullableFP(FP(6)), FP::Zero, 16, 0, 44);
-                C(b).AddBuff(f, BT::Stun, b, NullableFP(FP(6)), FP::Zero, 17, 0, 45);
+                Sim::AddBuff(f, C(b), BT::Root, c, NullableFP(FP(6)), FP::Zero, 16, 0, 44);
+                Sim::AddBuff(f, C(b), BT::Stun, b, NullableFP(FP(6)), FP::Zero, 17, 0, 45);
                 break;
             case 10:
                 f.Get<Sim::Player>(b)->BattleData.State = State::Knockdown;
-                C(b).SetBuffsOnBattleState(f, State::Knockdown);
+                Sim::SetBuffsOnBattleState(f, C(b), State::Knockdown);
                 break;
             case 12: {
                 Sim::CharacterBuff* buff = nullptr;
-                if (C(a).TryGetBuff(f, BT::MoveSpeedUp, buff)) {
+                if (Sim::TryGetBuff(f, C(a), BT::MoveSpeedUp, buff)) {
                     Sim::CharacterBuffOps::ChangeBuff(f, *buff, BT::MoveSpeedDown, 46, NullableFP(FP(3)), FP::FromRaw(-6553));
                 }
                 break;
             }
             case 15:
                 f.Get<Sim::Player>(b)->BattleData.State = State::Normal;
-                C(b).SetBuffsOnBattleState(f, State::Normal);
+                Sim::SetBuffsOnBattleState(f, C(b), State::Normal);
                 break;
             case 18:
-                C(a).RemoveBuff(f, BT::MoveSpeedDown, c);
-                f.Global()->Effects.RemoveEffectByType(7, a);
+                Sim::RemoveBuff(f, C(a), BT::MoveSpeedDown, c);
+                Sim::RemoveEffectByType(f.Global()->Effects, 7, a);
                 break;
             case 20:
-                C(a).MigrateTeamLeader(f, a, 1);
-                C(c).AddBuff(f, BT::Root, d, NullableFP(FP(9)), FP::Zero, 18, 0, 47);
+                Sim::MigrateTeamLeader(f, C(a), a, 1);
+                Sim::AddBuff(f, C(c), BT::Root, d, NullableFP(FP(9)), FP::Zero, 18, 0, 47);
                 break;
             case 25:
                 f.Destroy(c);  // removing the character ends its buffs
                 break;
             case 30:
-                C(b).RemoveAllBuffs(f);
+                Sim::RemoveAllBuffs(f, C(b));
                 break;
             default:
                 break;
@@ -152,22 +156,22 @@ struct Scenario {
         for (const EntityRef e : units) {
             if (!f.Exists(e) || f.IsDestroyPending(e)) continue;
             Sim::Character& ch = C(e);
-            ch.MoveSpeed = ch.GetMoveSpeedMultiplier(f) + ch.GetBonusHPMultiplier(f);
-            ch.InBattle = ch.IsStunned(f) || ch.IsUnderHardCrowdControl(f);
-            ch.LootingLock = ch.IsMoveable(f) && ch.IsCollidable(f, &C(a));
-            ch.HealKitLock = ch.IsEnemyTeam(f, a) && ch.IsVisible(f, a);
+            ch.MoveSpeed = Sim::GetMoveSpeedMultiplier(f, ch) + Sim::GetBonusHPMultiplier(f, ch);
+            ch.InBattle = Sim::IsStunned(f, ch) || Sim::IsUnderHardCrowdControl(f, ch);
+            ch.LootingLock = Sim::IsMoveable(f, ch) && Sim::IsCollidable(f, ch, &C(a));
+            ch.HealKitLock = Sim::IsEnemyTeam(f, ch, a) && Sim::IsVisible(f, ch, a);
         }
         if (Sim::Player* p = f.TryGet<Sim::Player>(a)) {
-            p->PilotSkill1.Update(f);
-            p->PilotSkill2.Update(f);
+            Sim::Update(f, p->PilotSkill1);
+            Sim::Update(f, p->PilotSkill2);
             if (t == 6) p->PilotSkill2.DecreaseCooldownByTime(FP::One);
-            if (t == 22) p->PilotSkill1.Upgrade(f);
-            p->IsAiming = p->PilotSkill1.IsTotallyUsable(f, C(a));
-            const SkillTableRow* row = p->PilotSkill1.GetRowWithFallback();
+            if (t == 22) Sim::Upgrade(f, p->PilotSkill1);
+            p->IsAiming = Sim::IsTotallyUsable(f, p->PilotSkill1, C(a));
+            const SkillTableRow* row = Sim::GetRowWithFallback(p->PilotSkill1);
             FP angle, distance;
-            if (row && C(a).TryGetAutoAimData(f, *row, std::nullopt, angle, distance)) {
+            if (row && Sim::TryGetAutoAimData(f, C(a), *row, std::nullopt, angle, distance)) {
                 p->AimingAngle = angle;
-                p->AimingDistance = p->PilotSkill2.GetAimingDistance(f, V(-4, -2), angle, distance);
+                p->AimingDistance = Sim::GetAimingDistance(f, p->PilotSkill2, V(-4, -2), angle, distance);
             }
             std::int32_t players = 0, teams = 0;
             Sim::Utilities::GetRemainCount(f, players, teams);
