@@ -3,6 +3,8 @@
 # 1. The deterministic simulation path (platform/lockstep and sim/, without their tests and
 #    benchmarks) holds no floating-point type. A display conversion that needs one is marked
 #    on its line with "display-float".
+# 2. The data model (sim/model, its tests included) includes no header of the libraries of the
+#    rules above it (sim/combat, sim/flow, sim/abilities): those register hooks with it instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -11,6 +13,15 @@ if [ -n "$files" ]; then
   hits=$(grep -nwE 'float|double|long double|float_t|double_t' $files | grep -v 'display-float' || true)
   if [ -n "$hits" ]; then
     echo "floating-point types on the simulation path:"
+    echo "$hits"
+    status=1
+  fi
+fi
+model=$(find sim/model -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null || true)
+if [ -n "$model" ]; then
+  hits=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]sim/(combat|flow|abilities)/' $model || true)
+  if [ -n "$hits" ]; then
+    echo "sim/model includes a header of a higher simulation library:"
     echo "$hits"
     status=1
   fi

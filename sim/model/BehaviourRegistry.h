@@ -16,10 +16,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/lockstep/Frame.h"
 
@@ -70,7 +73,10 @@ public:
 
     // Adds the class under an explicit key. Registration belongs to static initialisation: once
     // Get has built the shared instances, a further registration would change behaviour mid-match,
-    // so it is refused (false, with an error line), as is a null factory.
+    // so it is refused (false, with an error line), as is a null factory. The registered classes
+    // of one base all carry different numbers: a second class under a key already taken throws
+    // std::logic_error naming both (the first stays), so a build with two behaviours for one
+    // number stops at start-up instead of picking one by initialisation order.
     static bool AddKey(std::int32_t key, std::string_view className, Factory make) {
         if (!make) {
             rk::Log::Error("{}no factory for {} under key {}", rk::Log::Prefix("BehaviourTable", "Add"), className, key);
@@ -80,6 +86,13 @@ public:
             rk::Log::Error("{}{} registered under key {} after the behaviours were built; it is left out",
                            rk::Log::Prefix("BehaviourTable", "Add"), className, key);
             return false;
+        }
+        for (const Entry& entry : Entries()) {
+            if (entry.Key != key) continue;
+            const std::string message = rk::net::Format("{0}{1} and {2} are both registered under key {3}",
+                                                        rk::Log::Prefix("BehaviourTable", "Add"), entry.ClassName, className, key);
+            rk::Log::Error("{}", message);
+            throw std::logic_error(message);
         }
         Entries().push_back(Entry{key, className, make});
         return true;
@@ -101,22 +114,12 @@ private:
     }
 };
 
-// Key -> one fresh instance of each registered class derived from T (T itself excluded). A later
-// registration with the same key replaces the earlier one; that is logged as a warning naming
-// both classes, since two behaviours for one number is a mistake in the behaviour code.
+// Key -> one fresh instance of each registered class derived from T (T itself excluded); the
+// keys are distinct (BehaviourTable::AddKey refuses a second class under a key).
 template <typename T>
 std::map<std::int32_t, std::unique_ptr<T>> MakeEventInstanceDictionary() {
     std::map<std::int32_t, std::unique_ptr<T>> dictionary;
-    std::map<std::int32_t, std::string_view> names;
-    for (const auto& entry : BehaviourTable<T>::Entries()) {
-        auto [it, added] = names.try_emplace(entry.Key, entry.ClassName);
-        if (!added) {
-            rk::Log::Warning("{}{} replaces {} under key {}", rk::Log::Prefix("Utilities", "MakeEventInstanceDictionary"),
-                             entry.ClassName, it->second, entry.Key);
-            it->second = entry.ClassName;
-        }
-        dictionary[entry.Key] = entry.Make();
-    }
+    for (const auto& entry : BehaviourTable<T>::Entries()) dictionary.emplace(entry.Key, entry.Make());
     return dictionary;
 }
 

@@ -8,8 +8,8 @@
 //     class Buff2000101 : public Buff { ... };
 //     RK_REGISTER_BUFF(Buff2000101, 2000101);
 // The registry is built from the registrations the first time Buff::Get runs and never changes
-// afterwards; of two registrations under one number the later one wins (with a warning: two
-// behaviours for one number is a mistake in the behaviour code). A type without a registered
+// afterwards; two registrations under one number stop the program at start-up (two behaviours
+// for one number is a mistake in the behaviour code). A type without a registered
 // class has no behaviour, and its hooks are skipped.
 //
 // A registration in a static library is kept only when the linker keeps its object file: a

@@ -14,8 +14,6 @@
 #include "sim/model/Fields.h"
 #include "sim/model/Records.h"
 
-struct SkillTableRow;  // tables/SkillTables.h
-
 namespace Sim {
 
 class Frame;
@@ -68,11 +66,9 @@ struct CharacterBuff {
     RK_RECORD_COMMON(CharacterBuff);
 };
 
-// A skill slot of a player or an NPC. Its rules (CharacterSkillOps.cpp) read the slot's
-// SkillTable row, whose key is ID x 10 + Grade, and ask the skill's script (Sim::Skill) whether
-// it may be used; an id without a script is always allowed.
-struct Character;
-
+// A skill slot of a player or an NPC. Its rules (sim/combat/CharacterSkillOps.h) read the
+// slot's SkillTable row, whose key is ID x 10 + Grade, and ask the skill's script (Sim::Skill)
+// whether it may be used; an id without a script is always allowed.
 struct CharacterSkill {
     static constexpr std::int32_t HashSeed = 107;
     static constexpr std::string_view TypeName = "Sim.CharacterSkill";
@@ -103,64 +99,24 @@ struct CharacterSkill {
     std::int32_t GradeIDWithFallback() const { return MakeGradeID(ID, Grade > 1 ? Grade : 1); }
     std::int32_t GetGradeID(std::int32_t grade) const { return grade > 0 ? MakeGradeID(ID, grade) : GradeIDWithFallback(); }
 
-    // ---- building and changing the slot ----
-    // Stores the fields, then UpdateSpec(f, true).
-    void Set(Frame& f, Sim::SkillType type, std::int32_t id, std::int32_t grade, std::int32_t level);
-    // Swaps the skill (pilot scripts): UpdateSpec(f, true).
-    void SetID(Frame& f, std::int32_t id);
-    // A grade change keeps the old CooldownTime: UpdateSpec(f, false).
-    void SetGrade(Frame& f, std::int32_t grade);
-    void Upgrade(Frame& f);
-    void SetAimingPivotEntity(Frame& f, lockstep::EntityRef entity);
-    // An empty slot (ID < 1) clears its cooldowns and charging. Otherwise, when the GradeID row
-    // exists: MaxCount, UseCount and AutoChargingCooldownTime from the row's Count and
-    // AutoChargeCooldown, and with cacheCooldown CooldownTime from its Cooldown. Without the row
-    // nothing changes. Count is never set here.
-    void UpdateSpec(Frame& f, bool cacheCooldown);
+    // The slot's rules that read the tables or the frame (its settings from the skill table,
+    // the per-tick cooldown, the script's answers, the aim cut by walls) are free functions of
+    // the combat library taking the slot (sim/combat/CharacterSkillOps.h).
 
-    // ---- lookups (the loaded SkillTable; none before it loads) ----
-    const ::SkillTableRow* GetRow() const;
-    // GetRow, else the row of GradeIDWithFallback.
-    const ::SkillTableRow* GetRowWithFallback() const;
-    // The row of gradeId alone.
-    static const ::SkillTableRow* GetRowWithFallback(std::int32_t gradeId);
-
-    // ---- tests ----
     // Not empty, cooldown run out (0 or below), and a charge held when the slot uses charges.
-    bool IsReady() const;
-    // The script's answers for GetRow (passed as it is, also when missing); true without a script.
-    bool IsEffectable(Frame& f, const Character& character) const;
-    bool IsAvailable(Frame& f, const Character& character) const;
-    // IsReady, IsEffectable, IsAvailable in that order, stopping at the first false.
-    bool IsTotallyUsable(Frame& f, const Character& character) const;
+    bool IsReady() const { return ID >= 1 && Cooldown <= lockstep::FP::Zero && !(UseCount && Count < 1); }
     bool IsMaxAutoChargingCount() const { return Count >= MaxCount; }
-
-    // ---- per tick and script adjustments ----
-    // Cooldown runs down by dt / CooldownTime (and keeps falling below 0); a slot that is empty
-    // or has no CooldownTime is held at 0. A charge slot below MaxCount also runs its charge
-    // progress down and regains one charge when it reaches 0 (at most one per tick).
-    void Update(Frame& f);
     // The cooldown runs time seconds faster; nothing when CooldownTime is 0.
-    void DecreaseCooldownByTime(lockstep::FP time);
+    void DecreaseCooldownByTime(lockstep::FP time) {
+        if (CooldownTime != lockstep::FP::Zero) Cooldown -= time / CooldownTime;
+    }
     // Exactly time seconds of cooldown remain; nothing when CooldownTime is 0.
-    void SetCooldownByTime(lockstep::FP time);
+    void SetCooldownByTime(lockstep::FP time) {
+        if (CooldownTime != lockstep::FP::Zero) Cooldown = time / CooldownTime;
+    }
     // time seconds until the next charge; nothing when AutoChargingCooldownTime is 0.
-    void SetAutoChargingCooldownByTime(lockstep::FP time);
-
-    // ---- aiming ----
-    // The length to which walls cut an aim of length distance from position toward GetUp(angle),
-    // probed by the row's RaycastType against the walls above its MarkerWallType. A slot without
-    // its row, and an unknown RaycastType, give distance unchanged. Throws std::logic_error when
-    // the match's asset database lacks the map (its walls would be missing).
-    lockstep::FP GetAimingDistance(Frame& f, lockstep::FPVector2 position, lockstep::FP angle, lockstep::FP distance) const;
-    // The physics layers that stop the aim of a MarkerWallType value: the walls above it.
-    static constexpr std::int32_t WallLayerMask(std::int32_t markerWallType) {
-        switch (markerWallType) {
-            case 0: return 0x13800;  // 11, 12, 13 and 16
-            case 1: return 0x1800;   // 11 and 12
-            case 2: return 0x800;    // 11
-            default: return 0;       // High passes over every wall
-        }
+    void SetAutoChargingCooldownByTime(lockstep::FP time) {
+        if (AutoChargingCooldownTime != lockstep::FP::Zero) AutoChargingCooldown = time / AutoChargingCooldownTime;
     }
 
     static constexpr auto Fields() {
@@ -198,10 +154,7 @@ struct Effect {
                           RK_FIELD(Effect, TargetEntity), RK_FIELD(Effect, CreatedTime),  RK_FIELD(Effect, Rotation),
                           RK_FIELD(Effect, Time),         RK_FIELD(Effect, Position)};
     }
-    // A Time of at most raw 64 stands for Consts::EffectMaxTime.
-    lockstep::FP DestroyedTime() const;
-    // The globals' ElapsedTime has reached DestroyedTime (the view hides the effect from then).
-    bool IsTimeOut(const Frame& f) const;
+    // Its lifetime (DestroyedTime, IsTimeOut) is the combat library's (sim/combat/EffectPool.h).
 
     RK_RECORD_COMMON(Effect);
 };
@@ -227,31 +180,17 @@ struct EffectPool {
 
     using EffectCallbackDelegate = std::function<void(Effect&)>;
 
-    // Writes a record at WriteIndex; a full ring first drops its oldest record.
-    void AddEffect(std::int16_t effectId, std::int32_t effectType, lockstep::FPVector2 position, lockstep::FP rotation,
-                   lockstep::FP createdTime, lockstep::FP time, lockstep::EntityRef source, lockstep::EntityRef target,
-                   bool isBuffEffect, bool keepOnParentDestroyed);
-    // Removes the oldest record with this id by moving the oldest record into its slot (the order
-    // of the rest changes; no gap is left). Id 0, or an id not in the ring, changes nothing.
-    void RemoveEffectById(std::int32_t effectId);
-    void RemoveEffectsByBuff(const CharacterBuff& buff) { RemoveEffectById(buff.EffectId); }
-    // Removes the oldest record of this type from this source; only that one.
-    void RemoveEffectByType(std::int32_t effectType, lockstep::EntityRef source);
-    // Removes the oldest record that is not a buff effect and is at least Consts::EffectMaxTime
-    // old (its own Time is not consulted): at most one record per call.
-    void CleanupTimeOutEffects(const Frame& f);
-    // Calls callback with a copy of each record in use, oldest first; an empty callback is skipped.
-    void ForEach(const EffectCallbackDelegate& callback) const;
+    // Adding, removing, expiring and walking the records are the combat library's
+    // (sim/combat/EffectPool.h); the ring's bounds are the record's own.
+
     // The number of records in use, clamped to the ring's capacity.
     std::int32_t InUse() const { return Count < 0 ? 0 : (Count > Capacity ? Capacity : Count); }
     // The i-th record in use, oldest first (i in [0, InUse())).
     const Effect& At(std::int32_t i) const { return Effects[Slot(StartIndex + i)]; }
+    // A ring index taken modulo the capacity.
+    static std::int32_t Slot(std::int32_t index) { return index & (Capacity - 1); }
 
     RK_RECORD_COMMON(EffectPool);
-
-private:
-    static std::int32_t Slot(std::int32_t index) { return index & (Capacity - 1); }
-    void RemoveAt(std::int32_t slot);
 };
 
 using CombatRecords = std::tuple<CharacterBuff, CharacterSkill, Effect, EffectPool>;

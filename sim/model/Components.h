@@ -28,11 +28,6 @@ namespace lockstep {
 class Frame;
 }
 
-// Table rows that component operations read (tables/UnitTables.h, tables/SkillTables.h).
-struct PilotTableRow;
-struct RobotTableRow;
-struct SkillTableRow;
-
 namespace Sim {
 
 using rk::fields::NullableFPVector2;
@@ -216,132 +211,12 @@ struct Character {
     lockstep::ListPtr<lockstep::EntityRef> FireAffectedEntities() const { return FireAffectedEntitiesPtr; }
     void SetFireAffectedEntities(lockstep::ListPtr<lockstep::EntityRef> handle) { FireAffectedEntitiesPtr = handle; }
 
-    // ---- the read-only rules shared by the combat code (CharacterOps.cpp) ----
-    // Buff lists are scanned from the last entry to the first, so a query that returns one buff
-    // returns the most recently added match; an empty or unresolvable Buffs handle reads as an
-    // empty list. Only valid buffs count (CharacterBuff::IsValid) unless a query says otherwise.
-
-    // Team and visibility.
-    bool IsEnemyTeam(std::int32_t team) const;
-    // A target without a character is an enemy.
-    bool IsEnemyTeam(Frame& f, lockstep::EntityRef target) const;
-    // The entity's Sim::Sight answers (Sight::IsVisible); without one everything is visible.
-    bool IsVisible(Frame& f, lockstep::EntityRef target) const;
-    // The globals' Teams entry of Team; the pointer stays usable until the dictionary changes.
-    bool TryGetTeam(Frame& f, Sim::Team*& team) const;
-    // Stores team; a non-zero team also registers the character in the Teams entry (created with
-    // an empty member list of capacity 8 when missing). Throws std::logic_error, changing
-    // nothing, when the globals hold no Teams dictionary (the player system creates it first).
-    void SetTeam(Frame& f, std::int32_t team);
-    // The living characters of players on this team, in entity order (the character itself
-    // included when it is a living player). False, and teammates empty, when there is none.
-    bool TryGetAliveTeammates(Frame& f, std::vector<lockstep::EntityRef>& teammates) const;
-    // Moves the Sim::Leader of entityRef to the first other member of the team teamNumber whose
-    // player is in battle state Dead. Nothing without the leader, the dictionary or the entry;
-    // the leader is removed even when no member qualifies.
-    void MigrateTeamLeader(Frame& f, lockstep::EntityRef entityRef, std::int32_t teamNumber) const;
-
-    // Buff queries. The TryGetBuff forms return a pointer into the list, usable until the list
-    // next changes.
-    bool IsBuffExists(Frame& f, Sim::CharacterBuffType type) const;
-    bool IsBuffExists(Frame& f, Sim::CharacterBuffType type, std::int32_t skillId) const;
-    bool TryGetBuff(Frame& f, Sim::CharacterBuffType type, CharacterBuff*& buff) const;
-    bool TryGetBuff(Frame& f, Sim::CharacterBuffType type, lockstep::EntityRef source, CharacterBuff*& buff) const;
-    bool TryGetBuff(Frame& f, Sim::CharacterBuffType type, lockstep::EntityRef source, std::int32_t skillId,
-                    CharacterBuff*& buff) const;
-    // With checkValid false, invalid buffs match too.
-    bool TryGetBuff(Frame& f, Sim::CharacterBuffType type, lockstep::EntityRef source, std::int32_t skillId, bool checkValid,
-                    CharacterBuff*& buff) const;
-    // The valid buff of type with the largest (or smallest) Value. The running best starts at raw
-    // -2147483648 (or 2147483647) and only a strictly better value replaces it, so of equal values
-    // the later-added buff wins.
-    bool TryGetBuffWithValuePriority(Frame& f, Sim::CharacterBuffType type, bool isLookingForMaximum,
-                                     CharacterBuff*& buff) const;
-    // 1 + the Values of the BonusHP buffs.
-    lockstep::FP GetBonusHPMultiplier(Frame& f) const;
-    // The largest of 1 and the Values of the CameraViewScale buffs.
-    lockstep::FP GetCameraViewScaleMultiplier(Frame& f) const;
-    // 1 + the speed-ups + the strongest slow (at least raw -58977, about -0.9); standing in water
-    // slows by at least 0.2 unless the front-most MarinePassive buff has a positive Value.
-    lockstep::FP GetMoveSpeedMultiplier(Frame& f) const;
-
-    // Crowd control and movement.
-    // Stun, Fear, Petrification, Fascination or Frozen.
-    bool IsStunned(Frame& f) const;
-    // As IsStunned, or Root.
-    bool IsUnderHardCrowdControl(Frame& f) const;
-    // No Invincible buff.
-    bool IsStunable(Frame& f) const;
-    // Not pre-knocked-down, not held by a position-locked skill, not stopped by a buff.
-    bool IsMoveable(Frame& f) const;
-    // Whether sourceCharacter (none: any collider) collides with this character.
-    bool IsCollidable(Frame& f, const Character* sourceCharacter) const;
-
-    // Hit points of the pilot, robot and level scaled by the BonusHP buffs and the rule set's
-    // HPMultiplier into the entity's Sim::Health (Base, Current, Max), the robot's move speed,
-    // and a new FireAffectedEntities list of capacity 8 (a list held before is freed). Throws
-    // std::logic_error, changing nothing, without a Sim::Health ("HP ComponentMissing for {0}")
-    // or without the rule-set row of the match.
-    void Initialize(Frame& f, const ::PilotTableRow& pilotRow, const ::RobotTableRow& robotRow, std::int32_t level);
-
-    // Auto-aim (read by the client's input layer). The nearest visible enemy point within
-    // Consts::AutoAimRadius; true when aimablePosition changed. A character without a 2D
-    // transform changes nothing.
-    bool UpdateNearestAimablePosition(Frame& f, std::optional<lockstep::FPVector2>& aimablePosition) const;
-    // The target that the row's AimType and SubAimType choose; true with the aim angle and
-    // distance when one was found (angle and outDistance are 0 otherwise).
-    bool TryGetAutoAimData(Frame& f, const ::SkillTableRow& row, std::optional<lockstep::FPVector2> nearest, lockstep::FP& angle,
-                           lockstep::FP& outDistance) const;
-
-    // ---- adding, removing, cleansing and suspending buffs (CharacterBuffs.cpp) ----
-    // Removing never takes an entry out of the list: it marks it removed (Time 0) for the
-    // character system to collect, which runs the destroy hook once more. Only Cleanse takes
-    // entries out at once. Without a buff list every operation does nothing (AddBuff: null).
-    // Destroy hooks are the behaviours' OnDestroy (BuffBehaviour.h); a hook that cancels keeps
-    // its entry as it was.
+    // The character's rules (team, visibility, buff queries and operations, crowd control,
+    // collision, multipliers, set-up, auto-aim, leaving a skill) are free functions of the combat
+    // library taking the character (sim/combat/CharacterOps.h, CharacterBuffs.h).
 
     // The most entries a buff list holds (entries marked removed but not collected count).
     static constexpr std::int32_t MaxBuffCount = 16;
-
-    // Appends a new entry and returns it (a pointer into the list, usable until the list next
-    // changes), with the aura of effectType created as a buff effect (EffectId -1 when
-    // effectType is 0). Null, adding nothing, without a list, with a full list, or when the
-    // owner's player is out of the Normal battle state and the type's row refuses it
-    // (KnockdownApply false; in PreKnockdown also KnockdownRemove 1; a type without a row is
-    // never refused). Looks for no existing entry: stacking is the caller's rule. Then cancels
-    // the owner's skill when a stun now holds it (OnBuffAdded) and raises BuffAdded.
-    CharacterBuff* AddBuff(Frame& f, Sim::CharacterBuffType type, lockstep::EntityRef source, NullableFP time, lockstep::FP value,
-                           std::int32_t skillId, std::int32_t subValue, std::int32_t effectType);
-    // Marks the valid entries of type removed; no destroy hook.
-    void RemoveBuff(Frame& f, Sim::CharacterBuffType type);
-    // Marks the valid entries of type from source removed, each after its destroy hook.
-    void RemoveBuff(Frame& f, Sim::CharacterBuffType type, lockstep::EntityRef source);
-    // The same, also of skillId.
-    void RemoveBuff(Frame& f, Sim::CharacterBuffType type, lockstep::EntityRef source, std::int32_t skillId);
-    // The valid entries of any type from source of skillId, each after its destroy hook.
-    void RemoveBuff(Frame& f, lockstep::EntityRef source, std::int32_t skillId);
-    // Every entry, valid or not: destroy hook, marked removed unless cancelled, and its effect
-    // removed from the pool whatever the hook decided.
-    void RemoveAllBuffs(Frame& f);
-    // Every valid entry whose type's row is Cleansable: destroy hook; unless cancelled its
-    // effect is removed, it is taken out of the list at once and CharacterImmuned (owner, the
-    // entry's Source) is raised.
-    void Cleanse(Frame& f);
-    // False exactly when the character holds a valid Cleanse buff and type's row is
-    // Cleansable. value is not used.
-    bool CanAddBuff(Frame& f, Sim::CharacterBuffType type, lockstep::FP value = lockstep::FP::Zero) const;
-    // Called when the owner's player enters Normal (every suspended entry is resumed with a new
-    // aura) or another state (by the type's row: KnockdownRemove 2 suspends the entry,
-    // 1 removes the valid entries of its type without hook, 0 keeps it). Last to first.
-    void SetBuffsOnBattleState(Frame& f, Sim::PlayerBattleState state);
-    // After an entry was added: a character that is now stunned (any stun, not only the new
-    // one), can be stunned and plays a skill leaves it (ExitSkill, OtherCancel).
-    void OnBuffAdded(Frame& f);
-    // Ends the skill being played: nothing while none plays; otherwise the skill's script (when
-    // one is registered) gets OnCancel for a cause other than None, then OnExit, both with the
-    // skill's row (null when missing), and the skill's id, grade id, moving-skill frame and
-    // distance and the position and rotation locks are cleared.
-    void ExitSkill(Frame& f, Sim::ExitSkillCause cause);
 
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(Character, CurrentSkillLevel), RK_FIELD(Character, Team), RK_FIELD(Character, Type), RK_FIELD(Character, CurrentSkillGradeID), RK_FIELD(Character, CurrentSkillID), RK_FIELD(Character, MoveSkillBeginFrame), RK_FIELD(Character, CurrentSkillPositionLock), RK_FIELD(Character, CurrentSkillRotationLock), RK_FIELD(Character, CurrentSkillVisibleWhilePlaying), RK_FIELD(Character, HealKitLock), RK_FIELD(Character, InBattle), RK_FIELD(Character, InWater), RK_FIELD(Character, IsDead), RK_FIELD(Character, IsJumpStartPositionSet), RK_FIELD(Character, IsJumping), RK_FIELD(Character, LootingLock), RK_FIELD(Character, RotationLock), RK_FIELD(Character, BuffsPtr), RK_FIELD(Character, FireAffectedEntitiesPtr), RK_FIELD(Character, CurrentSkillType), RK_FIELD(Character, EntityRef), RK_FIELD(Character, LastHitSource), RK_FIELD(Character, CurrentSkillAngle), RK_FIELD(Character, CurrentSkillDistance), RK_FIELD(Character, CurrentSkillTime), RK_FIELD(Character, InBattleTime), RK_FIELD(Character, MoveSpeed), RK_FIELD(Character, TraveledDistanceFromSkill), RK_FIELD(Character, JumpStartPosition), RK_FIELD(Character, KnockbackPower), RK_FIELD(Character, KnockbackPowerCalculated), RK_FIELD(Character, Velocity)};
@@ -968,9 +843,9 @@ struct Player {
     std::int16_t KillBonus = 0;
     std::int16_t KillCount = 0;
     std::int16_t PilotLevel = 0;
-    std::int16_t PowerStones[3];
-    std::int16_t RobotPowerCount[4];
-    std::int16_t ShieldCount[4];
+    std::int16_t PowerStones[3]{};
+    std::int16_t RobotPowerCount[4]{};
+    std::int16_t ShieldCount[4]{};
     std::int16_t ShieldLevel = 0;
     std::int16_t SkillPoints = 0;
     std::int16_t TotalGetGrimoire = 0;
@@ -1145,9 +1020,7 @@ struct Sight {
     lockstep::HashSetPtr<lockstep::EntityRef> Visibles() const { return VisiblesPtr; }
     void SetVisibles(lockstep::HashSetPtr<lockstep::EntityRef> handle) { VisiblesPtr = handle; }
 
-    // False for none; true for the sight's own entity and for entities without a Sim::Sight;
-    // otherwise whether Host is an entity with a Sim::Sight whose Visibles contain other.
-    bool IsVisible(Frame& f, lockstep::EntityRef other) const;
+    // Whether the sight sees another entity: Sim::IsVisible (sim/combat/CharacterOps.h).
 
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(Sight, BushIndex), RK_FIELD(Sight, VisiblesPtr), RK_FIELD(Sight, EntityRef), RK_FIELD(Sight, Host), RK_FIELD(Sight, ForceVisibleTime)};

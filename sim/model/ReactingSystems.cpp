@@ -1,5 +1,7 @@
 #include "sim/model/ReactingSystems.h"
 
+#include <atomic>
+
 #include "sim/model/Frame.h"
 
 namespace Sim {
@@ -11,9 +13,20 @@ void CharacterSystem::OnAdded(Frame& f, EntityRef entity, Character* c) {
     c->BuffsPtr = f.AllocateList<CharacterBuff>(16);
 }
 
+namespace {
+std::atomic<CharacterSystem::EndBuffsHook>& EndBuffs() {
+    static std::atomic<CharacterSystem::EndBuffsHook> hook{nullptr};
+    return hook;
+}
+}  // namespace
+
+void CharacterSystem::SetEndBuffsHook(EndBuffsHook hook) { EndBuffs().store(hook); }
+
+CharacterSystem::EndBuffsHook CharacterSystem::GetEndBuffsHook() { return EndBuffs().load(); }
+
 void CharacterSystem::OnRemoved(Frame& f, EntityRef, Character* c) {
     if (c->BuffsPtr.Ptr == 0) return;
-    c->RemoveAllBuffs(f);
+    if (const EndBuffsHook endBuffs = GetEndBuffsHook()) endBuffs(f, *c);
     f.FreeCollection(c->BuffsPtr);
 }
 

@@ -24,8 +24,15 @@ public:
     CharacterSystem() : SystemBase("Sim.CharacterSystem") {}
     // Writes the entity into EntityRef and gives the character a buff list of capacity 16.
     void OnAdded(Frame& f, lockstep::EntityRef entity, Character* component) override;
-    // With a buff list: removes every buff (RemoveAllBuffs), frees the list, clears the handle.
+    // With a buff list: ends every buff (the end-buffs hook), frees the list, clears the handle.
     void OnRemoved(Frame& f, lockstep::EntityRef entity, Character* component) override;
+
+    // Ending the buffs of a character being removed is a combat rule (RemoveAllBuffs): the
+    // combat library registers it here at start-up (Sim::RegisterCombatHooks). Without one the
+    // list is only freed. Process-wide; set before the first frame is made.
+    using EndBuffsHook = void (*)(Frame& f, Character& character);
+    static void SetEndBuffsHook(EndBuffsHook hook);
+    static EndBuffsHook GetEndBuffsHook();
 };
 
 class SightSystem : public lockstep::SystemBase,

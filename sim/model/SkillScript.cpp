@@ -11,8 +11,15 @@ bool Skill::IsEffectable(Frame&, const ::SkillTableRow*, const Character&) const
 
 bool Skill::IsAvailable(Frame& f, const ::SkillTableRow* row, const Character& character) const {
     if (character.InWater && !(row && row->UnderwaterAct)) return false;
-    for (Sim::CharacterBuffType type : ForbiddingBuffs)
-        if (character.IsBuffExists(f, type)) return false;
+    // A plain read of the buff list (an unresolvable handle reads as empty).
+    lockstep::HeapList<CharacterBuff> buffs;
+    if (!f.TryResolveList(character.BuffsPtr, buffs)) return true;
+    for (std::int32_t i = buffs.Count() - 1; i >= 0; --i) {
+        const CharacterBuff& buff = *buffs.GetPointer(i);
+        if (!buff.IsValid()) continue;
+        for (Sim::CharacterBuffType type : ForbiddingBuffs)
+            if (buff.Type == type) return false;
+    }
     return true;
 }
 

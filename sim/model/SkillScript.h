@@ -53,6 +53,6 @@ public:
 
 // Registers Class (default-constructible, derived from Sim::Skill) under the skill id. Use it
 // once per class, at namespace scope of the class's .cpp file. Registration belongs to static
-// initialisation (Utilities::BehaviourTable): a later one is refused; of two classes under one
-// id the later replaces the earlier, with a warning.
+// initialisation (Utilities::BehaviourTable): a later one is refused; two classes under one id
+// stop the program at start-up.
 #define RK_REGISTER_SKILL(Class, id) RK_REGISTER_BEHAVIOUR_AS(::Sim::Skill, Class, id)

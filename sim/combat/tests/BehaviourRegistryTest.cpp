@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +28,7 @@ struct Probe30 : ProbeMiddle {  // derived indirectly
 struct NamedProbe12Extra : Probe {  // the number need not start or end the name
     std::string Who() const override { return "NamedProbe12Extra"; }
 };
-struct Probe7Again : Probe {  // the same key as Probe7, registered after it
+struct Probe7Again : Probe {  // the same key as Probe7: its registration is refused
     std::string Who() const override { return "Probe7Again"; }
 };
 struct ProbeLoose : ProbeMiddle {  // registered, but its name carries no number
@@ -36,7 +38,6 @@ struct ProbeLoose : ProbeMiddle {  // registered, but its name carries no number
 RK_REGISTER_BEHAVIOUR(Probe, Probe7);
 RK_REGISTER_BEHAVIOUR(Probe, Probe30);
 RK_REGISTER_BEHAVIOUR(combattest::Probe, combattest::NamedProbe12Extra);
-RK_REGISTER_BEHAVIOUR(Probe, Probe7Again);
 RK_REGISTER_BEHAVIOUR(Probe, ProbeLoose);
 
 }  // namespace combattest
@@ -72,13 +73,11 @@ TEST(BehaviourRegistry, KeysComeFromTheFirstBaseNameFollowedByDigits) {
 }
 
 TEST(BehaviourRegistry, DictionaryHoldsOneFreshInstancePerNumberedClass) {
-    rk::LogCapture log;
     const auto d = Sim::Utilities::MakeEventInstanceDictionary<combattest::Probe>();
     ASSERT_EQ(d.size(), 3u);  // 7, 12, 30; ProbeLoose is left out
-    EXPECT_EQ(d.at(7)->Who(), "Probe7Again");  // the later class with the same key replaces the earlier
+    EXPECT_EQ(d.at(7)->Who(), "Probe7");
     EXPECT_EQ(d.at(12)->Who(), "NamedProbe12Extra");
     EXPECT_EQ(d.at(30)->Who(), "Probe30");
-    EXPECT_TRUE(log.Contains("[Utilities.MakeEventInstanceDictionary] Probe7Again replaces Probe7 under key 7"));
     // Each call makes its own instances.
     const auto again = Sim::Utilities::MakeEventInstanceDictionary<combattest::Probe>();
     EXPECT_NE(again.at(30).get(), d.at(30).get());
@@ -87,6 +86,22 @@ TEST(BehaviourRegistry, DictionaryHoldsOneFreshInstancePerNumberedClass) {
         virtual ~Lonely() = default;
     };
     EXPECT_TRUE(Sim::Utilities::MakeEventInstanceDictionary<Lonely>().empty());
+}
+
+TEST(BehaviourRegistry, ASecondClassUnderATakenNumberIsAnError) {
+    // A registration under a key already taken throws (at start-up, where the macros run it),
+    // naming both classes; the first class keeps the key. The number may come from the name or
+    // be explicit.
+    using Table = Sim::Utilities::BehaviourTable<combattest::Probe>;
+    const auto make = +[]() -> std::unique_ptr<combattest::Probe> { return std::make_unique<combattest::Probe7Again>(); };
+    rk::LogCapture log;
+    EXPECT_THROW(Table::Add("combattest::Probe7Again", "Probe", make), std::logic_error);
+    EXPECT_TRUE(log.Contains("[BehaviourTable.Add] Probe7 and Probe7Again are both registered under key 7"));
+    EXPECT_THROW(Table::AddKey(30, "Probe7Again", make), std::logic_error);
+    const auto d = Sim::Utilities::MakeEventInstanceDictionary<combattest::Probe>();
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d.at(7)->Who(), "Probe7");
+    EXPECT_EQ(d.at(30)->Who(), "Probe30");
 }
 
 TEST(BehaviourRegistry, DestroyIfDestroysTheFirstMatchOnly) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "sim/model/Events.h"
+#include "sim/model/ReactingSystems.h"
 #include "sim/model/Frame.h"
 #include "sim/model/Signals.h"
 #include "sim/model/tests/SimModelFixture.h"
@@ -50,6 +52,41 @@ TEST(Reactions, CharacterGetsItsEntityAndBuffListAndLosesThemOnRemoval) {
     lockstep::HeapList<EntityRef> stillThere;
     EXPECT_TRUE(f.TryResolveList(fire, stillThere));  // nobody frees it on removal
     EXPECT_EQ(seen.BuffsPtr.Ptr, 0);
+}
+
+// What the end-buffs hook of the test saw.
+struct Seen {
+    static inline std::vector<EntityRef> entities;
+    static inline std::int32_t buffCount = -1;
+};
+
+TEST(Reactions, CharacterRemovalRunsTheRegisteredEndBuffsHookWithTheListIntact) {
+    // The data model links no combat rule: the hook is whatever a higher library registered.
+    const auto previous = Sim::CharacterSystem::GetEndBuffsHook();
+    Sim::CharacterSystem::SetEndBuffsHook([](Sim::Frame& f, Sim::Character& c) {
+        Seen::entities.push_back(c.EntityRef);
+        lockstep::HeapList<Sim::CharacterBuff> buffs;
+        Seen::buffCount = f.TryResolveList(c.BuffsPtr, buffs) ? buffs.Count() : -1;
+    });
+    auto ctx = Context(simtest::ReactingSystems(false));
+    Sim::Frame f(*ctx);
+    f.InitializeSystems();
+    const EntityRef e = f.Create();
+    f.Add(e, Sim::Character{});
+    f.ResolveList(f.Get<Sim::Character>(e)->Buffs()).Add(Sim::CharacterBuff{});
+    const auto handle = f.Get<Sim::Character>(e)->Buffs();
+    f.Remove<Sim::Character>(e);
+    EXPECT_EQ(Seen::entities, std::vector<EntityRef>{e});
+    EXPECT_EQ(Seen::buffCount, 1);  // run before the list is freed
+    lockstep::HeapList<Sim::CharacterBuff> buffs;
+    EXPECT_FALSE(f.TryResolveList(handle, buffs));
+
+    // Without a hook the list is only freed.
+    Sim::CharacterSystem::SetEndBuffsHook(nullptr);
+    f.Add(e, Sim::Character{});
+    f.Remove<Sim::Character>(e);
+    EXPECT_EQ(Seen::entities.size(), 1u);
+    Sim::CharacterSystem::SetEndBuffsHook(previous);
 }
 
 TEST(Reactions, PatrolRouteAddedAgainStartsFresh) {

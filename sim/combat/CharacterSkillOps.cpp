@@ -1,6 +1,7 @@
 // The rules of a skill slot (Sim::CharacterSkill): its settings from the skill table, the per-tick
-// cooldown and recharge, the readiness tests, the cooldown adjustments of skill scripts, and the
-// aiming distance cut by walls.
+// cooldown and recharge, the script's answers, and the aiming distance cut by walls.
+#include "sim/combat/CharacterSkillOps.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -34,124 +35,105 @@ const ::SkillTableRow* RowOf(std::int32_t gradeId) {
 
 // ---- building and changing the slot ----
 
-void CharacterSkill::Set(Frame& f, Sim::SkillType type, std::int32_t id, std::int32_t grade, std::int32_t level) {
-    Type = type;
-    ID = id;
-    Grade = static_cast<std::int16_t>(grade);
-    Level = static_cast<std::int16_t>(level);
-    UpdateSpec(f, true);
+void Set(Frame& f, CharacterSkill& skill, Sim::SkillType type, std::int32_t id, std::int32_t grade, std::int32_t level) {
+    skill.Type = type;
+    skill.ID = id;
+    skill.Grade = static_cast<std::int16_t>(grade);
+    skill.Level = static_cast<std::int16_t>(level);
+    UpdateSpec(f, skill, true);
 }
 
-void CharacterSkill::SetID(Frame& f, std::int32_t id) {
-    ID = id;
-    UpdateSpec(f, true);
+void SetID(Frame& f, CharacterSkill& skill, std::int32_t id) {
+    skill.ID = id;
+    UpdateSpec(f, skill, true);
 }
 
-void CharacterSkill::SetGrade(Frame& f, std::int32_t grade) {
-    Grade = static_cast<std::int16_t>(grade);
-    UpdateSpec(f, false);
+void SetGrade(Frame& f, CharacterSkill& skill, std::int32_t grade) {
+    skill.Grade = static_cast<std::int16_t>(grade);
+    UpdateSpec(f, skill, false);
 }
 
-void CharacterSkill::Upgrade(Frame& f) {
-    Grade = static_cast<std::int16_t>(Grade + 1);
-    UpdateSpec(f, false);
+void Upgrade(Frame& f, CharacterSkill& skill) {
+    skill.Grade = static_cast<std::int16_t>(skill.Grade + 1);
+    UpdateSpec(f, skill, false);
 }
 
-void CharacterSkill::SetAimingPivotEntity(Frame& f, lockstep::EntityRef entity) {
-    AimingPivotEntity = entity;
-    UpdateSpec(f, true);
+void SetAimingPivotEntity(Frame& f, CharacterSkill& skill, lockstep::EntityRef entity) {
+    skill.AimingPivotEntity = entity;
+    UpdateSpec(f, skill, true);
 }
 
-void CharacterSkill::UpdateSpec(Frame&, bool cacheCooldown) {
-    if (ID < 1) {
-        Cooldown = FP::Zero;
-        UseCount = false;
-        CooldownTime = FP::Zero;
-        AutoChargingCooldown = FP::Zero;
-        AutoChargingCooldownTime = FP::Zero;
+void UpdateSpec(Frame&, CharacterSkill& skill, bool cacheCooldown) {
+    if (skill.ID < 1) {
+        skill.Cooldown = FP::Zero;
+        skill.UseCount = false;
+        skill.CooldownTime = FP::Zero;
+        skill.AutoChargingCooldown = FP::Zero;
+        skill.AutoChargingCooldownTime = FP::Zero;
         return;
     }
-    const ::SkillTableRow* row = GetRow();
+    const ::SkillTableRow* row = GetRow(skill);
     if (!row) return;  // the previous settings stay
-    MaxCount = static_cast<std::int16_t>(row->Count);
+    skill.MaxCount = static_cast<std::int16_t>(row->Count);
     if (row->Count > 1) {
-        UseCount = true;
-        AutoChargingCooldownTime = RealExtension::ToFP(row->AutoChargeCooldown);
+        skill.UseCount = true;
+        skill.AutoChargingCooldownTime = RealExtension::ToFP(row->AutoChargeCooldown);
     } else {
-        UseCount = false;
-        AutoChargingCooldownTime = FP::Zero;
+        skill.UseCount = false;
+        skill.AutoChargingCooldownTime = FP::Zero;
     }
-    if (cacheCooldown) CooldownTime = RealExtension::ToFP(row->Cooldown);
+    if (cacheCooldown) skill.CooldownTime = RealExtension::ToFP(row->Cooldown);
 }
 
 // ---- lookups ----
 
-const ::SkillTableRow* CharacterSkill::GetRow() const { return RowOf(GradeID()); }
+const ::SkillTableRow* GetRow(const CharacterSkill& skill) { return RowOf(skill.GradeID()); }
 
-const ::SkillTableRow* CharacterSkill::GetRowWithFallback() const {
-    const ::SkillTableRow* row = GetRow();
-    return row ? row : RowOf(GradeIDWithFallback());
+const ::SkillTableRow* GetRowWithFallback(const CharacterSkill& skill) {
+    const ::SkillTableRow* row = GetRow(skill);
+    return row ? row : RowOf(skill.GradeIDWithFallback());
 }
 
-const ::SkillTableRow* CharacterSkill::GetRowWithFallback(std::int32_t gradeId) { return RowOf(gradeId); }
+const ::SkillTableRow* GetRowWithFallback(std::int32_t gradeId) { return RowOf(gradeId); }
 
 // ---- tests ----
 
-bool CharacterSkill::IsReady() const {
-    if (ID < 1) return false;
-    if (Cooldown > FP::Zero) return false;
-    if (UseCount && Count < 1) return false;
-    return true;
+bool IsEffectable(Frame& f, const CharacterSkill& skill, const Character& character) {
+    const Skill* script = Skill::Get(skill.ID);
+    return script ? script->IsEffectable(f, GetRow(skill), character) : true;
 }
 
-bool CharacterSkill::IsEffectable(Frame& f, const Character& character) const {
-    const Skill* script = Skill::Get(ID);
-    return script ? script->IsEffectable(f, GetRow(), character) : true;
+bool IsAvailable(Frame& f, const CharacterSkill& skill, const Character& character) {
+    const Skill* script = Skill::Get(skill.ID);
+    return script ? script->IsAvailable(f, GetRow(skill), character) : true;
 }
 
-bool CharacterSkill::IsAvailable(Frame& f, const Character& character) const {
-    const Skill* script = Skill::Get(ID);
-    return script ? script->IsAvailable(f, GetRow(), character) : true;
+bool IsTotallyUsable(Frame& f, const CharacterSkill& skill, const Character& character) {
+    return skill.IsReady() && IsEffectable(f, skill, character) && IsAvailable(f, skill, character);
 }
 
-bool CharacterSkill::IsTotallyUsable(Frame& f, const Character& character) const {
-    return IsReady() && IsEffectable(f, character) && IsAvailable(f, character);
-}
+// ---- per tick ----
 
-// ---- per tick and script adjustments ----
-
-void CharacterSkill::Update(Frame& f) {
-    if (ID < 1 || CooldownTime < FP::FromRaw(1)) {
-        Cooldown = FP::Zero;
+void Update(Frame& f, CharacterSkill& skill) {
+    if (skill.ID < 1 || skill.CooldownTime < FP::FromRaw(1)) {
+        skill.Cooldown = FP::Zero;
         return;
     }
     const FP dt = f.DeltaTime();
-    Cooldown -= dt / CooldownTime;
-    if (UseCount && Count < MaxCount && AutoChargingCooldownTime > FP::Zero) {
-        AutoChargingCooldown -= dt / AutoChargingCooldownTime;
-        if (AutoChargingCooldown <= FP::Zero) {
-            AutoChargingCooldown = FP::One;
-            Count = static_cast<std::int16_t>(Count + 1);
+    skill.Cooldown -= dt / skill.CooldownTime;
+    if (skill.UseCount && skill.Count < skill.MaxCount && skill.AutoChargingCooldownTime > FP::Zero) {
+        skill.AutoChargingCooldown -= dt / skill.AutoChargingCooldownTime;
+        if (skill.AutoChargingCooldown <= FP::Zero) {
+            skill.AutoChargingCooldown = FP::One;
+            skill.Count = static_cast<std::int16_t>(skill.Count + 1);
         }
     }
 }
 
-void CharacterSkill::DecreaseCooldownByTime(FP time) {
-    if (CooldownTime != FP::Zero) Cooldown -= time / CooldownTime;
-}
-
-void CharacterSkill::SetCooldownByTime(FP time) {
-    if (CooldownTime != FP::Zero) Cooldown = time / CooldownTime;
-}
-
-void CharacterSkill::SetAutoChargingCooldownByTime(FP time) {
-    if (AutoChargingCooldownTime != FP::Zero) AutoChargingCooldown = time / AutoChargingCooldownTime;
-}
-
 // ---- aiming ----
 
-FP CharacterSkill::GetAimingDistance(Frame& f, FPVector2 position, FP angle, FP distance) const {
-    const ::SkillTableRow* row = GetRow();
+FP GetAimingDistance(Frame& f, const CharacterSkill& skill, FPVector2 position, FP angle, FP distance) {
+    const ::SkillTableRow* row = GetRow(skill);
     if (!row) return distance;
     const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
     if (!map) {

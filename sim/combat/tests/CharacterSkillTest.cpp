@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "platform/lockstep/Assets.h"
+#include "sim/combat/CharacterBuffs.h"
+#include "sim/combat/CharacterOps.h"
+#include "sim/combat/CharacterSkillOps.h"
 #include "sim/model/Frame.h"
 #include "sim/model/SkillScript.h"
 #include "sim/model/tests/SimModelFixture.h"
@@ -80,7 +83,7 @@ struct SkillMatch {
         frame->ResolveList(C(e).Buffs()).Add(b);
     }
     void Ticks(Sim::CharacterSkill& slot, int n) {
-        for (int i = 0; i < n; ++i) slot.Update(f());
+        for (int i = 0; i < n; ++i) Sim::Update(f(), slot);
     }
 };
 
@@ -187,21 +190,21 @@ TEST_F(SkillSlot, RowLookupsAndTheirFallback) {
         Sim::CharacterSkill s;
         s.ID = k.Id;
         s.Grade = k.Grade;
-        const SkillTableRow* row = s.GetRow();
-        const SkillTableRow* fallback = s.GetRowWithFallback();
+        const SkillTableRow* row = Sim::GetRow(s);
+        const SkillTableRow* fallback = Sim::GetRowWithFallback(s);
         EXPECT_EQ(row ? row->SkillGradeID : 0, k.Row) << k.Id << " " << k.Grade;
         EXPECT_EQ(fallback ? fallback->SkillGradeID : 0, k.Fallback) << k.Id << " " << k.Grade;
     }
     // With a key: that key alone.
-    EXPECT_EQ(Sim::CharacterSkill::GetRowWithFallback(5002), table.GetBySkillGradeID(5002));
-    EXPECT_EQ(Sim::CharacterSkill::GetRowWithFallback(5000), nullptr);
+    EXPECT_EQ(Sim::GetRowWithFallback(5002), table.GetBySkillGradeID(5002));
+    EXPECT_EQ(Sim::GetRowWithFallback(5000), nullptr);
     // Before the table loads nothing is found and nothing fails.
     Tables::Clear();
     Sim::CharacterSkill s;
     s.ID = 500;
     s.Grade = 1;
-    EXPECT_EQ(s.GetRow(), nullptr);
-    EXPECT_EQ(s.GetRowWithFallback(), nullptr);
+    EXPECT_EQ(Sim::GetRow(s), nullptr);
+    EXPECT_EQ(Sim::GetRowWithFallback(s), nullptr);
 }
 
 // ---- building the slot ----
@@ -226,7 +229,7 @@ TEST_F(SkillSlot, SetTakesTheSpecFromTheRow) {
         s.Count = 2;  // never touched by the row settings
         s.Cooldown = Raw(777);
         s.AutoChargingCooldown = Raw(888);
-        s.Set(m.f(), Sim::SkillType::PilotSkill1, 700, 1, 3);
+        Sim::Set(m.f(), s, Sim::SkillType::PilotSkill1, 700, 1, 3);
         EXPECT_EQ(s.Type, Sim::SkillType::PilotSkill1);
         EXPECT_EQ(s.ID, 700);
         EXPECT_EQ(s.Grade, 1);
@@ -245,32 +248,32 @@ TEST_F(SkillSlot, AGradeChangeKeepsTheCooldownTimeAndAnIdChangeTakesTheNewOne) {
     Install({Row(700, 1, 1, 65536), Row(700, 2, 3, 131072, 98304), Row(700, 3, 1, 196608), Row(800, 1, 1, 327680)});
     SkillMatch m;
     Sim::CharacterSkill s;
-    s.Set(m.f(), Sim::SkillType::RobotSkill1, 700, 1, 1);
+    Sim::Set(m.f(), s, Sim::SkillType::RobotSkill1, 700, 1, 1);
     EXPECT_EQ(s.CooldownTime, FP(1));
 
-    s.SetGrade(m.f(), 2);  // the charges follow the row, the cooldown length does not
+    Sim::SetGrade(m.f(), s, 2);  // the charges follow the row, the cooldown length does not
     EXPECT_EQ(s.Grade, 2);
     EXPECT_EQ(s.CooldownTime, FP(1));
     EXPECT_EQ(s.MaxCount, 3);
     EXPECT_TRUE(s.UseCount);
     EXPECT_EQ(s.AutoChargingCooldownTime.RawValue, 98304);
 
-    s.Upgrade(m.f());
+    Sim::Upgrade(m.f(), s);
     EXPECT_EQ(s.Grade, 3);
     EXPECT_EQ(s.CooldownTime, FP(1));
     EXPECT_FALSE(s.UseCount);
     EXPECT_EQ(s.AutoChargingCooldownTime, FP::Zero);
 
-    s.SetID(m.f(), 80);  // grade 3 of skill 80 has no row: the slot keeps its settings
+    Sim::SetID(m.f(), s, 80);  // grade 3 of skill 80 has no row: the slot keeps its settings
     EXPECT_EQ(s.ID, 80);
     EXPECT_EQ(s.CooldownTime, FP(1));
-    s.SetGrade(m.f(), 1);
-    s.SetID(m.f(), 800);
+    Sim::SetGrade(m.f(), s, 1);
+    Sim::SetID(m.f(), s, 800);
     EXPECT_EQ(s.CooldownTime, FP(5));
 
     const EntityRef pivot{3, 1};
     s.CooldownTime = FP(9);
-    s.SetAimingPivotEntity(m.f(), pivot);  // also refreshes the cooldown length
+    Sim::SetAimingPivotEntity(m.f(), s, pivot);  // also refreshes the cooldown length
     EXPECT_EQ(s.AimingPivotEntity, pivot);
     EXPECT_EQ(s.CooldownTime, FP(5));
 }
@@ -279,9 +282,9 @@ TEST_F(SkillSlot, AMissingRowKeepsThePreviousSpec) {
     Install({Row(700, 1, 3, 131072, 98304)});
     SkillMatch m;
     Sim::CharacterSkill s;
-    s.Set(m.f(), Sim::SkillType::RobotSkill1, 700, 1, 1);
+    Sim::Set(m.f(), s, Sim::SkillType::RobotSkill1, 700, 1, 1);
     const Sim::CharacterSkill before = s;
-    s.Set(m.f(), Sim::SkillType::RobotSkill2, 701, 1, 2);
+    Sim::Set(m.f(), s, Sim::SkillType::RobotSkill2, 701, 1, 2);
     Sim::CharacterSkill expected = before;
     expected.Type = Sim::SkillType::RobotSkill2;
     expected.ID = 701;
@@ -289,7 +292,7 @@ TEST_F(SkillSlot, AMissingRowKeepsThePreviousSpec) {
     EXPECT_EQ(s, expected);
     // Without the table at all, likewise.
     Tables::Clear();
-    s.UpdateSpec(m.f(), true);
+    Sim::UpdateSpec(m.f(), s, true);
     EXPECT_EQ(s, expected);
 }
 
@@ -298,11 +301,11 @@ TEST_F(SkillSlot, AnEmptySlotClearsItsTimers) {
     SkillMatch m;
     for (std::int32_t id : {0, -5}) {
         Sim::CharacterSkill s;
-        s.Set(m.f(), Sim::SkillType::RobotSkill1, 700, 1, 1);
+        Sim::Set(m.f(), s, Sim::SkillType::RobotSkill1, 700, 1, 1);
         s.Cooldown = FP::One;
         s.AutoChargingCooldown = FP::_0_5;
         s.Count = 2;
-        s.SetID(m.f(), id);
+        Sim::SetID(m.f(), s, id);
         EXPECT_EQ(s.Cooldown, FP::Zero);
         EXPECT_FALSE(s.UseCount);
         EXPECT_EQ(s.CooldownTime, FP::Zero);
@@ -386,7 +389,7 @@ TEST_F(SkillSlot, CooldownProgressPerTick) {
         s.ID = k.Id;
         s.CooldownTime = Raw(k.CooldownTime);
         s.Cooldown = Raw(k.Cooldown);
-        s.Update(m.f());
+        Sim::Update(m.f(), s);
         EXPECT_EQ(s.Cooldown.RawValue, k.After) << k.Name;
     }
 }
@@ -454,7 +457,7 @@ TEST_F(SkillSlot, AChargeSkillFromTheTable) {
     Install({Row(900, 1, 3, 32768, 65536)});  // three charges, half a second apart in use, one per second
     SkillMatch m;
     Sim::CharacterSkill s;
-    s.Set(m.f(), Sim::SkillType::RobotSkill1, 900, 1, 1);
+    Sim::Set(m.f(), s, Sim::SkillType::RobotSkill1, 900, 1, 1);
     s.AutoChargingCooldown = FP::One;
     EXPECT_FALSE(s.IsReady());  // Cooldown is 0, but no charge is held
     m.Ticks(s, 31);
@@ -558,9 +561,9 @@ TEST_F(SkillSlot, AvailabilityWithAndWithoutAScript) {
         Sim::CharacterSkill s;
         s.ID = k.Id;
         s.Grade = k.Grade;
-        EXPECT_EQ(s.IsAvailable(m.f(), m.C(e)), k.Available) << k.Name;
-        EXPECT_TRUE(s.IsEffectable(m.f(), m.C(e))) << k.Name;  // no script here vetoes the effect
-        EXPECT_EQ(s.IsTotallyUsable(m.f(), m.C(e)), k.Available) << k.Name;
+        EXPECT_EQ(Sim::IsAvailable(m.f(), s, m.C(e)), k.Available) << k.Name;
+        EXPECT_TRUE(Sim::IsEffectable(m.f(), s, m.C(e))) << k.Name;  // no script here vetoes the effect
+        EXPECT_EQ(Sim::IsTotallyUsable(m.f(), s, m.C(e)), k.Available) << k.Name;
     }
 }
 
@@ -572,10 +575,10 @@ TEST_F(SkillSlot, TheScriptGetsTheSlotsOwnRowWithoutFallback) {
     s.ID = 9300;
     s.Grade = 1;
     gLog = {};
-    EXPECT_TRUE(s.IsEffectable(m.f(), m.C(e)));
+    EXPECT_TRUE(Sim::IsEffectable(m.f(), s, m.C(e)));
     EXPECT_EQ(gLog.Row, Tables::Skill()->GetBySkillGradeID(93001));
     s.Grade = 0;  // GetRowWithFallback would find grade 1; the script is handed the missing row
-    EXPECT_TRUE(s.IsAvailable(m.f(), m.C(e)));
+    EXPECT_TRUE(Sim::IsAvailable(m.f(), s, m.C(e)));
     EXPECT_EQ(gLog.Row, nullptr);
 }
 
@@ -604,7 +607,7 @@ TEST_F(SkillSlot, IsTotallyUsableStopsAtTheFirstNo) {
         s.ID = 9300;
         s.Grade = 1;
         s.Cooldown = Raw(k.Cooldown);
-        EXPECT_EQ(s.IsTotallyUsable(m.f(), m.C(e)), k.Usable) << k.Name;
+        EXPECT_EQ(Sim::IsTotallyUsable(m.f(), s, m.C(e)), k.Usable) << k.Name;
         EXPECT_EQ(gLog.Effectable, k.EffectableCalls) << k.Name;
         EXPECT_EQ(gLog.Available, k.AvailableCalls) << k.Name;
     }
@@ -624,7 +627,7 @@ FP Aim(SkillMatch& m, FPVector2 position, FP angle, FP distance) {
     Sim::CharacterSkill s;
     s.ID = 300;
     s.Grade = 1;
-    return s.GetAimingDistance(m.f(), position, angle, distance);
+    return Sim::GetAimingDistance(m.f(), s, position, angle, distance);
 }
 
 TEST_F(SkillSlot, RayAimsStopAtTheWallsAboveTheMarker) {

@@ -1,5 +1,6 @@
-#include "sim/model/EffectUtilities.h"
+#include "sim/combat/EffectUtilities.h"
 
+#include "sim/combat/EffectPool.h"
 #include "sim/enums/Effect.h"
 
 namespace Sim::Utilities {
@@ -13,9 +14,9 @@ std::int32_t CreateEffect(Frame& f, std::int32_t type, EntityRef target, FPVecto
     _globals_& g = *f.Global();
     g.IncrementEffectId = (g.IncrementEffectId >= 1 && g.IncrementEffectId < kMaxEffectId) ? g.IncrementEffectId + 1 : 1;
     const std::int32_t id = g.IncrementEffectId;
-    g.Effects.CleanupTimeOutEffects(f);
-    g.Effects.AddEffect(static_cast<std::int16_t>(id), type, position, rotation, g.ElapsedTime, time, source, target,
-                        isBuffEffect, keepOnParentDestroyed);
+    Sim::CleanupTimeOutEffects(f, g.Effects);
+    Sim::AddEffect(g.Effects, static_cast<std::int16_t>(id), type, position, rotation, g.ElapsedTime, time, source, target,
+                   isBuffEffect, keepOnParentDestroyed);
     return id;
 }
 
@@ -34,6 +35,6 @@ std::optional<std::int32_t> CreateEffectsFromBuff(Frame& f, EntityRef target, En
     return CreateEffect(f, effectType, target, FPVector2{}, FP::Zero, t, source, true, false);
 }
 
-void RemoveEffectsByBuff(Frame& f, const CharacterBuff& buff) { f.Global()->Effects.RemoveEffectsByBuff(buff); }
+void RemoveEffectsByBuff(Frame& f, const CharacterBuff& buff) { Sim::RemoveEffectsByBuff(f.Global()->Effects, buff); }
 
 }  // namespace Sim::Utilities

@@ -3,10 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "sim/combat/EffectPool.h"
+#include "sim/combat/EffectUtilities.h"
+#include "sim/enums/Effect.h"
 #include "sim/model/CombatRecords.h"
 #include "sim/model/Consts.h"
-#include "sim/model/EffectUtilities.h"
-#include "sim/enums/Effect.h"
 #include "sim/model/Frame.h"
 #include "sim/model/tests/SimModelFixture.h"
 
@@ -24,12 +25,11 @@ protected:
     void SetElapsed(FP t) { f_.Global()->ElapsedTime = t; }
     // Adds a placed effect created now, with the given lifetime.
     void Add(std::int16_t id, std::int32_t type = 1, FP time = FP(1), bool buff = false, EntityRef source = {}) {
-        Pool().AddEffect(id, type, FPVector2(FP(id), FP(0)), FP(0), f_.Global()->ElapsedTime, time, source, EntityRef{}, buff,
-                         false);
+        Sim::AddEffect(Pool(), id, type, FPVector2(FP(id), FP(0)), FP(0), f_.Global()->ElapsedTime, time, source, EntityRef{}, buff, false);
     }
     std::vector<std::int32_t> Ids() {
         std::vector<std::int32_t> ids;
-        Pool().ForEach([&](Sim::Effect& e) { ids.push_back(e.ID); });
+        Sim::ForEach(Pool(), [&](Sim::Effect& e) { ids.push_back(e.ID); });
         return ids;
     }
 
@@ -50,17 +50,17 @@ TEST_F(EffectPoolTest, AFullRingDropsItsOldestRecord) {
 
 TEST_F(EffectPoolTest, RemovingMovesTheOldestRecordIntoTheGap) {
     for (std::int16_t id : {10, 11, 12, 13}) Add(id);
-    Pool().RemoveEffectById(13);  // the newest
+    Sim::RemoveEffectById(Pool(), 13);  // the newest
     EXPECT_EQ(Ids(), (std::vector<std::int32_t>{11, 12, 10}));
     EXPECT_EQ(Pool().StartIndex, 1);
     EXPECT_EQ(Pool().Count, 3);
     EXPECT_EQ(Pool().Effects[3].Position, FPVector2(FP(10), FP(0)));  // the whole record moved
 
-    Pool().RemoveEffectById(11);  // now the oldest: removed in place
+    Sim::RemoveEffectById(Pool(), 11);  // now the oldest: removed in place
     EXPECT_EQ(Ids(), (std::vector<std::int32_t>{12, 10}));
 
     for (std::int32_t absent : {0, 99, 70000}) {
-        Pool().RemoveEffectById(absent);
+        Sim::RemoveEffectById(Pool(), absent);
         EXPECT_EQ(Ids(), (std::vector<std::int32_t>{12, 10})) << absent;
     }
 }
@@ -71,14 +71,14 @@ TEST_F(EffectPoolTest, RemovingByTypeTakesOnlyTheOldestMatchOfThatSource) {
     Add(2, 7, FP(1), false, a);
     Add(3, 8, FP(1), false, a);
     Add(4, 7, FP(1), false, a);
-    Pool().RemoveEffectByType(7, a);
+    Sim::RemoveEffectByType(Pool(), 7, a);
     EXPECT_EQ(Ids(), (std::vector<std::int32_t>{1, 3, 4}));  // 2 went; the oldest (1) took its slot
-    Pool().RemoveEffectByType(9, a);                        // no such type
+    Sim::RemoveEffectByType(Pool(), 9, a);                        // no such type
     EXPECT_EQ(Ids().size(), 3u);
 
     Sim::CharacterBuff buff;
     buff.EffectId = 4;
-    Pool().RemoveEffectsByBuff(buff);
+    Sim::RemoveEffectsByBuff(Pool(), buff);
     EXPECT_EQ(Ids(), (std::vector<std::int32_t>{3, 1}));
 }
 
@@ -88,26 +88,26 @@ TEST_F(EffectPoolTest, ExpiryUsesTheMaximumAgeAndSparesBuffEffects) {
     Add(2, 1, FP(0), true);   // a buff aura
     Add(3, 1, FP::FromRaw(64));  // no lifetime of its own
     const Sim::Effect first = Pool().At(0);
-    EXPECT_EQ(Pool().At(2).DestroyedTime(), Sim::Consts::EffectMaxTime);
-    EXPECT_EQ(first.DestroyedTime(), FP(1));
+    EXPECT_EQ(Sim::DestroyedTime(Pool().At(2)), Sim::Consts::EffectMaxTime);
+    EXPECT_EQ(Sim::DestroyedTime(first), FP(1));
 
     SetElapsed(FP(1));
-    EXPECT_TRUE(first.IsTimeOut(f_));  // hidden by the view from 1 s on ...
-    Pool().CleanupTimeOutEffects(f_);
+    EXPECT_TRUE(Sim::IsTimeOut(f_, first));  // hidden by the view from 1 s on ...
+    Sim::CleanupTimeOutEffects(f_, Pool());
     EXPECT_EQ(Ids().size(), 3u);  // ... but kept in the ring until it is EffectMaxTime old
 
     SetElapsed(Sim::Consts::EffectMaxTime - FP::FromRaw(1));
-    Pool().CleanupTimeOutEffects(f_);
+    Sim::CleanupTimeOutEffects(f_, Pool());
     EXPECT_EQ(Ids().size(), 3u);
 
     SetElapsed(Sim::Consts::EffectMaxTime);
-    Pool().CleanupTimeOutEffects(f_);  // one record per call: the oldest expired one
+    Sim::CleanupTimeOutEffects(f_, Pool());  // one record per call: the oldest expired one
     EXPECT_EQ(Ids(), (std::vector<std::int32_t>{2, 3}));
-    Pool().CleanupTimeOutEffects(f_);
+    Sim::CleanupTimeOutEffects(f_, Pool());
     EXPECT_EQ(Ids(), (std::vector<std::int32_t>{2}));
 
     SetElapsed(FP(1000));
-    Pool().CleanupTimeOutEffects(f_);
+    Sim::CleanupTimeOutEffects(f_, Pool());
     EXPECT_EQ(Ids(), (std::vector<std::int32_t>{2}));  // buff effects never expire
 }
 
@@ -117,14 +117,14 @@ TEST_F(EffectPoolTest, DamagedRingIndicesStayInsideTheRing) {
     Pool().StartIndex = -3;
     Pool().WriteIndex = 1 << 20;
     std::size_t visited = 0;
-    Pool().ForEach([&](Sim::Effect&) { ++visited; });
+    Sim::ForEach(Pool(), [&](Sim::Effect&) { ++visited; });
     EXPECT_EQ(visited, 256u);
-    Pool().RemoveEffectById(1);
+    Sim::RemoveEffectById(Pool(), 1);
     Add(2);
     EXPECT_LE(Pool().Count, 256);
     EXPECT_GE(Pool().StartIndex, 0);
     EXPECT_LT(Pool().WriteIndex, 256);
-    Pool().ForEach({});  // an empty callback is skipped
+    Sim::ForEach(Pool(), {});  // an empty callback is skipped
 }
 
 TEST_F(EffectPoolTest, CreatingHandsOutIdsThatTheRecordsHold) {

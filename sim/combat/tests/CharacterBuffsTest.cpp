@@ -8,9 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "sim/combat/CharacterBuffOps.h"
+#include "sim/combat/CharacterBuffs.h"
+#include "sim/combat/CharacterOps.h"
+#include "sim/combat/CharacterSkillOps.h"
+#include "sim/combat/EffectUtilities.h"
 #include "sim/model/BuffBehaviour.h"
-#include "sim/model/CharacterBuffOps.h"
-#include "sim/model/EffectUtilities.h"
 #include "sim/model/Frame.h"
 #include "sim/model/SkillScript.h"
 #include "sim/model/tests/SimModelFixture.h"
@@ -139,7 +142,7 @@ protected:
     Sim::CharacterBuff& At(std::int32_t i) { return Buffs()[i]; }
     Sim::CharacterBuff* Add(BT type, EntityRef source, NullableFP time = NullableFP(FP(5)), std::int32_t effectType = 0,
                             std::int32_t skillId = 1, std::int32_t subValue = 0) {
-        return C().AddBuff(f(), type, source, time, FP::One, skillId, subValue, effectType);
+        return Sim::AddBuff(f(), C(), type, source, time, FP::One, skillId, subValue, effectType);
     }
     std::int32_t ValidCount(BT type) {
         std::int32_t n = 0;
@@ -172,7 +175,7 @@ protected:
 
 TEST_F(BuffOps, AddBuffFillsTheEntryCreatesItsAuraAndRaisesBuffAdded) {
     f().Global()->ElapsedTime = FP(3);
-    Sim::CharacterBuff* added = C().AddBuff(f(), BT::Silence, a, NullableFP(Raw(98304)), Raw(-13107), 20801, 4, 95);
+    Sim::CharacterBuff* added = Sim::AddBuff(f(), C(), BT::Silence, a, NullableFP(Raw(98304)), Raw(-13107), 20801, 4, 95);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(Buffs().Count(), 1);
     const Sim::CharacterBuff& e = At(0);
@@ -227,7 +230,7 @@ TEST_F(BuffOps, AddBuffWithoutEffectOrTime) {
 
 TEST_F(BuffOps, SeventeenthBuffIsRefusedEvenWhenSomeWaitForCollection) {
     for (int i = 0; i < Sim::Character::MaxBuffCount; ++i) ASSERT_NE(Add(BT::Silence, a, NullableFP(FP(5)), 95), nullptr) << i;
-    C().RemoveBuff(f(), BT::Silence);  // all 16 marked removed, none collected
+    Sim::RemoveBuff(f(), C(), BT::Silence);  // all 16 marked removed, none collected
     EXPECT_EQ(ValidCount(BT::Silence), 0);
     f().TakeEvents();
     const std::int32_t effects = EffectCount();
@@ -267,7 +270,7 @@ TEST_F(BuffOps, KnockedDownPlayersRefuseTypesByTheirRow) {
         const EntityRef e = Spawn();
         if (c.IsPlayer) MakePlayer(e, c.PlayerState);
         f().TakeEvents();
-        Sim::CharacterBuff* added = C(e).AddBuff(f(), BT::Root, a, NullableFP(FP(1)), FP::One, 1, 0, 95);
+        Sim::CharacterBuff* added = Sim::AddBuff(f(), C(e), BT::Root, a, NullableFP(FP(1)), FP::One, 1, 0, 95);
         EXPECT_EQ(added != nullptr, c.Added);
         EXPECT_EQ(f().ResolveList(C(e).Buffs()).Count(), c.Added ? 1 : 0);
         EXPECT_EQ(Raised<Sim::EventBuffAdded>().size(), c.Added ? 1u : 0u);
@@ -283,10 +286,10 @@ void AddStacked(Sim::Frame& f, Sim::Character& c, BT type, EntityRef source) {
     const BT overlapping[] = {BT::MoveSpeedUp, BT::MoveSpeedDown, BT::MoveSpeedDown_IgnoreCleanse, BT::MoveSpeedUp_NoCommonEffect,
                               BT::MoveSpeedDown_NoCommonEffect};
     if (unique)
-        c.RemoveBuff(f, type);
+        Sim::RemoveBuff(f, c, type);
     else if (std::find(std::begin(overlapping), std::end(overlapping), type) == std::end(overlapping))
-        c.RemoveBuff(f, type, source);
-    c.AddBuff(f, type, source, NullableFP(FP(2)), FP::One, 1, 0, 0);
+        Sim::RemoveBuff(f, c, type, source);
+    Sim::AddBuff(f, c, type, source, NullableFP(FP(2)), FP::One, 1, 0, 0);
 }
 
 TEST_F(BuffOps, StackingOfOneTypeBySource) {
@@ -350,17 +353,17 @@ TEST_F(BuffOps, RemoveOverloadsMarkTheirEntriesAndRunHooksLastToFirst) {
         SCOPED_TRACE(c.Name);
         const EntityRef e = Spawn();
         Sim::Character& ch = C(e);
-        for (const Entry& en : entries) ASSERT_NE(ch.AddBuff(f(), en.Type, *en.Source, NullableFP(FP(3)), FP::One, en.Skill, 0, 0), nullptr);
+        for (const Entry& en : entries) ASSERT_NE(Sim::AddBuff(f(), ch, en.Type, *en.Source, NullableFP(FP(3)), FP::One, en.Skill, 0, 0), nullptr);
         auto list = f().ResolveList(ch.Buffs());
         list[4].DisableByKnockdown = true;
         list[5].Time = NullableFP(FP::Zero);
         gHooks.clear();
         switch (c.Call) {
-            case Form::Type: ch.RemoveBuff(f(), BT::Stun); break;
-            case Form::TypeSource: ch.RemoveBuff(f(), BT::Stun, a); break;
-            case Form::TypeSourceSkill: ch.RemoveBuff(f(), BT::Stun, a, 1); break;
-            case Form::SourceSkill: ch.RemoveBuff(f(), a, 1); break;
-            case Form::All: ch.RemoveAllBuffs(f()); break;
+            case Form::Type: Sim::RemoveBuff(f(), ch, BT::Stun); break;
+            case Form::TypeSource: Sim::RemoveBuff(f(), ch, BT::Stun, a); break;
+            case Form::TypeSourceSkill: Sim::RemoveBuff(f(), ch, BT::Stun, a, 1); break;
+            case Form::SourceSkill: Sim::RemoveBuff(f(), ch, a, 1); break;
+            case Form::All: Sim::RemoveAllBuffs(f(), ch); break;
         }
         ASSERT_EQ(list.Count(), 7);  // nothing is taken out
         for (int i = 0; i < 7; ++i) {
@@ -381,15 +384,15 @@ TEST_F(BuffOps, CancellingHookKeepsThePermanentEntryUnlessTheHooklessFormRemoves
     ASSERT_NE(stone, nullptr);
     const std::int16_t effect = stone->EffectId;
 
-    C().RemoveBuff(f(), BT::BonusHP, owner);
-    C().RemoveBuff(f(), BT::BonusHP, owner, -1);
-    C().RemoveBuff(f(), owner, -1);
+    Sim::RemoveBuff(f(), C(), BT::BonusHP, owner);
+    Sim::RemoveBuff(f(), C(), BT::BonusHP, owner, -1);
+    Sim::RemoveBuff(f(), C(), owner, -1);
     EXPECT_EQ(gHooks.size(), 3u);
     EXPECT_TRUE(At(0).IsValid());
     EXPECT_FALSE(At(0).Time.HasValue());
     EXPECT_NE(FindEffect(effect), nullptr);
 
-    C().RemoveBuff(f(), BT::BonusHP);  // no hook: nothing can keep it
+    Sim::RemoveBuff(f(), C(), BT::BonusHP);  // no hook: nothing can keep it
     EXPECT_EQ(gHooks.size(), 3u);
     EXPECT_TRUE(Removed(At(0)));
 }
@@ -401,7 +404,7 @@ TEST_F(BuffOps, RemoveAllBuffsRemovesEveryEffectAtOnce) {
     const std::int32_t ids[] = {At(0).EffectId, At(1).EffectId, At(2).EffectId};
     for (std::int32_t id : ids) ASSERT_NE(FindEffect(id), nullptr);
 
-    C().RemoveAllBuffs(f());
+    Sim::RemoveAllBuffs(f(), C());
     EXPECT_EQ(EffectCount(), 0);
     EXPECT_TRUE(Removed(At(0)));
     EXPECT_TRUE(At(1).IsValid());  // cancelled: kept, but its aura is gone
@@ -422,7 +425,7 @@ TEST_F(BuffOps, HookThatReleasesTheListEndsTheScan) {
     Add(BT::Stun, a);
     Add(BT::Petrification, a);  // its hook releases the list
     Add(BT::Root, a);
-    C().RemoveBuff(f(), a, 1);
+    Sim::RemoveBuff(f(), C(), a, 1);
     // Root (last) first, then Petrification, which releases the list: Stun is never reached.
     EXPECT_EQ(gHooks, (std::vector<HookCall>{{BT::Root, a, 1}, {BT::Petrification, a, 1}}));
     EXPECT_EQ(C().BuffsPtr.Ptr, 0);
@@ -440,7 +443,7 @@ TEST_F(BuffOps, CleanseTakesCleansableEntriesOutAndRaisesOneEventEach) {
     const std::int16_t stun = At(0).EffectId, silence = At(1).EffectId, root = At(2).EffectId, kept = At(4).EffectId;
     f().TakeEvents();
 
-    C().Cleanse(f());
+    Sim::Cleanse(f(), C());
 
     auto list = Buffs();
     ASSERT_EQ(list.Count(), 4);
@@ -482,11 +485,11 @@ TEST_F(BuffOps, CanAddBuffUnderCleanseProtection) {
         SCOPED_TRACE(c.Name);
         const EntityRef e = Spawn();
         if (c.HasCleanse) {
-            Sim::CharacterBuff* cleanse = C(e).AddBuff(f(), BT::Cleanse, e, NullableFP(FP(1)), FP::Zero, 1, 0, 0);
+            Sim::CharacterBuff* cleanse = Sim::AddBuff(f(), C(e), BT::Cleanse, e, NullableFP(FP(1)), FP::Zero, 1, 0, 0);
             ASSERT_NE(cleanse, nullptr);
             cleanse->DisableByKnockdown = c.CleanseSuspended;
         }
-        EXPECT_EQ(C(e).CanAddBuff(f(), c.Type, FP(9)), c.Expected);
+        EXPECT_EQ(Sim::CanAddBuff(f(), C(e), c.Type, FP(9)), c.Expected);
     }
 }
 
@@ -524,7 +527,7 @@ TEST_F(BuffOps, StunAddedDuringASkillCancelsIt) {
         ch.TraveledDistanceFromSkill = FP(2);
         ch.CurrentSkillPositionLock = true;
         ch.CurrentSkillRotationLock = true;
-        ASSERT_NE(ch.AddBuff(f(), c.Added, a, NullableFP(FP(1)), FP::One, 1, 0, 0), nullptr);
+        ASSERT_NE(Sim::AddBuff(f(), ch, c.Added, a, NullableFP(FP(1)), FP::One, 1, 0, 0), nullptr);
         const bool left = c.PlaysSkill && ch.CurrentSkillID == 0;
         EXPECT_EQ(left, c.SkillLeft);
         const std::vector<std::string> ends = c.SkillLeft ? std::vector<std::string>{"cancel 2", "exit"} : std::vector<std::string>{};
@@ -551,10 +554,10 @@ TEST_F(BuffOps, ExitSkillCancelsOnlyForACause) {
     for (const auto& [cause, ends] : cases) {
         gSkillEnds.clear();
         C().CurrentSkillID = kScriptedSkill;
-        C().ExitSkill(f(), cause);
+        Sim::ExitSkill(f(), C(), cause);
         EXPECT_EQ(gSkillEnds, ends);
         EXPECT_EQ(C().CurrentSkillID, 0);
-        C().ExitSkill(f(), cause);  // no skill plays: nothing
+        Sim::ExitSkill(f(), C(), cause);  // no skill plays: nothing
         EXPECT_EQ(gSkillEnds, ends);
     }
 }
@@ -572,7 +575,7 @@ TEST_F(BuffOps, KnockdownSuspendsAndRemovesByRowAndRevivingResumes) {
     const std::int16_t stunAura = At(0).EffectId;
     const std::int16_t silenceAura = At(3).EffectId;
 
-    C().SetBuffsOnBattleState(f(), State::PreKnockdown);
+    Sim::SetBuffsOnBattleState(f(), C(), State::PreKnockdown);
     EXPECT_TRUE(At(0).DisableByKnockdown.Value);
     EXPECT_FALSE(At(0).IsValid());
     EXPECT_EQ(At(0).Time, NullableFP(FP(4)));  // its time keeps running, untouched here
@@ -586,7 +589,7 @@ TEST_F(BuffOps, KnockdownSuspendsAndRemovesByRowAndRevivingResumes) {
     EXPECT_TRUE(gHooks.empty());  // the removal of KnockdownRemove 1 runs no hook
 
     At(0).Time = NullableFP(FP(3));  // time ran while knocked down
-    C().SetBuffsOnBattleState(f(), State::Normal);
+    Sim::SetBuffsOnBattleState(f(), C(), State::Normal);
     EXPECT_TRUE(At(0).IsValid());
     EXPECT_NE(At(0).EffectId, stunAura);
     const Sim::Effect* resumed = FindEffect(At(0).EffectId);
@@ -605,7 +608,7 @@ TEST_F(BuffOps, KnockdownWithoutTheBuffTableKeepsEverything) {
     Add(BT::Stun, a, NullableFP(FP(4)), 95);
     const std::int16_t aura = At(0).EffectId;
     Tables::Clear();  // no rows: no type is suspended or removed
-    C().SetBuffsOnBattleState(f(), State::PreKnockdown);
+    Sim::SetBuffsOnBattleState(f(), C(), State::PreKnockdown);
     EXPECT_TRUE(At(0).IsValid());
     EXPECT_NE(FindEffect(aura), nullptr);
 }
@@ -633,7 +636,7 @@ TEST_F(BuffOps, ChangeBuffMovesTheAuraAndSuspendsSelfGivenTypesOfKnockedDownPlay
         SCOPED_TRACE(c.Name);
         const EntityRef e = Spawn();
         MakePlayer(e, c.PlayerState);
-        Sim::CharacterBuff* buff = C(e).AddBuff(f(), BT::Silence, c.SelfGiven ? e : a, NullableFP(FP(2)), FP::One, 1, 3, 95);
+        Sim::CharacterBuff* buff = Sim::AddBuff(f(), C(e), BT::Silence, c.SelfGiven ? e : a, NullableFP(FP(2)), FP::One, 1, 3, 95);
         ASSERT_NE(buff, nullptr);
         const std::int16_t oldId = buff->EffectId;
 
@@ -688,16 +691,16 @@ TEST_F(BuffOps, WithoutABuffListEveryOperationDoesNothing) {
         f().TakeEvents();
         const std::int32_t effects = EffectCount();
 
-        EXPECT_EQ(ch.AddBuff(f(), BT::Stun, a, NullableFP(FP(1)), FP::One, 1, 0, 95), nullptr);
-        ch.RemoveBuff(f(), BT::Stun);
-        ch.RemoveBuff(f(), BT::Stun, a);
-        ch.RemoveBuff(f(), BT::Stun, a, 1);
-        ch.RemoveBuff(f(), a, 1);
-        ch.RemoveAllBuffs(f());
-        ch.Cleanse(f());
-        ch.SetBuffsOnBattleState(f(), State::PreKnockdown);
-        ch.SetBuffsOnBattleState(f(), State::Normal);
-        EXPECT_TRUE(ch.CanAddBuff(f(), BT::Stun));
+        EXPECT_EQ(Sim::AddBuff(f(), ch, BT::Stun, a, NullableFP(FP(1)), FP::One, 1, 0, 95), nullptr);
+        Sim::RemoveBuff(f(), ch, BT::Stun);
+        Sim::RemoveBuff(f(), ch, BT::Stun, a);
+        Sim::RemoveBuff(f(), ch, BT::Stun, a, 1);
+        Sim::RemoveBuff(f(), ch, a, 1);
+        Sim::RemoveAllBuffs(f(), ch);
+        Sim::Cleanse(f(), ch);
+        Sim::SetBuffsOnBattleState(f(), ch, State::PreKnockdown);
+        Sim::SetBuffsOnBattleState(f(), ch, State::Normal);
+        EXPECT_TRUE(Sim::CanAddBuff(f(), ch, BT::Stun));
         EXPECT_EQ(EffectCount(), effects);
         EXPECT_EQ(f().RaisedEventCount(), 0u);
         EXPECT_EQ(ch.CurrentSkillID, 1050);

@@ -9,7 +9,9 @@
 
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
-#include "sim/model/CharacterUtilities.h"
+#include "sim/combat/CharacterBuffs.h"
+#include "sim/combat/CharacterOps.h"
+#include "sim/combat/CharacterUtilities.h"
 #include "sim/model/Consts.h"
 #include "sim/model/Frame.h"
 #include "sim/model/tests/SimModelFixture.h"
@@ -165,7 +167,7 @@ TEST(CharacterMultipliers, MoveSpeed) {
             Sim::CharacterBuff& added = m.AddBuff(e, b.Type, Raw(b.Value));
             if (!b.Valid) added.Time = rk::fields::NullableFP(FP::Zero);
         }
-        EXPECT_EQ(m.C(e).GetMoveSpeedMultiplier(m.f()).RawValue, k.Expected) << k.Name;
+        EXPECT_EQ(Sim::GetMoveSpeedMultiplier(m.f(), m.C(e)).RawValue, k.Expected) << k.Name;
     }
 }
 
@@ -175,31 +177,31 @@ TEST(CharacterMultipliers, WithoutBuffListOnlyTheWaterSlowCounts) {
     auto handle = m.C(e).BuffsPtr;
     m.f().FreeCollection(handle);
     m.C(e).BuffsPtr.Ptr = 0;
-    EXPECT_EQ(m.C(e).GetMoveSpeedMultiplier(m.f()), FP::One);
+    EXPECT_EQ(Sim::GetMoveSpeedMultiplier(m.f(), m.C(e)), FP::One);
     m.C(e).InWater = true;
-    EXPECT_EQ(m.C(e).GetMoveSpeedMultiplier(m.f()).RawValue, 65536 - 13107);
-    EXPECT_EQ(m.C(e).GetBonusHPMultiplier(m.f()), FP::One);
-    EXPECT_EQ(m.C(e).GetCameraViewScaleMultiplier(m.f()), FP::One);
+    EXPECT_EQ(Sim::GetMoveSpeedMultiplier(m.f(), m.C(e)).RawValue, 65536 - 13107);
+    EXPECT_EQ(Sim::GetBonusHPMultiplier(m.f(), m.C(e)), FP::One);
+    EXPECT_EQ(Sim::GetCameraViewScaleMultiplier(m.f(), m.C(e)), FP::One);
     Sim::CharacterBuff* b = nullptr;
-    EXPECT_FALSE(m.C(e).TryGetBuff(m.f(), BT::Stun, b));
-    EXPECT_FALSE(m.C(e).IsStunned(m.f()));
-    EXPECT_TRUE(m.C(e).IsStunable(m.f()));
+    EXPECT_FALSE(Sim::TryGetBuff(m.f(), m.C(e), BT::Stun, b));
+    EXPECT_FALSE(Sim::IsStunned(m.f(), m.C(e)));
+    EXPECT_TRUE(Sim::IsStunable(m.f(), m.C(e)));
 }
 
 TEST(CharacterMultipliers, BonusHPAndCameraViewScale) {
     CharacterMatch m;
     const EntityRef e = m.Spawn(1);
-    EXPECT_EQ(m.C(e).GetBonusHPMultiplier(m.f()), FP::One);
-    EXPECT_EQ(m.C(e).GetCameraViewScaleMultiplier(m.f()), FP::One);
+    EXPECT_EQ(Sim::GetBonusHPMultiplier(m.f(), m.C(e)), FP::One);
+    EXPECT_EQ(Sim::GetCameraViewScaleMultiplier(m.f(), m.C(e)), FP::One);
     m.AddBuff(e, BT::BonusHP, Raw(6554));
     m.AddBuff(e, BT::BonusHP, Raw(13107));
     m.AddBuff(e, BT::BonusHP, Raw(65536)).DisableByKnockdown = true;  // suspended: not counted
     m.AddBuff(e, BT::CameraViewScale, Raw(52429));                   // below 1: 1 stays
-    EXPECT_EQ(m.C(e).GetBonusHPMultiplier(m.f()).RawValue, 65536 + 19661);
-    EXPECT_EQ(m.C(e).GetCameraViewScaleMultiplier(m.f()), FP::One);
+    EXPECT_EQ(Sim::GetBonusHPMultiplier(m.f(), m.C(e)).RawValue, 65536 + 19661);
+    EXPECT_EQ(Sim::GetCameraViewScaleMultiplier(m.f(), m.C(e)), FP::One);
     m.AddBuff(e, BT::CameraViewScale, Raw(98304));
     m.AddBuff(e, BT::CameraViewScale, Raw(78643));
-    EXPECT_EQ(m.C(e).GetCameraViewScaleMultiplier(m.f()).RawValue, 98304);
+    EXPECT_EQ(Sim::GetCameraViewScaleMultiplier(m.f(), m.C(e)).RawValue, 98304);
 }
 
 // ---- buff queries ----
@@ -224,25 +226,25 @@ TEST(CharacterBuffs, QueriesReturnTheMostRecentValidMatch) {
     auto at = [&](Sim::CharacterBuff* b) { return b ? b->Value.AsInt() - 1 : -1; };
     Sim::CharacterBuff* b = nullptr;
 
-    EXPECT_TRUE(c.TryGetBuff(f, BT::Stun, b));
+    EXPECT_TRUE(Sim::TryGetBuff(f, c, BT::Stun, b));
     EXPECT_EQ(at(b), 2);
-    EXPECT_TRUE(c.TryGetBuff(f, BT::Stun, s2, b));
+    EXPECT_TRUE(Sim::TryGetBuff(f, c, BT::Stun, s2, b));
     EXPECT_EQ(at(b), 1);
-    EXPECT_TRUE(c.TryGetBuff(f, BT::Stun, s1, 10, b));
+    EXPECT_TRUE(Sim::TryGetBuff(f, c, BT::Stun, s1, 10, b));
     EXPECT_EQ(at(b), 2);
-    EXPECT_TRUE(c.TryGetBuff(f, BT::Stun, s1, 10, false, b));
+    EXPECT_TRUE(Sim::TryGetBuff(f, c, BT::Stun, s1, 10, false, b));
     EXPECT_EQ(at(b), 3);  // invalid entries match without the validity check
-    EXPECT_FALSE(c.TryGetBuff(f, BT::Stun, s2, 10, b));
+    EXPECT_FALSE(Sim::TryGetBuff(f, c, BT::Stun, s2, 10, b));
     EXPECT_EQ(b, nullptr);
-    EXPECT_FALSE(c.TryGetBuff(f, BT::Root, b));
+    EXPECT_FALSE(Sim::TryGetBuff(f, c, BT::Root, b));
 
-    EXPECT_TRUE(c.IsBuffExists(f, BT::Sneak));
-    EXPECT_TRUE(c.IsBuffExists(f, BT::Stun, 20));
-    EXPECT_FALSE(c.IsBuffExists(f, BT::Stun, 30));
-    EXPECT_FALSE(c.IsBuffExists(f, BT::Root));
+    EXPECT_TRUE(Sim::IsBuffExists(f, c, BT::Sneak));
+    EXPECT_TRUE(Sim::IsBuffExists(f, c, BT::Stun, 20));
+    EXPECT_FALSE(Sim::IsBuffExists(f, c, BT::Stun, 30));
+    EXPECT_FALSE(Sim::IsBuffExists(f, c, BT::Root));
 
     // The returned pointer is the entry itself.
-    ASSERT_TRUE(c.TryGetBuff(f, BT::Sneak, b));
+    ASSERT_TRUE(Sim::TryGetBuff(f, c, BT::Sneak, b));
     b->SubValue = 7;
     EXPECT_EQ(m.Buffs(e)[4].SubValue, 7);
 }
@@ -252,16 +254,16 @@ TEST(CharacterBuffs, ValuePriorityPrefersTheLaterOfEqualValues) {
     const EntityRef e = m.Spawn(1);
     auto& c = m.C(e);
     Sim::CharacterBuff* b = nullptr;
-    EXPECT_FALSE(c.TryGetBuffWithValuePriority(m.f(), BT::Sneak, true, b));
-    EXPECT_FALSE(c.TryGetBuffWithValuePriority(m.f(), BT::Sneak, false, b));
+    EXPECT_FALSE(Sim::TryGetBuffWithValuePriority(m.f(), c, BT::Sneak, true, b));
+    EXPECT_FALSE(Sim::TryGetBuffWithValuePriority(m.f(), c, BT::Sneak, false, b));
     const std::int64_t values[] = {5, 3, 5, 3, 1, 9};
     for (int i = 0; i < 6; ++i) m.AddBuff(e, BT::Sneak, FP(static_cast<int>(values[i]))).SubValue = i;
     m.Buffs(e)[4].DisableByKnockdown = true;  // the smallest, suspended
     m.Buffs(e)[5].Time = rk::fields::NullableFP(FP::Zero);  // the largest, timed out
     m.AddBuff(e, BT::Stun, FP(100));  // another type
-    ASSERT_TRUE(c.TryGetBuffWithValuePriority(m.f(), BT::Sneak, true, b));
+    ASSERT_TRUE(Sim::TryGetBuffWithValuePriority(m.f(), c, BT::Sneak, true, b));
     EXPECT_EQ(b->SubValue, 2);
-    ASSERT_TRUE(c.TryGetBuffWithValuePriority(m.f(), BT::Sneak, false, b));
+    ASSERT_TRUE(Sim::TryGetBuffWithValuePriority(m.f(), c, BT::Sneak, false, b));
     EXPECT_EQ(b->SubValue, 3);
 }
 
@@ -295,25 +297,25 @@ TEST(CharacterCrowdControl, BuffTypes) {
         if (k.Type) m.AddBuff(e, *k.Type).DisableByKnockdown = !k.Valid;
         const auto& c = m.C(e);
         const int type = k.Type ? static_cast<int>(*k.Type) : 0;
-        EXPECT_EQ(c.IsStunned(m.f()), k.Stunned) << type;
-        EXPECT_EQ(c.IsUnderHardCrowdControl(m.f()), k.Hard) << type;
-        EXPECT_EQ(c.IsStunable(m.f()), k.Stunable) << type;
-        EXPECT_EQ(c.IsMoveable(m.f()), k.Moveable) << type;
+        EXPECT_EQ(Sim::IsStunned(m.f(), c), k.Stunned) << type;
+        EXPECT_EQ(Sim::IsUnderHardCrowdControl(m.f(), c), k.Hard) << type;
+        EXPECT_EQ(Sim::IsStunable(m.f(), c), k.Stunable) << type;
+        EXPECT_EQ(Sim::IsMoveable(m.f(), c), k.Moveable) << type;
     }
 }
 
 TEST(CharacterCrowdControl, MoveableWithSkillsAndBattleStates) {
     CharacterMatch m;
     const EntityRef e = m.SpawnPlayer(1, Sim::PlayerBattleState::PreKnockdown);
-    EXPECT_FALSE(m.C(e).IsMoveable(m.f()));
+    EXPECT_FALSE(Sim::IsMoveable(m.f(), m.C(e)));
     m.f().Get<Sim::Player>(e)->BattleData.State = Sim::PlayerBattleState::Knockdown;
-    EXPECT_TRUE(m.C(e).IsMoveable(m.f()));
+    EXPECT_TRUE(Sim::IsMoveable(m.f(), m.C(e)));
     m.C(e).CurrentSkillPositionLock = true;  // no skill playing: the lock is idle
-    EXPECT_TRUE(m.C(e).IsMoveable(m.f()));
+    EXPECT_TRUE(Sim::IsMoveable(m.f(), m.C(e)));
     m.C(e).CurrentSkillID = 10101;
-    EXPECT_FALSE(m.C(e).IsMoveable(m.f()));
+    EXPECT_FALSE(Sim::IsMoveable(m.f(), m.C(e)));
     m.C(e).CurrentSkillPositionLock = false;
-    EXPECT_TRUE(m.C(e).IsMoveable(m.f()));
+    EXPECT_TRUE(Sim::IsMoveable(m.f(), m.C(e)));
 }
 
 TEST(CharacterCrowdControl, Collision) {
@@ -347,7 +349,7 @@ TEST(CharacterCrowdControl, Collision) {
         for (const auto& [type, sub] : k.Buffs) m.AddBuff(e, type).SubValue = sub;
         Sim::Character source;
         source.Team = static_cast<std::int16_t>(k.SourceTeam);
-        EXPECT_EQ(m.C(e).IsCollidable(m.f(), k.SourceTeam ? &source : nullptr), k.Collidable) << k.Name;
+        EXPECT_EQ(Sim::IsCollidable(m.f(), m.C(e), k.SourceTeam ? &source : nullptr), k.Collidable) << k.Name;
     }
 }
 
@@ -356,22 +358,22 @@ TEST(CharacterCrowdControl, Collision) {
 TEST(CharacterTeams, SetTeamRegistersMembers) {
     CharacterMatch m;
     const EntityRef a = m.Spawn(0), b = m.Spawn(0), c = m.Spawn(0);
-    m.C(a).SetTeam(m.f(), 3);
-    m.C(b).SetTeam(m.f(), 3);
-    m.C(c).SetTeam(m.f(), 0);
+    Sim::SetTeam(m.f(), m.C(a), 3);
+    Sim::SetTeam(m.f(), m.C(b), 3);
+    Sim::SetTeam(m.f(), m.C(c), 0);
     EXPECT_EQ(m.C(a).Team, 3);
     EXPECT_EQ(m.C(c).Team, 0);
     auto teams = m.f().ResolveDictionary(m.f().Global()->Teams());
     EXPECT_EQ(teams.Count(), 1);  // team 0 registers nothing
     Sim::Team* team = nullptr;
-    ASSERT_TRUE(m.C(b).TryGetTeam(m.f(), team));
+    ASSERT_TRUE(Sim::TryGetTeam(m.f(), m.C(b), team));
     EXPECT_EQ(team->Rank, 0);
     EXPECT_FALSE(team->IsDead);
     auto members = m.f().ResolveList(team->Entities());
     ASSERT_EQ(members.Count(), 2);
     EXPECT_EQ(members[0], a);
     EXPECT_EQ(members[1], b);
-    EXPECT_FALSE(m.C(c).TryGetTeam(m.f(), team));
+    EXPECT_FALSE(Sim::TryGetTeam(m.f(), m.C(c), team));
     EXPECT_EQ(team, nullptr);
 }
 
@@ -379,11 +381,11 @@ TEST(CharacterTeams, SetTeamWithoutTeamsDictionaryChangesNothing) {
     CharacterMatch m(MapDoc(), false);
     const EntityRef a = m.Spawn(2);
     const Sim::Character before = m.C(a);
-    EXPECT_THROW(m.C(a).SetTeam(m.f(), 3), std::logic_error);
+    EXPECT_THROW(Sim::SetTeam(m.f(), m.C(a), 3), std::logic_error);
     EXPECT_EQ(m.C(a), before);
     Sim::Team* team = nullptr;
-    EXPECT_FALSE(m.C(a).TryGetTeam(m.f(), team));
-    m.C(a).SetTeam(m.f(), 0);  // needs no dictionary
+    EXPECT_FALSE(Sim::TryGetTeam(m.f(), m.C(a), team));
+    Sim::SetTeam(m.f(), m.C(a), 0);  // needs no dictionary
     EXPECT_EQ(m.C(a).Team, 0);
 }
 
@@ -397,15 +399,15 @@ TEST(CharacterTeams, AliveTeammates) {
     const EntityRef lonely = m.SpawnPlayer(4);
     const EntityRef deadAlone = m.SpawnPlayer(5, Sim::PlayerBattleState::Dead, true);
     std::vector<EntityRef> mates{enemy};
-    ASSERT_TRUE(m.C(a).TryGetAliveTeammates(m.f(), mates));
+    ASSERT_TRUE(Sim::TryGetAliveTeammates(m.f(), m.C(a), mates));
     EXPECT_EQ(mates, (std::vector<EntityRef>{a, c}));
-    ASSERT_TRUE(m.C(b).TryGetAliveTeammates(m.f(), mates));  // a dead member is left out
+    ASSERT_TRUE(Sim::TryGetAliveTeammates(m.f(), m.C(b), mates));  // a dead member is left out
     EXPECT_EQ(mates, (std::vector<EntityRef>{a, c}));
-    ASSERT_TRUE(m.C(npc).TryGetAliveTeammates(m.f(), mates));
+    ASSERT_TRUE(Sim::TryGetAliveTeammates(m.f(), m.C(npc), mates));
     EXPECT_EQ(mates, (std::vector<EntityRef>{a, c}));
-    ASSERT_TRUE(m.C(lonely).TryGetAliveTeammates(m.f(), mates));
+    ASSERT_TRUE(Sim::TryGetAliveTeammates(m.f(), m.C(lonely), mates));
     EXPECT_EQ(mates, (std::vector<EntityRef>{lonely}));
-    EXPECT_FALSE(m.C(deadAlone).TryGetAliveTeammates(m.f(), mates));
+    EXPECT_FALSE(Sim::TryGetAliveTeammates(m.f(), m.C(deadAlone), mates));
     EXPECT_TRUE(mates.empty());
 }
 
@@ -424,14 +426,14 @@ TEST(CharacterTeams, MigrateTeamLeader) {
     for (const Case& k : cases) {
         CharacterMatch m;
         const EntityRef leader = m.SpawnPlayer(1);
-        m.C(leader).SetTeam(m.f(), 1);
+        Sim::SetTeam(m.f(), m.C(leader), 1);
         m.f().Add(leader, Sim::Leader{FP(4)});
         std::vector<EntityRef> others;
         for (S state : k.Others) {
             others.push_back(m.SpawnPlayer(1, state));
-            m.C(others.back()).SetTeam(m.f(), 1);
+            Sim::SetTeam(m.f(), m.C(others.back()), 1);
         }
-        m.C(leader).MigrateTeamLeader(m.f(), leader, 1);
+        Sim::MigrateTeamLeader(m.f(), m.C(leader), leader, 1);
         EXPECT_FALSE(m.f().Has<Sim::Leader>(leader)) << k.Name;
         for (std::size_t i = 0; i < others.size(); ++i) {
             EXPECT_EQ(m.f().Has<Sim::Leader>(others[i]), static_cast<int>(i) == k.NewLeader) << k.Name << " member " << i;
@@ -445,13 +447,13 @@ TEST(CharacterTeams, MigrateTeamLeader) {
 TEST(CharacterTeams, MigrateTeamLeaderNeedsLeaderAndTeamEntry) {
     CharacterMatch m;
     const EntityRef leader = m.SpawnPlayer(1), dead = m.SpawnPlayer(1, Sim::PlayerBattleState::Dead, true);
-    m.C(leader).SetTeam(m.f(), 1);
-    m.C(dead).SetTeam(m.f(), 1);
+    Sim::SetTeam(m.f(), m.C(leader), 1);
+    Sim::SetTeam(m.f(), m.C(dead), 1);
     m.f().Add(leader, Sim::Leader{});
-    m.C(leader).MigrateTeamLeader(m.f(), leader, 7);  // no such team: the leader stays
+    Sim::MigrateTeamLeader(m.f(), m.C(leader), leader, 7);  // no such team: the leader stays
     EXPECT_TRUE(m.f().Has<Sim::Leader>(leader));
     EXPECT_FALSE(m.f().Has<Sim::Leader>(dead));
-    m.C(leader).MigrateTeamLeader(m.f(), dead, 1);  // dead holds no leader component
+    Sim::MigrateTeamLeader(m.f(), m.C(leader), dead, 1);  // dead holds no leader component
     EXPECT_TRUE(m.f().Has<Sim::Leader>(leader));
     EXPECT_FALSE(m.f().Has<Sim::Leader>(dead));
 }
@@ -492,7 +494,7 @@ TEST_F(CharacterInitialize, HitPointsByLevel) {
     for (const Case& k : cases) {
         CharacterMatch m;
         const EntityRef e = m.Spawn(1);
-        m.C(e).Initialize(m.f(), Pilot(1000, k.Rate), Robot(65536, 7 * 65536 + 5), k.Level);
+        Sim::Initialize(m.f(), m.C(e), Pilot(1000, k.Rate), Robot(65536, 7 * 65536 + 5), k.Level);
         const auto& h = *m.f().Get<Sim::Health>(e);
         EXPECT_EQ(h.Current, k.Hp) << k.Level << " " << k.Rate;
         EXPECT_EQ(h.Max, k.Hp);
@@ -508,11 +510,11 @@ TEST_F(CharacterInitialize, MultipliersScaleTheHitPoints) {
     CharacterMatch m;
     const EntityRef e = m.Spawn(1);
     m.AddBuff(e, BT::BonusHP, FP::_0_5);
-    m.C(e).Initialize(m.f(), Pilot(1000, 0), Robot(98304, 0), 1);  // 1000 x 1.5 x (1.5 x 2)
+    Sim::Initialize(m.f(), m.C(e), Pilot(1000, 0), Robot(98304, 0), 1);  // 1000 x 1.5 x (1.5 x 2)
     EXPECT_EQ(m.f().Get<Sim::Health>(e)->Max, 4500);
     // A second set-up frees the first list instead of leaking it.
     const auto first = m.C(e).FireAffectedEntitiesPtr;
-    m.C(e).Initialize(m.f(), Pilot(1000, 0), Robot(65536, 0), 1);
+    Sim::Initialize(m.f(), m.C(e), Pilot(1000, 0), Robot(65536, 0), 1);
     lockstep::HeapList<EntityRef> old;
     if (m.C(e).FireAffectedEntitiesPtr.Ptr != first.Ptr) {
         EXPECT_FALSE(m.f().TryResolveList(first, old));
@@ -527,7 +529,7 @@ TEST_F(CharacterInitialize, FailsWithoutHealthOrRuleSet) {
     m.f().Remove<Sim::Health>(e);
     const Sim::Character before = m.C(e);
     try {
-        m.C(e).Initialize(m.f(), Pilot(1000, 0), Robot(65536, 65536), 1);
+        Sim::Initialize(m.f(), m.C(e), Pilot(1000, 0), Robot(65536, 65536), 1);
         FAIL() << "no exception";
     } catch (const std::logic_error& error) {
         EXPECT_EQ(std::string(error.what()), "HP ComponentMissing for " + e.ToString());
@@ -538,7 +540,7 @@ TEST_F(CharacterInitialize, FailsWithoutHealthOrRuleSet) {
     const EntityRef g = m.Spawn(1);
     const Sim::Character beforeG = m.C(g);
     const Sim::Health health = *m.f().Get<Sim::Health>(g);
-    EXPECT_THROW(m.C(g).Initialize(m.f(), Pilot(1000, 0), Robot(65536, 65536), 1), std::logic_error);
+    EXPECT_THROW(Sim::Initialize(m.f(), m.C(g), Pilot(1000, 0), Robot(65536, 65536), 1), std::logic_error);
     EXPECT_EQ(m.C(g), beforeG);
     EXPECT_EQ(*m.f().Get<Sim::Health>(g), health);
 }
@@ -558,7 +560,7 @@ struct Aim {
 };
 Aim AutoAim(CharacterMatch& m, EntityRef e, AutoAimType aim, AutoAimSubType sub, std::optional<FPVector2> nearest = std::nullopt) {
     Aim a{};
-    a.Found = m.C(e).TryGetAutoAimData(m.f(), AimRow(aim, sub), nearest, a.Angle, a.Distance);
+    a.Found = Sim::TryGetAutoAimData(m.f(), m.C(e), AimRow(aim, sub), nearest, a.Angle, a.Distance);
     return a;
 }
 
@@ -684,23 +686,23 @@ TEST(CharacterAutoAim, NearestAimablePosition) {
     const EntityRef enemy = m.Spawn(2, V(FP(4), FP(0)));
     m.Spawn(2, V(FP(2), FP(0)), CharacterType::Object);  // objects are never aimable points
     std::optional<FPVector2> point;
-    EXPECT_TRUE(m.C(me).UpdateNearestAimablePosition(m.f(), point));
+    EXPECT_TRUE(Sim::UpdateNearestAimablePosition(m.f(), m.C(me), point));
     EXPECT_EQ(point, V(FP(4), FP(0)));
-    EXPECT_FALSE(m.C(me).UpdateNearestAimablePosition(m.f(), point));
+    EXPECT_FALSE(Sim::UpdateNearestAimablePosition(m.f(), m.C(me), point));
     m.f().Get<lockstep::Transform2D>(enemy)->Position = V(FP(5), FP(0));
-    EXPECT_TRUE(m.C(me).UpdateNearestAimablePosition(m.f(), point));
+    EXPECT_TRUE(Sim::UpdateNearestAimablePosition(m.f(), m.C(me), point));
     EXPECT_EQ(point, V(FP(5), FP(0)));
 
     // A stored point beyond the radius is cleared while an enemy remains in the scan, even one
     // that cannot be aimed at.
     m.AddBuff(enemy, BT::Sneak, FP(1));
     point = V(FP(40), FP(0));
-    EXPECT_TRUE(m.C(me).UpdateNearestAimablePosition(m.f(), point));  // the object remains
+    EXPECT_TRUE(Sim::UpdateNearestAimablePosition(m.f(), m.C(me), point));  // the object remains
     EXPECT_FALSE(point.has_value());
     CharacterMatch n;
     const EntityRef alone = n.Spawn(1);
     point = V(FP(40), FP(0));
-    EXPECT_FALSE(n.C(alone).UpdateNearestAimablePosition(n.f(), point));
+    EXPECT_FALSE(Sim::UpdateNearestAimablePosition(n.f(), n.C(alone), point));
     EXPECT_EQ(point, V(FP(40), FP(0)));
 
     // Of two enemies equally near, the later in filter order is the point.
@@ -709,7 +711,7 @@ TEST(CharacterAutoAim, NearestAimablePosition) {
     t.Spawn(2, V(FP(4), FP(0)));
     t.Spawn(2, V(FP(0), FP(-4)));
     point.reset();
-    EXPECT_TRUE(t.C(aimer).UpdateNearestAimablePosition(t.f(), point));
+    EXPECT_TRUE(Sim::UpdateNearestAimablePosition(t.f(), t.C(aimer), point));
     EXPECT_EQ(point, V(FP(0), FP(-4)));
 }
 
@@ -718,7 +720,7 @@ TEST(CharacterAutoAim, NearestAimablePositionWithoutEnemiesKeepsThePoint) {
     const EntityRef alone = n.Spawn(1);
     n.Spawn(1, V(FP(2), FP(0)));  // a teammate is no enemy
     std::optional<FPVector2> point = V(FP(40), FP(0));
-    EXPECT_FALSE(n.C(alone).UpdateNearestAimablePosition(n.f(), point));
+    EXPECT_FALSE(Sim::UpdateNearestAimablePosition(n.f(), n.C(alone), point));
     EXPECT_EQ(point, V(FP(40), FP(0)));
 }
 
@@ -734,16 +736,16 @@ TEST(CharacterSight, IsVisible) {
     m.Hideable(seen);
     m.Hideable(unseen);
     const Sim::Sight& s = *m.f().Get<Sim::Sight>(member);
-    EXPECT_FALSE(s.IsVisible(m.f(), EntityRef::None));
-    EXPECT_TRUE(s.IsVisible(m.f(), member));  // its own entity
-    EXPECT_TRUE(s.IsVisible(m.f(), open));    // no sight of its own
-    EXPECT_TRUE(s.IsVisible(m.f(), seen));    // through the host's set
-    EXPECT_FALSE(s.IsVisible(m.f(), unseen));
-    EXPECT_TRUE(m.C(member).IsVisible(m.f(), seen));
-    EXPECT_FALSE(m.C(member).IsVisible(m.f(), unseen));
-    EXPECT_TRUE(m.C(open).IsVisible(m.f(), unseen));  // a character without a sight sees all
+    EXPECT_FALSE(Sim::IsVisible(m.f(), s, EntityRef::None));
+    EXPECT_TRUE(Sim::IsVisible(m.f(), s, member));  // its own entity
+    EXPECT_TRUE(Sim::IsVisible(m.f(), s, open));    // no sight of its own
+    EXPECT_TRUE(Sim::IsVisible(m.f(), s, seen));    // through the host's set
+    EXPECT_FALSE(Sim::IsVisible(m.f(), s, unseen));
+    EXPECT_TRUE(Sim::IsVisible(m.f(), m.C(member), seen));
+    EXPECT_FALSE(Sim::IsVisible(m.f(), m.C(member), unseen));
+    EXPECT_TRUE(Sim::IsVisible(m.f(), m.C(open), unseen));  // a character without a sight sees all
     m.f().Get<Sim::Sight>(member)->Host = open;      // a host without a sight answers no
-    EXPECT_FALSE(m.C(member).IsVisible(m.f(), seen));
+    EXPECT_FALSE(Sim::IsVisible(m.f(), m.C(member), seen));
 }
 
 TEST(CharacterUtilities, TeamsAndCounts) {
@@ -759,17 +761,17 @@ TEST(CharacterUtilities, TeamsAndCounts) {
     EXPECT_TRUE(IsTeam(m.f(), a, a));
     EXPECT_FALSE(IsTeam(m.f(), bare, bare));  // no character: never a team
     EXPECT_FALSE(IsTeam(m.f(), a, bare));
-    EXPECT_FALSE(m.C(a).IsEnemyTeam(m.f(), b));
-    EXPECT_TRUE(m.C(a).IsEnemyTeam(m.f(), c));
-    EXPECT_TRUE(m.C(a).IsEnemyTeam(m.f(), bare));
-    EXPECT_TRUE(m.C(a).IsEnemyTeam(2));
-    EXPECT_FALSE(m.C(a).IsEnemyTeam(1));
+    EXPECT_FALSE(Sim::IsEnemyTeam(m.f(), m.C(a), b));
+    EXPECT_TRUE(Sim::IsEnemyTeam(m.f(), m.C(a), c));
+    EXPECT_TRUE(Sim::IsEnemyTeam(m.f(), m.C(a), bare));
+    EXPECT_TRUE(Sim::IsEnemyTeam(m.C(a), 2));
+    EXPECT_FALSE(Sim::IsEnemyTeam(m.C(a), 1));
 
     EXPECT_EQ(Sim::Utilities::GetTeamType(m.f(), m.C(a), m.C(a)), Sim::TeamType::Own);
     EXPECT_EQ(Sim::Utilities::GetTeamType(m.f(), m.C(a), m.C(b)), Sim::TeamType::Ally);
     EXPECT_EQ(Sim::Utilities::GetTeamType(m.f(), m.C(a), m.C(c)), Sim::TeamType::Enemy);
 
-    for (EntityRef e : {a, b, c}) m.C(e).SetTeam(m.f(), m.C(e).Team);
+    for (EntityRef e : {a, b, c}) Sim::SetTeam(m.f(), m.C(e), m.C(e).Team);
     m.f().ResolveDictionary(m.f().Global()->Teams()).GetPointer(2)->IsDead = true;
     m.Spawn(3);  // a character that is no player
     std::int32_t players = -1, teams = -1;

@@ -1,8 +1,9 @@
-#include "sim/model/CharacterUtilities.h"
+#include "sim/combat/CharacterUtilities.h"
 
 #include <stdexcept>
 
 #include "platform/lockstep/Assets.h"
+#include "sim/combat/CharacterOps.h"
 #include "sim/model/SimAssets.h"
 #include "sim/model/Utilities.h"
 
@@ -66,7 +67,7 @@ std::optional<FPVector2> GetNearestEnemyPosition(Frame& f, const Character& char
         const EntityRef e = hit.Entity;
         if (!e.IsValid() || e == character.EntityRef) continue;
         const Character* other = f.TryGet<Character>(e);
-        if (!other || IsTeam(character.Team, other->Team) || !character.IsVisible(f, e)) continue;
+        if (!other || IsTeam(character.Team, other->Team) || !Sim::IsVisible(f, character, e)) continue;
         const lockstep::Transform2D* t = f.TryGet<lockstep::Transform2D>(e);
         if (!t) continue;
         const FP d = FPVector2::Distance(p, t->Position);
@@ -96,7 +97,7 @@ bool TryGetNearestEnemyPositionWithWall(Frame& f, const lockstep::Transform2D& t
         const EntityRef e = hit.Entity;
         if (!e.IsValid() || e == source.EntityRef) continue;
         const Character* other = f.TryGet<Character>(e);
-        if (!other || !source.IsEnemyTeam(other->Team) || !source.IsVisible(f, e)) continue;
+        if (!other || !Sim::IsEnemyTeam(source, other->Team) || !Sim::IsVisible(f, source, e)) continue;
         const lockstep::Transform2D* t = f.TryGet<lockstep::Transform2D>(e);
         if (!t) continue;
         const FPVector2 target = t->Position;

@@ -1,17 +1,22 @@
-// Adding, removing, cleansing and suspending the buffs of a Sim::Character, and the operations
-// on one buff entry (CharacterBuffOps.h).
+// Adding, removing, cleansing and suspending the buffs of a Sim::Character (CharacterBuffs.h),
+// and the operations on one buff entry (CharacterBuffOps.h).
 //
 // Every scan runs from the last entry to the first. Destroy hooks may change the character
 // (even release its buff list, when a hook kills it), so after each hook the list is resolved
 // again and the entry is taken again by its index: a released list ends the operation, an
 // index that no longer exists is passed over.
+#include "sim/combat/CharacterBuffs.h"
+
 #include <cstdint>
 
+#include "sim/combat/CharacterBuffOps.h"
+#include "sim/combat/CharacterOps.h"
+#include "sim/combat/EffectPool.h"
+#include "sim/combat/EffectUtilities.h"
 #include "sim/model/BuffBehaviour.h"
-#include "sim/model/CharacterBuffOps.h"
 #include "sim/model/Components.h"
-#include "sim/model/EffectUtilities.h"
 #include "sim/model/Frame.h"
+#include "sim/model/ReactingSystems.h"
 #include "sim/model/SkillScript.h"
 #include "tables/SkillTables.h"
 #include "tables/BuffTables.h"
@@ -73,12 +78,12 @@ void RemoveWithHook(Frame& f, Character& c, Match&& match) {
 
 // ---- adding ----
 
-CharacterBuff* Character::AddBuff(Frame& f, BT type, lockstep::EntityRef source, NullableFP time, FP value, std::int32_t skillId,
-                                  std::int32_t subValue, std::int32_t effectType) {
+CharacterBuff* AddBuff(Frame& f, Character& character, BT type, lockstep::EntityRef source, NullableFP time, FP value,
+                       std::int32_t skillId, std::int32_t subValue, std::int32_t effectType) {
     HeapList<CharacterBuff> buffs;
-    if (!f.TryResolveList(BuffsPtr, buffs)) return nullptr;
+    if (!f.TryResolveList(character.BuffsPtr, buffs)) return nullptr;
 
-    if (const Player* player = f.TryGet<Player>(EntityRef)) {
+    if (const Player* player = f.TryGet<Player>(character.EntityRef)) {
         const Sim::PlayerBattleState state = player->BattleData.State;
         if (state != Sim::PlayerBattleState::Normal) {
             if (const BuffTableRow* row = FindBuffRow(type)) {
@@ -88,9 +93,9 @@ CharacterBuff* Character::AddBuff(Frame& f, BT type, lockstep::EntityRef source,
         }
     }
 
-    if (buffs.Count() >= MaxBuffCount) return nullptr;
+    if (buffs.Count() >= Character::MaxBuffCount) return nullptr;
 
-    const auto effectId = Utilities::CreateEffectsFromBuff(f, EntityRef, source, time, effectType, 0);
+    const auto effectId = Utilities::CreateEffectsFromBuff(f, character.EntityRef, source, time, effectType, 0);
 
     CharacterBuff entry;
     entry.EffectId = effectId ? StoredEffectId(*effectId) : std::int16_t{-1};
@@ -103,76 +108,78 @@ CharacterBuff* Character::AddBuff(Frame& f, BT type, lockstep::EntityRef source,
     entry.UseCommonEffect = true;
     entry.SkillType = Sim::SkillType::Unknown;
     entry.Source = source;
-    entry.Target = EntityRef;
+    entry.Target = character.EntityRef;
     entry.FPSubValue = FP::Zero;
     entry.SubTime = FP::Zero;
     entry.Value = value;
     entry.Time = time;
     if (!buffs.Add(entry)) {
         // The frame heap is full: nothing is added, and the aura made for it goes too.
-        if (effectId) f.Global()->Effects.RemoveEffectById(*effectId);
+        if (effectId) RemoveEffectById(f.Global()->Effects, *effectId);
         return nullptr;
     }
     const std::int32_t index = buffs.Count() - 1;
 
-    OnBuffAdded(f);
-    f.Events().BuffAdded(source, EntityRef, type);
+    OnBuffAdded(f, character);
+    f.Events().BuffAdded(source, character.EntityRef, type);
 
     // Leaving the skill may have run skill code that changed the list.
-    if (!f.TryResolveList(BuffsPtr, buffs)) return nullptr;
+    if (!f.TryResolveList(character.BuffsPtr, buffs)) return nullptr;
     CharacterBuff* added = buffs.GetPointer(index);
     return added && added->Type == type && added->Source == source ? added : nullptr;
 }
 
-void Character::OnBuffAdded(Frame& f) {
-    if (IsStunned(f) && IsStunable(f) && CurrentSkillID != 0) ExitSkill(f, Sim::ExitSkillCause::OtherCancel);
+void OnBuffAdded(Frame& f, Character& character) {
+    if (IsStunned(f, character) && IsStunable(f, character) && character.CurrentSkillID != 0) {
+        ExitSkill(f, character, Sim::ExitSkillCause::OtherCancel);
+    }
 }
 
-void Character::ExitSkill(Frame& f, Sim::ExitSkillCause cause) {
-    if (CurrentSkillID == 0) return;
-    if (const Skill* script = Skill::Get(CurrentSkillID)) {
+void ExitSkill(Frame& f, Character& character, Sim::ExitSkillCause cause) {
+    if (character.CurrentSkillID == 0) return;
+    if (const Skill* script = Skill::Get(character.CurrentSkillID)) {
         const auto& table = Tables::Skill();
-        const ::SkillTableRow* row = table ? (*table)[CurrentSkillGradeID] : nullptr;
-        if (cause != Sim::ExitSkillCause::None) script->OnCancel(f, row, *this, cause);
-        script->OnExit(f, row, *this);
+        const ::SkillTableRow* row = table ? (*table)[character.CurrentSkillGradeID] : nullptr;
+        if (cause != Sim::ExitSkillCause::None) script->OnCancel(f, row, character, cause);
+        script->OnExit(f, row, character);
     }
-    CurrentSkillGradeID = 0;
-    CurrentSkillID = 0;
-    MoveSkillBeginFrame = 0;
-    TraveledDistanceFromSkill = FP::Zero;
-    CurrentSkillPositionLock = false;
-    CurrentSkillRotationLock = false;
+    character.CurrentSkillGradeID = 0;
+    character.CurrentSkillID = 0;
+    character.MoveSkillBeginFrame = 0;
+    character.TraveledDistanceFromSkill = FP::Zero;
+    character.CurrentSkillPositionLock = false;
+    character.CurrentSkillRotationLock = false;
 }
 
 // ---- removing ----
 
-void Character::RemoveBuff(Frame& f, BT type) {
+void RemoveBuff(Frame& f, Character& character, BT type) {
     HeapList<CharacterBuff> buffs;
-    if (!f.TryResolveList(BuffsPtr, buffs)) return;
+    if (!f.TryResolveList(character.BuffsPtr, buffs)) return;
     for (std::int32_t i = buffs.Count() - 1; i >= 0; --i) {
         CharacterBuff* buff = buffs.GetPointer(i);
         if (buff->IsValid() && buff->Type == type) MarkRemoved(*buff);
     }
 }
 
-void Character::RemoveBuff(Frame& f, BT type, lockstep::EntityRef source) {
-    RemoveWithHook(f, *this, [&](const CharacterBuff& b) { return b.Type == type && b.Source == source; });
+void RemoveBuff(Frame& f, Character& character, BT type, lockstep::EntityRef source) {
+    RemoveWithHook(f, character, [&](const CharacterBuff& b) { return b.Type == type && b.Source == source; });
 }
 
-void Character::RemoveBuff(Frame& f, BT type, lockstep::EntityRef source, std::int32_t skillId) {
-    RemoveWithHook(f, *this, [&](const CharacterBuff& b) { return b.Type == type && b.Source == source && b.SkillID == skillId; });
+void RemoveBuff(Frame& f, Character& character, BT type, lockstep::EntityRef source, std::int32_t skillId) {
+    RemoveWithHook(f, character, [&](const CharacterBuff& b) { return b.Type == type && b.Source == source && b.SkillID == skillId; });
 }
 
-void Character::RemoveBuff(Frame& f, lockstep::EntityRef source, std::int32_t skillId) {
-    RemoveWithHook(f, *this, [&](const CharacterBuff& b) { return b.Source == source && b.SkillID == skillId; });
+void RemoveBuff(Frame& f, Character& character, lockstep::EntityRef source, std::int32_t skillId) {
+    RemoveWithHook(f, character, [&](const CharacterBuff& b) { return b.Source == source && b.SkillID == skillId; });
 }
 
-void Character::RemoveAllBuffs(Frame& f) {
+void RemoveAllBuffs(Frame& f, Character& character) {
     HeapList<CharacterBuff> buffs;
-    if (!f.TryResolveList(BuffsPtr, buffs)) return;
+    if (!f.TryResolveList(character.BuffsPtr, buffs)) return;
     for (std::int32_t i = buffs.Count() - 1; i >= 0; --i) {
         bool cancel = false;
-        if (!RunDestroyHook(f, *this, i, cancel)) return;
+        if (!RunDestroyHook(f, character, i, cancel)) return;
         CharacterBuff* buff = buffs.GetPointer(i);
         if (!buff) continue;
         if (!cancel) MarkRemoved(*buff);
@@ -182,37 +189,37 @@ void Character::RemoveAllBuffs(Frame& f) {
 
 // ---- cleansing ----
 
-void Character::Cleanse(Frame& f) {
+void Cleanse(Frame& f, Character& character) {
     HeapList<CharacterBuff> buffs;
-    if (!f.TryResolveList(BuffsPtr, buffs)) return;
+    if (!f.TryResolveList(character.BuffsPtr, buffs)) return;
     for (std::int32_t i = buffs.Count() - 1; i >= 0; --i) {
         const CharacterBuff* buff = buffs.GetPointer(i);
         if (!buff || !buff->IsValid()) continue;
         const BuffTableRow* row = FindBuffRow(buff->Type);
         if (!row || !row->Cleansable) continue;
         bool cancel = false;
-        if (!RunDestroyHook(f, *this, i, cancel)) return;
+        if (!RunDestroyHook(f, character, i, cancel)) return;
         if (cancel) continue;
         const CharacterBuff* after = buffs.GetPointer(i);
         if (!after) continue;
         const lockstep::EntityRef source = after->Source;
         Utilities::RemoveEffectsByBuff(f, *after);
         buffs.RemoveAt(i);
-        f.Events().CharacterImmuned(EntityRef, source);
+        f.Events().CharacterImmuned(character.EntityRef, source);
     }
 }
 
-bool Character::CanAddBuff(Frame& f, BT type, FP) const {
-    if (!IsBuffExists(f, BT::Cleanse)) return true;
+bool CanAddBuff(Frame& f, const Character& character, BT type, FP) {
+    if (!IsBuffExists(f, character, BT::Cleanse)) return true;
     const BuffTableRow* row = FindBuffRow(type);
     return !(row && row->Cleansable);
 }
 
 // ---- knockdown ----
 
-void Character::SetBuffsOnBattleState(Frame& f, Sim::PlayerBattleState state) {
+void SetBuffsOnBattleState(Frame& f, Character& character, Sim::PlayerBattleState state) {
     HeapList<CharacterBuff> buffs;
-    if (!f.TryResolveList(BuffsPtr, buffs)) return;
+    if (!f.TryResolveList(character.BuffsPtr, buffs)) return;
     for (std::int32_t i = buffs.Count() - 1; i >= 0; --i) {
         CharacterBuff* buff = buffs.GetPointer(i);
         if (!buff) continue;
@@ -227,7 +234,7 @@ void Character::SetBuffsOnBattleState(Frame& f, Sim::PlayerBattleState state) {
                 CharacterBuffOps::SetEnableByKnockdown(f, *buff, false);
                 break;
             case kKnockdownRemove:
-                RemoveBuff(f, buff->Type);
+                RemoveBuff(f, character, buff->Type);
                 break;
             case kKnockdownKeep:
             default:
@@ -263,7 +270,7 @@ void SetDisableByKnockdown(Frame& f, CharacterBuff& buff, BT type) {
 }
 
 void SetEffectIdFromChangedBuff(Frame& f, CharacterBuff& buff, std::int32_t effectType, NullableFP time, std::int16_t& effectId) {
-    f.Global()->Effects.RemoveEffectById(effectId);
+    RemoveEffectById(f.Global()->Effects, effectId);
     if (buff.DisableByKnockdown.Value) return;
     const auto id = Utilities::CreateEffectsFromBuff(f, buff.Target, buff.Source, time, effectType, 0);
     if (id) effectId = StoredEffectId(*id);
@@ -292,5 +299,14 @@ void ChangeBuff(Frame& f, CharacterBuff& buff, BT type, std::int32_t effectType,
 }
 
 }  // namespace CharacterBuffOps
+
+// ---- the data model's hooks ----
+
+void RegisterCombatHooks() { CharacterSystem::SetEndBuffsHook(&RemoveAllBuffs); }
+
+namespace {
+// Before main: every program that links the buff operations has the hooks in place.
+[[maybe_unused]] const bool kCombatHooksRegistered = (RegisterCombatHooks(), true);
+}  // namespace
 
 }  // namespace Sim

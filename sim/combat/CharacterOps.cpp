@@ -1,12 +1,14 @@
-// The read-only rules of Sim::Character that the combat code shares (team tests, visibility,
-// buff queries, crowd control, collision, multipliers, auto-aim), its set-up and team
-// membership, and Sim::Sight::IsVisible.
+// The rules of Sim::Character that the combat code shares (team tests, visibility, buff queries,
+// crowd control, collision, multipliers, auto-aim), its set-up and team membership, and the
+// visibility of a Sim::Sight.
+#include "sim/combat/CharacterOps.h"
+
 #include <cstdint>
 #include <stdexcept>
 
 #include "platform/base/Format.h"
 #include "platform/lockstep/Physics2D.h"
-#include "sim/model/CharacterUtilities.h"
+#include "sim/combat/CharacterUtilities.h"
 #include "sim/model/Components.h"
 #include "sim/model/Consts.h"
 #include "sim/model/Frame.h"
@@ -82,10 +84,10 @@ FP AngleOf(FPVector2 v) { return lockstep::FPMath::Atan2(-v.X, v.Y); }
 
 // ---- Sim::Sight ----
 
-bool Sight::IsVisible(Frame& f, lockstep::EntityRef other) const {
+bool IsVisible(Frame& f, const Sight& sight, lockstep::EntityRef other) {
     if (!other.IsValid()) return false;
-    if (other == EntityRef || !f.Has<Sight>(other)) return true;
-    const Sight* host = f.TryGet<Sight>(Host);
+    if (other == sight.EntityRef || !f.Has<Sight>(other)) return true;
+    const Sight* host = f.TryGet<Sight>(sight.Host);
     if (!host) return false;
     lockstep::HeapHashSet<lockstep::EntityRef> visibles;
     return f.TryResolveHashSet(host->VisiblesPtr, visibles) && visibles.Contains(other);
@@ -93,33 +95,36 @@ bool Sight::IsVisible(Frame& f, lockstep::EntityRef other) const {
 
 // ---- team and visibility ----
 
-bool Character::IsEnemyTeam(std::int32_t team) const { return !Utilities::IsTeam(Team, team); }
+bool IsEnemyTeam(const Character& character, std::int32_t team) { return !Utilities::IsTeam(character.Team, team); }
 
-bool Character::IsEnemyTeam(Frame& f, lockstep::EntityRef target) const { return !Utilities::IsTeam(f, EntityRef, target); }
-
-bool Character::IsVisible(Frame& f, lockstep::EntityRef target) const {
-    const Sight* sight = f.TryGet<Sight>(EntityRef);
-    return sight ? sight->IsVisible(f, target) : true;
+bool IsEnemyTeam(Frame& f, const Character& character, lockstep::EntityRef target) {
+    return !Utilities::IsTeam(f, character.EntityRef, target);
 }
 
-bool Character::TryGetTeam(Frame& f, Sim::Team*& team) const {
+bool IsVisible(Frame& f, const Character& character, lockstep::EntityRef target) {
+    const Sight* sight = f.TryGet<Sight>(character.EntityRef);
+    return sight ? IsVisible(f, *sight, target) : true;
+}
+
+bool TryGetTeam(Frame& f, const Character& character, Sim::Team*& team) {
     team = nullptr;
     lockstep::HeapDictionary<std::int32_t, Sim::Team> teams;
     if (!f.TryResolveDictionary(f.Global()->Teams(), teams)) return false;
-    team = teams.GetPointer(Team);
+    team = teams.GetPointer(character.Team);
     return team != nullptr;
 }
 
-void Character::SetTeam(Frame& f, std::int32_t team) {
+void SetTeam(Frame& f, Character& character, std::int32_t team) {
     if (team == 0) {
-        Team = 0;
+        character.Team = 0;
         return;
     }
     lockstep::HeapDictionary<std::int32_t, Sim::Team> teams;
     if (!f.TryResolveDictionary(f.Global()->Teams(), teams)) {
-        throw std::logic_error(rk::net::Format("[Character.SetTeam] no Teams dictionary to register {0} in team {1}", EntityRef.ToString(), team));
+        throw std::logic_error(rk::net::Format("[Character.SetTeam] no Teams dictionary to register {0} in team {1}",
+                                               character.EntityRef.ToString(), team));
     }
-    Team = static_cast<std::int16_t>(team);
+    character.Team = static_cast<std::int16_t>(team);
     if (!teams.ContainsKey(team)) {
         Sim::Team entry;
         entry.Rank = 0;
@@ -129,20 +134,20 @@ void Character::SetTeam(Frame& f, std::int32_t team) {
     }
     const Sim::Team* entry = teams.GetPointer(team);
     lockstep::HeapList<lockstep::EntityRef> members;
-    if (entry && f.TryResolveList(entry->EntitiesPtr, members)) members.Add(EntityRef);
+    if (entry && f.TryResolveList(entry->EntitiesPtr, members)) members.Add(character.EntityRef);
 }
 
-bool Character::TryGetAliveTeammates(Frame& f, std::vector<lockstep::EntityRef>& teammates) const {
+bool TryGetAliveTeammates(Frame& f, const Character& character, std::vector<lockstep::EntityRef>& teammates) {
     teammates.clear();
     f.FilterWithoutCulling<Player>().Each([&](lockstep::EntityRef e, Player*) {
         const Character* c = f.TryGet<Character>(e);
-        if (!c || c->IsDead || !Utilities::IsTeam(c->Team, Team)) return;
+        if (!c || c->IsDead || !Utilities::IsTeam(c->Team, character.Team)) return;
         teammates.push_back(e);
     });
     return !teammates.empty();
 }
 
-void Character::MigrateTeamLeader(Frame& f, lockstep::EntityRef entityRef, std::int32_t teamNumber) const {
+void MigrateTeamLeader(Frame& f, const Character&, lockstep::EntityRef entityRef, std::int32_t teamNumber) {
     if (!f.Has<Leader>(entityRef)) return;
     lockstep::HeapDictionary<std::int32_t, Sim::Team> teams;
     if (!f.TryResolveDictionary(f.Global()->Teams(), teams)) return;
@@ -164,41 +169,41 @@ void Character::MigrateTeamLeader(Frame& f, lockstep::EntityRef entityRef, std::
 
 // ---- buff queries ----
 
-bool Character::IsBuffExists(Frame& f, BT type) const {
-    return FindLast(f, *this, [&](const CharacterBuff& b) { return b.IsValid() && b.Type == type; }) != nullptr;
+bool IsBuffExists(Frame& f, const Character& character, BT type) {
+    return FindLast(f, character, [&](const CharacterBuff& b) { return b.IsValid() && b.Type == type; }) != nullptr;
 }
 
-bool Character::IsBuffExists(Frame& f, BT type, std::int32_t skillId) const {
-    return FindLast(f, *this, [&](const CharacterBuff& b) { return b.IsValid() && b.Type == type && b.SkillID == skillId; }) != nullptr;
+bool IsBuffExists(Frame& f, const Character& character, BT type, std::int32_t skillId) {
+    return FindLast(f, character, [&](const CharacterBuff& b) { return b.IsValid() && b.Type == type && b.SkillID == skillId; }) != nullptr;
 }
 
-bool Character::TryGetBuff(Frame& f, BT type, CharacterBuff*& buff) const {
-    buff = FindLast(f, *this, [&](const CharacterBuff& b) { return b.IsValid() && b.Type == type; });
+bool TryGetBuff(Frame& f, const Character& character, BT type, CharacterBuff*& buff) {
+    buff = FindLast(f, character, [&](const CharacterBuff& b) { return b.IsValid() && b.Type == type; });
     return buff != nullptr;
 }
 
-bool Character::TryGetBuff(Frame& f, BT type, lockstep::EntityRef source, CharacterBuff*& buff) const {
-    buff = FindLast(f, *this, [&](const CharacterBuff& b) { return b.IsValid() && b.Type == type && b.Source == source; });
+bool TryGetBuff(Frame& f, const Character& character, BT type, lockstep::EntityRef source, CharacterBuff*& buff) {
+    buff = FindLast(f, character, [&](const CharacterBuff& b) { return b.IsValid() && b.Type == type && b.Source == source; });
     return buff != nullptr;
 }
 
-bool Character::TryGetBuff(Frame& f, BT type, lockstep::EntityRef source, std::int32_t skillId, CharacterBuff*& buff) const {
-    return TryGetBuff(f, type, source, skillId, true, buff);
+bool TryGetBuff(Frame& f, const Character& character, BT type, lockstep::EntityRef source, std::int32_t skillId, CharacterBuff*& buff) {
+    return TryGetBuff(f, character, type, source, skillId, true, buff);
 }
 
-bool Character::TryGetBuff(Frame& f, BT type, lockstep::EntityRef source, std::int32_t skillId, bool checkValid,
-                           CharacterBuff*& buff) const {
-    buff = FindLast(f, *this, [&](const CharacterBuff& b) {
+bool TryGetBuff(Frame& f, const Character& character, BT type, lockstep::EntityRef source, std::int32_t skillId, bool checkValid,
+                CharacterBuff*& buff) {
+    buff = FindLast(f, character, [&](const CharacterBuff& b) {
         return (!checkValid || b.IsValid()) && b.Type == type && b.Source == source && b.SkillID == skillId;
     });
     return buff != nullptr;
 }
 
-bool Character::TryGetBuffWithValuePriority(Frame& f, BT type, bool isLookingForMaximum, CharacterBuff*& buff) const {
+bool TryGetBuffWithValuePriority(Frame& f, const Character& character, BT type, bool isLookingForMaximum, CharacterBuff*& buff) {
     buff = nullptr;
     FP best = FP::FromRaw(isLookingForMaximum ? -2147483648LL : 2147483647LL);
     HeapList<CharacterBuff> buffs;
-    if (!f.TryResolveList(BuffsPtr, buffs)) return false;
+    if (!f.TryResolveList(character.BuffsPtr, buffs)) return false;
     for (std::int32_t i = buffs.Count() - 1; i >= 0; --i) {
         CharacterBuff* b = buffs.GetPointer(i);
         if (!b->IsValid() || b->Type != type) continue;
@@ -210,29 +215,29 @@ bool Character::TryGetBuffWithValuePriority(Frame& f, BT type, bool isLookingFor
     return buff != nullptr;
 }
 
-FP Character::GetBonusHPMultiplier(Frame& f) const {
+FP GetBonusHPMultiplier(Frame& f, const Character& character) {
     FP result = FP::One;
-    ForEachValidFromLast(f, *this, [&](const CharacterBuff& b) {
+    ForEachValidFromLast(f, character, [&](const CharacterBuff& b) {
         if (b.Type == BT::BonusHP) result = result + b.Value;
     });
     return result;
 }
 
-FP Character::GetCameraViewScaleMultiplier(Frame& f) const {
+FP GetCameraViewScaleMultiplier(Frame& f, const Character& character) {
     FP result = FP::One;
-    ForEachValidFromLast(f, *this, [&](const CharacterBuff& b) {
+    ForEachValidFromLast(f, character, [&](const CharacterBuff& b) {
         if (b.Type == BT::CameraViewScale && b.Value > result) result = b.Value;
     });
     return result;
 }
 
-FP Character::GetMoveSpeedMultiplier(Frame& f) const {
+FP GetMoveSpeedMultiplier(Frame& f, const Character& character) {
     FP sum = FP::One;
     FP slow = FP::Zero;
     bool waterFlag = false;
-    const Sight* sight = f.TryGet<Sight>(EntityRef);
+    const Sight* sight = f.TryGet<Sight>(character.EntityRef);
     const bool inBush = sight && sight->BushIndex >= 1;
-    ForEachValidFromLast(f, *this, [&](const CharacterBuff& b) {
+    ForEachValidFromLast(f, character, [&](const CharacterBuff& b) {
         switch (b.Type) {
             case BT::MoveSpeedUp:
             case BT::MoveSpeedUp_NoCommonEffect:
@@ -249,7 +254,7 @@ FP Character::GetMoveSpeedMultiplier(Frame& f) const {
                 if (inBush) sum = sum + b.Value;
                 break;
             case BT::MarinePassive:
-                if (InWater) sum = sum + b.Value;
+                if (character.InWater) sum = sum + b.Value;
                 // Scanning from the end, the buff nearest the front of the list is seen last.
                 waterFlag = b.Value > FP::Zero;
                 break;
@@ -264,30 +269,31 @@ FP Character::GetMoveSpeedMultiplier(Frame& f) const {
                 break;
         }
     });
-    if (InWater && !waterFlag) slow = lockstep::FPMath::Min(slow, kWaterSlow);
+    if (character.InWater && !waterFlag) slow = lockstep::FPMath::Min(slow, kWaterSlow);
     return sum + lockstep::FPMath::Max(slow, kSlowFloor);
 }
 
 // ---- crowd control and movement ----
 
-bool Character::IsStunned(Frame& f) const { return HasValidBuffOf(f, *this, kStunTypes); }
+bool IsStunned(Frame& f, const Character& character) { return HasValidBuffOf(f, character, kStunTypes); }
 
-bool Character::IsUnderHardCrowdControl(Frame& f) const { return HasValidBuffOf(f, *this, kHardCrowdControlTypes); }
+bool IsUnderHardCrowdControl(Frame& f, const Character& character) { return HasValidBuffOf(f, character, kHardCrowdControlTypes); }
 
-bool Character::IsStunable(Frame& f) const { return !IsBuffExists(f, BT::Invincible); }
+bool IsStunable(Frame& f, const Character& character) { return !IsBuffExists(f, character, BT::Invincible); }
 
-bool Character::IsMoveable(Frame& f) const {
-    if (const Player* player = f.TryGet<Player>(EntityRef); player && player->BattleData.State == Sim::PlayerBattleState::PreKnockdown) {
-        return false;
-    }
-    if (CurrentSkillID != 0 && CurrentSkillPositionLock) return false;
-    return !HasValidBuffOf(f, *this, kImmobilisingTypes);
+bool IsMoveable(Frame& f, const Character& character) {
+    const Player* player = f.TryGet<Player>(character.EntityRef);
+    if (player && player->BattleData.State == Sim::PlayerBattleState::PreKnockdown) return false;
+    if (character.CurrentSkillID != 0 && character.CurrentSkillPositionLock) return false;
+    return !HasValidBuffOf(f, character, kImmobilisingTypes);
 }
 
-bool Character::IsCollidable(Frame& f, const Character* sourceCharacter) const {
-    if (IsDead) return false;
-    if (sourceCharacter && Type != Sim::CharacterType::Object && Utilities::IsTeam(Team, sourceCharacter->Team)) return false;
-    const CharacterBuff* decisive = FindLast(f, *this, [](const CharacterBuff& b) {
+bool IsCollidable(Frame& f, const Character& character, const Character* sourceCharacter) {
+    if (character.IsDead) return false;
+    if (sourceCharacter && character.Type != Sim::CharacterType::Object && Utilities::IsTeam(character.Team, sourceCharacter->Team)) {
+        return false;
+    }
+    const CharacterBuff* decisive = FindLast(f, character, [](const CharacterBuff& b) {
         return b.IsValid() && (b.Type == BT::ReaperWraithForm || b.Type == BT::KunoichiPassiveActive || b.Type == BT::NewbieResurrection);
     });
     if (!decisive) return true;
@@ -297,30 +303,30 @@ bool Character::IsCollidable(Frame& f, const Character* sourceCharacter) const {
 
 // ---- set-up ----
 
-void Character::Initialize(Frame& f, const ::PilotTableRow& pilotRow, const ::RobotTableRow& robotRow, std::int32_t level) {
-    Health* health = f.TryGet<Health>(EntityRef);
-    if (!health) throw std::logic_error(rk::net::Format("HP ComponentMissing for {0}", EntityRef.ToString()));
+void Initialize(Frame& f, Character& character, const ::PilotTableRow& pilotRow, const ::RobotTableRow& robotRow, std::int32_t level) {
+    Health* health = f.TryGet<Health>(character.EntityRef);
+    if (!health) throw std::logic_error(rk::net::Format("HP ComponentMissing for {0}", character.EntityRef.ToString()));
     const RuleSetTableRow* ruleSet = f.GetRuleSetRow();
     if (!ruleSet) {
         throw std::logic_error(rk::net::Format("[Character.Initialize] no RuleSet row {0} for {1}",
-                                               f.RuntimeConfig() ? f.RuntimeConfig()->RuleSetID : 0, EntityRef.ToString()));
+                                               f.RuntimeConfig() ? f.RuntimeConfig()->RuleSetID : 0, character.EntityRef.ToString()));
     }
-    const FP multiplier = GetBonusHPMultiplier(f) * RealExtension::ToFP(ruleSet->HPMultiplier);
+    const FP multiplier = GetBonusHPMultiplier(f, character) * RealExtension::ToFP(ruleSet->HPMultiplier);
     const std::int32_t hp = Utilities::CalculateHP(pilotRow.HP, RealExtension::ToFP(pilotRow.HP_Lv), RealExtension::ToFP(robotRow.HP_Rate),
                                                    level, multiplier);
     health->Current = hp;
     health->Max = hp;
     health->Base = hp;
-    MoveSpeed = RealExtension::ToFP(robotRow.MoveSpeed);
+    character.MoveSpeed = RealExtension::ToFP(robotRow.MoveSpeed);
     // A list left from an earlier set-up is freed rather than leaked on the frame heap.
-    if (FireAffectedEntitiesPtr.Ptr != 0) f.FreeCollection(FireAffectedEntitiesPtr);
-    FireAffectedEntitiesPtr = f.AllocateList<lockstep::EntityRef>(8);
+    if (character.FireAffectedEntitiesPtr.Ptr != 0) f.FreeCollection(character.FireAffectedEntitiesPtr);
+    character.FireAffectedEntitiesPtr = f.AllocateList<lockstep::EntityRef>(8);
 }
 
 // ---- auto-aim ----
 
-bool Character::UpdateNearestAimablePosition(Frame& f, std::optional<FPVector2>& aimablePosition) const {
-    const lockstep::Transform2D* own = f.TryGet<lockstep::Transform2D>(EntityRef);
+bool UpdateNearestAimablePosition(Frame& f, const Character& character, std::optional<FPVector2>& aimablePosition) {
+    const lockstep::Transform2D* own = f.TryGet<lockstep::Transform2D>(character.EntityRef);
     if (!own) return false;
     const FPVector2 position = own->Position;
     const FP radius = Consts::AutoAimRadius;
@@ -328,12 +334,14 @@ bool Character::UpdateNearestAimablePosition(Frame& f, std::optional<FPVector2>&
     std::optional<FPVector2> found;
     bool changed = false;
     f.Filter<Character, lockstep::Transform2D>().Each([&](lockstep::EntityRef e, Character* c, lockstep::Transform2D* t) {
-        if (e == EntityRef || c->IsBuffExists(f, BT::Sneak) || c->IsDead || Utilities::IsTeam(Team, c->Team)) return;
+        if (e == character.EntityRef || IsBuffExists(f, *c, BT::Sneak) || c->IsDead || Utilities::IsTeam(character.Team, c->Team)) {
+            return;
+        }
         if (aimablePosition && FPVector2::Distance(position, *aimablePosition) > radius) {
             aimablePosition.reset();
             changed = true;
         }
-        if (c->Type == Sim::CharacterType::Object || !IsVisible(f, e)) return;
+        if (c->Type == Sim::CharacterType::Object || !IsVisible(f, character, e)) return;
         const FP d = FPVector2::Distance(position, t->Position);
         if (d <= bestDistance) {
             found = t->Position;
@@ -349,13 +357,13 @@ bool Character::UpdateNearestAimablePosition(Frame& f, std::optional<FPVector2>&
     return true;
 }
 
-bool Character::TryGetAutoAimData(Frame& f, const ::SkillTableRow& row, std::optional<FPVector2> nearest, FP& angle,
-                                  FP& outDistance) const {
+bool TryGetAutoAimData(Frame& f, const Character& character, const ::SkillTableRow& row, std::optional<FPVector2> nearest, FP& angle,
+                       FP& outDistance) {
     angle = FP::Zero;
     outDistance = FP::Zero;
     const ::AutoAimType aim = row.AimType;
     if (aim != ::AutoAimType::Enemy && aim != ::AutoAimType::Ally) return false;
-    const lockstep::Transform2D* own = f.TryGet<lockstep::Transform2D>(EntityRef);
+    const lockstep::Transform2D* own = f.TryGet<lockstep::Transform2D>(character.EntityRef);
     if (!own) return false;
     const FPVector2 position = own->Position;
     const ::AutoAimSubType sub = row.SubAimType;
@@ -372,16 +380,16 @@ bool Character::TryGetAutoAimData(Frame& f, const ::SkillTableRow& row, std::opt
     }
 
     f.Filter<Character, lockstep::Transform2D>().Each([&](lockstep::EntityRef e, Character* c, lockstep::Transform2D* t) {
-        if (e == EntityRef) return;
+        if (e == character.EntityRef) return;
         const Health* health = f.TryGet<Health>(e);
         if (!health) return;
         const bool isObject = c->Type == Sim::CharacterType::Object;
         if (!bestIsObject && isObject && sub != ::AutoAimSubType::Object) return;
         const FP d = FPVector2::Distance(position, t->Position);
         CharacterBuff* sneak = nullptr;
-        if (c->TryGetBuff(f, BT::Sneak, sneak) && d > sneak->Value) return;
-        if (c->IsDead || !IsVisible(f, e)) return;
-        const bool sameTeam = Utilities::IsTeam(Team, c->Team);
+        if (TryGetBuff(f, *c, BT::Sneak, sneak) && d > sneak->Value) return;
+        if (c->IsDead || !IsVisible(f, character, e)) return;
+        const bool sameTeam = Utilities::IsTeam(character.Team, c->Team);
         if (aim == ::AutoAimType::Enemy ? sameTeam : !sameTeam) return;
         if (d > radius) return;
         bool take = false;
