@@ -9,6 +9,7 @@ PACKAGES=(
   libfmt-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  libpolyclipping-dev
 )
 
 missing=()

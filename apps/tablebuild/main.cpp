@@ -8,6 +8,8 @@
 //                                 source Table/<Name>.json (every column of every row, one row
 //                                 per line); every other file is copied as it is.
 //   tablebuild --dump NAME FILE   prints the rows of one table file as its source.
+//   tablebuild --check DIR        validates a built content folder (tables and DBJson.json):
+//                                 "ok" and status 0, or each error and status 1 (Check.cpp).
 // Nothing is written until every input has been read and checked: a bad source (file, row,
 // column and what is wrong) or a table file that does not load ends the run with status 1 and
 // an untouched OUT.
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/tablebuild/Check.h"
 #include "platform/base/Log.h"
 #include "tables/LoadingRoad.h"
 #include "tables/TableCatalogue.h"
@@ -83,6 +86,12 @@ std::vector<fs::path> FilesOf(const fs::path& dir) {
     return files;
 }
 
+// Sources of the map tool (Maps/, Assets/): built into the asset document by apps/maptool.
+bool IsOtherToolSource(const fs::path& rel) {
+    const std::string first = rel.begin() == rel.end() ? std::string() : rel.begin()->string();
+    return first == "Maps" || first == "Assets";
+}
+
 int Finish(const fs::path& out, const Output& files, const std::vector<std::string>& errors) {
     if (!errors.empty()) {
         for (const std::string& e : errors) std::fprintf(stderr, "tablebuild: %s\n", e.c_str());
@@ -102,6 +111,7 @@ int Build(const fs::path& src, const fs::path& out) {
     std::vector<std::string> errors;
     std::set<std::string> built;
     for (const fs::path& rel : FilesOf(src)) {
+        if (IsOtherToolSource(rel)) continue;
         const bool isSource = rel.has_parent_path() && rel.parent_path() == "Table" && rel.extension() == ".json";
         if (!isSource) {
             files[rel] = ReadFile(src / rel);
@@ -197,6 +207,7 @@ int main(int argc, char** argv) {
     try {
         const std::string first = argc > 1 ? argv[1] : "";
         if (argc == 4 && first == "--dump") return Dump(argv[2], argv[3]);
+        if (argc == 3 && first == "--check") return CheckContent(argv[2]);
         if (argc == 4 && first == "--sources") return Sources(argv[2], argv[3]);
         if (argc == 3 && first.rfind("--", 0) != 0) return Build(argv[1], argv[2]);
     } catch (const std::exception& e) {
@@ -207,6 +218,7 @@ int main(int argc, char** argv) {
     std::fprintf(help ? stdout : stderr,
                  "usage: tablebuild SRC_DIR OUT_DIR          sources to a content folder\n"
                  "       tablebuild --sources DIR OUT_DIR    a content folder back to sources\n"
-                 "       tablebuild --dump TABLE FILE        one table file as its source\n");
+                 "       tablebuild --dump TABLE FILE        one table file as its source\n"
+                 "       tablebuild --check DIR              validates a built content folder\n");
     return help ? 0 : 2;
 }
