@@ -80,6 +80,7 @@ struct Checker {
     std::vector<std::string> errors;
     lockstep::AssetDatabase db;
     nlohmann::json doc;
+    std::map<int, int> eventCounts;  // skill id -> events its scripts read (SkillEventCounts.json)
 
     template <typename... A>
     void Error(fmt::format_string<A...> f, A&&... a) {
@@ -151,6 +152,8 @@ struct Checker {
                 if (s.SkillGradeID != s.SkillID * 10 + s.Grade)
                     Error("Skill, row {}, column SkillGradeID: not SkillID x 10 + Grade ({})", s.SkillGradeID, s.SkillID * 10 + s.Grade);
                 if (s.Event.empty()) Error("Skill, row {}, column Event: empty (write 0 for no event)", s.SkillGradeID);
+                if (const auto n = eventCounts.find(s.SkillID); n != eventCounts.end() && static_cast<int>(s.Event.size()) < n->second)
+                    Error("Skill, row {}, column Event: {} entries, the skill's scripts read {}", s.SkillGradeID, s.Event.size(), n->second);
                 for (const std::int32_t e : s.Event)
                     if (e > 0 && !FindRow(events, [&](const auto& r) { return r.EventID == e; })) Error("Skill, row {}, column Event: {} names no SkillEvent row", s.SkillGradeID, e);
                 if (s.ProjectileID > 0 && !FindRow(projectiles, [&](const auto& r) { return r.ID == s.ProjectileID; }))
@@ -401,6 +404,15 @@ int CheckContent(const fs::path& dir) {
             c.doc = nlohmann::json::parse(ss.str());
         } catch (const std::exception& e) {
             c.Error("{}: {}", dbFile.string(), e.what());
+        }
+    }
+    if (std::ifstream counts(dir / "SkillEventCounts.json", std::ios::binary); counts) {
+        try {
+            const nlohmann::json parsed = nlohmann::json::parse(counts);
+            if (!parsed.is_object()) throw std::runtime_error("expected an object of skill ids");
+            for (auto it = parsed.begin(); it != parsed.end(); ++it) c.eventCounts[std::stoi(it.key())] = it.value().get<int>();
+        } catch (const std::exception& e) {
+            c.Error("{}: {}", (dir / "SkillEventCounts.json").string(), e.what());
         }
     }
     if (c.errors.empty()) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "apps/tablebuild/Check.h"
+#include "apps/tablebuild/Recipes.h"
 #include "platform/base/Log.h"
 #include "tables/LoadingRoad.h"
 #include "tables/TableCatalogue.h"
@@ -86,10 +87,30 @@ std::vector<fs::path> FilesOf(const fs::path& dir) {
     return files;
 }
 
-// Sources of the map tool (Maps/, Assets/): built into the asset document by apps/maptool.
+// Sources of the map tool (Maps/, Assets/: built into the asset document by apps/maptool) and
+// unit recipes (Units/: expanded into table rows here).
 bool IsOtherToolSource(const fs::path& rel) {
     const std::string first = rel.begin() == rel.end() ? std::string() : rel.begin()->string();
-    return first == "Maps" || first == "Assets";
+    return first == "Maps" || first == "Assets" || first == "Units";
+}
+
+// Appends the rows recipes made for a table; an id made twice (by hand and by a recipe, or by two
+// recipes) is an error naming both.
+void MergeGenerated(nlohmann::json& rows, const std::string& table, const RecipeOutput& recipes, std::vector<std::string>& errors) {
+    const auto it = recipes.rows.find(table);
+    if (it == recipes.rows.end()) return;
+    const std::string key = RecipeKeyColumn(table);
+    std::map<std::string, std::string> made;  // key text -> where it was made
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].is_object() && rows[i].contains(key)) made.emplace(rows[i][key].dump(), "Table/" + table + ".json row " + std::to_string(i));
+    for (const auto& [row, file] : it->second) {
+        const std::string k = row.contains(key) ? row[key].dump() : "?";
+        if (const auto [at, added] = made.emplace(k, file); !added) {
+            errors.push_back(file + ": " + table + " row " + k + " is made twice (also by " + at->second + ")");
+            continue;
+        }
+        rows.push_back(row);
+    }
 }
 
 int Finish(const fs::path& out, const Output& files, const std::vector<std::string>& errors) {
@@ -110,6 +131,32 @@ int Build(const fs::path& src, const fs::path& out) {
     Output files;
     std::vector<std::string> errors;
     std::set<std::string> built;
+    RecipeOutput recipes;
+    for (const fs::path& rel : FilesOf(src)) {
+        if (!rel.has_parent_path() || rel.parent_path() != "Units" || rel.extension() != ".json") continue;
+        const Bytes text = ReadFile(src / rel);
+        try {
+            ExpandRecipe(rk::tables::ParseTableSource(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())), rel.generic_string(),
+                         recipes, errors);
+        } catch (const std::exception& e) {
+            errors.push_back(SourceError(rel, e.what()));
+        }
+    }
+    auto buildTable = [&](const TableType& type, nlohmann::json rows, const fs::path& rel) {
+        const std::size_t before = errors.size();
+        MergeGenerated(rows, std::string(type.name), recipes, errors);
+        if (errors.size() != before) return;
+        try {
+            Bytes bytes = type.fileFromJson(rows);
+            type.check(bytes);  // what the table itself refuses when it is built
+            files[fs::path("Table") / (std::string(type.name) + ".bytes")] = std::move(bytes);
+            built.insert(std::string(type.name));
+        } catch (const rk::tables::TableLoadError& e) {
+            errors.push_back(SourceError(rel, e.Detail()));
+        } catch (const std::exception& e) {
+            errors.push_back(SourceError(rel, e.what()));
+        }
+    };
     for (const fs::path& rel : FilesOf(src)) {
         if (IsOtherToolSource(rel)) continue;
         const bool isSource = rel.has_parent_path() && rel.parent_path() == "Table" && rel.extension() == ".json";
@@ -121,17 +168,21 @@ int Build(const fs::path& src, const fs::path& out) {
         if (!type) continue;
         const Bytes text = ReadFile(src / rel);
         try {
-            const nlohmann::json rows =
-                rk::tables::ParseTableSource(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
-            Bytes bytes = type->fileFromJson(rows);
-            type->check(bytes);  // what the table itself refuses when it is built
-            files[fs::path("Table") / (std::string(type->name) + ".bytes")] = std::move(bytes);
-            built.insert(std::string(type->name));
-        } catch (const rk::tables::TableLoadError& e) {
-            errors.push_back(SourceError(rel, e.Detail()));
+            buildTable(*type, rk::tables::ParseTableSource(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())), rel);
         } catch (const std::exception& e) {
             errors.push_back(SourceError(rel, e.what()));
         }
+    }
+    // Tables only recipes add rows to.
+    for (const auto& [table, rows] : recipes.rows) {
+        if (built.count(table)) continue;
+        if (const TableType* type = FindDeclaredTable(table)) buildTable(*type, nlohmann::json::array(), fs::path("Table") / (table + ".json"));
+    }
+    // The number of events each recipe skill's scripts read, for tablebuild --check.
+    if (!recipes.eventCounts.empty()) {
+        nlohmann::json counts = nlohmann::json::object();
+        for (const auto& [skill, n] : recipes.eventCounts) counts[std::to_string(skill)] = n;
+        files[fs::path("SkillEventCounts.json")] = ToBytes(counts.dump(1) + "\n");
     }
     std::string empty;
     if (const auto list = files.find(fs::path(rk::tables::kTableListAddress)); list != files.end()) {
