@@ -488,6 +488,14 @@ int main(int argc, char** argv) {
         try {
             const json doc = ReadJsonFile(f, shown);
             if (!doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array()) throw SourceError(shown + ": expected {\"assets\": [...]}");
+            // Loaded alone first, so a kit error names this file.
+            lockstep::AssetDatabase alone;
+            Sim::RegisterSimulationAssets(alone);
+            try {
+                alone.LoadJson(doc.dump());
+            } catch (const lockstep::AssetError& e) {
+                throw SourceError(shown + ": " + e.what());
+            }
             for (const auto& a : doc["assets"]) assets.push_back(a);
         } catch (const SourceError& e) {
             errors.push_back(e.what());

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The content validator on broken packs: the sample with one fault each must fail
+# `tablebuild --check` with the fault's message; the sample itself passes with "ok".
+# usage: check-faults.sh TABLEBUILD MAPTOOL SAMPLE_SOURCES WORK_DIR
+set -uo pipefail
+tool=$1 maptool=$2 sample=$3 work=$4
+rm -rf "$work" && mkdir -p "$work"
+fail=0
+build() {  # sources dir -> content dir
+    rm -rf "$2"
+    "$tool" "$1" "$2" >/dev/null && "$maptool" "$1" "$2/DBJson.json"
+}
+cp -r "$sample" "$work/good"
+build "$work/good" "$work/good-out" || { echo "the sample does not build"; exit 1; }
+out=$("$tool" --check "$work/good-out") || { echo "the sample fails the check: $out"; fail=1; }
+[ "$out" = "ok" ] || { echo "the sample's check printed: $out"; fail=1; }
+
+# name @ file @ sed script @ expected message
+while IFS='@' read -r name file script expected; do
+    [ -z "$name" ] && continue
+    rm -rf "$work/src" && cp -r "$sample" "$work/src"
+    sed -i -e "$script" "$work/src/$file"
+    if cmp -s "$sample/$file" "$work/src/$file"; then echo "$name: the fault was not applied"; fail=1; continue; fi
+    if ! build "$work/src" "$work/out" 2>"$work/build.err"; then echo "$name: the pack does not build: $(cat "$work/build.err")"; fail=1; continue; fi
+    if out=$("$tool" --check "$work/out"); then echo "$name: the check passed"; fail=1; continue; fi
+    grep -qF -- "$expected" <<<"$out" || { echo "$name: no '$expected' in: $out"; fail=1; }
+done <<'CASES'
+passive without grade 0 or 1@Units/Pilot101_Medusa.json@s/"skill": 1010, "grades": \[0\]/"skill": 1010, "grades": [2]/@Pilot, row 101, column RakmoorPassive: skill 1010 has neither a grade-0 nor a grade-1 row
+short Event@Units/Pilot101_Medusa.json@s/"skill": 1011, "grades": \[1, 2, 3, 4\], "events": 2/"skill": 1011, "grades": [1, 2, 3, 4], "events": 3/@Skill, row 10111, column Event: 2 entries, the skill's scripts read 3
+empty Event@Table/Skill.json@s/^\[\]$/[{"SkillGradeID": 50000, "SkillID": 5000, "Event": []}]/@Skill, row 50000, column Event: empty (write 0 for no event)
+event naming no row@Table/Skill.json@s/^\[\]$/[{"SkillGradeID": 101012, "SkillID": 10101, "Grade": 2, "Event": [1010121]}]/@Skill, row 101012, column Event: 1010121 names no SkillEvent row
+buff action without a Buff row@Table/Buff.json@/"Id": 10101,/d@SkillEvent, row 101201, column TypeID: action 10101 applies a buff without a Buff row
+crate type equal to an item type@Table/ItemCrate.json@s/"ObjectType": 100/"ObjectType": 2/@ItemCrate, row 1, column ObjectType: 2 is also an item type
+round battle with 6 Hellfire rows@Table/Hellfire.json@/"ID": 10, "RadiusStart": 30.0, "RadiusEnd": 30.0, "Time": 5.0/d;/"ID": 10, "RadiusStart": 30.0, "RadiusEnd": 30.0, "Time": 6.0/d@RuleSet, row 10, column HellfireID: a round battle needs at least 8 Hellfire rows, 10 has 6
+missing Config key@Table/Config.json@/"ID": "HealPack_RecoveryRate"/d@Config, row HealPack_RecoveryRate: missing
+railway without a start point@Table/Config.json@s/"ID": "Train_Speed", "Name": "Train_Speed", "Value": [0-9.]*/"ID": "Train_Speed", "Name": "Train_Speed", "Value": 200.0/@none of the first 2 points has NextDistance above 1.25 x Train_Speed^2 / 6
+mismatched DangerZoneId@Maps/Battleground.json@s/{"Id": 1, "Position": \[-60, 40\], "DangerZoneId": 1}/{"Id": 1, "Position": [-60, 40], "DangerZoneId": 7}/@AirDropBoxPoints[0], DangerZoneId: 7 names no point of DangerZonePositions
+missing prototype@Assets/Shared.json@/Items\/RobotPower1|/d@ItemDropEvent, row 1, column ItemType: prototype Resources/DB/Items/RobotPower1|EntityPrototype is missing
+placeholder naming no NPC row@Table/NPC.json@/"Id": 901,/d@Sim.NPCPlaceHolder.NPCID: 901 names no NPC row
+scene without a map@Table/Map.json@s/"SceneName": "Experience"/"SceneName": "Nowhere"/@Map, row 3, column SceneName: asset Resources/DB/Map/Nowhere is missing
+CASES
+[ $fail -eq 0 ] && echo "every broken pack was refused with its message"
+exit $fail
