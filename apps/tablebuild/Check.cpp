@@ -172,6 +172,20 @@ struct Checker {
                 for (const std::int32_t type : e.TypeID)
                     if (type != 0 && !kHandledActions.count(type) && !FindRow(buffs, [&](const auto& r) { return r.Id == type; }))
                         Error("SkillEvent, row {}, column TypeID: action {} applies a buff without a Buff row", e.EventID, type);
+                // A ready buff names the event it fires with the same id at every level.
+                for (std::size_t k = 0; k < n; ++k) {
+                    const std::string_view name = rk::EnumName(static_cast<Sim::CharacterBuffType>(e.TypeID[k]));
+                    if (!name.ends_with("PassiveReady") || e.ValueLevel[0].size() != n) continue;
+                    const std::int64_t raw = e.ValueLevel[0][k].RawFP;
+                    const std::int64_t id = raw / kOne;
+                    if (raw % kOne != 0 || !FindRow(events, [&](const auto& r) { return r.EventID == id; })) {
+                        Error("SkillEvent, row {}, column ValueLevel1: the ready buff {} names no SkillEvent row", e.EventID, name);
+                        continue;
+                    }
+                    for (std::size_t l = 1; l < e.ValueLevel.size(); ++l)
+                        if (e.ValueLevel[l].size() == n && e.ValueLevel[l][k].RawFP != raw)
+                            Error("SkillEvent, row {}, column ValueLevel{}: the ready buff {} names event {} at level 1 and another here", e.EventID, l + 1, name, id);
+                }
             }
         if (projectiles)
             for (const auto& p : projectiles->Rows())
@@ -202,6 +216,8 @@ struct Checker {
                 // DropCount.Type is matched against item and crate types alike.
                 if (!rk::EnumName(static_cast<Sim::ItemType>(c.ObjectType)).empty())
                     Error("ItemCrate, row {}, column ObjectType: {} is also an item type", c.Id, c.ObjectType);
+                else if (c.ObjectType < 100)
+                    Error("ItemCrate, row {}, column ObjectType: crate types are 100 and up, not {}", c.Id, c.ObjectType);
                 if (c.ItemDropEventId != 0 && !FindRow(events, [&](const auto& r) { return r.ID == c.ItemDropEventId; }))
                     Error("ItemCrate, row {}, column ItemDropEventId: {} names no ItemDropEvent row", c.Id, c.ItemDropEventId);
             }
@@ -310,8 +326,14 @@ struct Checker {
                 Error("asset {}, navMeshes: no navigation mesh", path);
                 continue;
             }
+            // The grid is centred on the origin.
+            const std::int64_t halfX = std::int64_t{map->GridSizeX} * map->GridNodeSize * kOne / 2;
+            const std::int64_t halfY = std::int64_t{map->GridSizeY} * map->GridNodeSize * kOne / 2;
             auto onMesh = [&](const std::string& where, lockstep::FPVector2 p) {
-                if (!mesh->Contains(p)) Error("asset {}: ({}, {}) is not on the navigation mesh", where, p.X.RawValue / static_cast<double>(kOne), p.Y.RawValue / static_cast<double>(kOne));
+                const double x = static_cast<double>(p.X.RawValue) / kOne, y = static_cast<double>(p.Y.RawValue) / kOne;
+                if (!mesh->Contains(p)) Error("asset {}: ({}, {}) is not on the navigation mesh", where, x, y);
+                if (p.X.RawValue < -halfX || p.X.RawValue > halfX || p.Y.RawValue < -halfY || p.Y.RawValue > halfY)
+                    Error("asset {}: ({}, {}) is outside the map's grid", where, x, y);
             };
             if (const auto* s = Spawn(*map)) {
                 const std::string w = path + std::string(Sim::Paths::SpawnPositionSuffix);
@@ -344,14 +366,23 @@ struct Checker {
                     }
             }
             if (const auto* rail = Sim::FindRailwayPositionSpec(db, *map)) Railway(path + std::string(Sim::Paths::RailwayPositionSuffix), *rail, onMesh);
-            // Placeholders name NPC rows.
-            if (a.contains("entities"))
-                for (std::size_t i = 0; i < a["entities"].size(); ++i)
-                    for (const auto& c : a["entities"][i].value("components", nlohmann::json::array()))
-                        if (c.value("type", "") == "Sim.NPCPlaceHolder") {
+            // Entities stand on the mesh; placeholders name NPC rows.
+            if (a.contains("entities")) {
+                for (std::size_t i = 0; i < a["entities"].size(); ++i) {
+                    for (const auto& c : a["entities"][i].value("components", nlohmann::json::array())) {
+                        if (c.value("type", "") == "Transform2D" && c.contains("Position")) {
+                            try {
+                                onMesh(fmt::format("{}, entities[{}], Transform2D.Position", path, i),
+                                       lockstep::JsonReader(c["Position"], path, "Position").Vector2());
+                            } catch (const lockstep::AssetError&) {
+                            }  // the load has checked the form already
+                        } else if (c.value("type", "") == "Sim.NPCPlaceHolder") {
                             const int id = c.value("NPCID", 0);
                             if (!FindRow(Tables::NPC(), [&](const auto& r) { return r.Id == id; })) Error("asset {}, entities[{}], Sim.NPCPlaceHolder.NPCID: {} names no NPC row", path, i, id);
                         }
+                    }
+                }
+            }
         }
     }
 

@@ -38,6 +38,9 @@ mismatched DangerZoneId@Maps/Battleground.json@s/{"Id": 1, "Position": \[-60, 40
 missing prototype@Assets/Shared.json@/Items\/RobotPower1|/d@ItemDropEvent, row 1, column ItemType: prototype Resources/DB/Items/RobotPower1|EntityPrototype is missing
 placeholder naming no NPC row@Table/NPC.json@/"Id": 901,/d@Sim.NPCPlaceHolder.NPCID: 901 names no NPC row
 scene without a map@Table/Map.json@s/"SceneName": "Experience"/"SceneName": "Nowhere"/@Map, row 3, column SceneName: asset Resources/DB/Map/Nowhere is missing
+ready buff changing with the level@Units/Pilot101_Medusa.json@s/"type": 10100, "value": 101002, "growth": 0/"type": 10100, "value": 101002, "growth": 1/@SkillEvent, row 101001, column ValueLevel2: the ready buff MedusaPassiveReady names event 101002 at level 1 and another here
+ready buff naming no event@Units/Pilot101_Medusa.json@s/"type": 10100, "value": 101002/"type": 10100, "value": 101009/@SkillEvent, row 101001, column ValueLevel1: the ready buff MedusaPassiveReady names no SkillEvent row
+crate type below 100@Table/ItemCrate.json@s/"ObjectType": 100/"ObjectType": 50/@ItemCrate, row 1, column ObjectType: crate types are 100 and up, not 50
 CASES
 [ $fail -eq 0 ] && echo "every broken pack was refused with its message"
 exit $fail
