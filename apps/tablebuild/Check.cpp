@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -289,8 +290,29 @@ struct Checker {
                 if (base == BaseRuleType::BattleRoyale && spawn->PlayerPositions.size() < 18)
                     Error("asset {}{}, PlayerPositions: a battle royale needs at least 18, there are {}", map->Path, Sim::Paths::SpawnPositionSuffix, spawn->PlayerPositions.size());
                 if (base == BaseRuleType::RoundBattle && phases.size() >= 8) Arenas(*map, *spawn, *phases[6]);
+                if (base == BaseRuleType::Tutorial || base == BaseRuleType::Experience) FixedPoints(*map, base);
             }
         }
+    }
+
+    // Points the offline starts move things to, by rule: they must be on the map's mesh.
+    void FixedPoints(const lockstep::MapAsset& map, BaseRuleType base) {
+        std::vector<std::pair<std::string, std::pair<int, int>>> points;
+        if (base == BaseRuleType::Tutorial) {
+            points = {{"the start", {-24, -8}}, {"the skill point", {-16, -5}}};
+        } else {
+            points = {{"the start", {0, -12}}, {"the dummy 3", {-25, 25}}};
+            for (int l = 1; l <= 4; ++l) points.push_back({fmt::format("the shield {}", l), {-46 + 4 * l, 2}});
+            for (int i = 0; i < 3; ++i)
+                for (int y = 20; y <= 28; y += 4) points.push_back({"a dummy 9001", {22 + 4 * i, y}});
+        }
+        const lockstep::NavMesh* mesh = nullptr;
+        for (const auto& m : map.NavMeshPaths)
+            if (const auto* n = db.Get<lockstep::NavMeshAsset>(m)) mesh = &n->Mesh;
+        if (!mesh) return;  // reported with the map
+        for (const auto& [what, p] : points)
+            if (!mesh->Contains({lockstep::FP(p.first), lockstep::FP(p.second)}))
+                Error("asset {}: {} at ({}, {}) is not on the navigation mesh", map.Path, what, p.first, p.second);
     }
 
     void Arenas(const lockstep::MapAsset& map, const Sim::SpawnPositionSpec& spawn, const HellfireTableRow& fixed) {
@@ -369,18 +391,26 @@ struct Checker {
             // Entities stand on the mesh; placeholders name NPC rows.
             if (a.contains("entities")) {
                 for (std::size_t i = 0; i < a["entities"].size(); ++i) {
+                    std::optional<lockstep::FPVector2> position;
+                    int npc = 0;
                     for (const auto& c : a["entities"][i].value("components", nlohmann::json::array())) {
                         if (c.value("type", "") == "Transform2D" && c.contains("Position")) {
                             try {
-                                onMesh(fmt::format("{}, entities[{}], Transform2D.Position", path, i),
-                                       lockstep::JsonReader(c["Position"], path, "Position").Vector2());
+                                position = lockstep::JsonReader(c["Position"], path, "Position").Vector2();
+                                onMesh(fmt::format("{}, entities[{}], Transform2D.Position", path, i), *position);
                             } catch (const lockstep::AssetError&) {
                             }  // the load has checked the form already
                         } else if (c.value("type", "") == "Sim.NPCPlaceHolder") {
-                            const int id = c.value("NPCID", 0);
-                            if (!FindRow(Tables::NPC(), [&](const auto& r) { return r.Id == id; })) Error("asset {}, entities[{}], Sim.NPCPlaceHolder.NPCID: {} names no NPC row", path, i, id);
+                            npc = c.value("NPCID", 0);
+                            if (!FindRow(Tables::NPC(), [&](const auto& r) { return r.Id == npc; }))
+                                Error("asset {}, entities[{}], Sim.NPCPlaceHolder.NPCID: {} names no NPC row", path, i, npc);
                         }
                     }
+                    // The dummy 9004 patrols back and forth to 17 units in +x of where it stands.
+                    if (npc == 9004 && position)
+                        for (int k = 1; k <= 17; ++k)
+                            onMesh(fmt::format("{}, entities[{}] (NPC 9004's patrol, {} in +x)", path, i, k),
+                                   {position->X + lockstep::FP(k), position->Y});
                 }
             }
         }

@@ -41,6 +41,8 @@ scene without a map@Table/Map.json@s/"SceneName": "Experience"/"SceneName": "Now
 ready buff changing with the level@Units/Pilot101_Medusa.json@s/"type": 10100, "value": 101002, "growth": 0/"type": 10100, "value": 101002, "growth": 1/@SkillEvent, row 101001, column ValueLevel2: the ready buff MedusaPassiveReady names event 101002 at level 1 and another here
 ready buff naming no event@Units/Pilot101_Medusa.json@s/"type": 10100, "value": 101002/"type": 10100, "value": 101009/@SkillEvent, row 101001, column ValueLevel1: the ready buff MedusaPassiveReady names no SkillEvent row
 crate type below 100@Table/ItemCrate.json@s/"ObjectType": 100/"ObjectType": 50/@ItemCrate, row 1, column ObjectType: crate types are 100 and up, not 50
+wall over a fixed point@Maps/Experience.json@s/"shapes": \[/"shapes": [{"layer": 12, "box": [26, 24, 1, 1]},/@asset Resources/DB/Map/Experience: a dummy 9001 at (26, 24) is not on the navigation mesh
+wall across the patrol of NPC 9004@Maps/Experience.json@s/"shapes": \[/"shapes": [{"layer": 16, "box": [-30, -10, 1, 1]},/@asset Resources/DB/Map/Experience, entities[0] (NPC 9004's patrol, 9 in +x): (-31, -10) is not on the navigation mesh
 CASES
 [ $fail -eq 0 ] && echo "every broken pack was refused with its message"
 exit $fail
