@@ -26,7 +26,7 @@ bad layer@Maps/Tutorial.json@s/{"layer": 16, "circle": \[0, 15, 2\]}/{"layer": 4
 unknown member@Maps/Tutorial.json@s/{"layer": 13, "box"/{"layer": 13, "boxx"/@Maps/Tutorial.json: shapes[5]: unknown member "boxx"
 two shapes in one@Maps/Tutorial.json@s/{"layer": 16, "circle": \[0, 15, 2\]}/{"layer": 16, "circle": [0, 15, 2], "box": [0, 0, 1, 1]}/@Maps/Tutorial.json: shapes[6]: a shape is exactly one of box, circle, polygon
 railway point repeated@Maps/Battleground.json@s/{"position": \[-80, -85\]}/{"position": [-120, -85]}/@Maps/Battleground.json: railway[1]: a point repeats the one before it (length 0)
-text in a point@Maps/Experience.json@s/"Position": \[-42, 2\]/"Position": [-42, "two"]/@Maps/Experience.json: spawn.DropItemPoints[0].Position[1]: expected an integer or a point
+text in a point@Maps/Battleground.json@s/"Position": \[-50, 10\]/"Position": [-50, "ten"]/@Maps/Battleground.json: spawn.DropItemPoints[0].Position[1]: expected an integer or a point
 malformed JSON@Maps/Tutorial.json@s/"name": "Tutorial",/"name": "Tutorial"/@Maps/Tutorial.json: [json.exception.parse_error
 unknown component@Assets/Shared.json@s/"Sim.Killmarker"/"Sim.Killmaker"/@Assets/Shared.json: asset 'Resources/DB/Killmarker|EntityPrototype' at /components/1/type: unknown component "Sim.Killmaker"
 CASES
