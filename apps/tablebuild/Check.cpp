@@ -18,7 +18,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/base/Log.h"
 #include "platform/lockstep/Assets.h"
+#include "sim/model/Frame.h"
 #include "sim/enums/EnumTraits.h"
 #include "sim/enums/SimEnums.h"
 #include "sim/model/SimAssets.h"
@@ -416,6 +418,31 @@ struct Checker {
         }
     }
 
+    // Every prototype and every map's entities materialise in a frame without a warning or an
+    // error (a component the game does not register, an entity index that names nothing, ...).
+    void Materialise() {
+        lockstep::SimulationSettings settings;
+        settings.EntityCapacity = 4096;
+        settings.HeapBytes = std::size_t{16} << 20;
+        const auto ctx = Sim::CreateFrameContext({}, settings);
+        auto report = [&](const std::string& path, const rk::LogCapture& log) {
+            for (const auto& line : log.Lines())
+                if (line.level >= rk::LogLevel::Warning) Error("asset {}: materialising: {}", path, line.text);
+        };
+        for (const auto& a : doc["assets"]) {
+            const std::string kind = a.value("kind", ""), path = a.value("path", "");
+            Sim::Frame frame(*ctx);
+            frame.InitializeSystems();
+            rk::LogCapture log(rk::LogLevel::Warning);
+            if (kind == "EntityPrototype") {
+                if (const auto* p = db.Get<lockstep::EntityPrototypeAsset>(path)) (void)lockstep::CreateEntity(frame, *p);
+            } else if (kind == "Map") {
+                if (const auto* m = db.Get<lockstep::MapAsset>(path)) (void)lockstep::CreateMapEntities(frame, *m);
+            }
+            report(path, log);
+        }
+    }
+
     template <typename OnMesh>
     void Railway(const std::string& where, const Sim::RailwayPositionSpec& rail, OnMesh&& onMesh) {
         const auto& pts = rail.PositionDatas;
@@ -483,6 +510,7 @@ int CheckContent(const fs::path& dir) {
         c.Items();
         c.RuleSets();
         c.Maps();
+        c.Materialise();
     }
     Tables::Clear();
     if (c.errors.empty()) {
