@@ -93,13 +93,27 @@ struct Shape {
     json collider;               // the static collider's JSON
 };
 
+// Sine and cosine from basic arithmetic only (correctly rounded on every IEEE machine), so the
+// output does not depend on the maths library the tool was linked with.
+double Sin(double x) {
+    constexpr double kPi = 3.14159265358979323846;
+    x -= 2 * kPi * std::nearbyint(x / (2 * kPi));
+    double term = x, sum = x;
+    for (int n = 1; n < 30; ++n) {
+        term *= -x * x / ((2 * n) * (2 * n + 1));
+        sum += term;
+    }
+    return sum;
+}
+double Cos(double x) { return Sin(x + 3.14159265358979323846 / 2); }
+
 std::vector<Point> Circle(Point c, double r) {
     // Circumscribed, so the polygon covers the circle.
-    const double R = r / std::cos(M_PI / kCircleSides);
+    const double R = r / Cos(M_PI / kCircleSides);
     std::vector<Point> out;
     for (int i = 0; i < kCircleSides; ++i) {
         const double a = 2 * M_PI * i / kCircleSides;
-        out.push_back({c.x + R * std::cos(a), c.y + R * std::sin(a)});
+        out.push_back({c.x + R * Cos(a), c.y + R * Sin(a)});
     }
     return out;
 }
@@ -121,6 +135,7 @@ Shape ReadShape(const json& v, const At& at) {
     const double rotation = v.contains("rotation") ? Number(v["rotation"], at.Sub("rotation")) : 0.0;  // degrees
     const int kinds = int(v.contains("box")) + int(v.contains("circle")) + int(v.contains("polygon"));
     if (kinds != 1) at.Fail("a shape is exactly one of box, circle, polygon");
+    if (v.contains("rotation") && !v.contains("box")) at.Sub("rotation").Fail("only a box is rotated");
     json shape;
     Point pos;
     if (v.contains("box")) {
@@ -130,7 +145,7 @@ Shape ReadShape(const json& v, const At& at) {
         pos = {Number(b[0], bat.Index(0)), Number(b[1], bat.Index(1))};
         const double hx = Number(b[2], bat.Index(2)), hy = Number(b[3], bat.Index(3));
         if (hx <= 0 || hy <= 0) bat.Fail("half sizes must be positive");
-        const double a = rotation * M_PI / 180, ca = std::cos(a), sa = std::sin(a);
+        const double a = rotation * M_PI / 180, ca = Cos(a), sa = Sin(a);
         for (const auto& [dx, dy] : {std::pair{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}}) s.outline.push_back({pos.x + dx * ca - dy * sa, pos.y + dx * sa + dy * ca});
         shape = {{"Type", "Box"}, {"Extents", PointJson({hx, hy})}};
         if (rotation != 0) shape["Rotation"] = RawJson(Raw(a));
@@ -340,7 +355,10 @@ json Railway(const json& src, const At& at, const Mesh& mesh, const json& bounds
     }
     const std::size_t n = pts.size();
     std::vector<std::int64_t> length(n, 0);  // raw, to the next point (the last: 0)
-    for (std::size_t i = 0; i + 1 < n; ++i) length[i] = Raw(std::hypot(pts[i + 1].pos.x - pts[i].pos.x, pts[i + 1].pos.y - pts[i].pos.y));
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const double dx = pts[i + 1].pos.x - pts[i].pos.x, dy = pts[i + 1].pos.y - pts[i].pos.y;
+        length[i] = Raw(std::sqrt(dx * dx + dy * dy));
+    }
     json out = json::array();
     for (std::size_t i = 0; i < n; ++i) {
         // Station links along the track: the next station after i and the last one before it.

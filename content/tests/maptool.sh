@@ -29,6 +29,7 @@ railway point repeated@Maps/Battleground.json@s/{"position": \[-80, -85\]}/{"pos
 text in a point@Maps/Battleground.json@s/"Position": \[-50, 10\]/"Position": [-50, "ten"]/@Maps/Battleground.json: spawn.DropItemPoints[0].Position[1]: expected an integer or a point
 malformed JSON@Maps/Tutorial.json@s/"name": "Tutorial",/"name": "Tutorial"/@Maps/Tutorial.json: [json.exception.parse_error
 unknown component@Assets/Shared.json@s/"Sim.Killmarker"/"Sim.Killmaker"/@Assets/Shared.json: asset 'Resources/DB/Killmarker|EntityPrototype' at /components/1/type: unknown component "Sim.Killmaker"
+rotated circle@Maps/Tutorial.json@s/{"layer": 16, "circle": \[0, 15, 2\]}/{"layer": 16, "circle": [0, 15, 2], "rotation": 10}/@Maps/Tutorial.json: shapes[6].rotation: only a box is rotated
 CASES
 [ $fail -eq 0 ] && echo "same bytes twice; every bad source refused with its place"
 exit $fail
