@@ -268,6 +268,8 @@ struct Checker {
                 }
             } else if (base == BaseRuleType::Tutorial || base == BaseRuleType::Experience) {
                 if (!phases.empty()) Error("RuleSet, row {}, column HellfireID: {} has no danger zone", r.RuleSetID, r.RuleSetID);
+                if (r.AirDropID != 0 && FindRow(drops, [&](const auto& d) { return d.ID == r.AirDropID; }))
+                    Error("RuleSet, row {}, column AirDropID: {} has no air drops", r.RuleSetID, r.RuleSetID);
             }
             // The maps its game modes start it on.
             if (!modes) continue;
