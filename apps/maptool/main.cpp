@@ -444,7 +444,8 @@ void BuildMap(const json& src, const At& at, json& assets) {
             if (!e.is_object() || !e.contains("components") || !e["components"].is_array()) eat.Index(i).Fail("expected {\"components\": [...]}");
             for (std::size_t k = 0; k < e["components"].size(); ++k) {
                 const json& c = e["components"][k];
-                if (c.is_object() && c.value("type", "") == "Transform2D" && c.contains("Position"))
+                if (c.is_object() && c.value("type", "") == "Transform2D" && c.contains("Position") && c["Position"].is_array() &&
+                    c["Position"].size() == 2 && c["Position"][0].is_number() && c["Position"][1].is_number())
                     (void)SpawnValue(c["Position"], "Position", eat.Index(i).Sub("components").Index(k).Sub("Position"), mesh, bounds);
             }
         }
@@ -522,7 +523,17 @@ int main(int argc, char** argv) {
     for (const fs::path& f : JsonFiles(src / "Maps")) {
         const std::string shown = "Maps/" + f.filename().string();
         try {
-            BuildMap(ReadJsonFile(f, shown), At{shown, ""}, assets);
+            json mine = json::array();
+            BuildMap(ReadJsonFile(f, shown), At{shown, ""}, mine);
+            // Loaded alone first, so a kit error (an unknown spawn member, a component) names this file.
+            lockstep::AssetDatabase alone;
+            Sim::RegisterSimulationAssets(alone);
+            try {
+                alone.LoadJson(json{{"assets", mine}}.dump());
+            } catch (const lockstep::AssetError& e) {
+                throw SourceError(shown + ": " + e.what());
+            }
+            for (auto& a : mine) assets.push_back(std::move(a));
         } catch (const SourceError& e) {
             errors.push_back(e.what());
         }
