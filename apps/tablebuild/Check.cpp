@@ -224,6 +224,11 @@ struct Checker {
                 if (c.ItemDropEventId != 0 && !FindRow(events, [&](const auto& r) { return r.ID == c.ItemDropEventId; }))
                     Error("ItemCrate, row {}, column ItemDropEventId: {} names no ItemDropEvent row", c.Id, c.ItemDropEventId);
             }
+        if (const auto& t = Tables::DropCount())
+            for (const auto& d : t->Rows())
+                if (rk::EnumName(static_cast<Sim::ItemType>(d.Type)).empty() &&
+                    !FindRow(Tables::ItemCrate(), [&](const auto& c) { return c.ObjectType == d.Type; }))
+                    Error("DropCount, row {}, column Type: {} is neither an item type nor a crate type", d.ID, d.Type);
         for (const char* name : kFixedPrototypes)
             if (!HasPrototype(Proto(name))) Error("asset {}: missing (the simulation creates it)", Proto(name));
     }

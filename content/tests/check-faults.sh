@@ -44,6 +44,7 @@ crate type below 100@Table/ItemCrate.json@s/"ObjectType": 100/"ObjectType": 50/@
 wall over a fixed point@Maps/Experience.json@s/"shapes": \[/"shapes": [{"layer": 12, "box": [26, 24, 1, 1]},/@asset Resources/DB/Map/Experience: a dummy 9001 at (26, 24) is not on the navigation mesh
 wall across the patrol of NPC 9004@Maps/Experience.json@s/"shapes": \[/"shapes": [{"layer": 16, "box": [-30, -10, 1, 1]},/@asset Resources/DB/Map/Experience, entities[0] (NPC 9004's patrol, 9 in +x): (-31, -10) is not on the navigation mesh
 map entity naming no entity@Maps/Tutorial.json@s/{"type": "Sim.TutorialWayBlocker"}/{"type": "Sim.TutorialWayBlocker", "LinkedBulletSponge": 7}/@asset Resources/DB/Map/Tutorial: materialising: [MaterializationContext.ResolveEntity] map entity index 7 names no entity of the batch
+drop count of no type@Table/DropCount.json@s/"Type": 100,/"Type": 101,/@DropCount, row 1, column Type: 101 is neither an item type nor a crate type
 CASES
 [ $fail -eq 0 ] && echo "every broken pack was refused with its message"
 exit $fail
