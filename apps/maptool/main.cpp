@@ -425,6 +425,23 @@ void BuildMap(const json& src, const At& at, json& assets) {
     }
     const Mesh mesh = BuildMesh(bounds, shapes);
     if (mesh.triangles.empty()) at.Fail("nothing of the map is walkable");
+    // The triangles cover the walkable area once: their areas add up to it (up to the slivers
+    // too thin to walk), and no edge has more than two sides.
+    {
+        double walkable = 0, covered = 0;
+        for (const auto& path : mesh.walkable) walkable += ClipperLib::Area(path);
+        std::map<std::pair<std::int32_t, std::int32_t>, int> sides;
+        for (const auto& t : mesh.triangles) {
+            const IntPoint &a = mesh.vertices[t[0]], &b = mesh.vertices[t[1]], &c = mesh.vertices[t[2]];
+            covered += 0.5 * (static_cast<double>(b.X - a.X) * static_cast<double>(c.Y - a.Y) - static_cast<double>(b.Y - a.Y) * static_cast<double>(c.X - a.X));
+            for (int k = 0; k < 3; ++k) {
+                const std::int32_t u = t[k], v = t[(k + 1) % 3];
+                if (++sides[{std::min(u, v), std::max(u, v)}] > 2) at.Fail("internal: the navigation mesh has an edge with three triangles");
+            }
+        }
+        if (std::fabs(covered - walkable) > 1e-6 * walkable + 1e6)
+            at.Fail("internal: the navigation mesh covers " + std::to_string(covered / kOne / kOne) + " square units of " + std::to_string(walkable / kOne / kOne));
+    }
 
     const std::string path = Sim::Paths::Map(name);
     json map = {{"kind", "Map"},
