@@ -383,6 +383,20 @@ struct Checker {
                 zoned("GrimoireTransferZonePoints", s->GrimoireTransferZonePoints, zones, "DangerZonePositions");
                 zoned("PlayerArenaPositions", s->PlayerArenaPositions, arenaZones, "DangerZoneArenaPositions");
                 for (std::size_t i = 0; i < s->PlayerPositions.size(); ++i) onMesh(fmt::format("{}, PlayerPositions[{}]", w, i), s->PlayerPositions[i]);
+                // Every point a player is sent to can be walked to from the first start.
+                if (!s->PlayerPositions.empty()) {
+                    const lockstep::FPVector2 from = s->PlayerPositions[0];
+                    std::vector<lockstep::FPVector2> path;
+                    auto reach = [&](std::string_view list, std::size_t i, lockstep::FPVector2 p) {
+                        if (mesh->Contains(p) && !mesh->FindPath(from, p, path)) Error("asset {}, {}[{}]: no path from PlayerPositions[0]", w, list, i);
+                    };
+                    for (std::size_t i = 1; i < s->PlayerPositions.size(); ++i) reach("PlayerPositions", i, s->PlayerPositions[i]);
+                    for (std::size_t i = 0; i < s->DropItemPoints.size(); ++i) reach("DropItemPoints", i, s->DropItemPoints[i].Position);
+                    for (std::size_t i = 0; i < s->AirDropBoxPoints.size(); ++i) reach("AirDropBoxPoints", i, s->AirDropBoxPoints[i].Position);
+                    for (std::size_t i = 0; i < s->GrimoirePoints.size(); ++i) reach("GrimoirePoints", i, s->GrimoirePoints[i].Position);
+                    for (std::size_t i = 0; i < s->GrimoireTransferZonePoints.size(); ++i) reach("GrimoireTransferZonePoints", i, s->GrimoireTransferZonePoints[i].Position);
+                    for (std::size_t i = 0; i < s->PlayerArenaPositions.size(); ++i) reach("PlayerArenaPositions", i, s->PlayerArenaPositions[i].Position);
+                }
                 for (std::size_t i = 0; i < s->NPCPositions.size(); ++i) onMesh(fmt::format("{}, NPCPositions[{}]", w, i), s->NPCPositions[i]);
                 for (std::size_t i = 0; i < s->DangerZonePositions.size(); ++i) onMesh(fmt::format("{}, DangerZonePositions[{}]", w, i), s->DangerZonePositions[i].Position);
                 for (std::size_t i = 0; i < s->DangerZoneArenaPositions.size(); ++i) onMesh(fmt::format("{}, DangerZoneArenaPositions[{}]", w, i), s->DangerZoneArenaPositions[i].Position);
