@@ -25,11 +25,11 @@ while IFS='@' read -r name file script expected; do
     if out=$("$tool" --check "$work/out"); then echo "$name: the check passed"; fail=1; continue; fi
     grep -qF -- "$expected" <<<"$out" || { echo "$name: no '$expected' in: $out"; fail=1; }
 done <<'CASES'
-passive without grade 0 or 1@Units/Pilot101_Medusa.json@s/"skill": 1010, "grades": \[0\]/"skill": 1010, "grades": [2]/@Pilot, row 101, column RakmoorPassive: skill 1010 has neither a grade-0 nor a grade-1 row
-short Event@Units/Pilot101_Medusa.json@s/"skill": 1011, "grades": \[1, 2, 3, 4\], "events": 2/"skill": 1011, "grades": [1, 2, 3, 4], "events": 3/@Skill, row 10111, column Event: 2 entries, the skill's scripts read 3
+passive without grade 0 or 1@Units/Pilot101_Medusa.json@s/"skill": 10100, "grades": \[0\]/"skill": 10100, "grades": [2]/@Pilot, row 101, column RakmoorPassive: skill 10100 has neither a grade-0 nor a grade-1 row
+short Event@Units/Pilot101_Medusa.json@s/"skill": 10101, "grades": \[1, 2, 3, 4\], "events": 2/"skill": 10101, "grades": [1, 2, 3, 4], "events": 3/@Skill, row 101011, column Event: 2 entries, the skill's scripts read 3
 empty Event@Table/Skill.json@1s/^\[$/[{"SkillGradeID": 50000, "SkillID": 5000, "Event": []},/@Skill, row 50000, column Event: empty (write 0 for no event)
-event naming no row@Table/Skill.json@1s/^\[$/[{"SkillGradeID": 101012, "SkillID": 10101, "Grade": 2, "Event": [1010121]},/@Skill, row 101012, column Event: 1010121 names no SkillEvent row
-buff action without a Buff row@Table/Buff.json@/"Id": 10101,/d@SkillEvent, row 101201, column TypeID: action 10101 applies a buff without a Buff row
+event naming no row@Table/Skill.json@1s/^\[$/[{"SkillGradeID": 99012, "SkillID": 9901, "Grade": 2, "Event": [990121]},/@Skill, row 99012, column Event: 990121 names no SkillEvent row
+buff action without a Buff row@Table/Buff.json@/"Id": 10101,/d@SkillEvent, row 1010201, column TypeID: action 10101 applies a buff without a Buff row
 crate type equal to an item type@Table/ItemCrate.json@s/"ObjectType": 100/"ObjectType": 2/@ItemCrate, row 1, column ObjectType: 2 is also an item type
 round battle with 6 Hellfire rows@Table/Hellfire.json@/"ID": 10, "RadiusStart": 30.0, "RadiusEnd": 30.0, "Time": 5.0/d;/"ID": 10, "RadiusStart": 30.0, "RadiusEnd": 30.0, "Time": 6.0/d@RuleSet, row 10, column HellfireID: a round battle needs at least 8 Hellfire rows, 10 has 6
 missing Config key@Table/Config.json@/"ID": "HealPack_RecoveryRate"/d@Config, row HealPack_RecoveryRate: missing
@@ -38,8 +38,8 @@ mismatched DangerZoneId@Maps/Battleground.json@s/{"Id": 1, "Position": \[-60, 40
 missing prototype@Assets/Shared.json@/Items\/RobotPower1|/d@ItemDropEvent, row 1, column ItemType: prototype Resources/DB/Items/RobotPower1|EntityPrototype is missing
 placeholder naming no NPC row@Table/NPC.json@/"Id": 901,/d@Sim.NPCPlaceHolder.NPCID: 901 names no NPC row
 scene without a map@Table/Map.json@s/"SceneName": "Experience"/"SceneName": "Nowhere"/@Map, row 3, column SceneName: asset Resources/DB/Map/Nowhere is missing
-ready buff changing with the level@Units/Pilot101_Medusa.json@s/"type": 10100, "value": 101002, "growth": 0/"type": 10100, "value": 101002, "growth": 1/@SkillEvent, row 101001, column ValueLevel2: the ready buff MedusaPassiveReady names event 101002 at level 1 and another here
-ready buff naming no event@Units/Pilot101_Medusa.json@s/"type": 10100, "value": 101002/"type": 10100, "value": 101009/@SkillEvent, row 101001, column ValueLevel1: the ready buff MedusaPassiveReady names no SkillEvent row
+ready buff changing with the level@Units/Pilot101_Medusa.json@s/"type": 10100, "value": 1010002, "growth": 0/"type": 10100, "value": 1010002, "growth": 1/@SkillEvent, row 1010001, column ValueLevel2: the ready buff MedusaPassiveReady names event 1010002 at level 1 and another here
+ready buff naming no event@Units/Pilot101_Medusa.json@s/"type": 10100, "value": 1010002/"type": 10100, "value": 1010009/@SkillEvent, row 1010001, column ValueLevel1: the ready buff MedusaPassiveReady names no SkillEvent row
 crate type below 100@Table/ItemCrate.json@s/"ObjectType": 100/"ObjectType": 50/@ItemCrate, row 1, column ObjectType: crate types are 100 and up, not 50
 wall over a fixed point@Maps/Experience.json@s/"shapes": \[/"shapes": [{"layer": 12, "box": [26, 24, 1, 1]},/@asset Resources/DB/Map/Experience: a dummy 9001 at (26, 24) is not on the navigation mesh
 wall across the patrol of NPC 9004@Maps/Experience.json@s/"shapes": \[/"shapes": [{"layer": 16, "box": [-30, -10, 1, 1]},/@asset Resources/DB/Map/Experience, entities[0] (NPC 9004's patrol, 9 in +x): (-31, -10) is not on the navigation mesh
