@@ -231,6 +231,11 @@ struct Checker {
                     Error("DropCount, row {}, column Type: {} is neither an item type nor a crate type", d.ID, d.Type);
         for (const char* name : kFixedPrototypes)
             if (!HasPrototype(Proto(name))) Error("asset {}: missing (the simulation creates it)", Proto(name));
+        const std::string settings = std::string(Sim::Paths::Root) + "/SimulationConfig";
+        if (!db.Get<lockstep::SimulationConfigAsset>(settings)) Error("asset {}: missing (the simulation settings)", settings);
+        // Sub-objects the code creates by type.
+        for (const auto type : {Sim::SubObjectType::HumanoidSkill1_Missile})
+            if (!HasPrototype(Sim::Paths::SubObject(type))) Error("asset {}: missing (the simulation creates it)", Sim::Paths::SubObject(type));
     }
 
     const Sim::SpawnPositionSpec* Spawn(const lockstep::MapAsset& map) { return Sim::FindSpawnPositionSpec(db, map); }

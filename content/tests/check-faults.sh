@@ -46,6 +46,7 @@ wall across the patrol of NPC 9004@Maps/Experience.json@s/"shapes": \[/"shapes":
 map entity naming no entity@Maps/Tutorial.json@s/{"type": "Sim.TutorialWayBlocker"}/{"type": "Sim.TutorialWayBlocker", "LinkedBulletSponge": 7}/@asset Resources/DB/Map/Tutorial: materialising: [MaterializationContext.ResolveEntity] map entity index 7 names no entity of the batch
 drop count of no type@Table/DropCount.json@s/"Type": 100,/"Type": 101,/@DropCount, row 1, column Type: 101 is neither an item type nor a crate type
 start walled in@Maps/Battleground.json@s/"shapes": \[/"shapes": [{"layer": 11, "box": [60, 3, 3, 0.5]}, {"layer": 11, "box": [60, -3, 3, 0.5]}, {"layer": 11, "box": [57, 0, 0.5, 3]}, {"layer": 11, "box": [63, 0, 0.5, 3]},/@asset Resources/DB/Map/Battleground_SpawnPosition, PlayerPositions[1]: no path from PlayerPositions[0]
+missing settings@Assets/Shared.json@/"kind": "SimulationConfig"/d@asset Resources/DB/SimulationConfig: missing (the simulation settings)
 CASES
 [ $fail -eq 0 ] && echo "every broken pack was refused with its message"
 exit $fail
