@@ -101,7 +101,7 @@ struct Checker {
     void SkillGrades(std::string_view table, std::int32_t row, std::string_view column, std::int32_t skill, int first, int last) {
         if (skill <= 0) return;
         const auto& t = Tables::Skill();
-        auto gradeRow = [&](int grade) { return FindRow(t, [&](const auto& r) { return r.SkillGradeID == skill * 10 + grade; }); };
+        auto gradeRow = [&](int grade) { return FindRow(t, [&](const auto& r) { return r.SkillGradeID == std::int64_t{skill} * 10 + grade; }); };
         auto has = [&](int grade) { return gradeRow(grade) != nullptr; };
         if (first == 0) {
             // A grade-0 slot may read the grade-1 row.
@@ -110,7 +110,7 @@ struct Checker {
         }
         for (int g = first; g <= last; ++g) {
             if (!has(g)) {
-                Error("{}, row {}, column {}: skill {} has no grade-{} row ({})", table, row, column, skill, g, skill * 10 + g);
+                Error("{}, row {}, column {}: skill {} has no grade-{} row ({})", table, row, column, skill, g, std::int64_t{skill} * 10 + g);
                 continue;
             }
             const auto* s = gradeRow(g);
@@ -152,8 +152,8 @@ struct Checker {
         const auto& projectiles = Tables::Projectile();
         if (skills)
             for (const auto& s : skills->Rows()) {
-                if (s.SkillGradeID != s.SkillID * 10 + s.Grade)
-                    Error("Skill, row {}, column SkillGradeID: not SkillID x 10 + Grade ({})", s.SkillGradeID, s.SkillID * 10 + s.Grade);
+                if (s.SkillGradeID != std::int64_t{s.SkillID} * 10 + s.Grade)
+                    Error("Skill, row {}, column SkillGradeID: not SkillID x 10 + Grade ({})", s.SkillGradeID, std::int64_t{s.SkillID} * 10 + s.Grade);
                 if (s.Event.empty()) Error("Skill, row {}, column Event: empty (write 0 for no event)", s.SkillGradeID);
                 if (const auto n = eventCounts.find(s.SkillID); n != eventCounts.end() && static_cast<int>(s.Event.size()) < n->second)
                     Error("Skill, row {}, column Event: {} entries, the skill's scripts read {}", s.SkillGradeID, s.Event.size(), n->second);
@@ -271,7 +271,7 @@ struct Checker {
             } else if (base == BaseRuleType::RoundBattle) {
                 if (phases.size() < 8) Error("RuleSet, row {}, column HellfireID: a round battle needs at least 8 Hellfire rows, {} has {}", r.RuleSetID, r.HellfireID, phases.size());
                 else {
-                    if (phases[6]->RadiusStart != phases[6]->RadiusEnd || phases[6]->Time.RawFP <= 220 * kOne)
+                    if (phases[6]->RadiusStart.RawFP != phases[6]->RadiusEnd.RawFP || phases[6]->Time.RawFP <= 220 * kOne)
                         Error("Hellfire, row {}, column Time: phase 6 of a round battle is a fixed circle for more than 220 s", r.HellfireID);
                     if (!(phases[7]->RadiusEnd.RawFP < phases[7]->RadiusStart.RawFP))
                         Error("Hellfire, row {}, column RadiusEnd: phase 7 of a round battle shrinks", r.HellfireID);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdint>
 #include <stdexcept>
 
@@ -20,6 +21,7 @@ struct RecipeError : std::runtime_error {
 std::int64_t Micro(const json& v, const std::string& where) {
     if (!v.is_number()) throw RecipeError(where + ": expected a number");
     const double d = v.get<double>() * 1e6;
+    if (!(std::fabs(d) <= 1e15)) throw RecipeError(where + ": beyond the values a table holds");
     const std::int64_t m = std::llround(d);
     if (std::fabs(d - static_cast<double>(m)) > 1e-3) throw RecipeError(where + ": at most 6 decimals");
     return m;
@@ -40,7 +42,9 @@ int Int(const json& obj, const char* key, const std::string& where, int def, boo
         return def;
     }
     if (!obj[key].is_number_integer()) throw RecipeError(where + "." + key + ": expected an integer");
-    return obj[key].get<int>();
+    const std::int64_t v = obj[key].is_number_unsigned() && obj[key].get<std::uint64_t>() > INT32_MAX ? std::int64_t{INT32_MAX} + 1 : obj[key].get<std::int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) throw RecipeError(where + "." + key + ": beyond Int32");
+    return static_cast<int>(v);
 }
 
 void OnlyKeys(const json& obj, std::initializer_list<const char*> keys, const std::string& where) {
@@ -55,7 +59,7 @@ void OnlyKeys(const json& obj, std::initializer_list<const char*> keys, const st
 void Slot(const json& s, const std::string& where, const std::string& file, RecipeOutput& out) {
     OnlyKeys(s, {"skill", "grades", "events", "row", "grade", "ev", "projectile"}, where);
     const int skill = Int(s, "skill", where, 0, true);
-    if (skill <= 0) throw RecipeError(where + ".skill: a skill id above 0");
+    if (skill <= 0 || skill > 21474835) throw RecipeError(where + ".skill: a skill id from 1 to 21474835 (its event ids stay Int32)");
     if (!s.contains("grades") || !s["grades"].is_array() || s["grades"].empty()) throw RecipeError(where + ".grades: expected a list of grades");
     std::vector<int> grades;
     for (const auto& g : s["grades"]) {

@@ -54,6 +54,10 @@ expect_error "id made twice" "Units/A.json: Skill row 51 is made twice (also by 
 rm "$work/src/Table/Skill.json"
 echo '{"unit": 1, "skills": [{"skill": 5, "grades": [1], "ev": [{"index": 1, "actions": [{"kind": 1}]}]}]}' >"$work/src/Units/A.json"
 expect_error "bad recipe" 'Units/A.json: skills[0].ev[0].actions[0]: unknown member "kind"'
+echo '{"unit": 1, "skills": [{"skill": 99999999, "grades": [1]}]}' >"$work/src/Units/A.json"
+expect_error "skill id too large" 'Units/A.json: skills[0].skill: a skill id from 1 to 21474835'
+echo '{"unit": 1, "skills": [{"skill": 5, "grades": [1], "ev": [{"index": 1, "actions": [{"type": 1, "value": 1e300}]}]}]}' >"$work/src/Units/A.json"
+expect_error "value too large" 'Units/A.json: skills[0].ev[0].actions[0].value: beyond the values a table holds'
 rm -r "$work/src/Units"
 
 # The other way: a table file that does not load.
