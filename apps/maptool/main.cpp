@@ -56,7 +56,9 @@ struct At {
 
 double Number(const json& v, const At& at) {
     if (!v.is_number()) at.Fail("expected a number");
-    return v.get<double>();
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= 100000)) at.Fail("beyond +-100000");
+    return d;
 }
 std::int64_t Raw(double v) { return static_cast<std::int64_t>(std::llround(v * static_cast<double>(kOne))); }
 json RawJson(std::int64_t raw) { return json{{"raw", raw}}; }

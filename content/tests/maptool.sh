@@ -31,6 +31,7 @@ malformed JSON@Maps/Tutorial.json@s/"name": "Tutorial",/"name": "Tutorial"/@Maps
 unknown component@Assets/Shared.json@s/"Sim.Killmarker"/"Sim.Killmaker"/@Assets/Shared.json: asset 'Resources/DB/Killmarker|EntityPrototype' at /components/1/type: unknown component "Sim.Killmaker"
 rotated circle@Maps/Tutorial.json@s/{"layer": 16, "circle": \[0, 15, 2\]}/{"layer": 16, "circle": [0, 15, 2], "rotation": 10}/@Maps/Tutorial.json: shapes[6].rotation: only a box is rotated
 unknown spawn member@Maps/Tutorial.json@s/"NPCPositions": \[\[25, 5\]\]/"NPCPoints": [[25, 5]]/@Maps/Tutorial.json: asset 'Resources/DB/Map/Tutorial_SpawnPosition' at /NPCPoints: unknown field "NPCPoints"
+huge coordinate@Maps/Tutorial.json@s/{"layer": 16, "circle": \[0, 15, 2\]}/{"layer": 16, "circle": [1e300, 15, 2]}/@Maps/Tutorial.json: shapes[6].circle[0]: beyond +-100000
 CASES
 [ $fail -eq 0 ] && echo "same bytes twice; every bad source refused with its place"
 exit $fail
