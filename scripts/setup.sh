@@ -11,6 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   tzdata
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev xvfb xauth fonts-dejavu-core
+  libpolyclipping-dev
 )
 
 missing=()

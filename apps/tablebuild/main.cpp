@@ -8,6 +8,8 @@
 //                                 source Table/<Name>.json (every column of every row, one row
 //                                 per line); every other file is copied as it is.
 //   tablebuild --dump NAME FILE   prints the rows of one table file as its source.
+//   tablebuild --check DIR        validates a built content folder (tables and DBJson.json):
+//                                 "ok" and status 0, or each error and status 1 (Check.cpp).
 // Nothing is written until every input has been read and checked: a bad source (file, row,
 // column and what is wrong) or a table file that does not load ends the run with status 1 and
 // an untouched OUT.
@@ -23,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/tablebuild/Check.h"
+#include "apps/tablebuild/Recipes.h"
 #include "platform/base/Log.h"
 #include "tables/LoadingRoad.h"
 #include "tables/TableCatalogue.h"
@@ -83,6 +87,32 @@ std::vector<fs::path> FilesOf(const fs::path& dir) {
     return files;
 }
 
+// Sources of the map tool (Maps/, Assets/: built into the asset document by apps/maptool) and
+// unit recipes (Units/: expanded into table rows here).
+bool IsOtherToolSource(const fs::path& rel) {
+    const std::string first = rel.begin() == rel.end() ? std::string() : rel.begin()->string();
+    return first == "Maps" || first == "Assets" || first == "Units";
+}
+
+// Appends the rows recipes made for a table; an id made twice (by hand and by a recipe, or by two
+// recipes) is an error naming both.
+void MergeGenerated(nlohmann::json& rows, const std::string& table, const RecipeOutput& recipes, std::vector<std::string>& errors) {
+    const auto it = recipes.rows.find(table);
+    if (it == recipes.rows.end()) return;
+    const std::string key = RecipeKeyColumn(table);
+    std::map<std::string, std::string> made;  // key text -> where it was made
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].is_object() && rows[i].contains(key)) made.emplace(rows[i][key].dump(), "Table/" + table + ".json row " + std::to_string(i));
+    for (const auto& [row, file] : it->second) {
+        const std::string k = row.contains(key) ? row[key].dump() : "?";
+        if (const auto [at, added] = made.emplace(k, file); !added) {
+            errors.push_back(file + ": " + table + " row " + k + " is made twice (also by " + at->second + ")");
+            continue;
+        }
+        rows.push_back(row);
+    }
+}
+
 int Finish(const fs::path& out, const Output& files, const std::vector<std::string>& errors) {
     if (!errors.empty()) {
         for (const std::string& e : errors) std::fprintf(stderr, "tablebuild: %s\n", e.c_str());
@@ -101,7 +131,34 @@ int Build(const fs::path& src, const fs::path& out) {
     Output files;
     std::vector<std::string> errors;
     std::set<std::string> built;
+    RecipeOutput recipes;
     for (const fs::path& rel : FilesOf(src)) {
+        if (!rel.has_parent_path() || rel.parent_path() != "Units" || rel.extension() != ".json") continue;
+        const Bytes text = ReadFile(src / rel);
+        try {
+            ExpandRecipe(rk::tables::ParseTableSource(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())), rel.generic_string(),
+                         recipes, errors);
+        } catch (const std::exception& e) {
+            errors.push_back(SourceError(rel, e.what()));
+        }
+    }
+    auto buildTable = [&](const TableType& type, nlohmann::json rows, const fs::path& rel) {
+        const std::size_t before = errors.size();
+        MergeGenerated(rows, std::string(type.name), recipes, errors);
+        if (errors.size() != before) return;
+        try {
+            Bytes bytes = type.fileFromJson(rows);
+            type.check(bytes);  // what the table itself refuses when it is built
+            files[fs::path("Table") / (std::string(type.name) + ".bytes")] = std::move(bytes);
+            built.insert(std::string(type.name));
+        } catch (const rk::tables::TableLoadError& e) {
+            errors.push_back(SourceError(rel, e.Detail()));
+        } catch (const std::exception& e) {
+            errors.push_back(SourceError(rel, e.what()));
+        }
+    };
+    for (const fs::path& rel : FilesOf(src)) {
+        if (IsOtherToolSource(rel)) continue;
         const bool isSource = rel.has_parent_path() && rel.parent_path() == "Table" && rel.extension() == ".json";
         if (!isSource) {
             files[rel] = ReadFile(src / rel);
@@ -111,17 +168,21 @@ int Build(const fs::path& src, const fs::path& out) {
         if (!type) continue;
         const Bytes text = ReadFile(src / rel);
         try {
-            const nlohmann::json rows =
-                rk::tables::ParseTableSource(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
-            Bytes bytes = type->fileFromJson(rows);
-            type->check(bytes);  // what the table itself refuses when it is built
-            files[fs::path("Table") / (std::string(type->name) + ".bytes")] = std::move(bytes);
-            built.insert(std::string(type->name));
-        } catch (const rk::tables::TableLoadError& e) {
-            errors.push_back(SourceError(rel, e.Detail()));
+            buildTable(*type, rk::tables::ParseTableSource(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())), rel);
         } catch (const std::exception& e) {
             errors.push_back(SourceError(rel, e.what()));
         }
+    }
+    // Tables only recipes add rows to.
+    for (const auto& [table, rows] : recipes.rows) {
+        if (built.count(table)) continue;
+        if (const TableType* type = FindDeclaredTable(table)) buildTable(*type, nlohmann::json::array(), fs::path("Table") / (table + ".json"));
+    }
+    // The number of events each recipe skill's scripts read, for tablebuild --check.
+    if (!recipes.eventCounts.empty()) {
+        nlohmann::json counts = nlohmann::json::object();
+        for (const auto& [skill, n] : recipes.eventCounts) counts[std::to_string(skill)] = n;
+        files[fs::path("SkillEventCounts.json")] = ToBytes(counts.dump(1) + "\n");
     }
     std::string empty;
     if (const auto list = files.find(fs::path(rk::tables::kTableListAddress)); list != files.end()) {
@@ -197,6 +258,7 @@ int main(int argc, char** argv) {
     try {
         const std::string first = argc > 1 ? argv[1] : "";
         if (argc == 4 && first == "--dump") return Dump(argv[2], argv[3]);
+        if (argc == 3 && first == "--check") return CheckContent(argv[2]);
         if (argc == 4 && first == "--sources") return Sources(argv[2], argv[3]);
         if (argc == 3 && first.rfind("--", 0) != 0) return Build(argv[1], argv[2]);
     } catch (const std::exception& e) {
@@ -207,6 +269,7 @@ int main(int argc, char** argv) {
     std::fprintf(help ? stdout : stderr,
                  "usage: tablebuild SRC_DIR OUT_DIR          sources to a content folder\n"
                  "       tablebuild --sources DIR OUT_DIR    a content folder back to sources\n"
-                 "       tablebuild --dump TABLE FILE        one table file as its source\n");
+                 "       tablebuild --dump TABLE FILE        one table file as its source\n"
+                 "       tablebuild --check DIR              validates a built content folder\n");
     return help ? 0 : 2;
 }

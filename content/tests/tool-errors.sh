@@ -39,6 +39,27 @@ echo '[]' >"$work/src/Table/Shopp.json"
 expect_error "no such table" "Table/Shopp.json: names no table"
 rm "$work/src/Table/Shopp.json"
 
+# Unit recipes: rows they make merge with hand-written ones; an id made twice or a bad recipe
+# is refused with its file and element.
+mkdir -p "$work/src/Units"
+echo '{"unit": 1, "skills": [{"skill": 5, "grades": [1], "ev": [{"index": 1, "actions": [{"type": 1, "value": 0.1, "growth": 0.05}]}]}]}' >"$work/src/Units/A.json"
+"$tool" "$work/src" "$work/recipe" >/dev/null || { echo "a good recipe failed"; fail=1; }
+dump=$("$tool" --dump SkillEvent "$work/recipe/Table/SkillEvent.bytes")
+grep -qF '"EventID": 501, "TypeID": [1], "EffectType": ["None"], "ValueLevel1": [0.1], "ValueLevel2": [0.15]' <<<"$dump" || { echo "recipe event not made: $dump"; fail=1; }
+grep -qF '"ValueLevel20": [1.05]' <<<"$dump" || { echo "level 20 not value + 19 x growth: $dump"; fail=1; }
+grep -qF '"SkillGradeID": 51, "SkillID": 5' <<<"$("$tool" --dump Skill "$work/recipe/Table/Skill.bytes")" || { echo "recipe skill not made"; fail=1; }
+[ -e "$work/recipe/Units" ] && { echo "the recipe was copied into the content"; fail=1; }
+echo '[{"SkillGradeID": 51, "SkillID": 5, "Grade": 1, "Event": [0]}]' >"$work/src/Table/Skill.json"
+expect_error "id made twice" "Units/A.json: Skill row 51 is made twice (also by Table/Skill.json row 0)"
+rm "$work/src/Table/Skill.json"
+echo '{"unit": 1, "skills": [{"skill": 5, "grades": [1], "ev": [{"index": 1, "actions": [{"kind": 1}]}]}]}' >"$work/src/Units/A.json"
+expect_error "bad recipe" 'Units/A.json: skills[0].ev[0].actions[0]: unknown member "kind"'
+echo '{"unit": 1, "skills": [{"skill": 99999999, "grades": [1]}]}' >"$work/src/Units/A.json"
+expect_error "skill id too large" 'Units/A.json: skills[0].skill: a skill id from 1 to 21474835'
+echo '{"unit": 1, "skills": [{"skill": 5, "grades": [1], "ev": [{"index": 1, "actions": [{"type": 1, "value": 1e300}]}]}]}' >"$work/src/Units/A.json"
+expect_error "value too large" 'Units/A.json: skills[0].ev[0].actions[0].value: beyond the values a table holds'
+rm -r "$work/src/Units"
+
 # The other way: a table file that does not load.
 "$tool" "$work/src" "$work/content" >/dev/null || fail=1
 printf '\x05\x00\x00\x00' >"$work/content/Table/Shop.bytes"
