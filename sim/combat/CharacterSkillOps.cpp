@@ -140,7 +140,7 @@ FP GetAimingDistance(Frame& f, const CharacterSkill& skill, FPVector2 position, 
         throw std::logic_error("[CharacterSkill.GetAimingDistance] map " + AssetRefText(f.Global()->Map) +
                                " is not in the match's asset database");
     }
-    lockstep::Physics2D physics(f, map->Physics.get());
+    lockstep::Physics2D& physics = f.Physics(map->Physics.get());
     const std::int32_t mask = WallLayerMask(static_cast<std::int32_t>(row->MarkerWallType));
     constexpr std::int32_t kAllKinds = lockstep::HitAll;
     const FP markerSize = RealExtension::ToFP(row->MarkerSize);
@@ -167,7 +167,7 @@ FP GetAimingDistance(Frame& f, const CharacterSkill& skill, FPVector2 position, 
         case ::RaycastType::Box: {
             const FP halfLength = FP::FromRaw(markerSize.RawValue >> 1);
             const lockstep::Shape2D segment = lockstep::Shape2D::Edge(halfLength);
-            if (!physics.Overlap(segment, position, angle, mask, kAllKinds).empty()) return FP::Zero;
+            if (physics.OverlapAny(segment, position, angle, mask, kAllKinds)) return FP::Zero;
             return sweep(halfLength);
         }
         case ::RaycastType::HalfBox:

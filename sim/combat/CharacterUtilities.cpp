@@ -1,6 +1,7 @@
 #include "sim/combat/CharacterUtilities.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/lockstep/Assets.h"
 #include "sim/combat/CharacterOps.h"
@@ -59,23 +60,22 @@ std::optional<FPVector2> GetNearestEnemyPosition(Frame& f, const Character& char
     const FPVector2 p = own->Position;
     // Only entity colliders are asked for, so the map's static colliders play no part.
     const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
-    lockstep::Physics2D physics(f, map ? map->Physics.get() : nullptr);
-    const auto hits = physics.OverlapCircle(p, size, kEnemySearchLayerMask, lockstep::HitKinematics | lockstep::HitDynamics);
+    lockstep::Physics2D& physics = f.Physics(map ? map->Physics.get() : nullptr);
     std::optional<FPVector2> nearest;
     FP nearestDistance;
-    for (const lockstep::Hit2D& hit : hits) {
+    physics.OverlapCircle(p, size, kEnemySearchLayerMask, lockstep::HitKinematics | lockstep::HitDynamics, [&](const lockstep::Hit2D& hit) {
         const EntityRef e = hit.Entity;
-        if (!e.IsValid() || e == character.EntityRef) continue;
+        if (!e.IsValid() || e == character.EntityRef) return;
         const Character* other = f.TryGet<Character>(e);
-        if (!other || IsTeam(character.Team, other->Team) || !Sim::IsVisible(f, character, e)) continue;
-        const lockstep::Transform2D* t = f.TryGet<lockstep::Transform2D>(e);
-        if (!t) continue;
+        if (!other || IsTeam(character.Team, other->Team) || !Sim::IsVisible(f, character, e)) return;
+        const lockstep::Transform2D* t = std::as_const(f).TryGet<lockstep::Transform2D>(e);
+        if (!t) return;
         const FP d = FPVector2::Distance(p, t->Position);
         if (!nearest || d < nearestDistance) {
             nearest = t->Position;
             nearestDistance = d;
         }
-    }
+    });
     return nearest;
 }
 
@@ -87,22 +87,22 @@ bool TryGetNearestEnemyPositionWithWall(Frame& f, const lockstep::Transform2D& t
         throw std::logic_error("[Utilities.TryGetNearestEnemyPositionWithWall] map " + AssetRefText(f.Global()->Map) +
                                " is not in the match's asset database");
     }
-    lockstep::Physics2D physics(f, map->Physics.get());
+    lockstep::Physics2D& physics = f.Physics(map->Physics.get());
     const FPVector2 p = transform.Position;
-    const auto hits = physics.OverlapCircle(p, size, kEnemySearchWithWallLayerMask, lockstep::HitKinematics | lockstep::HitDynamics);
     const FP half = FP::FromRaw(width.RawValue / 2);
     std::optional<FPVector2> candidate;
     FP candidateDistance;
-    for (const lockstep::Hit2D& hit : hits) {
+    // The wall rays run inside the visitor: the frame's world takes nested queries.
+    physics.OverlapCircle(p, size, kEnemySearchWithWallLayerMask, lockstep::HitKinematics | lockstep::HitDynamics, [&](const lockstep::Hit2D& hit) {
         const EntityRef e = hit.Entity;
-        if (!e.IsValid() || e == source.EntityRef) continue;
+        if (!e.IsValid() || e == source.EntityRef) return;
         const Character* other = f.TryGet<Character>(e);
-        if (!other || !Sim::IsEnemyTeam(source, other->Team) || !Sim::IsVisible(f, source, e)) continue;
-        const lockstep::Transform2D* t = f.TryGet<lockstep::Transform2D>(e);
-        if (!t) continue;
+        if (!other || !Sim::IsEnemyTeam(source, other->Team) || !Sim::IsVisible(f, source, e)) return;
+        const lockstep::Transform2D* t = std::as_const(f).TryGet<lockstep::Transform2D>(e);
+        if (!t) return;
         const FPVector2 target = t->Position;
         const FP distance = FPVector2::Distance(p, target);
-        if (candidate && distance >= candidateDistance) continue;
+        if (candidate && distance >= candidateDistance) return;
         const FPVector2 dir = (target - p).Normalized();
         const FP heading = lockstep::FPMath::Atan2(-dir.X, dir.Y);
         const FPVector2 left = p + GetUp(heading + FP::PiHalf) * half;
@@ -110,10 +110,10 @@ bool TryGetNearestEnemyPositionWithWall(Frame& f, const lockstep::Transform2D& t
         const bool blocked = physics.Raycast(left, dir, distance, kEnemySearchWallLayerMask, lockstep::HitAll).has_value() ||
                              physics.Raycast(p, dir, distance, kEnemySearchWallLayerMask, lockstep::HitAll).has_value() ||
                              physics.Raycast(right, dir, distance, kEnemySearchWallLayerMask, lockstep::HitAll).has_value();
-        if (blocked) continue;
+        if (blocked) return;
         candidate = target;
         candidateDistance = distance;
-    }
+    });
     if (!candidate) return false;
     enemyPosition = *candidate;
     return true;

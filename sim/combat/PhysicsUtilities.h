@@ -17,11 +17,19 @@ namespace Sim::Utilities {
 inline constexpr std::int32_t kObstacleLayerMask = (1 << 11) | (1 << 12) | (1 << 13) | (1 << 16);
 
 // One overlap query of the shape placed at position and rotation against the match map's static
-// colliders (the globals' Map) and the frame's entity colliders; the hits in the kit's order
-// (statics in map order, then entities by index). Throws std::logic_error when the asset
-// database lacks the map.
+// colliders (the globals' Map) and the frame's entity colliders, on the frame's physics world;
+// the hits in the kit's order (statics in map order, then entities by index). Throws
+// std::logic_error when the asset database lacks the map.
 std::vector<lockstep::Hit2D> SkillOverlapShape(Frame& f, lockstep::FPVector2 position, lockstep::FP rotation,
                                                const lockstep::Shape2D& shape, std::int32_t layerMask, std::int32_t queryOptions);
+// The same hits into the caller's buffer (cleared first; no allocation once it is large enough).
+void SkillOverlapShape(Frame& f, lockstep::FPVector2 position, lockstep::FP rotation, const lockstep::Shape2D& shape,
+                       std::int32_t layerMask, std::int32_t queryOptions, std::vector<lockstep::Hit2D>& hits);
+// The same hits handed to visit in order; visit returns false to stop (then false is returned).
+// A Transform2D or PhysicsCollider2D pointer taken inside visit and written is taken again
+// after the query (or the entity marked with Frame::MarkMoved).
+bool SkillOverlapShape(Frame& f, lockstep::FPVector2 position, lockstep::FP rotation, const lockstep::Shape2D& shape,
+                       std::int32_t layerMask, std::int32_t queryOptions, lockstep::HitVisitor visit);
 
 // True when the contact's other side is a static collider on layer 11, 12, 13 or 16 (walls and
 // obstacles): projectiles and sub-objects stop there. Entity contacts give false.

@@ -39,6 +39,7 @@ void Frame::InitStaticGen(lockstep::FrameContext& context) {
     lockstep::RegisterPhysicsComponents(context.Components());
     lockstep::RegisterNavigationComponents(context.Components());
     lockstep::RegisterMapEntityLink(context.Components());
+    lockstep::RegisterEntityPrototypeLink(context.Components());
     RegisterComponents(context.Components());
 }
 

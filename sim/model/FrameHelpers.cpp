@@ -52,8 +52,7 @@ bool Frame::IsOutOfMap(FPVector2 position) const {
 
 bool Frame::IsInWater(FPVector2 position) {
     const auto& map = Require<lockstep::MapAsset>(*this, Global()->Map, "IsInWater", "map");
-    lockstep::Physics2D physics(*this, map.Physics.get());
-    return !physics.Overlap(Consts::DotShape, position, FP::Zero, kWaterLayerMask, lockstep::HitStatics | lockstep::HitTriggers).empty();
+    return Physics(map.Physics.get()).OverlapAny(Consts::DotShape, position, FP::Zero, kWaterLayerMask, lockstep::HitStatics | lockstep::HitTriggers);
 }
 
 std::int32_t Frame::UpdateTeams() {
@@ -104,7 +103,7 @@ bool Frame::FindLandPosition(FPVector2 position, FP startAngle, FPVector2& landP
     }
     const bool lastPhase = zone && zone->IsLastPhase();
     const auto& map = Require<lockstep::MapAsset>(*this, Global()->Map, "FindLandPosition", "map");
-    lockstep::Physics2D physics(*this, map.Physics.get());
+    lockstep::Physics2D& physics = Physics(map.Physics.get());
     const auto candidateAt = [&](int k, int r) {
         const FPVector2 d = Utilities::GetUp(startAngle + FP(k) * FP::PiQuarter);
         return position + d * FP(kLandRingStep * r);
@@ -117,7 +116,7 @@ bool Frame::FindLandPosition(FPVector2 position, FP startAngle, FPVector2& landP
             const FPVector2 candidate = candidateAt(k, r);
             // In the zone's last phase only the zone counts, and water is allowed.
             if (lastPhase ? !DangerZoneSystem::IsInLastDangerZone(*this, candidate) : IsInWater(candidate)) continue;
-            if (!physics.Overlap(Consts::DotShape, candidate, FP::Zero, kWallLayerMask, lockstep::HitAll).empty()) continue;
+            if (physics.OverlapAny(Consts::DotShape, candidate, FP::Zero, kWallLayerMask, lockstep::HitAll)) continue;
             const FP distance = FPVector2::Distance(position, candidate);
             if (distance < bestDistance) {
                 bestDistance = distance;

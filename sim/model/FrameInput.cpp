@@ -35,4 +35,12 @@ void ApplyTickInputs(lockstep::Frame& frame, std::int32_t playerCount, std::span
     }
 }
 
+lockstep::InputCodec GameInputCodec() {
+    lockstep::InputCodec codec;
+    codec.SerializedBytes = Input::SERIALIZED_SIZE;
+    codec.RecordSize = static_cast<std::int32_t>(sizeof(Input));
+    codec.Decode = [](lockstep::BitStream& stream, void* record) { *static_cast<Input*>(record) = Input::Read(stream); };
+    return codec;
+}
+
 }  // namespace Sim

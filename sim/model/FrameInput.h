@@ -8,6 +8,7 @@
 #include <span>
 
 #include "platform/lockstep/Frame.h"
+#include "platform/lockstep/Runner.h"
 #include "sim/model/Input.h"
 
 namespace Sim {
@@ -23,5 +24,10 @@ Input* GetPlayerInput(lockstep::Frame& frame, std::int32_t player);
 // "Got null input for player {0}" and keeps the previous tick's input in its slot. playerCount
 // is clamped to the 18 slots.
 void ApplyTickInputs(lockstep::Frame& frame, std::int32_t playerCount, std::span<const std::optional<Input>> inputs);
+
+// The match's input codec for the kit's sessions (GameCallbacks::Input): 7 serialized bytes
+// decoded by Input::Read into the 8-byte slot record. The kit hands Decode a reader view of the
+// bytes and Input::Read reads the fields in place, so decoding allocates nothing.
+lockstep::InputCodec GameInputCodec();
 
 }  // namespace Sim

@@ -55,7 +55,10 @@ Input Input::Read(lockstep::BitStream& stream) {
 }
 
 std::array<std::uint8_t, 7> Input::ToBytes(const Input& input) {
-    lockstep::BitStream stream = lockstep::BitStream::Writer(SERIALIZED_SIZE);
+    // One fixed writer per thread, reset for each input: encoding the local input every tick
+    // allocates nothing once the writer exists.
+    thread_local lockstep::BitStream stream = lockstep::BitStream::Writer(SERIALIZED_SIZE);
+    stream.Reset();
     Write(stream, input);
     std::array<std::uint8_t, 7> out{};
     const auto bytes = stream.Bytes();

@@ -194,8 +194,8 @@ TEST(FrameChecksum, FixedScenarioOfTheCharacterBuffSkillAndEffectRules) {
     EXPECT_FALSE(f.Exists(s.units[2]));
     EXPECT_FALSE(f.Has<Sim::Leader>(s.units[0]));
     EXPECT_EQ(f.Get<Sim::Player>(s.units[0])->KillCount, 22);
-    EXPECT_EQ(sums, (std::vector<std::uint64_t>{0x78d4d2b89c436019ull, 0x74e2c170aea29d83ull, 0xba96ba0172a906efull,
-                                                0x97e649579d191152ull}));
+    EXPECT_EQ(sums, (std::vector<std::uint64_t>{0xadabde10a2261f67ull, 0xc7ba880f3f1a1eeeull, 0x4ca791da0571f518ull,
+                                                0xaf1b481f483998cdull}));
 }
 
 }  // namespace

@@ -37,6 +37,43 @@ TEST(PhysicsUtilities, SkillOverlapShapeQueriesTheMapAndTheEntities) {
     EXPECT_THROW(Sim::Utilities::SkillOverlapShape(m.f(), V(5, 3), FP::Zero, shape, -1, lockstep::HitSolids), std::logic_error);
 }
 
+// The buffer and visitor forms give the vector form's hits in its order, on the frame's one world,
+// which follows a body moved through the frame between two queries of a tick.
+TEST(PhysicsUtilities, SkillOverlapShapeFormsAgreeAndFollowMoves) {
+    combattest::Match m;
+    const EntityRef a = m.Body(V(4, 3), 8);
+    const EntityRef b = m.Body(V(6, 3), 16);
+    const EntityRef far = m.Body(V(-20, -20), 8);
+    const auto shape = lockstep::Shape2D::Circle(FP(3));
+    const auto ids = [](const std::vector<lockstep::Hit2D>& hits) {
+        std::vector<std::int64_t> out;
+        for (const auto& h : hits) out.push_back(h.IsStatic ? -1 - h.StaticIndex : h.Entity.Index);
+        return out;
+    };
+    std::vector<lockstep::Hit2D> buffer(7);  // stale contents are cleared
+    for (int step = 0; step < 3; ++step) {
+        if (step == 1) m.f().Get<lockstep::Transform2D>(far)->Position = V(5, 2);  // far joins the query's area
+        if (step == 2) m.f().Remove<lockstep::PhysicsCollider2D>(a);
+        const auto byValue = Sim::Utilities::SkillOverlapShape(m.f(), V(5, 3), FP::Zero, shape, -1, lockstep::HitAll);
+        Sim::Utilities::SkillOverlapShape(m.f(), V(5, 3), FP::Zero, shape, -1, lockstep::HitAll, buffer);
+        std::vector<lockstep::Hit2D> visited;
+        EXPECT_TRUE(Sim::Utilities::SkillOverlapShape(m.f(), V(5, 3), FP::Zero, shape, -1, lockstep::HitAll,
+                                                      [&](const lockstep::Hit2D& h) { visited.push_back(h); }));
+        EXPECT_EQ(ids(buffer), ids(byValue)) << "step " << step;
+        EXPECT_EQ(ids(visited), ids(byValue)) << "step " << step;
+        const std::vector<std::vector<std::int64_t>> expected{{-1, a.Index, b.Index}, {-1, a.Index, b.Index, far.Index}, {-1, b.Index, far.Index}};
+        EXPECT_EQ(ids(byValue), expected[static_cast<std::size_t>(step)]) << "step " << step;
+    }
+    // A visitor that answers false stops the query at that hit.
+    int calls = 0;
+    EXPECT_FALSE(Sim::Utilities::SkillOverlapShape(m.f(), V(5, 3), FP::Zero, shape, -1, lockstep::HitAll, [&](const lockstep::Hit2D&) {
+        ++calls;
+        return false;
+    }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(m.f().Physics().IsFrameWorld());
+}
+
 TEST(PhysicsUtilities, ObstaclesAreStaticWallsAndObstacleColliders) {
     struct Case {
         bool isStatic;

@@ -150,9 +150,7 @@ TEST(FrameGlue, GameFramesPassTheSyncTest) {
         f.Add(e, Sim::Character{});
         f.Add(e, Sim::Sight{});
     };
-    callbacks.Input.SerializedBytes = 7;
-    callbacks.Input.RecordSize = 8;
-    callbacks.Input.Decode = [](lockstep::BitStream& s, void* record) { *static_cast<Sim::Input*>(record) = Sim::Input::Read(s); };
+    callbacks.Input = Sim::GameInputCodec();
     lockstep::SessionSettings settings;
     settings.PlayerCount = 3;
     lockstep::Simulator sim(*m.ctx, settings, callbacks);

@@ -30,6 +30,9 @@ TEST(Input, ByteExampleBothForms) {
     std::memcpy(record.data(), &back, sizeof back);
     EXPECT_EQ(record, (std::array<std::uint8_t, 8>{0x2E, 0x01, 0x04, 0x00, 0xFE, 0xFF, 0x00, 0x80}));
     EXPECT_EQ(back, in);
+    // The encoder's writer is reused: an input of all ones, then one of zeros, leave nothing behind.
+    EXPECT_EQ(Input::ToBytes(Make(255, 255, 255, -1, 65535)), (std::array<std::uint8_t, 7>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(Input::ToBytes(Input{}), (std::array<std::uint8_t, 7>{}));
 }
 
 TEST(Input, DecodingStartsFromZeroAndKeepsUnknownFireStates) {

@@ -65,6 +65,26 @@ TEST(Prototypes, ComponentsMaterialiseInRegistrationOrder) {
     EXPECT_TRUE(fx.frame->Has<Sim::CheatDPSTracker>(e));  // the cheat system's reaction ran
 }
 
+// A match frame knows the prototype of each entity it created from one (the kit's link, which the
+// entity view updater reads): registered after the kit's other components, before the game's.
+TEST(Prototypes, EntitiesCarryTheirPrototypeLink) {
+    Fixture fx(R"({"assets": [{"kind": "EntityPrototype", "path": "P", "view": "Prefabs/Game/P", "components": [
+        {"type": "Sim.Character", "Team": 2}]}]})");
+    const auto& reg = fx.ctx->Components();
+    EXPECT_EQ(reg.IndexOf<lockstep::EntityPrototypeLink>(), reg.IndexOf<lockstep::MapEntityLink>() + 1);
+    EXPECT_EQ(reg.IndexOf<Sim::Aggro>(), reg.IndexOf<lockstep::EntityPrototypeLink>() + 1);
+    const EntityRef e = lockstep::CreateEntity(*fx.frame, fx.Prototype("P"));
+    ASSERT_TRUE(fx.frame->Has<lockstep::EntityPrototypeLink>(e));
+    EXPECT_EQ(fx.frame->Get<lockstep::EntityPrototypeLink>(e)->Prototype, fx.Prototype("P").Ref);
+    const EntityRef bare = fx.frame->Create();  // an entity made without a prototype has none
+    EXPECT_FALSE(fx.frame->Has<lockstep::EntityPrototypeLink>(bare));
+    // The link is frame state: a snapshot carries it.
+    auto copy = std::make_unique<Sim::Frame>(*fx.ctx);
+    std::string error;
+    ASSERT_TRUE(copy->Restore(fx.frame->Snapshot(), &error)) << error;
+    EXPECT_EQ(copy->Get<lockstep::EntityPrototypeLink>(e)->Prototype, fx.Prototype("P").Ref);
+}
+
 TEST(Prototypes, FieldConversions) {
     Fixture fx(R"({"assets": [{"kind": "EntityPrototype", "path": "P", "components": [
         {"type": "Sim.Item", "EntityRef": 1, "Level": -3, "Type": 77777, "TargetPosition": [1, "2.5"]},
