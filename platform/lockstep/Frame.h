@@ -399,7 +399,7 @@ public:
     // it), destruction, CopyFrom, Restore; the marked entities are re-indexed before the next
     // query, so queries give exactly what a full scan gives. A pointer taken before a query and
     // written after it is the one change the frame cannot see: take it again after the query, or
-    // call MarkMoved. map: the static colliders (null: the context's PhysicsMap, or none).
+    // call MarkMoved. map: the static colliders (null: none); Physics() takes the context's map.
     Physics2D& Physics(const PhysicsMap2D* map);
     Physics2D& Physics();
     // Tells the physics world that the entity's transform or collider changed.
