@@ -26,7 +26,7 @@ public:
     float elasticity = 0.1f;
     bool inertia = true;
     float decelerationRate = 0.135f;
-    rk::Event<Vector2> onValueChanged;
+    rk::UncopiedEvent<Vector2> onValueChanged;  // a copy starts without listeners
 
     Vector2 Velocity() const { return velocity_; }
     void SetVelocity(Vector2 v) { velocity_ = v; }
@@ -54,6 +54,12 @@ public:
 protected:
     void OnLateUpdate() override;
     void OnDisable() override;
+    void OnCloned(const CloneMap& map) override {
+        content = map.Remap(content);
+        viewport = map.Remap(viewport);
+        velocity_ = {};
+        dragging_ = hasPrev_ = false;
+    }
 
 private:
     struct Bounds {
