@@ -4,6 +4,7 @@
 #include "client/System/Popup/BackButtonOverrideHandler.h"
 #include "client/System/Popup/CommonPopup.h"
 #include "client/System/Popup/PopupManager.h"
+#include "client/System/Popup/SelectableSound.h"
 #include "client/System/Popup/SystemNoticePopup.h"
 #include "platform/engine/Device.h"
 
@@ -12,7 +13,7 @@ namespace {
 class PopupTest : public clienttest::CoreFixture {
 protected:
     PopupTest() {
-        static const bool registered = (RegisterPopup(), true);
+        static const bool registered = (RegisterPopup(), RegisterSound(), true);
         (void)registered;
         BackButtonOverrideHandler::ClearStack();
         eng.GetDevice().SetScreen(800, 600, 160);
@@ -124,9 +125,16 @@ TEST_F(PopupTest, TheBackKeyPressesOnlyTheTopHandler) {
 
     // A tap on a blocker presses its popup's handler; without one the tap does nothing.
     CommonPopup* tapped = manager->ShowCommonPopup("Tap");
+    auto click = std::make_shared<engine::AudioClip>();
+    click->name = "click";
+    click->length = 0.1;
+    tapped->CloseButton->GetGameObject().AddComponent<SelectableSound>().Clip = click;
     engine::PointerEventData e;
+    eng.Audio().ClearPlayed();
     tapped->Blocker()->OnPointerClick(e);
     EXPECT_TRUE(tapped->Result().has_value());
+    ASSERT_EQ(eng.Audio().PlayedSounds().size(), 1u);  // the button's click sound
+    EXPECT_EQ(eng.Audio().PlayedSounds()[0].clip, "click");
     CommonPopup* noClose = manager->ShowCommonPopup("No close");
     noClose->CloseButton->GetGameObject().GetComponent<BackButtonOverrideHandler>()->SetEnabled(false);
     noClose->Blocker()->OnPointerClick(e);
