@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "client/OutgameCore/UIController.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
@@ -114,7 +115,7 @@ engine::Routine SceneBridge::ChangeSceneAsync(std::string nextSceneName, SceneBr
     if (SceneBridgeCanvas* canvas = GetSceneBridgeCanvas()) canvas->SetBackground(background);
     // 4-7. The caller's step, the page's exit, pooled objects and sprites of the old scene.
     if (onBeforeLoading) co_await onBeforeLoading();
-    if (ExitCurrentPage) ExitCurrentPage();
+    if (UIController* pages = UIController::Instance()) pages->RunOnExitCurrentPage();
     InstancePool::CleanupScene();
     if (ReleaseSpriteCache) ReleaseSpriteCache();
     // 8. The old scene goes.

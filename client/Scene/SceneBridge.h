@@ -73,9 +73,7 @@ public:
     static constexpr std::string_view BridgeSceneName = "SceneBridge";
     using Hook = std::function<engine::Routine()>;
 
-    // Steps of other modules the bridge runs when they are installed: the page controller's
-    // exit of the current page (skipped when no controller exists), the sprite cache release.
-    static inline std::function<void()> ExitCurrentPage;
+    // The sprite cache's release, installed by the atlas module (nothing until then).
     static inline std::function<void()> ReleaseSpriteCache;
 
     // Starts the change as a routine of the bridge unless one runs.

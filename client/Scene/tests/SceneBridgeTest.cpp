@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/RakmoorsCore/tests/CoreFixture.h"
+#include "client/OutgameCore/UIController.h"
 #include "client/Scene/SceneBridge.h"
 #include "platform/base/Log.h"
 #include "platform/engine/OwnedSubscription.h"
@@ -26,6 +27,13 @@ engine::Routine Gate(engine::Engine* eng, bool* enabled) {
     co_await engine::NextFrame();
     *enabled = eng->Scenes().GetActiveScene().GetRootGameObjects()[0]->GetComponent<engine::GraphicRaycaster>()->Enabled();
 }
+
+// The current page of the old scene.
+struct Page : ScreenBase {
+    void OnExit() override {
+        if (g_log) g_log->push_back("exit page");
+    }
+};
 
 struct Marker : engine::Component {
     void OnCreate() override {
@@ -52,7 +60,16 @@ protected:
         (void)registered;
         g_log = &log;
         eng.Scenes().LoadScene("Start");
-        SceneBridge::ExitCurrentPage = [this] { log.push_back("exit page"); };
+        // A page controller with one page in the start scene.
+        UIController::histories.clear();
+        auto& page = engine::GameObject::Create("Page").AddComponent<Page>();
+        auto entry = std::make_shared<UIController::History>();
+        entry->screen = engine::Ref<ScreenBase>(&page);
+        entry->screenType = typeid(Page);
+        UIController::histories.push_back(entry);
+        UIController::CurrentPos = 0;
+        engine::GameObject::Create("Pages").AddComponent<UIController>();
+        eng.Step(0.1);
         SceneBridge::ReleaseSpriteCache = [this] { log.push_back("release sprites"); };
         auto& scenes = eng.Scenes();
         scenes.sceneLoaded.Subscribe([this](engine::Scene s, engine::LoadSceneMode) { log.push_back("loaded " + s.Name()); });
@@ -60,7 +77,8 @@ protected:
         bridge = SceneBridge::Instance();
     }
     ~SceneBridgeTest() override {
-        SceneBridge::ExitCurrentPage = nullptr;
+        UIController::histories.clear();
+        UIController::CurrentPos = -1;
         SceneBridge::ReleaseSpriteCache = nullptr;
         g_log = nullptr;
     }
