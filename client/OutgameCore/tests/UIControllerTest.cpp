@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/OutgameCore/ScreenButtons.h"
 #include "client/OutgameCore/UIController.h"
 #include "client/RakmoorsCore/tests/CoreFixture.h"
 #include "platform/engine/Resources.h"
@@ -30,6 +31,7 @@ public:
         int value = 0;
     };
     static constexpr char kPath[] = {'S', 'c', 'r', 'e', 'e', 'n', Name, 0};
+    using DataType = Data;
     static constexpr std::string_view ResourcePath = kPath;
     void OnDataUpdated(std::shared_ptr<ScreenBase::Data> data) override {
         auto* d = dynamic_cast<Data*>(data.get());
@@ -47,7 +49,13 @@ public:
     }
     void OnExit() override { Note(At(g_now) + Name + " exit"); }
 };
-using A = TestScreen<'A'>;
+// The root stands for the lobby: it carries the signature flag.
+class Lobby : public TestScreen<'A'>, public ILobbySignitureScreen {
+public:
+    bool playSigniture = true;
+    void SetPlaySigniture(bool value) override { playSigniture = value; }
+};
+using A = Lobby;
 using B = TestScreen<'B'>;
 using C = TestScreen<'C'>;
 
@@ -164,6 +172,50 @@ TEST_F(UIControllerTest, ACoveredNewPageSwitchesAtTheMidpoint) {
     EXPECT_EQ(callbackAt, 16);
     EXPECT_EQ(UIController::CurrentPos, 1);
     EXPECT_FALSE(transition->GetGameObject().ActiveInHierarchy());
+}
+
+TEST_F(UIControllerTest, BackAndHomeButtons) {
+    struct Row {
+        const char* what;
+        ScreenTransitionType transition;
+        bool home;
+        int backAtTenths;  // when the page was left (tenths of a second), -1 never
+    };
+    const Row rows[] = {
+        {"back on the root", ScreenTransitionType::None, false, -1},
+        {"back, no transition", ScreenTransitionType::None, false, 0},
+        {"back under TypeA", ScreenTransitionType::TypeA, false, 16},
+        {"home", ScreenTransitionType::None, true, 0},
+    };
+    for (const Row& row : rows) {
+        UIController::ClearAfter(0);
+        controller->GotoRoot();
+        auto* lobby = controller->GetScreen<A>();
+        lobby->playSigniture = true;
+        if (std::string(row.what) != "back on the root") controller->NewPage<B>(DataOf<B>(1));
+        engine::GameObject& go = engine::GameObject::Create("Buttons");
+        go.AddComponent<engine::Button>();
+        auto& back = go.AddComponent<ScreenBackButton>();
+        back.TransitionType = row.transition;
+        auto& home = go.AddComponent<ScreenHomeButton>();
+        eng.Step(0.1);  // the buttons start and listen
+        const std::int32_t before = UIController::CurrentPos;
+        if (row.home) home.OnClick(); else back.OnClick();
+        int leftAt = UIController::CurrentPos != before ? 0 : -1;
+        for (int i = 1; i <= 40 && leftAt < 0; ++i) {
+            eng.Step(0.1);
+            if (UIController::CurrentPos != before) leftAt = i;
+        }
+        EXPECT_EQ(leftAt, row.backAtTenths) << row.what;
+        EXPECT_EQ(lobby->playSigniture, row.backAtTenths < 0) << row.what;
+        for (int i = 0; i < 30; ++i) eng.Step(0.1);
+        eng.DestroyImmediate(&go);
+    }
+    // Home on the root re-enters the root.
+    log.clear();
+    ScreenHomeButton* home = &engine::GameObject::Create("Home").AddComponent<ScreenHomeButton>();
+    home->OnClick();
+    EXPECT_EQ(log, (std::vector<std::string>{"0.0 A preexit", "0.0 A exit", "0.0 A data 0", "0.0 A enter"}));
 }
 
 }  // namespace
