@@ -25,6 +25,19 @@ public:
     // True while the owner of a subscription lives.
     using OwnerAlive = std::function<bool()>;
 
+private:
+    struct Slot {
+        EventToken token;
+        Handler handler;
+        OwnerAlive ownerAlive;
+        bool alive;
+    };
+    struct Core {
+        std::vector<std::shared_ptr<Slot>> slots;
+        EventToken lastToken = 0;
+    };
+
+public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
@@ -111,8 +124,8 @@ public:
 
     private:
         friend class Event;
-        Link(std::weak_ptr<typename Event::Core> core, EventToken token) : core_(std::move(core)), token_(token) {}
-        std::weak_ptr<typename Event::Core> core_;
+        Link(std::weak_ptr<Core> core, EventToken token) : core_(std::move(core)), token_(token) {}
+        std::weak_ptr<Core> core_;
         EventToken token_ = 0;
     };
 
@@ -122,17 +135,6 @@ public:
     }
 
 private:
-    struct Slot {
-        EventToken token;
-        Handler handler;
-        OwnerAlive ownerAlive;
-        bool alive;
-    };
-    struct Core {
-        std::vector<std::shared_ptr<Slot>> slots;
-        EventToken lastToken = 0;
-    };
-
     static bool OwnerLives(const Slot& s) { return !s.ownerAlive || s.ownerAlive(); }
     static void Prune(Core& core) {
         std::erase_if(core.slots, [](const std::shared_ptr<Slot>& s) { return !s->alive; });
