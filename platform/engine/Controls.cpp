@@ -41,6 +41,12 @@ void Toggle::OnDestroy() {
     if (ToggleGroup* g = group_.Get()) g->UnregisterToggle(*this);
 }
 
+void Toggle::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    graphic = map.Remap(graphic);
+    group_ = map.Remap(group_);
+}
+
 void Toggle::OnPointerClick(PointerEventData&) {
     if (!IsInteractable()) return;
     SetIsOn(!isOn_);
@@ -264,6 +270,21 @@ void InputField::OnKey(KeyCode key) {
     } else if (key == KeyCode::Escape) {
         DeactivateInputField();
     }
+}
+
+// ---- copies -------------------------------------------------------------------------------------
+
+void Slider::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    fillRect = map.Remap(fillRect);
+    handleRect = map.Remap(handleRect);
+}
+
+void InputField::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    textComponent = map.Remap(textComponent);
+    placeholder = map.Remap(placeholder);
+    focused_ = false;
 }
 
 }  // namespace engine

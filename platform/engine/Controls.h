@@ -2,6 +2,9 @@
 // UI controls as state: buttons, toggles and toggle groups, sliders and input fields. They react
 // to the event system's pointer events (see Input.h); tests drive them with injected pointers
 // and keys. Events are plain multicast events: Clear() then Subscribe() replaces the listeners.
+// Controls are copied by Instantiate: a copy starts with no listeners (subscriptions stay with
+// the original), its references into the copied tree point at the copies, and it is neither
+// selected nor focused.
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +27,11 @@ public:
     void OnSelect() override { selected_ = true; }
     void OnDeselect() override { selected_ = false; }
 
+protected:
+    Selectable() = default;
+    Selectable(const Selectable& o) : Component(o), targetGraphic(o.targetGraphic), interactable_(o.interactable_) {}
+    void OnCloned(const CloneMap& map) override { targetGraphic = map.Remap(targetGraphic); }
+
 private:
     bool interactable_ = true;
     bool selected_ = false;
@@ -31,7 +39,7 @@ private:
 
 class Button : public Selectable, public IPointerClickHandler {
 public:
-    rk::Event<> onClick;
+    rk::UncopiedEvent<> onClick;
     void OnPointerClick(PointerEventData& e) override;
 };
 
@@ -39,7 +47,7 @@ class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
-    rk::Event<bool> onValueChanged;
+    rk::UncopiedEvent<bool> onValueChanged;
     Ref<Graphic> graphic;  // the check mark, shown while on
 
     bool IsOn() const { return isOn_; }
@@ -54,6 +62,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnCloned(const CloneMap& map) override;
 
 private:
     friend class ToggleGroup;
@@ -80,6 +89,8 @@ public:
 
 protected:
     void OnEnable() override { EnsureValidState(); }
+    // A copy's toggles join it as they are enabled.
+    void OnCloned(const CloneMap&) override { toggles_.clear(); }
 
 private:
     friend class Toggle;
@@ -90,7 +101,7 @@ private:
 class Slider : public Selectable, public IPointerDownHandler, public IDragHandler, public IInitializePotentialDragHandler {
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-    rk::Event<float> onValueChanged;
+    rk::UncopiedEvent<float> onValueChanged;
     Direction direction = Direction::LeftToRight;
     Ref<RectTransform> fillRect, handleRect;
 
@@ -109,6 +120,9 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }
 
+protected:
+    void OnCloned(const CloneMap& map) override;
+
 private:
     void Set(float v, bool notify);
     void FromPointer(const PointerEventData& e);
@@ -122,9 +136,9 @@ private:
 class InputField : public Selectable, public IPointerDownHandler, public ITextInputHandler {
 public:
     enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };
-    rk::Event<const std::string&> onValueChanged;
-    rk::Event<const std::string&> onEndEdit;
-    rk::Event<const std::string&> onSubmit;
+    rk::UncopiedEvent<const std::string&> onValueChanged;
+    rk::UncopiedEvent<const std::string&> onEndEdit;
+    rk::UncopiedEvent<const std::string&> onSubmit;
     std::function<char32_t(const std::string& text, int charIndex, char32_t added)> onValidateInput;
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
@@ -148,6 +162,7 @@ public:
 
 protected:
     void OnDisable() override;
+    void OnCloned(const CloneMap& map) override;
 
 private:
     void Apply(std::string t, bool notify);

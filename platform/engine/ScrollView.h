@@ -28,7 +28,7 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;
     float scrollSensitivity = 20;  // pixels per line of the mouse wheel
-    rk::Event<Vector2> onValueChanged;
+    rk::UncopiedEvent<Vector2> onValueChanged;  // a copy starts without listeners
 
     Vector2 Velocity() const { return velocity_; }
     void SetVelocity(Vector2 v) { velocity_ = v; }
@@ -59,6 +59,12 @@ public:
 protected:
     void OnLateUpdate() override;
     void OnDisable() override;
+    void OnCloned(const CloneMap& map) override {
+        content = map.Remap(content);
+        viewport = map.Remap(viewport);
+        velocity_ = {};
+        dragging_ = hasPrev_ = false;
+    }
 
 private:
     struct Bounds {

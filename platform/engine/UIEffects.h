@@ -20,6 +20,8 @@ public:
     void SetColorFactor(float f) { colorFactor_ = Clamp01(f); }
     float BlurFactor() const { return blur_; }
     void SetBlurFactor(float f) { blur_ = Clamp01(f); }
+    float DissolveFactor() const { return dissolve_; }  // 0: whole, 1: dissolved (hidden)
+    void SetDissolveFactor(float f) { dissolve_ = Clamp01(f); }
 
 private:
     static float Clamp01(float f) { return f < 0 ? 0 : (f > 1 ? 1 : f); }
@@ -28,6 +30,7 @@ private:
     Color color_ = Color::White();
     float colorFactor_ = 0;
     float blur_ = 0;
+    float dissolve_ = 0;
 };
 
 // A hole in the graphic it sits under, fitted to a target rectangle.

@@ -236,6 +236,9 @@ TEST_F(SampleLanguageTest, DurationWordsOfTheSamplePack) {
     GameSettings::TextLanguage().Set(SystemLanguage::Thai);
     EXPECT_EQ(Strings::Get("Common_Loading"), "#Common_Loading");
     EXPECT_EQ(Strings::Get("Day"), "วัน");
+    EXPECT_EQ(Strings::Get("ButtonCancel"), "ยกเลิก");  // the common popup's button words
+    GameSettings::TextLanguage().Set(SystemLanguage::English);
+    EXPECT_EQ(Strings::Get("ButtonOK"), "OK");
 }
 
 }  // namespace

@@ -49,3 +49,53 @@ TEST(LogTest, PrefixAndCapture) {
     EXPECT_EQ(capture.Lines()[0].text, "[NetworkManager.WrappedSocket] OnSocketReceived(): Socket is disconnected (bytesRead=0)");
     EXPECT_EQ(capture.Lines()[0].level, rk::LogLevel::Warning);
 }
+
+TEST(EventTest, ScopedSubscriptionIsSafeWhicheverEndsFirst) {
+    int calls = 0;
+    rk::ScopedSubscription outlives;
+    {
+        rk::Event<> e;
+        rk::ScopedSubscription inner(e, [&] { ++calls; });
+        outlives = rk::ScopedSubscription(e, [&] { ++calls; });
+        e.Invoke();
+        EXPECT_EQ(calls, 2);
+        inner.Reset();
+        e.Invoke();
+        EXPECT_EQ(calls, 3);
+        EXPECT_EQ(e.Count(), 1u);
+    }
+    outlives.Reset();  // the event is gone: nothing to do, nothing touched
+
+    // A moved event keeps its subscriptions, and their scoped ends follow it.
+    auto moved = std::make_unique<rk::Event<>>();
+    rk::ScopedSubscription sub(*moved, [&] { ++calls; });
+    rk::Event<> target = std::move(*moved);
+    moved.reset();
+    target.Invoke();
+    EXPECT_EQ(calls, 4);
+    sub.Reset();
+    target.Invoke();
+    EXPECT_EQ(calls, 4);
+    EXPECT_TRUE(target.Empty());
+}
+
+TEST(EventTest, OwnedHandlersLeaveWhenTheOwnerIsGoneAndCopiesOfUncopiedEventsStartEmpty) {
+    rk::Event<int> e;
+    bool ownerAlive = true;
+    int calls = 0;
+    e.Subscribe([&](int) { ++calls; }, [&] { return ownerAlive; });
+    e.Invoke(0);
+    ownerAlive = false;
+    EXPECT_EQ(e.Count(), 0u);
+    e.Invoke(0);
+    EXPECT_EQ(calls, 1);
+
+    rk::UncopiedEvent<int> original;
+    original.Subscribe([&](int) { ++calls; });
+    rk::UncopiedEvent<int> copy(original);
+    EXPECT_EQ(copy.Count(), 0u);
+    copy.Invoke(0);
+    EXPECT_EQ(calls, 1);
+    original.Invoke(0);
+    EXPECT_EQ(calls, 2);
+}

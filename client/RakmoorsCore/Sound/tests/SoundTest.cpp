@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include "client/RakmoorsCore/Sound/SoundManager.h"
+#include "client/RakmoorsCore/tests/CoreFixture.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Device.h"
+
+namespace {
+
+std::shared_ptr<engine::AudioClip> Clip(const char* name, double length = 30) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = name;
+    clip->length = length;
+    return clip;
+}
+
+class SoundTest : public clienttest::CoreFixture {
+protected:
+    SoundTest() {
+        static const bool registered = (RegisterSound(), true);
+        (void)registered;
+        manager = SoundManager::Instance();
+    }
+    // Steps `seconds` in frames of 0.1 s.
+    void Run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 10 + 0.5); ++i) eng.Step(0.1);
+    }
+    engine::AudioSource* Music() const { return manager->CurrentMusicSource(); }
+    std::string Playing() const {
+        engine::AudioSource* s = Music();
+        return s && s->IsPlaying() ? s->clip->name : "";
+    }
+    BackgroundMusic& Entry(const char* clip, bool withoutFade = false) {
+        engine::GameObject& go = engine::GameObject::Create(clip);
+        go.SetActive(false);
+        auto& entry = go.AddComponent<BackgroundMusic>();
+        entry.Clip = clips.at(clip);
+        entry.StartWithoutFade = withoutFade;
+        go.SetActive(true);
+        return entry;
+    }
+    std::map<std::string, std::shared_ptr<engine::AudioClip>> clips{{"A", Clip("A")}, {"B", Clip("B")}};
+    SoundManager* manager = nullptr;
+};
+
+TEST_F(SoundTest, MusicFollowsTheStack) {
+    ASSERT_NE(manager, nullptr);
+    BackgroundMusic& a = Entry("A");
+    eng.Step(0.1);  // nothing fades: the first track starts at the next step
+    EXPECT_EQ(Playing(), "A");
+
+    // A push over a full-volume track: the old one fades over 1.8 s, the new one starts 1.5 s later.
+    BackgroundMusic& b = Entry("B");
+    EXPECT_EQ(manager->FadingMusicCount(), 1u);
+    Run(1.4);
+    EXPECT_EQ(Playing(), "");
+    Run(0.2);
+    EXPECT_EQ(Playing(), "B");
+    EXPECT_EQ(manager->FadingMusicCount(), 1u);
+    Run(0.3);
+    EXPECT_EQ(manager->FadingMusicCount(), 0u);
+
+    // The same clip on top changes nothing.
+    engine::AudioSource* before = Music();
+    BackgroundMusic& b2 = Entry("B");
+    EXPECT_EQ(Music(), before);
+    b2.SetEnabled(false);
+    EXPECT_EQ(Music(), before);
+
+    // Add then remove: back to the earlier top's clip.
+    BackgroundMusic::AddBackgroundMusic(a.GetGameObject(), clips["A"], true, /*startWithoutFade*/ true);
+    EXPECT_EQ(Playing(), "A");  // at once, over the fading B
+    EXPECT_EQ(manager->FadingMusicCount(), 1u);
+    BackgroundMusic::RemoveLastBackgroundMusic();
+    Run(2);
+    EXPECT_EQ(Playing(), "B");
+
+    // A scene entry without fade replaces at once, in the same frame.
+    const std::size_t fadingBefore = manager->FadingMusicCount();
+    Entry("A", /*withoutFade*/ true);
+    EXPECT_EQ(Playing(), "A");
+    EXPECT_EQ(manager->FadingMusicCount(), fadingBefore);
+
+    // An empty stack: the music fades out and nothing starts.
+    while (BackgroundMusic::Top()) BackgroundMusic::Top()->SetEnabled(false);
+    (void)b;
+    EXPECT_EQ(Music(), nullptr);
+    Run(1.9);
+    EXPECT_EQ(manager->FadingMusicCount(), 0u);
+}
+
+TEST_F(SoundTest, AFadeTimeOfZeroStopsTheFadingSourceAtOnce) {
+    manager->fadeTime = 0;
+    Entry("A");
+    eng.Step(0.1);
+    Entry("B");
+    EXPECT_EQ(manager->FadingMusicCount(), 1u);
+    eng.Step(0.1);
+    EXPECT_EQ(manager->FadingMusicCount(), 0u);
+    eng.Step(0.1);
+    EXPECT_EQ(Playing(), "B");
+}
+
+TEST_F(SoundTest, EffectsAndLoops) {
+    EXPECT_EQ(manager->PlayEffect(nullptr), nullptr);
+    engine::AudioSource* once = manager->PlayEffect(Clip("hit", 0.2));
+    engine::AudioSource* loop = manager->PlayEffect(Clip("engine"), 1, MixerType::Voice, 0, true);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->outputAudioMixerGroup, manager->VoiceMixerGroup);
+    manager->StopLoopSound(once);  // not looping: nothing
+    EXPECT_TRUE(once->IsPlaying());
+    const engine::Ref<engine::AudioSource> loopRef(loop);
+    manager->StopAllLoopSounds(true);
+    EXPECT_TRUE(manager->IsBlockingOtherEffects);
+    EXPECT_FALSE(loopRef);
+}
+
+class SoundObjectTest : public SoundTest {
+protected:
+    SoundObjectTest() {
+        eng.GetDevice().SetScreen(800, 600, 160);
+        engine::GameObject& cam = engine::GameObject::Create("Main Camera");
+        cam.SetTag("MainCamera");
+        camera = &cam.AddComponent<engine::Camera>();
+        cam.GetTransform().SetPosition({0, 0, -10});
+    }
+    engine::Vector3 AtViewport(float x, float y) const { return camera->ViewportToWorldPoint({x, y, 10}); }
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(SoundObjectTest, CullingParentsAndStaleHandles) {
+    EXPECT_TRUE(SoundObject::PlaySoundAtPosition(Clip("in"), AtViewport(1.49f, 0.5f)));
+    EXPECT_FALSE(SoundObject::PlaySoundAtPosition(Clip("out"), AtViewport(1.51f, 0.5f)));
+    EXPECT_FALSE(SoundObject::PlaySoundAtPosition(Clip("low"), AtViewport(0.5f, -0.51f)));
+    EXPECT_TRUE(SoundObject::PlaySoundAtPosition(Clip("anywhere"), AtViewport(5, 5), /*isCulled*/ false));
+
+    // A looping sound whose parent dies goes back to the pool in the same frame.
+    engine::GameObject& ship = engine::GameObject::Create("Ship");
+    SoundObjectRef loop = SoundObject::PlaySoundInTransform(Clip("hum"), &ship, true);
+    ASSERT_TRUE(loop);
+    SoundObject* object = loop.Get();
+    eng.Step(0.1);
+    eng.DestroyImmediate(&ship);
+    eng.Step(0.1);
+    EXPECT_FALSE(loop);
+    EXPECT_FALSE(object->IsPlaying());
+
+    // A one-shot ends after its length; the pool hands the object out again, and Stop through
+    // the handle of the earlier play does nothing to the new play.
+    SoundObjectRef first = SoundObject::PlaySoundAtPosition(Clip("short", 0.15), AtViewport(0.5f, 0.5f));
+    ASSERT_TRUE(first);
+    SoundObject* reused = first.Get();
+    Run(0.3);
+    EXPECT_FALSE(first);
+    SoundObjectRef second = SoundObject::PlaySoundAtPosition(Clip("next"), AtViewport(0.5f, 0.5f));
+    ASSERT_EQ(second.Get(), reused);
+    first.Stop();
+    EXPECT_TRUE(second);
+    second.Stop();
+    EXPECT_FALSE(second);
+}
+
+TEST_F(SoundObjectTest, RegisterPlaysOnEnableUnlessHiddenAndTheReturnHookClearsItsFlag) {
+    engine::GameObject& go = engine::GameObject::Create("Fx");
+    go.SetActive(false);
+    auto& reg = go.AddComponent<SoundRegister>();
+    reg.Is3DSound = false;
+    reg.StartSounds = {Clip("start")};
+    reg.DestroySounds = {Clip("end")};
+    auto playedCount = [&] { return eng.Audio().PlayedSounds().size(); };
+    reg.IsCurrentEntityVisible = false;
+    go.SetActive(true);
+    eng.Step(0.1);
+    go.SetActive(false);
+    EXPECT_EQ(playedCount(), 0u);
+    reg.IsCurrentEntityVisible = true;
+    reg.disabled = true;
+    go.SetActive(true);
+    eng.Step(0.1);
+    EXPECT_EQ(playedCount(), 0u);
+    reg.OnReturnedToPool();
+    EXPECT_FALSE(reg.disabled);
+    go.SetActive(false);  // the destroy sound
+    EXPECT_EQ(playedCount(), 1u);
+}
+
+}  // namespace
