@@ -306,7 +306,7 @@ void EliminateTeamIfFallen(Frame& f, std::int32_t teamNumber) {
 void SendTeamResult(Frame& f, std::int32_t rank, std::int32_t team) {
     if (!f.IsVerified()) return;
     std::vector<std::int64_t> uids;
-    f.Filter<Player>().Each([&](EntityRef e, Player* p) {
+    f.FilterWithoutCulling<Player>().Each([&](EntityRef e, Player* p) {
         const Character* c = f.TryGet<Character>(e);
         if (!c || c->Team != team) return;
         const RuntimeConfig::Player* config = GetPlayerConfig(f, *p);
