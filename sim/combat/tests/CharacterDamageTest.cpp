@@ -49,9 +49,18 @@ void ApplyRate(const Sim::CharacterBuff& b, Sim::DamageInfo& d) {
         default: break;
     }
 }
+// SubValue 5 on the victim's side: the entry kills its owner with a second hit (once), which
+// releases the buff list in the middle of the first hit's buff walk.
 class RateBuff : public Sim::Buff {
 public:
-    void OnDamageTaken(Sim::Frame&, Sim::CharacterBuff& b, Sim::DamageInfo& d) const override { ApplyRate(b, d); }
+    void OnDamageTaken(Sim::Frame& f, Sim::CharacterBuff& b, Sim::DamageInfo& d) const override {
+        if (b.SubValue == 5) {
+            b.SubValue = 0;
+            if (Sim::Character* owner = f.TryGet<Sim::Character>(b.Target)) Sim::OnDamaged(f, *owner, b.Source, 100000, Sim::SkillType::Unknown);
+            return;
+        }
+        ApplyRate(b, d);
+    }
     void OnDamageDealt(Sim::Frame&, Sim::CharacterBuff& b, Sim::DamageInfo& d) const override { ApplyRate(b, d); }
 };
 constexpr BT kRate = BT::JumpKnockback;
@@ -136,6 +145,7 @@ struct DamageMatch : combattest::Match {
             p.EntityRef = e;
             p.ConfigIndex = player;
             p.PilotLevel = 1;
+            p.PilotType = Sim::PilotType::Medusa;
             p.BattleData.State = state;
             frame->Add(e, p);
         }
@@ -350,6 +360,75 @@ TEST(Damage, LastMomentResurrectionAndACancellingDeathHook) {
     EXPECT_EQ(m.H(w).Current, -20);
     EXPECT_EQ(m.P(w).BattleData.State, State::Normal);
     EXPECT_EQ(m.Raised<Sim::EventPlayerDownEvent>().size(), 1u);
+}
+
+TEST(Damage, AHookThatKillsInTheBuffWalkEndsTheWalkCleanly) {
+    DamageMatch m;
+    const EntityRef a = m.Spawn(1, 100, 0);
+    const EntityRef v = m.Spawn(2, 100, 1);
+    m.Spawn(3, 100, 2);
+    m.Buff(v, kRate, Raw(32768), 2);
+    m.Buff(v, kRate, FP::Zero, 5);  // last: runs first, kills
+    m.Buff(v, kRate, Raw(32768), 2);
+    m.Hit(v, a, 10);
+    EXPECT_TRUE(m.C(v).IsDead);
+    EXPECT_EQ(m.C(v).BuffsPtr.Ptr, 0);
+    // The killing hit (from the entry's source, the victim) counts its 100; the first hit stops at
+    // the dead victim and counts nothing.
+    EXPECT_EQ(m.P(v).TotalTakeDamage, 100);
+    EXPECT_EQ(m.P(a).TotalDamage, 0);
+}
+
+TEST(Damage, KnockdownEventsAndTheKillOfABleedingVictim) {
+    DamageMatch m(Tuning{::BaseRuleType::BattleRoyale, 2});
+    const EntityRef a = m.Spawn(1, 100, 0), b = m.Spawn(1, 100, 1);
+    const EntityRef v = m.Spawn(2, 10, 2), mate = m.Spawn(2, 100, -1);
+    m.f().Add(mate, Sim::Player{});
+    m.P(mate).EntityRef = mate;
+    m.f().TakeEvents();
+    m.Hit(v, a, 20);
+    EXPECT_EQ(m.P(v).BattleData.State, State::PreKnockdown);
+    m.Hit(v, a, 1);  // pre-knockdown: nothing further
+    m.P(v).BattleData.State = State::Knockdown;
+    m.H(v).Current = 30;
+    m.Hit(v, b, 100);  // b finishes the knocked victim: the kill stays a's
+    EXPECT_TRUE(m.C(v).IsDead);
+    EXPECT_EQ(m.P(b).TotalDamage, 0);
+    const auto destroyed = m.Raised<Sim::EventCharacterDestroyEvent>();
+    ASSERT_EQ(destroyed.size(), 1u);
+    EXPECT_EQ(destroyed[0].Source, a);
+}
+
+TEST(Damage, AKnockdownSpeaksAndLogsWhileATeammateCanFight) {
+    DamageMatch m(Tuning{::BaseRuleType::BattleRoyale, 2});
+    const EntityRef a = m.Spawn(1, 100, 0);
+    const EntityRef v = m.Spawn(2, 10, 1), mate = m.Spawn(2, 100, 2);
+    (void)mate;
+    m.f().TakeEvents();
+    m.Hit(v, a, 20);
+    std::vector<std::string> voices;
+    std::vector<Sim::KillLogType> logs;
+    for (auto& ev : m.f().TakeEvents()) {
+        if (ev->Id == Sim::EventPlayVoiceEvent::ID) voices.push_back(static_cast<Sim::EventPlayVoiceEvent&>(*ev).VoiceKey);
+        if (ev->Id == Sim::EventKillLogEvent::ID) logs.push_back(static_cast<Sim::EventKillLogEvent&>(*ev).LogType);
+    }
+    EXPECT_EQ(voices, std::vector<std::string>{"MedusaKnockdown"});
+    EXPECT_EQ(logs, std::vector<Sim::KillLogType>{Sim::KillLogType::Knockdown});
+}
+
+TEST(Damage, HalfLeftWhenNinePlayersRemain) {
+    DamageMatch m;
+    std::vector<EntityRef> players;
+    for (int i = 0; i < 10; ++i) players.push_back(m.Spawn(i + 1, 10, -1));
+    for (EntityRef e : players) {
+        m.f().Add(e, Sim::Player{});
+        m.P(e).EntityRef = e;
+    }
+    m.f().TakeEvents();
+    m.Hit(players[3], players[0], 10);
+    std::vector<Sim::AlertType> alerts;
+    for (const auto& e : m.Raised<Sim::EventAlertEvent>()) alerts.push_back(e.AlertType);
+    EXPECT_EQ(alerts, std::vector<Sim::AlertType>{Sim::AlertType::HalfLeft});
 }
 
 // ---- eliminations ----
