@@ -843,9 +843,9 @@ struct Player {
     std::int16_t KillBonus = 0;
     std::int16_t KillCount = 0;
     std::int16_t PilotLevel = 0;
-    std::int16_t PowerStones[3];
-    std::int16_t RobotPowerCount[4];
-    std::int16_t ShieldCount[4];
+    std::int16_t PowerStones[3]{};
+    std::int16_t RobotPowerCount[4]{};
+    std::int16_t ShieldCount[4]{};
     std::int16_t ShieldLevel = 0;
     std::int16_t SkillPoints = 0;
     std::int16_t TotalGetGrimoire = 0;

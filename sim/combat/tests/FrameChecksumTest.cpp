@@ -82,7 +82,7 @@ struct Scenario {
             h.Current = h.Max = h.Base = 100 + i;
             f.Add(e, h);
             if (i < 3) {
-                Sim::Player p;
+                Sim::Player p{};
                 p.BattleData.State = State::Normal;
                 f.Add(e, p);
             }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -139,6 +140,29 @@ TEST(ComponentRegistry, WalkOverEveryComponent) {
         T expected = simtest::Filled<T>(false);
         EXPECT_TRUE(cleared == expected);
     });
+}
+
+// A component declared without braces (Sim::Player p;) in storage full of other bytes holds the
+// same values as one declared with them: every field has its initialiser, so a frame that gets
+// it hashes the same in every build.
+TEST(ComponentRegistry, DefaultConstructionLeavesNoFieldIndeterminate) {
+    const auto check = [&]<typename T>(T*) {
+        SCOPED_TRACE(std::string(T::TypeName));
+        alignas(T) unsigned char storage[sizeof(T)];
+        std::memset(storage, 0xA5, sizeof(T));
+        T* value = new (storage) T;
+        EXPECT_TRUE(*value == T{});
+        EXPECT_EQ(value->GetHashCode(), T{}.GetHashCode());
+        value->~T();
+    };
+    ForEachComponent([&]<typename T>(T*, std::size_t) { check(static_cast<T*>(nullptr)); });
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (check(static_cast<std::tuple_element_t<I, Sim::PlainRecords>*>(nullptr)), ...);
+        (void)0;
+    }(std::make_index_sequence<std::tuple_size_v<Sim::PlainRecords>>{});
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (check(static_cast<std::tuple_element_t<I, Sim::CombatRecords>*>(nullptr)), ...);
+    }(std::make_index_sequence<std::tuple_size_v<Sim::CombatRecords>>{});
 }
 
 // Every component on one entity of a frame: the frame's snapshot carries them all, in layout
