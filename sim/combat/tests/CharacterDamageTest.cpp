@@ -49,6 +49,13 @@ void ApplyRate(const Sim::CharacterBuff& b, Sim::DamageInfo& d) {
         default: break;
     }
 }
+struct StateChange {
+    std::int32_t SubValue;
+    State Previous, Next, Stored;
+    bool operator==(const StateChange&) const = default;
+};
+std::vector<StateChange> gStateChanges;
+
 // SubValue 5 on the victim's side: the entry kills its owner with a second hit (once), which
 // releases the buff list in the middle of the first hit's buff walk.
 class RateBuff : public Sim::Buff {
@@ -60,6 +67,9 @@ public:
             return;
         }
         ApplyRate(b, d);
+    }
+    void OnChangedBattleState(Sim::Frame&, Sim::CharacterBuff& b, Sim::Character&, Sim::Player& p, State previous, State next) const override {
+        gStateChanges.push_back({b.SubValue, previous, next, p.BattleData.State});
     }
     void OnDamageDealt(Sim::Frame&, Sim::CharacterBuff& b, Sim::DamageInfo& d) const override { ApplyRate(b, d); }
 };
@@ -105,7 +115,7 @@ void InstallTables(const Tuning& t) {
     lv.LevelDamage.RawFP = 98304;          // takes 1.5 times
     rk::tables::TableSlot<LevelBuffTable>::value = std::make_shared<const LevelBuffTable>(std::vector<LevelBuffTableRow>{lv});
     std::vector<BuffTableRow> buffs;
-    for (BT type : {BT::RestoreHealthFromKill, BT::NewbieResurrection, BT::ContainerDamaged}) {
+    for (BT type : {BT::RestoreHealthFromKill, BT::NewbieResurrection, BT::ContainerDamaged, kRate}) {
         BuffTableRow r;
         r.Id = static_cast<std::int32_t>(type);
         r.KnockdownApply = true;
@@ -595,6 +605,20 @@ TEST(PlayerOps, BattleStateTeamsAndKnockdown) {
     EXPECT_EQ(m.P(a).BattleData.State, State::PreKnockdown);
     EXPECT_EQ(m.P(a).BattleData.StateTime, NullableFP(FP(1)));
     EXPECT_FALSE(Sim::CanBattleAllTeamMembers(m.f(), m.P(b), false));
+}
+
+TEST(PlayerOps, EnterBattleStateTellsTheValidEntriesBeforeStoring) {
+    DamageMatch m;
+    const EntityRef e = m.Spawn(1, 100, 0);
+    m.Buff(e, kRate, FP::Zero, 1);
+    Sim::AddBuff(m.f(), m.C(e), kRate, e, NullableFP(FP::Zero), FP::Zero, 1, 2, 0);  // not valid: not told
+    m.Buff(e, kRate, FP::Zero, 3);
+    m.Buff(e, BT::ReduceHealing, FP::Zero, 4);  // no row: not told
+    gStateChanges.clear();
+    Sim::EnterBattleState(m.f(), m.P(e), State::PreKnockdown, NullableFP(FP(1)));
+    EXPECT_EQ(gStateChanges, (std::vector<StateChange>{{3, State::Normal, State::PreKnockdown, State::Normal},
+                                                       {1, State::Normal, State::PreKnockdown, State::Normal}}));
+    EXPECT_EQ(m.P(e).BattleData.State, State::PreKnockdown);
 }
 
 // ---- over ticks, with roll-backs ----
