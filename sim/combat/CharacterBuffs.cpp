@@ -2,13 +2,15 @@
 // and the operations on one buff entry (CharacterBuffOps.h).
 //
 // Every scan runs from the last entry to the first. Destroy hooks may change the character
-// (even release its buff list, when a hook kills it), so after each hook the list is resolved
-// again and the entry is taken again by its index: a released list ends the operation, an
-// index that no longer exists is passed over.
+// (even release its buff list, when a hook kills it, or take entries out, when it cleanses), so
+// after each hook the owner, the list and the entry are taken again by the entry's identity
+// (BuffEntryRef.h): a released list ends the operation, an entry taken out is passed over.
 #include "sim/combat/CharacterBuffs.h"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "sim/combat/BuffEntryRef.h"
 #include "sim/combat/CharacterBuffOps.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/EffectPool.h"
@@ -46,32 +48,51 @@ void MarkRemoved(CharacterBuff& buff) { buff.Time = NullableFP(FP::Zero); }
 // The effect id that an aura creation returned, as the entry stores it (ids stay within 16 bits).
 std::int16_t StoredEffectId(std::int32_t id) { return static_cast<std::int16_t>(id); }
 
-// Runs the destroy hook of the entry at index i (when its type has a behaviour). Returns false
-// when the character's buff list is gone afterwards; cancel tells what the hook decided.
-bool RunDestroyHook(Frame& f, Character& c, std::int32_t i, bool& cancel) {
+// Runs the destroy hook of the entry that ref names (when its type has a behaviour). Returns the
+// owner afterwards, or null when the owner or its list is gone; cancel tells what the hook
+// decided.
+Character* RunDestroyHook(Frame& f, Character& c, const BuffEntryRef& ref, bool& cancel) {
     cancel = false;
+    if (CharacterBuff* buff = ref.Get(f)) {
+        if (const Buff* behaviour = Buff::Get(buff->Type)) behaviour->OnDestroy(f, *buff, c, cancel);
+    }
     HeapList<CharacterBuff> buffs;
-    if (!f.TryResolveList(c.BuffsPtr, buffs)) return false;
-    CharacterBuff* buff = buffs.GetPointer(i);
-    if (!buff) return true;
-    if (const Buff* behaviour = Buff::Get(buff->Type)) behaviour->OnDestroy(f, *buff, c, cancel);
-    return f.TryResolveList(c.BuffsPtr, buffs);
+    return ref.TryGetList(f, buffs) ? ref.Owner(f) : nullptr;
+}
+
+// Scans the list from the last entry to the first; for each entry that select holds for, runs
+// its destroy hook and then act(entry taken again, owner, cancel) unless the entry is gone. The
+// scan goes on below the entry's position as it is after the hook, and ends when the owner or
+// its list is gone.
+template <typename Select, typename Act>
+void ScanWithHook(Frame& f, Character& character, Select&& select, Act&& act) {
+    HeapList<CharacterBuff> buffs;
+    if (!f.TryResolveList(character.BuffsPtr, buffs)) return;
+    Character* owner = &character;
+    for (std::int32_t i = buffs.Count() - 1; i >= 0;) {
+        const CharacterBuff* buff = buffs.GetPointer(i);
+        if (!buff || !select(*buff)) {
+            --i;
+            continue;
+        }
+        const BuffEntryRef ref(f, *owner, i);
+        bool cancel = false;
+        owner = RunDestroyHook(f, *owner, ref, cancel);
+        if (!owner || !ref.TryGetList(f, buffs)) return;
+        if (CharacterBuff* after = ref.Get(f)) act(*after, *owner, buffs, ref.Index(), cancel);
+        i = std::min(ref.Index(), buffs.Count()) - 1;
+    }
 }
 
 // Marks removed, after its destroy hook, each valid entry for which match holds, unless the hook
 // cancels.
 template <typename Match>
 void RemoveWithHook(Frame& f, Character& c, Match&& match) {
-    HeapList<CharacterBuff> buffs;
-    if (!f.TryResolveList(c.BuffsPtr, buffs)) return;
-    for (std::int32_t i = buffs.Count() - 1; i >= 0; --i) {
-        const CharacterBuff* buff = buffs.GetPointer(i);
-        if (!buff || !buff->IsValid() || !match(*buff)) continue;
-        bool cancel = false;
-        if (!RunDestroyHook(f, c, i, cancel)) return;
-        if (cancel) continue;
-        if (CharacterBuff* after = buffs.GetPointer(i)) MarkRemoved(*after);
-    }
+    ScanWithHook(
+        f, c, [&](const CharacterBuff& b) { return b.IsValid() && match(b); },
+        [](CharacterBuff& b, Character&, HeapList<CharacterBuff>&, std::int32_t, bool cancel) {
+            if (!cancel) MarkRemoved(b);
+        });
 }
 
 }  // namespace
@@ -118,15 +139,13 @@ CharacterBuff* AddBuff(Frame& f, Character& character, BT type, lockstep::Entity
         if (effectId) RemoveEffectById(f.Global()->Effects, *effectId);
         return nullptr;
     }
-    const std::int32_t index = buffs.Count() - 1;
-
+    // Leaving the skill may run skill code that changes the list: the new entry is taken again
+    // by its identity afterwards.
+    const BuffEntryRef added(f, character, buffs.Count() - 1);
+    const lockstep::EntityRef owner = character.EntityRef;
     OnBuffAdded(f, character);
-    f.Events().BuffAdded(source, character.EntityRef, type);
-
-    // Leaving the skill may have run skill code that changed the list.
-    if (!f.TryResolveList(character.BuffsPtr, buffs)) return nullptr;
-    CharacterBuff* added = buffs.GetPointer(index);
-    return added && added->Type == type && added->Source == source ? added : nullptr;
+    f.Events().BuffAdded(source, owner, type);
+    return added.Get(f);
 }
 
 void OnBuffAdded(Frame& f, Character& character) {
@@ -175,38 +194,31 @@ void RemoveBuff(Frame& f, Character& character, lockstep::EntityRef source, std:
 }
 
 void RemoveAllBuffs(Frame& f, Character& character) {
-    HeapList<CharacterBuff> buffs;
-    if (!f.TryResolveList(character.BuffsPtr, buffs)) return;
-    for (std::int32_t i = buffs.Count() - 1; i >= 0; --i) {
-        bool cancel = false;
-        if (!RunDestroyHook(f, character, i, cancel)) return;
-        CharacterBuff* buff = buffs.GetPointer(i);
-        if (!buff) continue;
-        if (!cancel) MarkRemoved(*buff);
-        Utilities::RemoveEffectsByBuff(f, *buff);
-    }
+    ScanWithHook(
+        f, character, [](const CharacterBuff&) { return true; },
+        [&f](CharacterBuff& b, Character&, HeapList<CharacterBuff>&, std::int32_t, bool cancel) {
+            if (!cancel) MarkRemoved(b);
+            Utilities::RemoveEffectsByBuff(f, b);
+        });
 }
 
 // ---- cleansing ----
 
 void Cleanse(Frame& f, Character& character) {
-    HeapList<CharacterBuff> buffs;
-    if (!f.TryResolveList(character.BuffsPtr, buffs)) return;
-    for (std::int32_t i = buffs.Count() - 1; i >= 0; --i) {
-        const CharacterBuff* buff = buffs.GetPointer(i);
-        if (!buff || !buff->IsValid()) continue;
-        const BuffTableRow* row = FindBuffRow(buff->Type);
-        if (!row || !row->Cleansable) continue;
-        bool cancel = false;
-        if (!RunDestroyHook(f, character, i, cancel)) return;
-        if (cancel) continue;
-        const CharacterBuff* after = buffs.GetPointer(i);
-        if (!after) continue;
-        const lockstep::EntityRef source = after->Source;
-        Utilities::RemoveEffectsByBuff(f, *after);
-        buffs.RemoveAt(i);
-        f.Events().CharacterImmuned(character.EntityRef, source);
-    }
+    ScanWithHook(
+        f, character,
+        [](const CharacterBuff& b) {
+            if (!b.IsValid()) return false;
+            const BuffTableRow* row = FindBuffRow(b.Type);
+            return row && row->Cleansable;
+        },
+        [&f](CharacterBuff& b, Character& owner, HeapList<CharacterBuff>& buffs, std::int32_t index, bool cancel) {
+            if (cancel) return;
+            const lockstep::EntityRef source = b.Source;
+            Utilities::RemoveEffectsByBuff(f, b);
+            RemoveBuffAt(f, buffs, index);
+            f.Events().CharacterImmuned(owner.EntityRef, source);
+        });
 }
 
 bool CanAddBuff(Frame& f, const Character& character, BT type, FP) {

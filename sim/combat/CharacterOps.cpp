@@ -2,6 +2,7 @@
 // crowd control, collision, multipliers, auto-aim), its set-up and team membership, and the
 // visibility of a Sim::Sight.
 #include "sim/combat/CharacterOps.h"
+#include "sim/combat/LogOnce.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -119,12 +120,15 @@ void SetTeam(Frame& f, Character& character, std::int32_t team) {
         character.Team = 0;
         return;
     }
+    character.Team = static_cast<std::int16_t>(team);
     lockstep::HeapDictionary<std::int32_t, Sim::Team> teams;
     if (!f.TryResolveDictionary(f.Global()->Teams(), teams)) {
-        throw std::logic_error(rk::net::Format("[Character.SetTeam] no Teams dictionary to register {0} in team {1}",
-                                               character.EntityRef.ToString(), team));
+        // A set-up fault that the match's start check refuses; a tick goes on without the entry.
+        Diagnostics::LogErrorOnce("Character.SetTeam.Teams",
+                                  rk::net::Format("[Character.SetTeam] no Teams dictionary to register {0} in team {1}",
+                                                  character.EntityRef.ToString(), team));
+        return;
     }
-    character.Team = static_cast<std::int16_t>(team);
     if (!teams.ContainsKey(team)) {
         Sim::Team entry;
         entry.Rank = 0;
@@ -308,10 +312,14 @@ void Initialize(Frame& f, Character& character, const ::PilotTableRow& pilotRow,
     if (!health) throw std::logic_error(rk::net::Format("HP ComponentMissing for {0}", character.EntityRef.ToString()));
     const RuleSetTableRow* ruleSet = f.GetRuleSetRow();
     if (!ruleSet) {
-        throw std::logic_error(rk::net::Format("[Character.Initialize] no RuleSet row {0} for {1}",
-                                               f.RuntimeConfig() ? f.RuntimeConfig()->RuleSetID : 0, character.EntityRef.ToString()));
+        // A set-up fault that the match's start check refuses; until then the rule set counts
+        // with an HPMultiplier of 1.0.
+        Diagnostics::LogErrorOnce("Character.Initialize.RuleSet",
+                                  rk::net::Format("[Character.Initialize] no RuleSet row {0} for {1}; HPMultiplier 1.0",
+                                                  f.RuntimeConfig() ? f.RuntimeConfig()->RuleSetID : 0, character.EntityRef.ToString()));
     }
-    const FP multiplier = GetBonusHPMultiplier(f, character) * RealExtension::ToFP(ruleSet->HPMultiplier);
+    const FP ruleSetMultiplier = ruleSet ? RealExtension::ToFP(ruleSet->HPMultiplier) : FP::One;
+    const FP multiplier = GetBonusHPMultiplier(f, character) * ruleSetMultiplier;
     const std::int32_t hp = Utilities::CalculateHP(pilotRow.HP, RealExtension::ToFP(pilotRow.HP_Lv), RealExtension::ToFP(robotRow.HP_Rate),
                                                    level, multiplier);
     health->Current = hp;

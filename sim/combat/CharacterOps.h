@@ -39,8 +39,9 @@ bool IsVisible(Frame& f, const Character& character, lockstep::EntityRef target)
 // The globals' Teams entry of Team; the pointer stays usable until the dictionary changes.
 bool TryGetTeam(Frame& f, const Character& character, Sim::Team*& team);
 // Stores team; a non-zero team also registers the character in the Teams entry (created with an
-// empty member list of capacity 8 when missing). Throws std::logic_error, changing nothing,
-// when the globals hold no Teams dictionary (the player system creates it first).
+// empty member list of capacity 8 when missing). Without the globals' Teams dictionary (the
+// player system creates it first) the team is stored, no entry is made, and an error line is
+// logged once (the match's start check refuses such a match).
 void SetTeam(Frame& f, Character& character, std::int32_t team);
 // The living characters of players on this team, in entity order (the character itself
 // included when it is a living player). False, and teammates empty, when there is none.
@@ -93,8 +94,9 @@ bool IsCollidable(Frame& f, const Character& character, const Character* sourceC
 // Hit points of the pilot, robot and level scaled by the BonusHP buffs and the rule set's
 // HPMultiplier into the entity's Sim::Health (Base, Current, Max), the robot's move speed, and
 // a new FireAffectedEntities list of capacity 8 (a list held before is freed). Throws
-// std::logic_error, changing nothing, without a Sim::Health ("HP ComponentMissing for {0}") or
-// without the rule-set row of the match.
+// std::logic_error, changing nothing, without a Sim::Health ("HP ComponentMissing for {0}").
+// Without the match's rule-set row the HPMultiplier is 1.0 and an error line is logged once
+// (the match's start check refuses such a match).
 void Initialize(Frame& f, Character& character, const ::PilotTableRow& pilotRow, const ::RobotTableRow& robotRow, std::int32_t level);
 
 // ---- auto-aim (read by the client's input layer) ----

@@ -15,12 +15,36 @@ using lockstep::FP;
 using lockstep::FPVector2;
 
 std::int32_t CalculateHP(std::int32_t baseHp, FP ratePerPilotLevel, FP robotHPMultiplier, std::int32_t level, FP multiplier) {
-    FP growth = FP::One;
-    for (std::int32_t i = 1; i < level; ++i) growth = growth * (FP::One + ratePerPilotLevel);
-    FP hp = FP::FromRaw(std::int64_t{baseHp} * growth.RawValue);
-    hp = hp * robotHPMultiplier;
-    hp = hp * multiplier;
-    return hp.AsInt();
+    using lockstep::Int128;
+    constexpr Int128 kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr Int128 kMin = std::numeric_limits<std::int32_t>::min();
+    // Hit points as a raw FP in 128 bits; a value past the 32-bit range saturates.
+    const auto saturate = [&](Int128 raw) -> std::int32_t {
+        const Int128 whole = raw >> 16;
+        if (whole > kMax) return std::numeric_limits<std::int32_t>::max();
+        if (whole < kMin) return std::numeric_limits<std::int32_t>::min();
+        return static_cast<std::int32_t>(whole);
+    };
+    const auto past = [&](Int128 raw) { return (raw >> 16) > kMax || (raw >> 16) < kMin; };
+    // The growth per level, the kit's FP product each step. The walk stops when the growth is 0
+    // (it stays 0) or when the hit points before the multipliers already pass the 32-bit range.
+    const Int128 step = static_cast<Int128>((FP::One + ratePerPilotLevel).RawValue);
+    Int128 growth = FP::One.RawValue;
+    for (std::int32_t i = 1; i < level && growth != 0; ++i) {
+        growth = (growth * step) >> 16;
+        // Past 2^62 raw (2^46 units) any hit points other than 0 are past the range; the bound
+        // keeps the 128-bit products from overflowing.
+        constexpr Int128 kGrowthBound = Int128{1} << 62;
+        if (growth > kGrowthBound) growth = kGrowthBound;
+        if (growth < -kGrowthBound) growth = -kGrowthBound;
+        if (past(growth * baseHp) || growth == kGrowthBound || growth == -kGrowthBound) break;
+    }
+    Int128 hp = growth * baseHp;
+    if (past(hp)) return saturate(hp);
+    hp = (hp * robotHPMultiplier.RawValue) >> 16;
+    if (past(hp)) return saturate(hp);
+    hp = (hp * multiplier.RawValue) >> 16;
+    return saturate(hp);
 }
 
 bool IsTeam(std::int32_t myTeam, std::int32_t enemyTeam) {

@@ -14,7 +14,9 @@
 namespace Sim::Utilities {
 
 // Hit points: g = 1.0 multiplied level - 1 times by (1.0 + ratePerPilotLevel) (not at all below
-// level 2); then baseHp x g, x robotHPMultiplier, x multiplier (FP products), rounded down.
+// level 2); then baseHp x g, x robotHPMultiplier, x multiplier (FP products in 128 bits),
+// rounded down. The walk stops once g is 0; hit points past the 32-bit range saturate (a level
+// from damaged configuration never wraps them).
 std::int32_t CalculateHP(std::int32_t baseHp, lockstep::FP ratePerPilotLevel, lockstep::FP robotHPMultiplier, std::int32_t level,
                          lockstep::FP multiplier);
 

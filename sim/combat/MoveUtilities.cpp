@@ -23,6 +23,8 @@ FPVector2 GetNextVector(FPVector2 current, FPVector2 target, FP speed) {
 bool TryCorrectMoveSpeedError(Frame& f, Character* character, FP desiredDistance, std::int32_t assignedTravelTime, FP& speed) {
     if (!character) return false;
     const std::int64_t fps = f.Context().Settings().TicksPerSecond;
+    // The frame context refuses a tick rate below 1; a damaged one still never divides by 0.
+    if (fps < 1) return false;
     if (character->MoveSkillBeginFrame == 0) {
         character->MoveSkillBeginFrame = f.Number();
         character->TraveledDistanceFromSkill = FP::Zero;

@@ -17,13 +17,16 @@
 #include <cstdint>
 
 #include "sim/enums/CharacterBuffType.h"
+#include "sim/enums/SimEnums.h"
 #include "sim/model/BehaviourRegistry.h"
+#include "sim/model/DamageInfo.h"
 
 namespace Sim {
 
 class Frame;
 struct Character;
 struct CharacterBuff;
+struct Player;
 
 class Buff {
 public:
@@ -33,6 +36,15 @@ public:
     // by cleansing, or when the character system collects it. cancel is false on entry; a
     // behaviour that sets it keeps its entry. The base does nothing.
     virtual void OnDestroy(Frame& f, CharacterBuff& buff, Character& character, bool& cancel) const;
+    // The owner's player changes battle state (before the new state is stored), for a valid
+    // entry whose type has a Buff table row. The base does nothing.
+    virtual void OnChangedBattleState(Frame& f, CharacterBuff& buff, Character& character, Player& player,
+                                      Sim::PlayerBattleState previous, Sim::PlayerBattleState next) const;
+
+    // The damage rules: a valid entry of the victim, then of the attacker, may change the record.
+    // The base does nothing.
+    virtual void OnDamageTaken(Frame& f, CharacterBuff& buff, DamageInfo& damage) const;
+    virtual void OnDamageDealt(Frame& f, CharacterBuff& buff, DamageInfo& damage) const;
 
     // The behaviour registered for the type, or null.
     static const Buff* Get(std::int32_t type);

@@ -69,6 +69,16 @@ RK_REGISTER_BUFF(RecordingBuff, BT::BonusHP);
 RK_REGISTER_BUFF(RecordingBuff, BT::Fascination);
 RK_REGISTER_BUFF(KillingBuff, BT::Petrification);
 
+// A destroy hook that cleanses its owner (its own type has no row, so it is never cleansed).
+class CleansingBuff : public Sim::Buff {
+public:
+    void OnDestroy(Sim::Frame& f, Sim::CharacterBuff& buff, Sim::Character& character, bool&) const override {
+        gHooks.push_back({buff.Type, buff.Source, buff.SkillID});
+        Sim::Cleanse(f, character);
+    }
+};
+RK_REGISTER_BUFF(CleansingBuff, BT::PlayerSearch);
+
 // A skill script that logs how its skill ends ("cancel <cause>", "exit").
 constexpr std::int32_t kScriptedSkill = 9905;
 std::vector<std::string> gSkillEnds;
@@ -82,6 +92,14 @@ public:
     }
 };
 RK_REGISTER_SKILL(Skill9905, kScriptedSkill);
+
+// A skill script that cleanses its character when the skill is cancelled.
+constexpr std::int32_t kCleansingSkill = 9906;
+class Skill9906 : public Sim::Skill {
+public:
+    void OnCancel(Sim::Frame& f, const ::SkillTableRow*, Sim::Character& c, Sim::ExitSkillCause) const override { Sim::Cleanse(f, c); }
+};
+RK_REGISTER_SKILL(Skill9906, kCleansingSkill);
 
 // ---- buff table rows ----
 
@@ -431,6 +449,33 @@ TEST_F(BuffOps, HookThatReleasesTheListEndsTheScan) {
     EXPECT_EQ(C().BuffsPtr.Ptr, 0);
 }
 
+TEST_F(BuffOps, HookThatCleansTakesNoOtherEntryForItsOwn) {
+    InstallRows(kRows);
+    Add(BT::Stun, a);     // 0: cleansable, goes in the hook's cleanse
+    Add(BT::Root, b);     // 1: cleansable, from another source
+    Add(BT::Silence, a);  // 2: not cleansable
+    Add(BT::PlayerSearch, a);  // 3: its hook cleanses
+    Sim::RemoveBuff(f(), C(), a, 1);
+    // PlayerSearch's hook cleanses Root and Stun (their hooks run inside it); the PlayerSearch
+    // entry, now at 1, is the one marked, then the scan goes on with Silence. No hook runs twice.
+    EXPECT_EQ(gHooks, (std::vector<HookCall>{{BT::PlayerSearch, a, 1}, {BT::Root, b, 1}, {BT::Stun, a, 1}, {BT::Silence, a, 1}}));
+    ASSERT_EQ(Buffs().Count(), 2);
+    EXPECT_EQ(At(0).Type, BT::Silence);
+    EXPECT_EQ(At(1).Type, BT::PlayerSearch);
+    EXPECT_FALSE(At(0).IsValid());
+    EXPECT_FALSE(At(1).IsValid());
+
+    gHooks.clear();
+    Add(BT::Stun, a);
+    Add(BT::PlayerSearch, a);
+    Add(BT::Root, a);
+    Sim::RemoveAllBuffs(f(), C());  // Root, then PlayerSearch (cleansing Stun), then the two marked entries
+    EXPECT_EQ(gHooks, (std::vector<HookCall>{
+                          {BT::Root, a, 1}, {BT::PlayerSearch, a, 1}, {BT::Stun, a, 1}, {BT::PlayerSearch, a, 1}, {BT::Silence, a, 1}}));
+    for (const auto& entry : Buffs()) EXPECT_FALSE(entry.IsValid());
+    EXPECT_EQ(EffectCount(), 0);
+}
+
 // ---- cleansing ----
 
 TEST_F(BuffOps, CleanseTakesCleansableEntriesOutAndRaisesOneEventEach) {
@@ -541,6 +586,43 @@ TEST_F(BuffOps, StunAddedDuringASkillCancelsIt) {
         } else {
             EXPECT_EQ(ch.CurrentSkillGradeID, 10501);
             EXPECT_TRUE(ch.CurrentSkillPositionLock.Value);
+        }
+    }
+}
+
+TEST_F(BuffOps, AddBuffReturnsTheNewEntryAfterASkillScriptChangedTheList) {
+    struct Case {
+        const char* Name;
+        std::vector<BT> Before;
+        BT Added;
+        std::int32_t Index;  // of the new entry afterwards; -1: taken out
+    };
+    const Case cases[] = {
+        // Fascination stuns, so the skill ends; its script cleanses Fascination out from below.
+        {"an entry below taken out", {BT::Fascination, BT::Silence}, BT::Silence, 1},
+        {"the new entry itself taken out", {BT::Root}, BT::Stun, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const EntityRef e = Spawn();
+        C(e).CurrentSkillID = kCleansingSkill;
+        for (BT t : c.Before) {
+            Sim::CharacterBuff held;
+            held.Type = t;
+            held.Time = NullableFP(FP(9));
+            held.Source = b;
+            f().ResolveList(C(e).Buffs()).Add(held);
+        }
+        Sim::CharacterBuff* added = Sim::AddBuff(f(), C(e), c.Added, a, NullableFP(FP(1)), FP(3), 42, 0, 0);
+        EXPECT_EQ(C(e).CurrentSkillID, 0);
+        auto list = f().ResolveList(C(e).Buffs());
+        if (c.Index < 0) {
+            EXPECT_EQ(added, nullptr);
+        } else {
+            ASSERT_NE(added, nullptr);
+            EXPECT_EQ(added, list.GetPointer(c.Index));
+            EXPECT_EQ(added->Source, a);
+            EXPECT_EQ(added->SkillID, 42);
         }
     }
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "platform/base/Log.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,6 +15,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
+#include "sim/combat/LogOnce.h"
 #include "sim/combat/CharacterUtilities.h"
 #include "sim/model/Consts.h"
 #include "sim/model/Frame.h"
@@ -30,6 +35,12 @@ using Sim::CharacterType;
 constexpr const char* kMapPath = "Resources/DB/Map/CharacterTest";
 
 FP Raw(std::int64_t r) { return FP::FromRaw(r); }
+
+int ErrorLines(const rk::LogCapture& log) {
+    int n = 0;
+    for (const auto& line : log.Lines()) n += line.level == rk::LogLevel::Error;
+    return n;
+}
 FPVector2 V(FP x, FP y) { return {x, y}; }
 
 // A map document with the given static colliders (a JSON list).
@@ -377,12 +388,19 @@ TEST(CharacterTeams, SetTeamRegistersMembers) {
     EXPECT_EQ(team, nullptr);
 }
 
-TEST(CharacterTeams, SetTeamWithoutTeamsDictionaryChangesNothing) {
+TEST(CharacterTeams, SetTeamWithoutTeamsDictionaryStoresTheTeamAndLogsOnce) {
     CharacterMatch m(MapDoc(), false);
     const EntityRef a = m.Spawn(2);
-    const Sim::Character before = m.C(a);
-    EXPECT_THROW(Sim::SetTeam(m.f(), m.C(a), 3), std::logic_error);
-    EXPECT_EQ(m.C(a), before);
+    const EntityRef b = m.Spawn(2);
+    Sim::Diagnostics::ResetLogOnce();
+    {
+        rk::LogCapture log;
+        Sim::SetTeam(m.f(), m.C(a), 3);
+        Sim::SetTeam(m.f(), m.C(b), 4);
+        EXPECT_EQ(ErrorLines(log), 1);
+    }
+    EXPECT_EQ(m.C(a).Team, 3);
+    EXPECT_EQ(m.C(b).Team, 4);
     Sim::Team* team = nullptr;
     EXPECT_FALSE(Sim::TryGetTeam(m.f(), m.C(a), team));
     Sim::SetTeam(m.f(), m.C(a), 0);  // needs no dictionary
@@ -505,6 +523,32 @@ TEST_F(CharacterInitialize, HitPointsByLevel) {
     }
 }
 
+TEST(CalculateHP, StopsAtGrowthZeroAndSaturatesPastTheRange) {
+    using Sim::Utilities::CalculateHP;
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        std::int32_t BaseHp;
+        std::int64_t Rate;
+        std::int32_t Level;
+        std::int64_t Robot;
+        std::int32_t Hp;
+    };
+    const Case cases[] = {
+        {1000, 65536, 20, 65536, 524288000},    // 1000 x 2^19 fits: unchanged
+        {1000, 65536, 23, 65536, kMax},         // 1000 x 2^22 passes 2^31 - 1: saturates
+        {1000, 65536, 32767, 65536, kMax},      // a damaged level neither wraps nor takes long
+        {-1000, 65536, 32767, 65536, std::numeric_limits<std::int32_t>::min()},
+        {1000, -65536, 32767, 65536, 0},        // growth 0 stops the walk
+        {1000, 0, 32767, 65536, 1000},
+        {3000000, 0, 1, 65536 * 1000, kMax},    // the robot product passes the range
+        {2000000000, 0, 1, 32768, 1000000000},  // a large base at half the robot rate
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(CalculateHP(k.BaseHp, Raw(k.Rate), Raw(k.Robot), k.Level, FP::One), k.Hp)
+            << k.BaseHp << " " << k.Rate << " " << k.Level << " " << k.Robot;
+    }
+}
+
 TEST_F(CharacterInitialize, MultipliersScaleTheHitPoints) {
     Install(131072);  // the rule set doubles health
     CharacterMatch m;
@@ -536,13 +580,20 @@ TEST_F(CharacterInitialize, FailsWithoutHealthOrRuleSet) {
     }
     EXPECT_EQ(m.C(e), before);
 
+}
+
+TEST_F(CharacterInitialize, WithoutRuleSetRowCountsHPMultiplierOneAndLogsOnce) {
+    CharacterMatch m;
     Tables::Clear();
     const EntityRef g = m.Spawn(1);
-    const Sim::Character beforeG = m.C(g);
-    const Sim::Health health = *m.f().Get<Sim::Health>(g);
-    EXPECT_THROW(Sim::Initialize(m.f(), m.C(g), Pilot(1000, 0), Robot(65536, 65536), 1), std::logic_error);
-    EXPECT_EQ(m.C(g), beforeG);
-    EXPECT_EQ(*m.f().Get<Sim::Health>(g), health);
+    const EntityRef h = m.Spawn(1);
+    Sim::Diagnostics::ResetLogOnce();
+    rk::LogCapture log;
+    EXPECT_NO_THROW(Sim::Initialize(m.f(), m.C(g), Pilot(1000, 0), Robot(65536, 65536), 1));
+    EXPECT_NO_THROW(Sim::Initialize(m.f(), m.C(h), Pilot(1000, 0), Robot(98304, 65536), 1));
+    EXPECT_EQ(m.f().Get<Sim::Health>(g)->Max, 1000);
+    EXPECT_EQ(m.f().Get<Sim::Health>(h)->Max, 1500);
+    EXPECT_EQ(ErrorLines(log), 1);
 }
 
 // ---- auto-aim ----

@@ -1,0 +1,48 @@
+// The sub-object creation entry point and its stand-in (SubObjectCreate.h).
+#include "sim/model/SubObjectCreate.h"
+
+#include <algorithm>
+#include <atomic>
+#include <iterator>
+
+#include "platform/lockstep/Physics2D.h"
+#include "sim/model/Components.h"
+#include "sim/model/Frame.h"
+
+namespace Sim::SubObjects {
+
+namespace {
+
+std::atomic<CreateHook> gHook{nullptr};
+
+SubObject* StandIn(Frame& f, lockstep::EntityRef source, std::span<const SkillAction> actions, Sim::SubObjectType type,
+                   lockstep::FPVector2 position, lockstep::FP, lockstep::FP rotation) {
+    const lockstep::EntityRef e = f.Create();
+    if (!e.IsValid()) return nullptr;
+    SubObject sub;
+    sub.Id = ++f.Global()->IncrementSubObjectId;
+    sub.EntityRef = e;
+    sub.Source = source;
+    sub.Type = type;
+    sub.Angle = rotation;
+    const std::size_t n = std::min(actions.size(), std::size(sub.Actions));
+    std::copy_n(actions.begin(), n, sub.Actions);
+    f.Add(e, sub);
+    lockstep::Transform2D t;
+    t.Position = position;
+    t.Rotation = rotation;
+    f.Add(e, t);
+    return f.TryGet<SubObject>(e);
+}
+
+}  // namespace
+
+SubObject* Create(Frame& f, lockstep::EntityRef source, std::span<const SkillAction> actions, Sim::SubObjectType type,
+                  lockstep::FPVector2 position, lockstep::FP size, lockstep::FP rotation) {
+    const CreateHook hook = gHook.load();
+    return (hook ? hook : &StandIn)(f, source, actions, type, position, size, rotation);
+}
+
+void SetCreateHook(CreateHook hook) { gHook.store(hook); }
+
+}  // namespace Sim::SubObjects
