@@ -1,6 +1,7 @@
 #include "tables/DateTime.h"
 
 #include "platform/base/CivilDate.h"
+#include "platform/base/LocalTime.h"
 
 #include <fmt/format.h>
 
@@ -14,12 +15,6 @@ namespace {
 DeviceTimeZone::Provider& ZoneProvider() {
     static DeviceTimeZone::Provider provider;
     return provider;
-}
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
 }
 
 void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
@@ -44,13 +39,7 @@ std::string_view DateTimeKindName(DateTimeKind kind) {
     return "?";
 }
 
-std::int64_t DeviceTimeZone::SystemOffsetAtUtc(std::int64_t utcTicks) {
-    const std::time_t seconds =
-        static_cast<std::time_t>(FloorDiv(utcTicks - DateTime::UnixEpochTicks, DateTime::TicksPerSecond));
-    std::tm tm{};
-    if (!localtime_r(&seconds, &tm)) return 0;
-    return static_cast<std::int64_t>(tm.tm_gmtoff) * DateTime::TicksPerSecond;
-}
+std::int64_t DeviceTimeZone::SystemOffsetAtUtc(std::int64_t utcTicks) { return rk::SystemZoneOffsetAtUtc(utcTicks); }
 
 std::int64_t DeviceTimeZone::OffsetAtUtc(std::int64_t utcTicks) {
     const Provider& p = ZoneProvider();
@@ -64,22 +53,7 @@ DeviceTimeZone::Provider DeviceTimeZone::SetProvider(Provider provider) {
 }
 
 std::int64_t DeviceTimeZone::OffsetOfLocal(std::int64_t localTicks) {
-    // Candidates: the offsets in force a day before the reading, at it and a day after (a zone
-    // is never more than 14 hours off UTC, so the change that matters lies inside that window).
-    const std::int64_t candidates[] = {OffsetAtUtc(localTicks - DateTime::TicksPerDay), OffsetAtUtc(localTicks),
-                                       OffsetAtUtc(localTicks + DateTime::TicksPerDay)};
-    std::int64_t fitting = 0;
-    bool anyFits = false;
-    std::int64_t smallest = candidates[0];
-    for (const std::int64_t c : candidates) {
-        smallest = std::min(smallest, c);
-        // The offset fits when the instant it gives has that offset itself.
-        if (OffsetAtUtc(localTicks - c) != c) continue;
-        fitting = anyFits ? std::min(fitting, c) : c;
-        anyFits = true;
-    }
-    // Two fit in the repeated hour, none in the skipped one: both take the smaller offset.
-    return anyFits ? fitting : smallest;
+    return rk::OffsetOfLocalReading(localTicks, [](std::int64_t utc) { return OffsetAtUtc(utc); });
 }
 
 DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : ticks_(ticks), utcTicks_(ticks), kind_(kind) {

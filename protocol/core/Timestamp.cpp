@@ -1,6 +1,7 @@
 #include "protocol/core/Timestamp.h"
 
 #include "platform/base/CivilDate.h"
+#include "platform/base/LocalTime.h"
 
 #include <algorithm>
 #include <atomic>
@@ -108,37 +109,8 @@ LocalOffsetProvider SetLocalOffsetProvider(LocalOffsetProvider provider) {
     return gLocalOffset.exchange(provider ? provider : &SystemLocalOffset);
 }
 
-namespace {
-// The C library's offset of the local zone at a UTC instant.
-std::int64_t OffsetAtUtc(std::int64_t utcTicks) {
-    const std::int64_t since = utcTicks - Timestamp::UnixEpochTicks;
-    std::int64_t seconds = since / Timestamp::TicksPerSecond;
-    if (since % Timestamp::TicksPerSecond < 0) --seconds;
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    if (!localtime_r(&t, &tm)) return 0;
-    return static_cast<std::int64_t>(tm.tm_gmtoff) * Timestamp::TicksPerSecond;
-}
-}  // namespace
-
 std::int64_t SystemLocalOffset(std::int64_t localTicks) {
-    // The offset whose instant reads as this local time. Candidates: the offsets in force a day
-    // before the reading, at it and a day after (no zone is more than 14 hours off UTC, so the
-    // change that matters lies inside that window). In the hour a change repeats two fit, in
-    // the hour it skips none does: both take the smaller offset, standard time wherever
-    // daylight saving adds time.
-    const std::int64_t candidates[] = {OffsetAtUtc(localTicks - Timestamp::TicksPerDay), OffsetAtUtc(localTicks),
-                                       OffsetAtUtc(localTicks + Timestamp::TicksPerDay)};
-    std::int64_t fitting = 0;
-    bool anyFits = false;
-    std::int64_t smallest = candidates[0];
-    for (const std::int64_t c : candidates) {
-        smallest = std::min(smallest, c);
-        if (OffsetAtUtc(localTicks - c) != c) continue;
-        fitting = anyFits ? std::min(fitting, c) : c;
-        anyFits = true;
-    }
-    return anyFits ? fitting : smallest;
+    return rk::OffsetOfLocalReading(localTicks, [](std::int64_t utc) { return rk::SystemZoneOffsetAtUtc(utc); });
 }
 
 }  // namespace rk::proto
