@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -309,6 +311,38 @@ TEST_F(AtlasTest, PathRows) {
     EXPECT_FALSE(Utilities::Unit::IsPilot(101));
     EXPECT_EQ(Paths::PilotOutgame(101, 1010001), std::nullopt);  // tables not loaded
     EXPECT_EQ(Paths::KillMarker(5), std::nullopt);
+}
+
+// The sample pack's atlases: every address of the table (and the common atlas) loads, holding
+// the sprite names the fixed lookups ask for.
+TEST_F(AtlasTest, TheSamplePackHoldsTheAtlasesAndTheFixedSprites) {
+    const char* root = std::getenv("RK_SOURCE_DIR");
+    const auto dir = std::filesystem::path(root ? root : ".") / "content/sample";
+    ASSERT_TRUE(std::filesystem::exists(dir / "Graphics/Atlas/UI/Atlas_Outgame.spriteatlas")) << dir;
+    eng.GetResources().SetProvider(
+        std::make_shared<engine::ContentResourceProvider>(std::make_shared<content::DirectorySource>(dir)));
+    ProfileIconTableRow icon;
+    icon.ProfileIconID = 1;
+    icon.ProfileIcon_Resource = "icon_medusa";  // the sample's profile icon
+    LoadRows<ProfileIconTable>({icon});
+    rk::LogCapture capture;
+    AtlasManager* atlases = AtlasManager::Instance();
+    ASSERT_NE(atlases, nullptr);
+    EXPECT_FALSE(capture.Contains("아틀라스 로딩 오류"));
+    for (std::int32_t t = 0; t <= 11; ++t) {
+        const std::string address = AtlasManager::GetAtlasAddress(static_cast<Type>(t));
+        atlases->RequestAtlas(address, nullptr);
+        const auto atlas = atlases->GetSpriteAtlas(address);
+        ASSERT_NE(atlas, nullptr) << address;
+        EXPECT_FALSE(atlas->sprites.empty()) << address;
+    }
+    for (CurrencyType c : {CurrencyType::Gold, CurrencyType::FreeDiamond, CurrencyType::PaidDiamond, CurrencyType::HellPoint,
+                           CurrencyType::BattleToken, CurrencyType::PowerStoneDust})
+        EXPECT_NE(Sprites::CurrencyIcon(c), nullptr) << static_cast<int>(c);
+    for (int level = 1; level <= 4; ++level) EXPECT_NE(Sprites::ShieldIcon(level), nullptr) << level;
+    for (int npc : {901, 902, 903}) EXPECT_NE(Sprites::NPCIcon(npc), nullptr) << npc;
+    EXPECT_NE(Sprites::ProfileIcon(1), nullptr);
+    EXPECT_FALSE(capture.Contains("존재하지 않는"));
 }
 
 }  // namespace
