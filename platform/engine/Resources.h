@@ -73,6 +73,8 @@ public:
     // origin bottom-left). Null sheet: the sprite's own bytes are the whole picture.
     std::shared_ptr<const Sprite> sheet;
     Rect rect;
+    // The sprite's pivot in pixels from the bottom-left corner of its rectangle.
+    Vector2 pivot;
 };
 
 // A font file (TrueType or OpenType) as data; the window backend opens it at the sizes it needs.

@@ -83,6 +83,89 @@ TEST_F(ContentProviderTest, AssetsByExtensionThroughTheResourceCache) {
     EXPECT_EQ(res.Load("Audios/Missing.ogg"), nullptr);
 }
 
+TEST_F(ContentProviderTest, SpriteAtlasDocumentsReadTheirSheetAndSprites) {
+    auto source = std::make_shared<content::MemorySource>();
+    source->Add("Graphics/Atlas/Sheet.png", Png(64, 32));
+    source->AddText("Graphics/Atlas/Icons.spriteatlas",
+                    "# icons\r\n"
+                    "sheet Sheet.png\r\n"
+                    "\n"
+                    "sprite IconSmall_Gold 0 0 32 32 16 16 0 0 0 0\n"
+                    "sprite\tFrame  32 8 32 24   0 0   4 3 5 6\n");
+    source->AddText("Graphics/Atlas/Empty.spriteatlas", "sheet Sheet.png\n");
+    eng.GetResources().SetProvider(std::make_shared<ContentResourceProvider>(source));
+    auto& res = eng.GetResources();
+
+    auto atlas = res.Load<SpriteAtlas>("Graphics\\Atlas\\Icons.spriteatlas");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->name, "Icons");
+    ASSERT_EQ(atlas->sprites.size(), 2u);
+    auto gold = atlas->GetSprite("IconSmall_Gold");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->rect, (Rect{0, 0, 32, 32}));
+    EXPECT_EQ(gold->pivot, (Vector2{16, 16}));
+    EXPECT_EQ(gold->width, 32);
+    auto frame = atlas->GetSprite("Frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->rect, (Rect{32, 8, 32, 24}));
+    EXPECT_EQ(frame->border.left, 4);
+    EXPECT_EQ(frame->border.bottom, 3);
+    EXPECT_EQ(frame->border.right, 5);
+    EXPECT_EQ(frame->border.top, 6);
+    ASSERT_NE(frame->sheet, nullptr);
+    EXPECT_EQ(frame->sheet, gold->sheet);  // one sheet picture for the atlas
+    EXPECT_EQ(frame->sheet->width, 64);
+    EXPECT_EQ(frame->sheet->bytes.size(), Png(64, 32).size());
+    EXPECT_EQ(atlas->GetSprite("IconSmall/IconSmall_Gold"), nullptr);  // the atlas looks names up exactly
+    auto empty = res.Load<SpriteAtlas>("Graphics/Atlas/Empty.spriteatlas");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->sprites.empty());
+}
+
+TEST_F(ContentProviderTest, DamagedSpriteAtlasesAreMissingWithTheReasonLogged) {
+    struct Case {
+        const char* document;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"sprite A 0 0 1 1 0 0 0 0 0 0\n", "line 1: a sprite before the sheet"},
+        {"", "no sheet"},
+        {"sheet Sheet.png\nsheet Sheet.png\n", "line 2: a second sheet"},
+        {"sheet\n", "sheet takes one path"},
+        {"sheet Sheet.png\nsprite A 0 0 1 1 0 0 0 0 0\n", "sprite takes a name and ten numbers"},
+        {"sheet Sheet.png\nsprite A 0 0 1 1 0 0 0 0 0 0 0\n", "sprite takes a name and ten numbers"},
+        {"sheet Sheet.png\nsprite A 0 0 x 1 0 0 0 0 0 0\n", "'x' is not a finite number"},
+        {"sheet Sheet.png\nsprite A 0 0 nan 1 0 0 0 0 0 0\n", "'nan' is not a finite number"},
+        {"sheet Sheet.png\nsprite A 0 0 1e39 1 0 0 0 0 0 0\n", "'1e39' is not a finite number"},
+        {"sheet Sheet.png\nsprite A -1 0 1 1 0 0 0 0 0 0\n", "negative position"},
+        {"sheet Sheet.png\nsprite A 0 0 0 1 0 0 0 0 0 0\n", "sprite 'A' is empty"},
+        {"sheet Sheet.png\nsprite A 0 0 4 4 0 0 -1 0 0 0\n", "negative border"},
+        {"sheet Sheet.png\nsprite A 0 0 4 4 0 0 2 0 3 0\n", "borders wider than itself"},
+        {"sheet Sheet.png\nsprite A 0 0 1 1 0 0 0 0 0 0\nsprite A 1 0 1 1 0 0 0 0 0 0\n", "line 3: sprite 'A' is given twice"},
+        {"sheet Sheet.png\nframe A\n", "unknown directive 'frame'"},
+        {"sheet Sheet.png\nsprite A 60 0 8 8 0 0 0 0 0 0\n", "sprite 'A' leaves the 64 x 32 sheet"},
+        {"sheet Sheet.png\nsprite A 0 0 3e38 3e38 0 0 0 0 0 0\n", "leaves the 64 x 32 sheet"},
+        {"sheet ../Other/Sheet.png\n", "the sheet path '../Other/Sheet.png' is refused"},
+        {"sheet /Sheet.png\n", "is refused"},
+        {"sheet Missing.png\n", "the sheet 'Graphics/Atlas/Missing.png' cannot be read"},
+        {"sheet Fake.png\n", "the sheet 'Graphics/Atlas/Fake.png' is not a PNG picture"},
+        {"sheet Notes.txt\n", "the sheet is not a PNG picture"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        auto source = std::make_shared<content::MemorySource>();
+        source->Add("Graphics/Atlas/Sheet.png", Png(64, 32));
+        source->Add("Graphics/Atlas/Fake.png", {1, 2, 3});
+        source->AddText("Graphics/Atlas/Notes.txt", "x");
+        const std::string path = "Graphics/Atlas/A" + std::to_string(n++) + ".spriteatlas";
+        source->AddText(path, c.document);
+        eng.GetResources().SetProvider(std::make_shared<ContentResourceProvider>(source));
+        rk::LogCapture capture;
+        EXPECT_EQ(eng.GetResources().Load(path), nullptr) << c.document;
+        EXPECT_TRUE(capture.Contains(c.reason)) << c.document << " / " << c.reason;
+    }
+}
+
 TEST(ContentHeadersTest, TruncatedAndForeignBytesAreRefused) {
     int w = 0, h = 0, ch = 0, rate = 0;
     double len = 0;
