@@ -59,6 +59,33 @@ TEST_F(Session, LoginSnapshotFillsTheModelAndTheItemListBeforeUnitsAddDefaultSki
     EXPECT_FALSE(Prefs::HasNewNotice(NewNoticeType::Pilot));
 }
 
+// A screen's handler subscribed after the model sees every structure already updated.
+class LaterSubscriber {
+public:
+    explicit LaterSubscriber(SessionData* s) : session(s) {}
+    void OnLogin(const C2G::LoginRes&) {
+        seenUid = session->Basic->UID;
+        seenOffset = session->Time->OffsetTicks();
+        seenEntries = session->Pilot->Entries.size();
+    }
+    SessionData* session;
+    std::int64_t seenUid = 0, seenOffset = 0;
+    std::size_t seenEntries = 0;
+};
+
+TEST_F(Session, LaterSubscribersSeeTheAppliedSnapshot) {
+    auto later = std::make_shared<LaterSubscriber>(session);
+    NetworkManager::Instance()->Subscribe<C2G::LoginRes>(later, &LaterSubscriber::OnLogin);
+    C2G::LoginRes res = Login();
+    res.ServerDate = DeviceTime(10);
+    res.playerInfo->playerUID = 3;
+    rk::proto::EnsurePresent(res.playerInfo->pilots).Insert(108, PilotRecord(108, 1, 0));
+    Dispatch(res);
+    EXPECT_EQ(later->seenUid, 3);
+    EXPECT_EQ(later->seenOffset, 10 * Timestamp::TicksPerSecond);
+    EXPECT_EQ(later->seenEntries, 1u);
+}
+
 TEST_F(Session, AFailedLoginChangesOnlyTheClockAndTheNftPilots) {
     C2G::LoginRes res = Login();
     res.errorCode = MsgErrorCode::DUNMOTH_NEED_AUTHORIZATION;
