@@ -31,7 +31,7 @@ endif()
 # coroutine bodies ("cannot represent a difference across sections"), so the libraries built on
 # coroutines get coverage and AddressSanitizer only.
 set(RK_FUZZ_NO_UBSAN rk_platform_engine rk_platform_tasks rk_client_RakmoorsCore rk_client_UI_System
-    rk_client_System_Managers)
+    rk_client_System_Managers rk_client_User)
 function(rk_fuzz_instrument target)
   if(RK_FUZZ)
     if(target IN_LIST RK_FUZZ_NO_UBSAN)

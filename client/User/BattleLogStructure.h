@@ -1,0 +1,10 @@
+#pragma once
+// The BattleLog structure: a holder that follows no message yet (its messages come with its own
+// screens' work).
+#include "client/User/SessionData.h"
+
+class SessionData::BattleLogStructure final : public SessionData::StructureBase {
+public:
+    using StructureBase::StructureBase;
+    std::string_view StructureName() const override { return "BattleLog"; }
+};
