@@ -16,10 +16,7 @@ void ScreenBackButton::OnClick() {
     auto* previous = static_cast<UIController::History*>(UIController::PreviousPage());
     if (previous == nullptr) return;
     if (auto* lobby = dynamic_cast<ILobbySignitureScreen*>(previous->screen.Get())) lobby->SetPlaySigniture(false);
-    ScreenTransition* transition = nullptr;
-    // The match-end kind (GameFinish) joins with its screen; until then it moves uncovered.
-    if (TransitionType == ScreenTransitionType::TypeA) transition = ScreenTransition::Fetch<ScreenTransition_TypeA>();
-    controller->MovePrevious(transition);
+    controller->MovePrevious(ScreenTransition::Fetch(TransitionType));
 }
 
 void ScreenHomeButton::OnCreate() {

@@ -119,6 +119,38 @@ engine::Routine ScreenTransition_TypeA::OnTransitioningOut() {
     });
 }
 
+// ---- GameFinish ----------------------------------------------------------------------------------
+
+void ScreenTransitionGameFinish::OnEnable() {
+    if (engine::Image* i = Image.Get()) i->SetColor(engine::Color{0, 0, 0, 0});
+}
+
+void ScreenTransitionGameFinish::OnDisable() {
+    OnTransitionStart.Clear();
+    OnTransitionEnd.Clear();
+}
+
+engine::Routine ScreenTransitionGameFinish::OnTransitioningIn() {
+    co_await TimedAnimation(duration_in, [this](double t, double d) {
+        if (engine::Image* i = Image.Get()) i->SetColor(engine::Color{0, 0, 0, Progress(t, d)});
+    });
+}
+
+engine::Routine ScreenTransitionGameFinish::OnTransitioningOut() {
+    co_await TimedAnimation(duration_out, [this](double t, double d) {
+        if (engine::Image* i = Image.Get()) i->SetColor(engine::Color{0, 0, 0, 1 - Progress(t, d)});
+    });
+}
+
+ScreenTransition* ScreenTransition::Fetch(ScreenTransitionType type) {
+    switch (type) {
+        case ScreenTransitionType::TypeA: return Fetch<ScreenTransition_TypeA>();
+        case ScreenTransitionType::GameFinish: return Fetch<ScreenTransitionGameFinish>();
+        case ScreenTransitionType::None: break;
+    }
+    return nullptr;
+}
+
 // ---- prefabs ----------------------------------------------------------------------------------------
 
 void RegisterScreenTransitions() {
@@ -132,5 +164,10 @@ void RegisterScreenTransitions() {
         auto& transition = root.AddComponent<ScreenTransition_TypeA>();
         transition.Image = engine::Ref<engine::Image>(&root.AddComponent<engine::Image>());
         transition.Dissolve = engine::Ref<engine::UIEffect>(&root.AddComponent<engine::UIEffect>());
+    });
+    engine::RegisterPrefab(ScreenTransitionGameFinish::ResourcePath, [](engine::GameObject& root) {
+        root.MakeRect().StretchToParent();
+        auto& transition = root.AddComponent<ScreenTransitionGameFinish>();
+        transition.Image = engine::Ref<engine::Image>(&root.AddComponent<engine::Image>());
     });
 }

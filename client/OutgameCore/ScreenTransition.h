@@ -50,6 +50,9 @@ public:
     engine::RoutineHandle Process(std::function<void()> callback);
     // In phase, the routine to its end, one more frame, out phase, on the layer.
     engine::RoutineHandle Process(engine::Routine callback);
+    // A transition of the kind (TypeA, GameFinish) as Fetch<T> gives it; null for None, an
+    // unknown kind, or when the layer or the resource is missing.
+    static ScreenTransition* Fetch(ScreenTransitionType type);
     template <typename T, typename C>
     static engine::RoutineHandle Process(C callback) {
         if (T* transition = Fetch<T>()) return transition->Process(std::move(callback));
@@ -104,5 +107,21 @@ protected:
     engine::Routine OnTransitioningOut() override;
 };
 
-// Registers the layer and TypeA prefabs. Call once at start-up.
+// The match-end cover: a black picture that fades in over duration_in and out over duration_out.
+class ScreenTransitionGameFinish : public ScreenTransition {
+public:
+    static constexpr std::string_view ResourcePath = "Prefabs/UI/ScreenTransitions/GameFinish";
+    engine::Ref<engine::Image> Image;
+    float duration_in = 0.5f;
+    float duration_out = 0.5f;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnCloned(const engine::CloneMap& map) override { Image = map.Remap(Image); }
+    engine::Routine OnTransitioningIn() override;
+    engine::Routine OnTransitioningOut() override;
+};
+
+// Registers the layer, TypeA and GameFinish prefabs. Call once at start-up.
 void RegisterScreenTransitions();

@@ -4,7 +4,11 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "client/System/Utilities/Sprites.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Camera.h"
+#include "tables/CosmeticsTables.h"
+#include "tables/Tables.h"
 
 namespace {
 
@@ -129,6 +133,16 @@ void SetActiveAllChildren(engine::GameObject& parent, bool active, const std::ve
         const bool excepted = std::find(exceptions.begin(), exceptions.end(), child) != exceptions.end();
         child->SetActive(excepted ? !active : active);
     }
+}
+
+void SetProfile(engine::Image& image, std::int32_t profileIconId) {
+    const auto& table = Tables::ProfileIcon();
+    const ProfileIconTableRow* row = table ? (*table)[profileIconId] : nullptr;
+    if (row == nullptr) {
+        rk::Log::Warning("Not Found Profile Icon At: {}", profileIconId);
+        return;
+    }
+    image.SetSprite(Sprites::ProfileIcon(row->ProfileIconID));
 }
 
 }  // namespace Extensions

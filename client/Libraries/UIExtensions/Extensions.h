@@ -14,6 +14,7 @@
 #include "platform/base/Event.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
 
 namespace GameObjectExtensions {
@@ -155,6 +156,8 @@ engine::GameObject* GetChild(engine::GameObject& parent, int index, bool createI
 void SetActiveAllChildren(engine::GameObject& parent, bool active);
 void SetActiveAllChildren(engine::GameObject& parent, bool active, const engine::GameObject* exception);
 void SetActiveAllChildren(engine::GameObject& parent, bool active, const std::vector<const engine::GameObject*>& exceptions);
+// Shows the profile icon of the id's table row; without a row the image stays and a warning is logged.
+void SetProfile(engine::Image& image, std::int32_t profileIconId);
 template <typename T>
 bool TryGet(const std::vector<T>* list, int index, T& value) {
     if (list == nullptr || index < 0 || index >= static_cast<int>(list->size())) {

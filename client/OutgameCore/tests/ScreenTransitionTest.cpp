@@ -129,4 +129,33 @@ TEST_F(ScreenTransitionTest, ARoutineUnderTheCoverRunsToItsEndOnTheLayer) {
     EXPECT_EQ(steps, 3);
 }
 
+TEST_F(ScreenTransitionTest, GameFinishFadesABlackCoverInAndOut) {
+    EXPECT_EQ(ScreenTransition::Fetch(ScreenTransitionType::None), nullptr);
+    EXPECT_NE(dynamic_cast<ScreenTransition_TypeA*>(ScreenTransition::Fetch(ScreenTransitionType::TypeA)), nullptr);
+    auto* transition = dynamic_cast<ScreenTransitionGameFinish*>(ScreenTransition::Fetch(ScreenTransitionType::GameFinish));
+    ASSERT_NE(transition, nullptr);
+    ASSERT_NE(transition->Image.Get(), nullptr);
+    EXPECT_FLOAT_EQ(transition->Image->GetColor().a, 0);  // starts clear
+    double now = 0, actionAt = -1, endAt = -1;
+    std::vector<float> alphas;  // the cover's alpha after each frame
+    transition->OnTransitionEnd.Subscribe([&] { endAt = now; });
+    transition->Process([&] {
+        actionAt = now;
+        EXPECT_FLOAT_EQ(transition->Image->GetColor().a, 1);  // fully covered
+    });
+    for (int i = 0; i < 30 && endAt < 0; ++i) {
+        now = std::round((now + 0.1) * 10) / 10;
+        Frame();
+        if (endAt < 0) alphas.push_back(transition->Image->GetColor().a);
+    }
+    EXPECT_DOUBLE_EQ(actionAt, 0.6);
+    EXPECT_DOUBLE_EQ(endAt, 1.2);
+    // In by a fifth a frame, covered through the action, out by a fifth a frame.
+    const std::vector<float> expected{0.2f, 0.4f, 0.6f, 0.8f, 1, 1, 0.8f, 0.6f, 0.4f, 0.2f, 0};
+    ASSERT_EQ(alphas.size(), expected.size());
+    for (std::size_t i = 0; i < alphas.size(); ++i) EXPECT_NEAR(alphas[i], expected[i], 1e-5) << i;
+    EXPECT_FALSE(transition->GetGameObject().ActiveInHierarchy());  // back in the pool
+    EXPECT_EQ(transition->OnTransitionEnd.Count(), 0u);
+}
+
 }  // namespace

@@ -2,7 +2,14 @@
 
 #include "client/Libraries/UIExtensions/Extensions.h"
 #include "client/RakmoorsCore/tests/CoreFixture.h"
+#include "client/System/Utilities/AtlasManager.h"
+#include "platform/base/Log.h"
+#include "platform/content/ContentSource.h"
+#include "platform/engine/ContentProvider.h"
 #include "platform/engine/Controls.h"
+#include "tables/CosmeticsTables.h"
+#include "tables/Tables.h"
+#include "tables/tests/TableLoad.h"
 
 namespace {
 
@@ -89,6 +96,46 @@ TEST_F(ExtensionsTest, SearchOrdersInsertsAndListeners) {
     EXPECT_EQ(v, 2);
     EXPECT_EQ(ColorExtension::Saturate({2, -1, 0.5f, 3}), (engine::Color{1, 0, 0.5f, 1}));
     EXPECT_TRUE(DravoExtensions::AABB({1, 1}, {0, 0}, {1, 1}));
+}
+
+// The profile atlas holds one icon; rows 3 (its icon) and 5 (a name the atlas lacks) exist.
+TEST_F(ExtensionsTest, SetProfileShowsTheRowsIconOrKeepsTheImage) {
+    auto store = std::make_shared<content::MemorySource>();
+    const std::string address = AtlasManager::GetAtlasAddress(AtlasManager::eAtlasTypes::UI_Profile);
+    const std::string folder = address.substr(0, address.rfind('/') + 1);
+    std::vector<std::uint8_t> png(33, 0);
+    const std::uint8_t head[24] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13,
+                                   'I',  'H', 'D', 'R', 0,    0,    0,    8,    0, 0, 0, 8};
+    std::copy(std::begin(head), std::end(head), png.begin());
+    store->Add(folder + "profile.png", png);
+    store->AddText(address, "sheet profile.png\nsprite ProfileIcon_Default 0 0 1 1 0 0 0 0 0 0\n");
+    eng.GetResources().SetProvider(std::make_shared<engine::ContentResourceProvider>(store));
+    ProfileIconTableRow shown, lacking;
+    shown.ProfileIconID = 3;
+    shown.ProfileIcon_Resource = "ProfileIcon_Default";
+    lacking.ProfileIconID = 5;
+    lacking.ProfileIcon_Resource = "ProfileIcon_Gone";
+    rk::tables::testing::LoadRows<ProfileIconTable>({shown, lacking});
+
+    struct Case {
+        std::int32_t id;
+        const char* sprite;  // the image's sprite afterwards ("before": unchanged, "none": null)
+        bool warned;
+    };
+    for (const Case& c : {Case{3, "ProfileIcon_Default", false}, Case{4, "before", true},
+                          Case{5, "none", false}}) {
+        engine::GameObject& object = engine::GameObject::Create("Icon");
+        engine::Image& image = object.AddComponent<engine::Image>();
+        auto before = std::make_shared<engine::Sprite>();
+        before->name = "before";
+        image.SetSprite(before);
+        rk::LogCapture capture;
+        Extensions::SetProfile(image, c.id);
+        const auto& sprite = image.GetSprite();
+        EXPECT_EQ(sprite ? sprite->name : std::string("none"), c.sprite) << c.id;
+        EXPECT_EQ(capture.Contains("Not Found Profile Icon At: " + std::to_string(c.id)), c.warned) << c.id;
+    }
+    Tables::Clear();
 }
 
 }  // namespace
