@@ -3,7 +3,12 @@
 #include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/RakmoorsCore/tests/CoreFixture.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/ContentProvider.h"
 #include "platform/engine/Device.h"
+#include "platform/content/ContentSource.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -182,6 +187,27 @@ TEST_F(SoundObjectTest, RegisterPlaysOnEnableUnlessHiddenAndTheReturnHookClearsI
     EXPECT_FALSE(reg.disabled);
     go.SetActive(false);  // the destroy sound
     EXPECT_EQ(playedCount(), 1u);
+}
+
+// The sample pack's clips load from "Audios/" + name + ".ogg" through the resource cache and
+// play as the music of the stack.
+TEST_F(SoundTest, TheSamplePackClipsLoadAndPlay) {
+    const char* root = std::getenv("RK_SOURCE_DIR");
+    const auto dir = std::filesystem::path(root ? root : ".") / "content/sample";
+    eng.GetResources().SetProvider(
+        std::make_shared<engine::ContentResourceProvider>(std::make_shared<content::DirectorySource>(dir)));
+    for (const char* name : {"BGM_Lobby", "BGM_Battle", "SFX_Button"}) {
+        auto clip = eng.GetResources().Load<engine::AudioClip>(std::string("Audios/") + name + ".ogg");
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_GT(clip->length, 0.0) << name;
+        EXPECT_EQ(clip->channels, 1) << name;
+        clips[name] = clip;
+    }
+    Entry("BGM_Lobby", true);
+    Run(0.2);
+    ASSERT_NE(Music(), nullptr);
+    EXPECT_EQ(Music()->clip, clips.at("BGM_Lobby"));
+    EXPECT_NE(manager->PlayEffect(clips.at("SFX_Button")), nullptr);
 }
 
 }  // namespace
