@@ -30,11 +30,11 @@ endif()
 # behaviour inside it. clang 14 cannot emit coverage with UndefinedBehaviorSanitizer for
 # coroutine bodies ("cannot represent a difference across sections"), so the libraries built on
 # coroutines get coverage and AddressSanitizer only.
-set(RK_FUZZ_NO_UBSAN rk_platform_engine rk_platform_tasks rk_client_RakmoorsCore rk_client_UI_System
-    rk_client_System_Managers rk_client_User)
+# The client's libraries all run routines and tasks, so every rk_client_* target is among them.
+set(RK_FUZZ_NO_UBSAN rk_platform_engine rk_platform_tasks)
 function(rk_fuzz_instrument target)
   if(RK_FUZZ)
-    if(target IN_LIST RK_FUZZ_NO_UBSAN)
+    if(target IN_LIST RK_FUZZ_NO_UBSAN OR target MATCHES "^rk_client_")
       target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
     else()
       target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
