@@ -11,7 +11,7 @@
 #include "sim/combat/tests/CombatFixture.h"
 #include "sim/model/Events.h"
 #include "sim/model/PilotRobotBehaviours.h"
-#include "sim/model/SubObjectCreate.h"
+#include "sim/combat/SubObjectCreate.h"
 #include "tables/MatchTables.h"
 #include "tables/Tables.h"
 

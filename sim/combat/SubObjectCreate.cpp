@@ -1,5 +1,5 @@
 // The sub-object creation entry point and its stand-in (SubObjectCreate.h).
-#include "sim/model/SubObjectCreate.h"
+#include "sim/combat/SubObjectCreate.h"
 
 #include <algorithm>
 #include <atomic>
