@@ -1,4 +1,5 @@
 // Healing, the kill reward and the shield recovery multiplier (CharacterHealing.h).
+#include "sim/combat/CharacterUtilities.h"
 #include "sim/combat/CharacterHealing.h"
 
 #include <algorithm>
@@ -22,13 +23,6 @@ namespace {
 constexpr FP kMinHealMultiplier = FP::FromRaw(6553);
 constexpr std::int32_t kRecoveryBegin = 8;  // Spell_RecoveryBegin
 
-std::int32_t SaturatedInt(FP v) {
-    const std::int64_t whole = v.RawValue >> 16;
-    if (whole > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (whole < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(whole);
-}
-
 }  // namespace
 
 void OnHealed(Frame& f, Character& character, lockstep::EntityRef source, std::int32_t value, Sim::HealCause cause) {
@@ -49,7 +43,7 @@ void OnHealed(Frame& f, Character& character, lockstep::EntityRef source, std::i
             }
         }
         const FP multiplier = lockstep::FPMath::Max(FP::One + (stone ? Consts::PowerStone203_Value : FP::Zero) - reduce, kMinHealMultiplier);
-        value = SaturatedInt(lockstep::FPMath::Round(multiplier * FP(value)));
+        value = Utilities::SaturatedInt(lockstep::FPMath::Round(multiplier * FP(value)));
     }
     if (health->Current != health->Max) {
         const std::int64_t room = std::int64_t{health->Max} - health->Current;
@@ -69,7 +63,7 @@ void RestoreHealthFromKill(Frame& f, const Character& victim, Character& killer)
     if (!health) return;
     CharacterBuff* entry = nullptr;
     if (!TryGetBuff(f, killer, BT::RestoreHealthFromKill, entry)) return;
-    const std::int32_t amount = SaturatedInt(FP(health->Max) * entry->Value);
+    const std::int32_t amount = Utilities::SaturatedInt(FP(health->Max) * entry->Value);
     const lockstep::EntityRef victimRef = victim.EntityRef;
     const lockstep::EntityRef killerRef = killer.EntityRef;
     OnHealed(f, killer, victimRef, amount, Sim::HealCause::Skill);

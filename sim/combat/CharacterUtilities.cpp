@@ -1,5 +1,6 @@
 #include "sim/combat/CharacterUtilities.h"
 
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -13,6 +14,13 @@ namespace Sim::Utilities {
 using lockstep::EntityRef;
 using lockstep::FP;
 using lockstep::FPVector2;
+
+std::int32_t SaturatedInt(FP v) {
+    const std::int64_t whole = v.RawValue >> 16;
+    if (whole > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (whole < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(whole);
+}
 
 std::int32_t CalculateHP(std::int32_t baseHp, FP ratePerPilotLevel, FP robotHPMultiplier, std::int32_t level, FP multiplier) {
     using lockstep::Int128;

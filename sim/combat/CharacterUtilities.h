@@ -20,6 +20,9 @@ namespace Sim::Utilities {
 std::int32_t CalculateHP(std::int32_t baseHp, lockstep::FP ratePerPilotLevel, lockstep::FP robotHPMultiplier, std::int32_t level,
                          lockstep::FP multiplier);
 
+// The whole part of v (rounded toward minus infinity), saturated to the 32-bit range.
+std::int32_t SaturatedInt(lockstep::FP v);
+
 // Same team: the two numbers compared as signed 16-bit values.
 bool IsTeam(std::int32_t myTeam, std::int32_t enemyTeam);
 // False unless both entities have a Sim::Character; true for the same entity; else their Team

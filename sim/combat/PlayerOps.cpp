@@ -1,4 +1,5 @@
 // The player's rules that damage and healing call (PlayerOps.h).
+#include "sim/combat/CharacterUtilities.h"
 #include "sim/combat/PlayerOps.h"
 
 #include <algorithm>
@@ -28,13 +29,6 @@ namespace {
 
 constexpr std::int32_t kShieldUpBegin = 101;  // Common_ShieldUpBegin
 constexpr FP kPercent = FP::FromRaw(655);     // the tables' percent as a fraction
-
-std::int32_t SaturatedInt(FP v) {
-    const std::int64_t whole = v.RawValue >> 16;
-    if (whole > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (whole < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(whole);
-}
 
 }  // namespace
 
@@ -110,7 +104,7 @@ void OnShieldChange(Frame& f, Player& player, lockstep::EntityRef source, std::i
         Character* character = f.TryGet<Character>(player.EntityRef);
         if (set != maxShieldValue && maxShieldValue == player.MaxShield && character) {
             const FP scaled = lockstep::FPMath::Ceil(FP::FromRaw(delta << 16) * GetCalculatedShieldRecoveryMultiplier(f, *character));
-            delta = SaturatedInt(scaled);
+            delta = Utilities::SaturatedInt(scaled);
         }
         f.Events().PlayerShieldHealed(source, player.EntityRef, static_cast<std::int32_t>(delta));
     }
@@ -156,14 +150,14 @@ void OnKilled(Frame& f, Player& player) {
     if (!health) return;
     const std::int32_t oldCurrent = health->Current, oldMax = health->Max, oldMaxShield = player.MaxShield, oldShield = player.Shield;
     health->Max = static_cast<std::int32_t>(static_cast<std::uint32_t>(health->Base) +
-                                            static_cast<std::uint32_t>(SaturatedInt(FP(health->Base) * FP(row.BonusHP) * kPercent)));
+                                            static_cast<std::uint32_t>(Utilities::SaturatedInt(FP(health->Base) * FP(row.BonusHP) * kPercent)));
     if (oldCurrent < oldMax && oldMax != 0) {
-        health->Current = SaturatedInt(FP(health->Max) / FP(oldMax) * FP(oldCurrent));
+        health->Current = Utilities::SaturatedInt(FP(health->Max) / FP(oldMax) * FP(oldCurrent));
     } else {
         health->Current = health->Max;  // (also an old Max of 0: nothing to scale by)
     }
     player.MaxShield = Configs::GetShieldValue(player.ShieldLevel, health->Max);
-    player.Shield = oldMaxShield == 0 ? 0 : SaturatedInt(lockstep::FPMath::Ceil(FP(player.MaxShield) * FP(oldShield) / FP(oldMaxShield)));
+    player.Shield = oldMaxShield == 0 ? 0 : Utilities::SaturatedInt(lockstep::FPMath::Ceil(FP(player.MaxShield) * FP(oldShield) / FP(oldMaxShield)));
     const auto gained = static_cast<std::int32_t>(static_cast<std::uint32_t>(player.Shield) + static_cast<std::uint32_t>(health->Current) -
                                                   static_cast<std::uint32_t>(oldCurrent) - static_cast<std::uint32_t>(oldShield));
     f.Events().CharacterHealed(player.EntityRef, player.EntityRef, gained, health->Current);
