@@ -34,6 +34,38 @@ void SightSystem::OnAdded(Frame&, EntityRef entity, Sight* s) { s->EntityRef = e
 
 void SightSystem::OnRemoved(Frame& f, EntityRef entity, Sight* s) { MigrateHost(f, entity, s); }
 
+namespace {
+std::atomic<void (*)(Frame&)>& SightUpdateRule() {
+    static std::atomic<void (*)(Frame&)> rule{nullptr};
+    return rule;
+}
+std::atomic<void (*)(Frame&, EntityRef, Sight&)>& SightMigrateRule() {
+    static std::atomic<void (*)(Frame&, EntityRef, Sight&)> rule{nullptr};
+    return rule;
+}
+}  // namespace
+
+void SightSystem::SetRules(Rules rules) {
+    SightUpdateRule().store(rules.Update);
+    SightMigrateRule().store(rules.MigrateHost);
+}
+
+SightSystem::Rules SightSystem::GetRules() { return Rules{SightUpdateRule().load(), SightMigrateRule().load()}; }
+
+void SightSystem::Update(lockstep::Frame& f) {
+    if (const auto update = SightUpdateRule().load()) update(static_cast<Frame&>(f));
+}
+
+void SightSystem::MigrateHost(Frame& f, EntityRef entity, Sight* s) {
+    if (!s) return;
+    if (const auto migrate = SightMigrateRule().load()) migrate(f, entity, *s);
+}
+
+void SightSystem::OnCharacterDestroy(Frame& f, EntityRef, EntityRef target) {
+    Sight* s = f.TryGet<Sight>(target);
+    if (s && s->VisiblesPtr.Ptr != 0 && f.FreeCollection(s->VisiblesPtr)) s->VisiblesPtr.Ptr = 0;
+}
+
 void ItemCrateSystem::OnAdded(Frame& f, EntityRef, ItemCrate* c) {
     if (c->DropItemsPtr.Ptr == 0) c->DropItemsPtr = f.AllocateList<ItemIdentifier>(8);
 }

@@ -37,16 +37,32 @@ public:
 
 class SightSystem : public lockstep::SystemBase,
                     public lockstep::ISignalOnComponentAdded<Sight, Frame>,
-                    public lockstep::ISignalOnComponentRemoved<Sight, Frame> {
+                    public lockstep::ISignalOnComponentRemoved<Sight, Frame>,
+                    public ISignalOnCharacterDestroy {
 public:
     SightSystem() : SystemBase("Sim.SightSystem") {}
     void OnAdded(Frame& f, lockstep::EntityRef entity, Sight* component) override;
     // Hands a removed host's visible set to a teammate (MigrateHost).
     void OnRemoved(Frame& f, lockstep::EntityRef entity, Sight* component) override;
+    // Bushes and visible sets: the update rule. Without one registered, nothing.
+    void Update(lockstep::Frame& f) override;
+    // A destroyed character that still has a Sim::Sight gives its visible set back to the heap
+    // (the handle is emptied).
+    void OnCharacterDestroy(Frame& f, lockstep::EntityRef source, lockstep::EntityRef target) override;
+
+    // The per-tick rule and the hand-over need the team and buff rules: the combat library
+    // registers them at start-up (Sim::RegisterSightHooks). A null member keeps the default
+    // (nothing). Process-wide; set before the first frame is made.
+    struct Rules {
+        void (*Update)(Frame& f) = nullptr;
+        void (*MigrateHost)(Frame& f, lockstep::EntityRef entity, Sight& sight) = nullptr;
+    };
+    static void SetRules(Rules rules);
+    static Rules GetRules();
 
 protected:
-    // The hand-over needs the team rules (living teammates); the sight rules override it.
-    virtual void MigrateHost(Frame&, lockstep::EntityRef, Sight*) {}
+    // Calls the registered hand-over rule.
+    virtual void MigrateHost(Frame& f, lockstep::EntityRef entity, Sight* sight);
 };
 
 class ItemCrateSystem : public lockstep::SystemBase,

@@ -36,6 +36,18 @@ struct Match {
         ctx = Sim::CreateFrameContext(std::move(systems), db, config, simtest::SmallSettings());
         frame = std::make_unique<Sim::Frame>(*ctx, &config);
     }
+    // The same over another asset document, which must hold the map "Resources/DB/Map/Test" and
+    // the settings "Resources/DB/SimulationConfig" (a map with bushes, water or walls of a test's own).
+    Match(const char* assetJson, std::vector<std::unique_ptr<lockstep::SystemBase>> extraSystems) {
+        Sim::RegisterSimulationAssets(db);
+        db.LoadJson(assetJson);
+        config = simtest::ThreePlayerConfig(db.Get<lockstep::MapAsset>("Resources/DB/Map/Test")->Ref,
+                                            db.Get<lockstep::SimulationConfigAsset>("Resources/DB/SimulationConfig")->Ref);
+        auto systems = simtest::ReactingSystems(false);
+        for (auto& s : extraSystems) systems.push_back(std::move(s));
+        ctx = Sim::CreateFrameContext(std::move(systems), db, config, simtest::SmallSettings());
+        frame = std::make_unique<Sim::Frame>(*ctx, &config);
+    }
     Sim::Frame& f() { return *frame; }
 
     // An entity with a transform and a circle collider of radius 0.5 on the layer (kinematic).
