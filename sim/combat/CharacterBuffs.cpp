@@ -15,6 +15,7 @@
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/EffectPool.h"
 #include "sim/combat/EffectUtilities.h"
+#include "sim/combat/SightRules.h"
 #include "sim/model/BuffBehaviour.h"
 #include "sim/model/Components.h"
 #include "sim/model/Frame.h"
@@ -314,7 +315,10 @@ void ChangeBuff(Frame& f, CharacterBuff& buff, BT type, std::int32_t effectType,
 
 // ---- the data model's hooks ----
 
-void RegisterCombatHooks() { CharacterSystem::SetEndBuffsHook(&RemoveAllBuffs); }
+void RegisterCombatHooks() {
+    CharacterSystem::SetEndBuffsHook(&RemoveAllBuffs);
+    RegisterSightHooks();
+}
 
 namespace {
 // Before main: every program that links the buff operations has the hooks in place.
