@@ -23,6 +23,7 @@
 #include "client/User/RobotStructure.h"
 #include "platform/engine/Engine.h"
 #include "platform/tasks/Scheduler.h"
+#include "protocol/C2G/Catalogue.h"
 #include "protocol/C2G/Exploration.h"
 #include "protocol/C2G/Login.h"
 #include "protocol/core/Registry.h"
@@ -87,6 +88,7 @@ void LoadRows() {
 
 Harness& Get() {
     static Harness* harness = [] {
+        C2G::LinkCatalogue();
         tasks::Scheduler::Main().BindMainThread();
         auto* h = new Harness;
         RegisterRakmoorsCore();

@@ -285,9 +285,19 @@ bool RegisterMessageClass();
         friend bool operator==(const Name&, const Name&) = default;                                         \
     }
 
+// A message class is filed in the registry by the units that define RK_PROTO_FILING as 1 where
+// they include its header: each group's own .cpp, and test files declaring their own classes.
+// Every other unit sees the declaration only and does not instantiate the class's codec, which
+// is what the registration costs to compile.
+#define RK_PROTO_CAT_(a, b) RK_PROTO_CAT2_(a, b)
+#define RK_PROTO_CAT2_(a, b) a##b
+#define RK_PROTO_FILE_IF_1(Name) inline const bool Name##_RkRegistered = ::rk::proto::RegisterMessageClass<Name>()
+#define RK_PROTO_FILE_IF_0(Name) static_assert(true)
+#define RK_PROTO_FILE_IF_RK_PROTO_FILING(Name) static_assert(true)
+
 #define RK_MESSAGE(Channel, Name, Base, Id, LIST)                       \
     RK_MESSAGE_IMPL_(Name, #Channel "." #Name, Base, MsgType, Id, LIST); \
-    inline const bool Name##_RkRegistered = ::rk::proto::RegisterMessageClass<Name>()
+    RK_PROTO_CAT_(RK_PROTO_FILE_IF_, RK_PROTO_FILING)(Name)
 
 #define RK_PUBSUB_MESSAGE(Channel, Name, Id, LIST) \
     RK_MESSAGE_IMPL_(Name, #Channel "." #Name, IPubsubMsg, PubsubMsgType, Id, LIST)

@@ -2,6 +2,10 @@
 // Types declared only for the codec's tests: one of every wire-type word, a message with a
 // secret, a message with a run of positions without members, a bus message, and the classes
 // of the worked bodies.
+// The classes declared here are filed in the registry by every unit that includes this file.
+#ifndef RK_PROTO_FILING
+#define RK_PROTO_FILING 1
+#endif
 #include "protocol/core/Protocol.h"
 
 namespace TestCh {

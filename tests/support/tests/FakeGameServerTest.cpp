@@ -1,6 +1,10 @@
 // The fake game server seen through a plain blocking socket: it records frames however they are
 // cut, answers by id with its scripts, drops after the bytes it was told, and builds scripts
 // that split and coalesce frames as asked.
+// The classes declared in this file are filed in the registry.
+#ifndef RK_PROTO_FILING
+#define RK_PROTO_FILING 1
+#endif
 #include <gtest/gtest.h>
 
 #include <asio.hpp>

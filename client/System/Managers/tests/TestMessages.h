@@ -1,6 +1,10 @@
 #pragma once
 // Message classes of the connection's tests, filed under a few client ids (this test executable
 // links no catalogue, so the ids are free).
+// The classes declared here are filed in the registry by every unit that includes this file.
+#ifndef RK_PROTO_FILING
+#define RK_PROTO_FILING 1
+#endif
 #include "protocol/core/Protocol.h"
 
 namespace TestNet {

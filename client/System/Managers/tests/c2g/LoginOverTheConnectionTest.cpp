@@ -8,6 +8,7 @@
 #include "client/RakmoorsCore/tests/CoreFixture.h"
 #include "client/System/Managers/NetworkManager.h"
 #include "platform/base/Log.h"
+#include "protocol/C2G/Catalogue.h"
 #include "protocol/C2G/Login.h"
 #include "tests/support/FakeGameServer.h"
 
@@ -18,6 +19,7 @@ using rk::testing::FakeGameServer;
 
 class C2GLogin : public clienttest::CoreFixture {
 protected:
+    C2GLogin() { C2G::LinkCatalogue(); }
     template <typename T>
     bool Finish(const tasks::Task<T>& task, double dt = 0.02) {
         const auto until = std::chrono::steady_clock::now() + 5s;
