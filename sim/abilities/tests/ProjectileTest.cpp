@@ -383,6 +383,23 @@ TEST(ProjectileHit, AllPenetratingPassesWallsAndDoorsAndEndsOnTime) {
     EXPECT_FALSE(n.f().Exists(qe));
 }
 
+TEST(ProjectileHit, OnlyANonPenetratingProjectileEndsOnTheTrainsHead) {
+    struct Case {
+        std::int32_t Layer;
+        std::int32_t Row;
+        bool Ends;
+    };
+    for (const Case c : {Case{12, kStraightNone, true}, Case{13, kStraightNone, false}, Case{12, kStraightCharacter, false}}) {
+        ProjectileMatch m;
+        const EntityRef source = m.Character(combattest::V(-10, -10), 1);
+        const EntityRef car = m.Body(combattest::V(-10, -8), c.Layer);
+        m.f().Add(car, Sim::Train{});
+        const EntityRef e = m.Fire(source, c.Row, FP::Zero, FP(12))->EntityRef;
+        m.Tick(10);
+        EXPECT_EQ(m.f().Exists(e), !c.Ends) << c.Layer << " " << c.Row;
+    }
+}
+
 TEST(ProjectileKinds, EveryKindEndsWhenItsTimeRunsOut) {
     struct Case {
         std::int32_t Row;
@@ -409,6 +426,7 @@ TEST(ProjectileKinds, EveryKindEndsWhenItsTimeRunsOut) {
         EXPECT_EQ(m.Projectiles(), 1) << "row " << c.Row;
         m.Tick(c.GoneBy - c.AliveAt);
         EXPECT_EQ(m.Projectiles(), 0) << "row " << c.Row;
+        EXPECT_EQ(m.Effects(Enums::Effect::Hit_Blunt_Offset), 0) << "row " << c.Row;  // no contact ended it
     }
     // a straight projectile stops where its time runs out and shows its end effect
     ProjectileMatch m;
