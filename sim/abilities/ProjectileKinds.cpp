@@ -94,7 +94,7 @@ void HomingProjectile::OnUpdate(Frame& f, EntityRef entity, Projectile& projecti
     const FP dt = f.DeltaTime();
     projectile.Time -= dt;
     if (projectile.Time <= FP::Zero) {
-        EndByTimeOut(f, projectile, transform, entity);
+        EndWithCause(f, projectile, transform, entity, EntityRef{}, Sim::DestroyCause::TimeOut);
         return;
     }
     const Sim::HomingProjectile* homing = f.TryGet<Sim::HomingProjectile>(entity);
@@ -115,7 +115,7 @@ void CurveProjectile::OnUpdate(Frame& f, EntityRef entity, Projectile& projectil
     const FP dt = f.DeltaTime();
     if (projectile.Time <= FP::Zero) {
         if (Sim::CurveProjectile* curve = f.TryGet<Sim::CurveProjectile>(entity)) curve->RemainTime = -projectile.Time;
-        EndByTimeOut(f, projectile, transform, entity);
+        EndWithCause(f, projectile, transform, entity, EntityRef{}, Sim::DestroyCause::TimeOut);
     } else {
         transform.Position += projectile.Velocity * dt;
     }
@@ -209,7 +209,7 @@ void StraightBoomerangProjectile::OnUpdate(Frame& f, EntityRef entity, Projectil
         return;
     }
     if (boomerang->ExtraType == Sim::ExtraType::Boomerang_GoingBack) {
-        EndByTimeOut(f, projectile, transform, entity);
+        EndWithCause(f, projectile, transform, entity, EntityRef{}, Sim::DestroyCause::TimeOut);
         return;
     }
     // Out at its range: turn toward where the source is now.

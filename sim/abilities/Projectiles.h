@@ -63,8 +63,8 @@ public:
     // position (when its row exists), OnDestroy, each through this kind's object.
     void EndWithCause(Frame& f, Projectile& projectile, lockstep::Transform2D& transform, lockstep::EntityRef entity,
                       lockstep::EntityRef other, Sim::DestroyCause cause) const;
-    // Ends it for a run-out flight time: OnBeforeDestroy and OnDestroy with cause TimeOut and no
-    // other entity (no hit effect).
+    // The straight kinds' end of a run-out flight: OnBeforeDestroy and OnDestroy with cause
+    // TimeOut and no other entity, without the hit effect (the other kinds end with a cause).
     void EndByTimeOut(Frame& f, Projectile& projectile, lockstep::Transform2D& transform, lockstep::EntityRef entity) const;
 };
 

@@ -401,32 +401,33 @@ TEST(ProjectileHit, OnlyANonPenetratingProjectileEndsOnTheTrainsHead) {
 }
 
 TEST(ProjectileKinds, EveryKindEndsWhenItsTimeRunsOut) {
+    // Straight kinds end without the hit effect; the others end with the cause TimeOut, which
+    // shows it (the boomerang twice: the turned one and the fresh one both run out).
     struct Case {
         std::int32_t Row;
-        std::optional<FP> Distance;
-        int AliveAt, GoneBy;
+        int AliveAt, GoneBy, HitEffects;
     };
     const Case cases[] = {
-        {kStraightNone, FP(6), 14, 17},    // 0.5 s
-        {kHoming, FP(6), 28, 31},          // 1 s of row life time
-        {kCurveBySpeed, FP(6), 17, 20},    // 0.6 s
-        {kCurveByLifeTime, FP(6), 30, 32}, // 1 s
-        {kInstallation, FP(6), 17, 20},
-        {kBoomerang, FP(6), 17, 60},       // out 0.6 s, then back
-        {kDragging, FP(6), 14, 17},
-        {kCaltrop, FP(6), 14, 17},
+        {kStraightNone, 14, 17, 0},    // 0.5 s
+        {kHoming, 28, 31, 1},          // 1 s of row life time
+        {kCurveBySpeed, 17, 20, 1},    // 0.6 s
+        {kCurveByLifeTime, 30, 32, 1}, // 1 s
+        {kInstallation, 17, 20, 1},
+        {kBoomerang, 17, 60, 2},       // out 0.6 s, then back
+        {kDragging, 14, 17, 0},
+        {kCaltrop, 14, 17, 0},
     };
     for (const Case& c : cases) {
         ProjectileMatch m;
         const EntityRef source = m.Character(combattest::V(-10, -10), 1);
-        Sim::Projectile* p = m.Fire(source, c.Row, FP::PiHalf, c.Distance);  // toward -x, into empty space
+        Sim::Projectile* p = m.Fire(source, c.Row, FP::PiHalf, FP(6));  // toward -x, into empty space
         ASSERT_NE(p, nullptr);
-        p->ExtraType = c.Row == kStraightNone ? Sim::ExtraType::Straight_RapidFire : p->ExtraType;
         m.Tick(c.AliveAt);
         EXPECT_EQ(m.Projectiles(), 1) << "row " << c.Row;
+        EXPECT_EQ(m.Effects(Enums::Effect::Hit_Blunt_Offset), 0) << "row " << c.Row;
         m.Tick(c.GoneBy - c.AliveAt);
         EXPECT_EQ(m.Projectiles(), 0) << "row " << c.Row;
-        EXPECT_EQ(m.Effects(Enums::Effect::Hit_Blunt_Offset), 0) << "row " << c.Row;  // no contact ended it
+        EXPECT_EQ(m.Effects(Enums::Effect::Hit_Blunt_Offset), c.HitEffects) << "row " << c.Row;
     }
     // a straight projectile stops where its time runs out and shows its end effect
     ProjectileMatch m;
