@@ -25,7 +25,7 @@ void Install(std::vector<typename T::Row> rows) {
     rk::tables::TableSlot<T>::value = std::make_shared<const T>(std::move(rows));
 }
 
-struct RuleSetSpec {
+struct RuleSetCase {
     std::int32_t Id = 0;
     ::BaseRuleType Rule{};
     std::int32_t PlayerCount = 1;
@@ -37,9 +37,9 @@ struct RuleSetSpec {
 // Group ids that have rows: Hellfire 5 (two phases), AirDropPhase 6, GrimoirePhase 7.
 inline constexpr std::int32_t kHellfire = 5, kAirDrop = 6, kGrimoire = 7, kNoRows = 99;
 
-inline void InstallRuleSets(const std::vector<RuleSetSpec>& specs) {
+inline void InstallRuleSets(const std::vector<RuleSetCase>& cases) {
     std::vector<RuleSetTableRow> rows;
-    for (const RuleSetSpec& s : specs) {
+    for (const RuleSetCase& s : cases) {
         RuleSetTableRow r;
         r.RuleSetID = s.Id;
         r.BaseRule = s.Rule;

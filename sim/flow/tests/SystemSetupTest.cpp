@@ -9,7 +9,7 @@
 
 namespace {
 
-using flowtest::RuleSetSpec;
+using flowtest::RuleSetCase;
 using BR = ::BaseRuleType;
 
 class SystemSetup : public ::testing::Test {
