@@ -26,5 +26,22 @@ if [ -n "$model" ]; then
     status=1
   fi
 fi
+# 3. The rules' libraries stay acyclic: sim/combat includes neither sim/flow nor sim/abilities, and
+#    sim/abilities does not include sim/flow (tests included); a lower one declares a hook instead.
+check_layer() {
+  local dir=$1 pattern=$2 what=$3
+  local src
+  src=$(find "$dir" -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null || true)
+  [ -n "$src" ] || return 0
+  local found
+  found=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]sim/('"$pattern"')/' $src || true)
+  if [ -n "$found" ]; then
+    echo "$what"
+    echo "$found"
+    status=1
+  fi
+}
+check_layer sim/combat 'flow|abilities' "sim/combat includes a header of a higher simulation library:"
+check_layer sim/abilities 'flow' "sim/abilities includes a header of sim/flow:"
 [ $status -eq 0 ] && echo "source rules: ok"
 exit $status

@@ -351,11 +351,23 @@ AssetDatabase::AssetDatabase() {
         return a;
     });
     RegisterAssetKind("SimulationConfig", [](const JsonReader& r) -> std::unique_ptr<Asset> {
-        r.OnlyKeys({"kind", "path", "id", "entityCapacity", "physicsCellSize"});
+        r.OnlyKeys({"kind", "path", "id", "entityCapacity", "physicsCellSize", "layerCollisionMatrix"});
         auto a = std::make_unique<SimulationConfigAsset>();
         a->EntityCapacity = r.Int32("entityCapacity", 1024);
         if (a->EntityCapacity <= 0 || a->EntityCapacity > (1 << 20)) r["entityCapacity"].Fail("entity capacity out of range");
         a->PhysicsCellSize = r.Fp("physicsCellSize", FP(4));
+        if (r.Has("layerCollisionMatrix")) {
+            const JsonReader m = r["layerCollisionMatrix"];
+            if (m.Size() != 32) m.Fail("a layer collision matrix has 32 masks");
+            for (std::size_t i = 0; i < 32; ++i) {
+                const std::int64_t v = m.At(i).Int64();
+                if (v < 0 || v > 0xFFFFFFFFll) m.At(i).Fail("a layer mask is a 32-bit unsigned number");
+                a->LayerCollisionMatrix.Masks[i] = static_cast<std::uint32_t>(v);
+            }
+            std::int32_t x = 0, y = 0;
+            if (a->LayerCollisionMatrix.FindAsymmetry(x, y))
+                m.Fail("the layer collision matrix is not symmetric (layers " + std::to_string(x) + " and " + std::to_string(y) + ")");
+        }
         return a;
     });
 }

@@ -193,6 +193,9 @@ struct NavMeshAsset : Asset {
 struct SimulationConfigAsset : Asset {
     std::int32_t EntityCapacity = 1024;
     FP PhysicsCellSize = FP(4);
+    // The layer pairs that meet in the trigger pass (PhysicsSystem2D); JSON "layerCollisionMatrix":
+    // 32 masks, mask i's bit j set when layers i and j meet, symmetric. Absent: every pair.
+    LayerCollisionMatrix2D LayerCollisionMatrix;
 };
 
 using ComponentPrototypeParser = std::function<std::unique_ptr<ComponentPrototype>(const JsonReader&)>;

@@ -1026,7 +1026,37 @@ std::optional<Hit2D> Physics2D::ShapeCast(const Shape2D& shape, FPVector2 positi
 
 // ---- triggers ----
 
-PhysicsSystem2D::PhysicsSystem2D(const PhysicsMap2D* map, PhysicsState2D* (*state)(Frame&)) : SystemBase("PhysicsSystem2D"), map_(map), state_(state) {}
+PhysicsSystem2D::PhysicsSystem2D(const PhysicsMap2D* map, PhysicsState2D* (*state)(Frame&), const LayerCollisionMatrix2D* matrix)
+    : SystemBase("PhysicsSystem2D"), map_(map), state_(state) {
+    if (matrix) matrix_ = *matrix;
+}
+
+PhysicsSystem2D::PhysicsSystem2D(const PhysicsMap2D* (*map)(Frame&), PhysicsState2D* (*state)(Frame&), const LayerCollisionMatrix2D* matrix)
+    : SystemBase("PhysicsSystem2D"), mapOf_(map), state_(state) {
+    if (matrix) matrix_ = *matrix;
+}
+
+void LayerCollisionMatrix2D::Set(std::int32_t a, std::int32_t b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    if (collide) {
+        Masks[a] |= 1u << b;
+        Masks[b] |= 1u << a;
+    } else {
+        Masks[a] &= ~(1u << b);
+        Masks[b] &= ~(1u << a);
+    }
+}
+
+bool LayerCollisionMatrix2D::FindAsymmetry(std::int32_t& a, std::int32_t& b) const {
+    for (std::int32_t i = 0; i < 32; ++i)
+        for (std::int32_t j = i + 1; j < 32; ++j)
+            if (((Masks[i] >> j) & 1u) != ((Masks[j] >> i) & 1u)) {
+                a = i;
+                b = j;
+                return true;
+            }
+    return false;
+}
 
 void PhysicsSystem2D::ResetContacts(Frame& f, PhysicsState2D& state, EntityRef entity) {
     HeapList<TriggerContact2D> list;
@@ -1045,10 +1075,13 @@ void PhysicsSystem2D::Update(Frame& f) {
     }
     std::vector<TriggerContact2D> current;
     std::vector<TriggerInfo2D> infos;
-    Physics2D& physics = f.Physics(map_);  // the frame's world: indexed, and exact whatever moved
+    // the frame's world: indexed, and exact whatever moved
+    Physics2D& physics = f.Physics(mapOf_ ? mapOf_(f) : map_);
     f.FilterWithoutCulling<Transform2D, PhysicsCollider2D>().Each([&](EntityRef e, Transform2D* t, PhysicsCollider2D* c) {
         if (!c->IsTrigger || c->Disabled) return;
-        for (const Hit2D& h : physics.Overlap(c->Shape, t->Position, t->Rotation, -1, HitSolids)) {
+        const std::int32_t mask = matrix_.MaskOf(c->Layer);
+        if (mask == 0) return;
+        for (const Hit2D& h : physics.Overlap(c->Shape, t->Position, t->Rotation, mask, HitSolids)) {
             if (h.Entity == e) continue;
             current.push_back({e, h.Entity, h.IsStatic ? h.StaticIndex : -1, 0});
             TriggerInfo2D info;

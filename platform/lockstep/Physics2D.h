@@ -383,20 +383,47 @@ struct TriggerContact2D {
     }
 };
 
+// Which collider layers meet: bit j of Masks[i] set means layers i and j touch. The matrix is
+// symmetric (the asset loader refuses one that is not); every pair meets by default.
+struct LayerCollisionMatrix2D {
+    std::uint32_t Masks[32] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                               0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                               0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                               0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    // Layers outside 0..31 meet nothing.
+    bool Collides(std::int32_t a, std::int32_t b) const {
+        if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+        return (Masks[a] >> b) & 1u;
+    }
+    // The layer mask of the colliders that layer meets (0 for a layer outside 0..31).
+    std::int32_t MaskOf(std::int32_t layer) const { return layer < 0 || layer > 31 ? 0 : static_cast<std::int32_t>(Masks[layer]); }
+    void Set(std::int32_t a, std::int32_t b, bool collide);
+    // The first pair (a < b) whose two bits differ; false when the matrix is symmetric.
+    bool FindAsymmetry(std::int32_t& a, std::int32_t& b) const;
+    friend bool operator==(const LayerCollisionMatrix2D&, const LayerCollisionMatrix2D&) = default;
+};
+
 // The kit's system that finds trigger contacts each tick and raises enter (new), stay (still
 // touching) and exit (gone) signals, in the order of the contacts (trigger entity index, then
-// statics before entities, then index). The game places it in its system list.
+// statics before entities, then index). The game places it in its system list. A trigger meets
+// only the colliders whose layer the layer collision matrix pairs with its own.
 class PhysicsSystem2D : public SystemBase {
 public:
-    // state: where the remembered contacts live (the PhysicsState2D of the globals).
-    PhysicsSystem2D(const PhysicsMap2D* map, PhysicsState2D* (*state)(Frame&));
+    // state: where the remembered contacts live (the PhysicsState2D of the globals); matrix: the
+    // layer pairs that meet (null: every pair), kept by pointer (it must outlive the system).
+    PhysicsSystem2D(const PhysicsMap2D* map, PhysicsState2D* (*state)(Frame&), const LayerCollisionMatrix2D* matrix = nullptr);
+    // The same with the static colliders found per frame (a match whose map is named in its frame
+    // data); a null answer means no statics.
+    PhysicsSystem2D(const PhysicsMap2D* (*map)(Frame&), PhysicsState2D* (*state)(Frame&), const LayerCollisionMatrix2D* matrix = nullptr);
     void Update(Frame& f) override;
     // Forgets the entity's remembered contacts (so its next contacts are reported as new).
     static void ResetContacts(Frame& f, PhysicsState2D& state, EntityRef entity);
 
 private:
-    const PhysicsMap2D* map_;
+    const PhysicsMap2D* map_ = nullptr;
+    const PhysicsMap2D* (*mapOf_)(Frame&) = nullptr;
     PhysicsState2D* (*state_)(Frame&);
+    LayerCollisionMatrix2D matrix_;
 };
 
 // Registers TriggerContact2D as a heap element type (call once with the other element types).

@@ -44,6 +44,10 @@ struct Consts {
     // Bonus of power stone 203 to healing and shield recovery (about 0.2).
     static constexpr lockstep::FP PowerStone203_Value = lockstep::FP::FromRaw(13107);
     static constexpr lockstep::FP PowerStone204_ReduceTime = lockstep::FP(2);
+    // The timed game states: seconds in Ready_1, in Ready_2, and in Finish before Result.
+    static constexpr lockstep::FP Ready_1_Time = lockstep::FP(3);
+    static constexpr lockstep::FP Ready_2_Time = lockstep::FP::FromRaw(32768);
+    static constexpr lockstep::FP FinishTime = lockstep::FP(3);
 };
 
 }  // namespace Sim
