@@ -5,6 +5,8 @@
 #    on its line with "display-float".
 # 2. The data model (sim/model, its tests included) includes no header of the libraries of the
 #    rules above it (sim/combat, sim/flow, sim/abilities): those register hooks with it instead.
+# 3. The abilities (sim/abilities, its tests included) include no header of the match flow
+#    (sim/flow), which sits above them and registers its services with them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -22,6 +24,15 @@ if [ -n "$model" ]; then
   hits=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]sim/(combat|flow|abilities)/' $model || true)
   if [ -n "$hits" ]; then
     echo "sim/model includes a header of a higher simulation library:"
+    echo "$hits"
+    status=1
+  fi
+fi
+abilities=$(find sim/abilities -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null || true)
+if [ -n "$abilities" ]; then
+  hits=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]sim/flow/' $abilities || true)
+  if [ -n "$hits" ]; then
+    echo "sim/abilities includes a header of the match flow:"
     echo "$hits"
     status=1
   fi
