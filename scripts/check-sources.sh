@@ -5,6 +5,8 @@
 #    on its line with "display-float".
 # 2. The data model (sim/model, its tests included) includes no header of the libraries of the
 #    rules above it (sim/combat, sim/flow, sim/abilities): those register hooks with it instead.
+# 3. The abilities (sim/abilities, its tests included) include no header of the match flow
+#    (sim/flow), which sits above them and registers its services with them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0

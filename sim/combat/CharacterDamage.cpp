@@ -398,7 +398,7 @@ void OnDamaged(Frame& f, Character& character, EntityRef source, std::int32_t va
             broken = true;
         }
         if (broken) {
-            if ((c = f.TryGet<Character>(self)) != nullptr) Robots::Guardian::OnShieldBreaked(f, *c);
+            if ((c = f.TryGet<Character>(self)) != nullptr) Robots::OnGuardianShieldBreaked(f, *c);
         }
     }
     // 13.

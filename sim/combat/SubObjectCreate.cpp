@@ -9,11 +9,11 @@
 #include "sim/model/Components.h"
 #include "sim/model/Frame.h"
 
-namespace Sim::SubObjects {
+namespace Sim {
 
 namespace {
 
-std::atomic<CreateHook> gHook{nullptr};
+std::atomic<SubObjectCreateHook> gHook{nullptr};
 
 SubObject* StandIn(Frame& f, lockstep::EntityRef source, std::span<const SkillAction> actions, Sim::SubObjectType type,
                    lockstep::FPVector2 position, lockstep::FP, lockstep::FP rotation) {
@@ -37,12 +37,12 @@ SubObject* StandIn(Frame& f, lockstep::EntityRef source, std::span<const SkillAc
 
 }  // namespace
 
-SubObject* Create(Frame& f, lockstep::EntityRef source, std::span<const SkillAction> actions, Sim::SubObjectType type,
-                  lockstep::FPVector2 position, lockstep::FP size, lockstep::FP rotation) {
-    const CreateHook hook = gHook.load();
+SubObject* CreateSubObject(Frame& f, lockstep::EntityRef source, std::span<const SkillAction> actions, Sim::SubObjectType type,
+                           lockstep::FPVector2 position, lockstep::FP size, lockstep::FP rotation) {
+    const SubObjectCreateHook hook = gHook.load();
     return (hook ? hook : &StandIn)(f, source, actions, type, position, size, rotation);
 }
 
-void SetCreateHook(CreateHook hook) { gHook.store(hook); }
+void SetSubObjectCreateHook(SubObjectCreateHook hook) { gHook.store(hook); }
 
-}  // namespace Sim::SubObjects
+}  // namespace Sim

@@ -21,6 +21,7 @@ namespace Sim {
 class Frame;
 struct Character;
 struct Player;
+struct MovementProcess;
 
 namespace Pilots {
 
@@ -31,10 +32,10 @@ public:
     Base& operator=(const Base&) = delete;
     virtual ~Base() = default;
 
+    // The hooks in their calling slots; character and player are the unit's own components
+    // unless a comment says otherwise. Every default but OnSkillAffected does nothing.
     virtual void Initialize(Frame&, Character&, Player&) const {}
     virtual void OnUpdate(Frame&, Character&, Player&) const {}
-    virtual void OnSkillFired(Frame&, Character&, Player&, Sim::FireState) const {}
-    virtual void OnAiming(Frame&, Character&, Player&, Sim::AimingEventType, Sim::FireState) const {}
     virtual void OnHealed(Frame&, Character&, Player&, Sim::HealCause) const {}
     // Attacker side; may change the record.
     virtual void OnHit(Frame&, Character&, Player&, DamageInfo&) const {}
@@ -48,17 +49,24 @@ public:
     virtual void OnKilledAllyTeam(Frame&, Character&, Player&, lockstep::EntityRef, lockstep::EntityRef, Sim::SkillType, bool) const {}
     // Victim side; setting cancel keeps the victim alive and stops the death.
     virtual void OnDead(Frame&, Character&, Player&, lockstep::EntityRef, Sim::SkillType, bool&) const {}
-    // Source side of a skill action; may change the value.
-    virtual void OnSkillAffected(Frame&, Character&, Player&, lockstep::EntityRef, SkillAction, lockstep::FP&) const {}
+    virtual void OnSkillFired(Frame&, Character&, Player&, Sim::FireState) const {}
+    // Source side of a skill action reaching target; may change the value. The default raises
+    // PlayerHitSuccessEvent with the character's entity when target is another entity (for an
+    // action of skill 11402 only when it is an Attack).
+    virtual void OnSkillAffected(Frame& f, Character& character, Player& player, lockstep::EntityRef target, SkillAction action,
+                                 lockstep::FP& value) const;
+    virtual void OnAiming(Frame&, Character&, Player&, Sim::AimingEventType, Sim::FireState) const {}
+    // A forced move of the player entity: every tick of it, and once when it ends.
+    virtual void OnMoveToTarget(Frame&, MovementProcess&) const {}
+    virtual void OnArriveAtTarget(Frame&, MovementProcess&) const {}
+
+    // The full length (CooldownTime) of the PilotPassive slot of the entity's Sim::Player; 0 for
+    // an entity without one.
+    lockstep::FP GetPassiveCooldown(Frame& f, lockstep::EntityRef entity) const;
 };
 
 // The behaviour of type, or the neutral base.
 const Base& Get(Sim::PilotType type);
-
-// The Hook pilot's second skill waits this long (raw 52424, 0.8 s).
-namespace Hook {
-inline constexpr lockstep::FP WDelayTime = lockstep::FP::FromRaw(52424);
-}  // namespace Hook
 
 }  // namespace Pilots
 
@@ -71,28 +79,31 @@ public:
     Base& operator=(const Base&) = delete;
     virtual ~Base() = default;
 
+    // The hooks in their calling slots; every default does nothing.
     virtual void OnUpdate(Frame&, Character&, Player&) const {}
-    virtual void OnSkillFired(Frame&, Character&, Player&, Sim::FireState) const {}
-    virtual void OnAiming(Frame&, Character&, Player&, Sim::AimingEventType, Sim::FireState) const {}
     virtual void OnHit(Frame&, Character&, Player&, DamageInfo&) const {}
     virtual void OnBeforeDamaged(Frame&, Character&, Player&, DamageInfo&) const {}
     // Victim side; no amount.
     virtual void OnDamaged(Frame&, Character&, Player&) const {}
     virtual void OnKilled(Frame&, Character&, Player&, lockstep::EntityRef, Sim::SkillType, bool) const {}
     virtual void OnDead(Frame&, Character&, Player&, lockstep::EntityRef, Sim::SkillType, bool&) const {}
+    virtual void OnSkillFired(Frame&, Character&, Player&, Sim::FireState) const {}
     virtual void OnSkillAffected(Frame&, Character&, Player&, lockstep::EntityRef, SkillAction, lockstep::FP&) const {}
+    virtual void OnAiming(Frame&, Character&, Player&, Sim::AimingEventType, Sim::FireState) const {}
+
+    // The full length (CooldownTime) of the RobotPassive slot of the entity's Sim::Player; 0 for
+    // an entity without one.
+    lockstep::FP GetPassiveCooldown(Frame& f, lockstep::EntityRef entity) const;
 };
 
 // The behaviour of type, or the neutral base (a type without a behaviour never fails a tick).
 const Base& Get(Sim::RobotType type);
 
-// The Guardian robot's reaction to its player's shield being used up. The robot behaviours of
-// the ability library put theirs in at start-up; until then it does nothing.
-namespace Guardian {
+// The Guardian robot's reaction to its player's shield being used up (the ability library's
+// Sim::Robots::Guardian::OnShieldBreaked, put in at start-up); until then it does nothing.
 using ShieldBreakedHook = void (*)(Frame& f, Character& character);
-void OnShieldBreaked(Frame& f, Character& character);
-void SetShieldBreakedHook(ShieldBreakedHook hook);
-}  // namespace Guardian
+void OnGuardianShieldBreaked(Frame& f, Character& character);
+void SetGuardianShieldBreakedHook(ShieldBreakedHook hook);
 
 }  // namespace Robots
 

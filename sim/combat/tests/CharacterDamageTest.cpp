@@ -132,10 +132,10 @@ struct DamageMatch : combattest::Match {
         frame->Global()->GameState = Sim::GameState::Playing;
         frame->SetVerified(true);
         gShieldBreaks = 0;
-        Sim::Robots::Guardian::SetShieldBreakedHook([](Sim::Frame&, Sim::Character&) { ++gShieldBreaks; });
+        Sim::Robots::SetGuardianShieldBreakedHook([](Sim::Frame&, Sim::Character&) { ++gShieldBreaks; });
     }
     ~DamageMatch() {
-        Sim::Robots::Guardian::SetShieldBreakedHook(nullptr);
+        Sim::Robots::SetGuardianShieldBreakedHook(nullptr);
         Tables::Clear();
     }
 

@@ -549,7 +549,9 @@ TEST_F(SkillSlot, AvailabilityWithAndWithoutAScript) {
         {"a timed stun with time left", 9100, 1, false, {{BT::Stun, 100}}, false},
         {"an expired stun", 9100, 1, false, {{BT::Stun, 0}}, true},
         {"a root does not forbid skills", 9100, 1, false, {{BT::Root, {}}, {BT::MoveSpeedDown, {}}}, true},
-        {"a petrification does not either", 9100, 1, false, {{BT::Petrification, {}}}, true},
+        {"a petrification forbids skills", 9100, 1, false, {{BT::Petrification, {}}}, false},
+        {"so does a freeze", 9100, 1, false, {{BT::Frozen, {}}}, false},
+        {"a skill state allows only its own skill", 9100, 1, false, {{BT::FrankSkill2_State, {}}}, false},
         {"the under-water row does not lift a silence", 9100, 2, true, {{BT::Silence, {}}}, false},
         {"a vetoing script", 9200, 1, false, {}, false},
     };

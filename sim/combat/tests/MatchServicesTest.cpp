@@ -178,7 +178,6 @@ TEST(PilotRobotBehaviours, UnregisteredTypesGetTheNeutralBase) {
     EXPECT_EQ(&Sim::Pilots::Get(Sim::PilotType::Frank), &Sim::Pilots::Get(static_cast<Sim::PilotType>(-5)));
     EXPECT_EQ(dynamic_cast<const Pilot101*>(&Sim::Pilots::Get(Sim::PilotType::Frank)), nullptr);
     EXPECT_EQ(&Sim::Robots::Get(static_cast<Sim::RobotType>(201)), &Sim::Robots::Get(static_cast<Sim::RobotType>(999)));
-    EXPECT_EQ(Sim::Pilots::Hook::WDelayTime.RawValue, 52424);
 }
 
 TEST(SubObjects, TheStandInNumbersAndPlacesTheSubObject) {
@@ -187,7 +186,7 @@ TEST(SubObjects, TheStandInNumbersAndPlacesTheSubObject) {
     Sim::SkillAction actions[4];
     for (int i = 0; i < 4; ++i) actions[i].SkillID = 10 + i;
     m.f().Global()->IncrementSubObjectId = 6;
-    Sim::SubObject* sub = Sim::SubObjects::Create(m.f(), source, actions, static_cast<Sim::SubObjectType>(3), combattest::V(2, 5), FP(1), FP(2));
+    Sim::SubObject* sub = Sim::CreateSubObject(m.f(), source, actions, static_cast<Sim::SubObjectType>(3), combattest::V(2, 5), FP(1), FP(2));
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->Id, 7);
     EXPECT_EQ(m.f().Global()->IncrementSubObjectId, 7);
@@ -197,7 +196,7 @@ TEST(SubObjects, TheStandInNumbersAndPlacesTheSubObject) {
     const auto* t = m.f().TryGet<lockstep::Transform2D>(sub->EntityRef);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->Position, combattest::V(2, 5));
-    EXPECT_EQ(Sim::SubObjects::Create(m.f(), source, {}, static_cast<Sim::SubObjectType>(3), combattest::V(0, 0), FP(0), FP(0))->Id, 8);
+    EXPECT_EQ(Sim::CreateSubObject(m.f(), source, {}, static_cast<Sim::SubObjectType>(3), combattest::V(0, 0), FP(0), FP(0))->Id, 8);
 }
 
 }  // namespace

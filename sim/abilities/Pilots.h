@@ -1,0 +1,89 @@
+#pragma once
+// The pilot behaviours: one class per pilot type (101-130), each derived from the data model's
+// Sim::Pilots::Base and registered under its type in the explicit table of Pilots.cpp. A class
+// without hooks of its own behaves as the neutral base; its unit's rules fill it in. Tuning
+// values are static fields of the class, set once.
+#include "platform/lockstep/FP.h"
+#include "sim/model/PilotRobotBehaviours.h"
+
+namespace Sim::Pilots {
+
+// 101
+class Medusa : public Base {};
+// 102
+class Frank : public Base {};
+// 103
+class Zazivurov : public Base {
+public:
+    // Tuning of the cluster (sub-object 10) and trap (sub-object 11) blasts.
+    static constexpr lockstep::FP ClusterBombRange = lockstep::FP::FromRaw(117954);  // about 1.7998
+    static constexpr lockstep::FP ClusterBombSetupTime = lockstep::FP::FromRaw(39318);  // about 0.5999 s
+    static constexpr lockstep::FP ClusterBombActiveTime = lockstep::FP::FromRaw(13107);  // about 0.2 s
+    static constexpr lockstep::FP TrapBombRange = lockstep::FP::FromRaw(117954);  // about 1.7998
+    static constexpr lockstep::FP TrapSetupTime = lockstep::FP::FromRaw(19659);  // about 0.2999 s
+    static constexpr lockstep::FP TrapActiveTime = lockstep::FP::FromRaw(13107);  // about 0.2 s
+    static constexpr lockstep::FP TrapLifeTime = lockstep::FP::FromRaw(65536000);  // 1000 s, the LifeTime of both blasts
+};
+// 104
+class Vampire : public Base {};
+// 105
+class Werewolf : public Base {};
+// 106
+class Succubus : public Base {};
+// 107
+class Hook : public Base {
+public:
+    // The second skill waits this long (raw 52424, 0.8 s).
+    static constexpr lockstep::FP WDelayTime = lockstep::FP::FromRaw(52424);
+};
+// 108
+class Mummy : public Base {};
+// 109
+class Seth : public Base {};
+// 110
+class Minotaur : public Base {};
+// 111
+class Reaper : public Base {};
+// 112
+class Gangsi : public Base {};
+// 113
+class Mafia : public Base {};
+// 114
+class Witch : public Base {};
+// 115
+class Kumiho : public Base {};
+// 116
+class Saja : public Base {};
+// 117
+class Ninja : public Base {};
+// 118
+class Kunoichi : public Base {};
+// 119
+class Humanoid : public Base {};
+// 120
+class Dragonian : public Base {};
+// 121
+class RockStar : public Base {};
+// 122
+class SnowQueen : public Base {};
+// 123
+class Siren : public Base {};
+// 124
+class Dryad : public Base {};
+// 125
+class DarkElf : public Base {};
+// 126
+class MadDoc : public Base {};
+// 127
+class Goth : public Base {};
+// 128
+class Dokkaebi : public Base {};
+// 129
+class BlackKnight : public Base {};
+// 130
+class Radozozi : public Base {};
+
+// Links the table's object file (see RegisterAbilities).
+void AnchorPilots();
+
+}  // namespace Sim::Pilots

@@ -1,0 +1,42 @@
+#pragma once
+// The robot behaviours: one class per robot type (201-209 and 211; there is no 210), each
+// derived from the data model's Sim::Robots::Base and registered under its type in the explicit
+// table of Robots.cpp. A class without hooks of its own behaves as the neutral base.
+#include "sim/model/PilotRobotBehaviours.h"
+
+namespace Sim::Robots {
+
+// 201
+class RapidFire : public Base {};
+// 202
+class Cannoneer : public Base {};
+// 203
+class Guardian : public Base {
+public:
+    // The combat rules call this when the player's shield is used up (through the data model's
+    // shield-breaked hook, which RegisterAbilities sets). Nothing yet.
+    static void OnShieldBreaked(Frame& f, Character& character);
+};
+// 204
+class Speedster : public Base {
+public:
+    // The combat rules call this after the player picked up an item. Nothing yet.
+    static void OnGetItem(Frame& f, Character& character);
+};
+// 205
+class Marine : public Base {};
+// 206
+class Sharpshooter : public Base {};
+// 207
+class Defender : public Base {};
+// 208
+class Stealth : public Base {};
+// 209
+class Medic : public Base {};
+// 211
+class J3FF : public Base {};
+
+// Links the table's object file (see RegisterAbilities).
+void AnchorRobots();
+
+}  // namespace Sim::Robots
