@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "sim/combat/BuffBehaviours.h"
 #include "sim/combat/BuffEntryRef.h"
 #include "sim/combat/CharacterBuffOps.h"
 #include "sim/combat/CharacterOps.h"
@@ -314,7 +315,12 @@ void ChangeBuff(Frame& f, CharacterBuff& buff, BT type, std::int32_t effectType,
 
 // ---- the data model's hooks ----
 
-void RegisterCombatHooks() { CharacterSystem::SetEndBuffsHook(&RemoveAllBuffs); }
+void RegisterCombatHooks() {
+    CharacterSystem::SetEndBuffsHook(&RemoveAllBuffs);
+    // The shared buff behaviours register themselves in objects nothing else refers to; this
+    // keeps them in every program that links these operations.
+    LinkBuffBehaviours();
+}
 
 namespace {
 // Before main: every program that links the buff operations has the hooks in place.
