@@ -388,6 +388,22 @@ TEST(BuffBehaviours, BeginnerModeAgainstTheTrainHeadAndInvincibleKeepsTheBonus) 
     EXPECT_EQ(d.GetCalculatedValue(), 5);
 }
 
+// Without the configuration keys the beginner rates read 0 (one error line each): the hit
+// passes unchanged instead of throwing in the tick.
+TEST(BuffBehaviours, BeginnerModeWithoutItsKeysChangesNothing) {
+    BuffMatch m;
+    rk::tables::TableSlot<ConfigTable>::value = std::make_shared<const ConfigTable>(std::vector<ConfigTableRow>{});
+    const EntityRef victim = m.Spawn(1, 1000);
+    const EntityRef attacker = m.Spawn(2, 1000);
+    m.Add(victim, BT::BeginnerMode, victim, NullableFP(), FP::Zero);
+    m.Add(attacker, BT::BeginnerMode, attacker, NullableFP(), FP::Zero);
+    m.Hit(victim, attacker, 100);
+    EXPECT_EQ(m.H(victim).Current, 900);
+    m.frame->Global()->TrainHead = attacker;
+    m.Hit(victim, attacker, 100);
+    EXPECT_EQ(m.H(victim).Current, 900);  // the train head's configured amount reads 0
+}
+
 TEST(BuffBehaviours, StoneLowHealthBonusAndDistanceReductions) {
     {
         BuffMatch m;
