@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "sim/combat/BuffBehaviours.h"
 #include "sim/combat/BuffEntryRef.h"
 #include "sim/combat/CharacterBuffOps.h"
 #include "sim/combat/CharacterOps.h"
@@ -318,6 +319,9 @@ void ChangeBuff(Frame& f, CharacterBuff& buff, BT type, std::int32_t effectType,
 void RegisterCombatHooks() {
     CharacterSystem::SetEndBuffsHook(&RemoveAllBuffs);
     RegisterSightHooks();
+    // The shared buff behaviours register themselves in objects nothing else refers to; this
+    // keeps them in every program that links these operations.
+    LinkBuffBehaviours();
 }
 
 namespace {

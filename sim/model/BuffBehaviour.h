@@ -4,9 +4,10 @@
 // SubTime, FPSubValue) are the behaviour's state, so a behaviour holds nothing of its own.
 //
 // Behaviour classes register themselves where they are defined, at namespace scope of their
-// .cpp file:
+// .cpp file, under the number their name carries or an explicit one:
 //     class Buff2000101 : public Buff { ... };
-//     RK_REGISTER_BUFF(Buff2000101, 2000101);
+//     RK_REGISTER_BEHAVIOUR(::Sim::Buff, Buff2000101);   // key 2000101
+//     RK_REGISTER_BUFF(SomeProbe, 2000101);              // the same, by number
 // The registry is built from the registrations the first time Buff::Get runs and never changes
 // afterwards; two registrations under one number stop the program at start-up (two behaviours
 // for one number is a mistake in the behaviour code). A type without a registered
@@ -21,6 +22,8 @@
 #include "sim/model/BehaviourRegistry.h"
 #include "sim/model/DamageInfo.h"
 
+struct SkillTableRow;  // tables/SkillTables.h
+
 namespace Sim {
 
 class Frame;
@@ -32,6 +35,9 @@ class Buff {
 public:
     virtual ~Buff() = default;
 
+    // Every tick, for every enabled entry (valid or not), last to first, by the character
+    // system. The base does nothing.
+    virtual void OnUpdate(Frame& f, CharacterBuff& buff, Character& character) const;
     // An entry is being removed: by a hooked removal (RemoveBuff with a source, RemoveAllBuffs),
     // by cleansing, or when the character system collects it. cancel is false on entry; a
     // behaviour that sets it keeps its entry. The base does nothing.
@@ -40,6 +46,11 @@ public:
     // entry whose type has a Buff table row. The base does nothing.
     virtual void OnChangedBattleState(Frame& f, CharacterBuff& buff, Character& character, Player& player,
                                       Sim::PlayerBattleState previous, Sim::PlayerBattleState next) const;
+    // The owner's player fires a skill (row: its Skill table row, null when missing), for every
+    // entry (valid or not), after the pilot and robot hooks and before the skill starts. The base
+    // does nothing.
+    virtual void OnSkillFired(Frame& f, CharacterBuff& buff, Character& character, const ::SkillTableRow* row,
+                              Sim::FireState fireState) const;
 
     // The damage rules: a valid entry of the victim, then of the attacker, may change the record.
     // The base does nothing.

@@ -77,7 +77,7 @@ public:
         Sim::Cleanse(f, character);
     }
 };
-RK_REGISTER_BUFF(CleansingBuff, BT::PlayerSearch);
+RK_REGISTER_BUFF(CleansingBuff, BT::CameraViewScale);
 
 // A skill script that logs how its skill ends ("cancel <cause>", "exit").
 constexpr std::int32_t kScriptedSkill = 9905;
@@ -454,24 +454,24 @@ TEST_F(BuffOps, HookThatCleansTakesNoOtherEntryForItsOwn) {
     Add(BT::Stun, a);     // 0: cleansable, goes in the hook's cleanse
     Add(BT::Root, b);     // 1: cleansable, from another source
     Add(BT::Silence, a);  // 2: not cleansable
-    Add(BT::PlayerSearch, a);  // 3: its hook cleanses
+    Add(BT::CameraViewScale, a);  // 3: its hook cleanses
     Sim::RemoveBuff(f(), C(), a, 1);
-    // PlayerSearch's hook cleanses Root and Stun (their hooks run inside it); the PlayerSearch
+    // CameraViewScale's hook cleanses Root and Stun (their hooks run inside it); the CameraViewScale
     // entry, now at 1, is the one marked, then the scan goes on with Silence. No hook runs twice.
-    EXPECT_EQ(gHooks, (std::vector<HookCall>{{BT::PlayerSearch, a, 1}, {BT::Root, b, 1}, {BT::Stun, a, 1}, {BT::Silence, a, 1}}));
+    EXPECT_EQ(gHooks, (std::vector<HookCall>{{BT::CameraViewScale, a, 1}, {BT::Root, b, 1}, {BT::Stun, a, 1}, {BT::Silence, a, 1}}));
     ASSERT_EQ(Buffs().Count(), 2);
     EXPECT_EQ(At(0).Type, BT::Silence);
-    EXPECT_EQ(At(1).Type, BT::PlayerSearch);
+    EXPECT_EQ(At(1).Type, BT::CameraViewScale);
     EXPECT_FALSE(At(0).IsValid());
     EXPECT_FALSE(At(1).IsValid());
 
     gHooks.clear();
     Add(BT::Stun, a);
-    Add(BT::PlayerSearch, a);
+    Add(BT::CameraViewScale, a);
     Add(BT::Root, a);
-    Sim::RemoveAllBuffs(f(), C());  // Root, then PlayerSearch (cleansing Stun), then the two marked entries
+    Sim::RemoveAllBuffs(f(), C());  // Root, then CameraViewScale (cleansing Stun), then the two marked entries
     EXPECT_EQ(gHooks, (std::vector<HookCall>{
-                          {BT::Root, a, 1}, {BT::PlayerSearch, a, 1}, {BT::Stun, a, 1}, {BT::PlayerSearch, a, 1}, {BT::Silence, a, 1}}));
+                          {BT::Root, a, 1}, {BT::CameraViewScale, a, 1}, {BT::Stun, a, 1}, {BT::CameraViewScale, a, 1}, {BT::Silence, a, 1}}));
     for (const auto& entry : Buffs()) EXPECT_FALSE(entry.IsValid());
     EXPECT_EQ(EffectCount(), 0);
 }
@@ -796,11 +796,11 @@ TEST(BuffBehaviours, LookUpByTypeNumber) {
     EXPECT_NE(Sim::Buff::Get(BT::Stun), nullptr);
     EXPECT_EQ(Sim::Buff::Get(BT::Stun), Sim::Buff::Get(151));  // one shared instance per type
     EXPECT_NE(Sim::Buff::Get(BT::Stun), Sim::Buff::Get(BT::Root));
-    EXPECT_EQ(Sim::Buff::Get(BT::Sneak), nullptr);  // no class: no behaviour
+    EXPECT_EQ(Sim::Buff::Get(BT::MoveSpeedDown), nullptr);  // no class: no behaviour
     EXPECT_EQ(Sim::Buff::Get(-1), nullptr);
     // After the first look-up the registry is fixed.
-    EXPECT_FALSE(Sim::Utilities::BehaviourTable<Sim::Buff>::AddKey(157, "RecordingBuff", +[]() -> std::unique_ptr<Sim::Buff> { return std::make_unique<RecordingBuff>(); }));
-    EXPECT_EQ(Sim::Buff::Get(BT::Sneak), nullptr);
+    EXPECT_FALSE(Sim::Utilities::BehaviourTable<Sim::Buff>::AddKey(104, "RecordingBuff", +[]() -> std::unique_ptr<Sim::Buff> { return std::make_unique<RecordingBuff>(); }));
+    EXPECT_EQ(Sim::Buff::Get(BT::MoveSpeedDown), nullptr);
 }
 
 }  // namespace
