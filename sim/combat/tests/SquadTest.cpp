@@ -180,3 +180,25 @@ TEST(Squad, TheGaugeStaysWithinItsBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Squad, KnockdownHitPointsGrowWithThePilotLevelAndSaturate) {
+    struct Case {
+        std::int16_t Level;
+        std::int32_t HitPoints;
+    };
+    // KHP_Default 100, KHP_Lv 0.5.
+    for (const Case c : {Case{0, 100}, Case{1, 100}, Case{2, 150}, Case{3, 225}, Case{32767, 2147483647}}) {
+        SCOPED_TRACE(c.Level);
+        MatchHarness m(Squad(2));
+        ASSERT_TRUE(m.Tick());
+        m.Player(0)->PilotLevel = c.Level;
+        Hit(m, 0, 2, 5000);
+        for (int t = 0; t < 31; ++t) ASSERT_TRUE(m.Tick());
+        ASSERT_EQ(m.Player(0)->BattleData.State, State::Knockdown);
+        EXPECT_EQ(m.Health(0)->Current, c.HitPoints);
+    }
+}
+
+}  // namespace
