@@ -164,3 +164,9 @@ void OnKilled(Frame& f, Player& player) {
 }
 
 }  // namespace Sim
+
+namespace Sim {
+
+bool HasPlayerRef(const Player& player) { return player.PlayerRef.Value >= 0 && player.PlayerRef.Value < Input::MAX_COUNT; }
+
+}  // namespace Sim

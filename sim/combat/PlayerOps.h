@@ -43,3 +43,13 @@ void OnShieldChange(Frame& f, Player& player, lockstep::EntityRef source, std::i
 void OnKilled(Frame& f, Player& player);
 
 }  // namespace Sim
+
+namespace Sim {
+
+// A player bound to no connected slot: PlayerRef until the player's data arrive (the player
+// system creates players with it; slot 0 is a real slot, so the zero value cannot say "none").
+inline constexpr lockstep::PlayerRef kNoPlayerRef{-1};
+// Whether the player is bound to an input slot (0 .. Input::MAX_COUNT - 1).
+bool HasPlayerRef(const Player& player);
+
+}  // namespace Sim

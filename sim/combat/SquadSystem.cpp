@@ -1,0 +1,215 @@
+// The squad rules: knockdown and revive (SquadSystem.h).
+#include "sim/combat/SquadSystem.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "platform/lockstep/Physics2D.h"
+#include "sim/combat/CharacterBuffs.h"
+#include "sim/combat/CharacterDamage.h"
+#include "sim/combat/CharacterOps.h"
+#include "sim/combat/Configs.h"
+#include "sim/combat/EffectUtilities.h"
+#include "sim/combat/PlayerOps.h"
+#include "sim/model/Consts.h"
+#include "sim/model/Frame.h"
+#include "sim/model/SimAssets.h"
+#include "tables/Tables.h"
+#include "tables/UnitTables.h"
+
+namespace Sim {
+
+using lockstep::EntityRef;
+using lockstep::FP;
+using lockstep::FPVector2;
+using lockstep::HeapList;
+using BT = Sim::CharacterBuffType;
+using State = Sim::PlayerBattleState;
+
+namespace {
+
+constexpr std::int32_t kAppearBegin = 151;     // Common_Appear01_Begin
+constexpr std::int32_t kKnockdownBegin = 235;  // Common_Knockdown_Begin
+constexpr const char* kKnockdownSound = "Game/sfx_knockdown_1";
+
+// The knockdown hit points of the player: floor(KHP_Default x (1 + KHP_Lv)^(PilotLevel - 1)),
+// the growth multiplied in 128 bits and truncated to fixed point at each step; the walk stops
+// once the growth is 0 or the result has passed the 32-bit range (then saturated), so a damaged
+// level neither wraps nor takes long. Results that fit are those of the plain walk.
+std::int32_t KnockdownHitPoint(const Player& player) {
+    const FP d = Configs::Get("KHP_Default");
+    const FP g = Configs::Get("KHP_Lv");
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    if (player.PilotLevel <= 1) return static_cast<std::int32_t>(d.RawValue >> 16);
+    const std::int64_t growth = (FP::One + g).RawValue;
+    lockstep::Int128 m = FP::One.RawValue;
+    for (std::int32_t i = 1; i < player.PilotLevel; ++i) {
+        m = (m * growth) >> 16;
+        if (m == 0) return 0;
+        const lockstep::Int128 hp = (static_cast<lockstep::Int128>(d.RawValue) * m) >> 32;
+        if (hp > kMax) return static_cast<std::int32_t>(kMax);
+        if (hp < -kMax - 1) return static_cast<std::int32_t>(-kMax - 1);
+    }
+    return static_cast<std::int32_t>((static_cast<lockstep::Int128>(d.RawValue) * m) >> 32);
+}
+
+// The player's forced death: battle state Dead directly (no signals), hit points 0, then the
+// damage rules with no source and 0 so that the death steps run.
+void ForceDeadNow(Frame& f, Player& player) {
+    Character* character = f.TryGet<Character>(player.EntityRef);
+    Health* health = f.TryGet<Health>(player.EntityRef);
+    if (!character || !health) return;
+    player.BattleData.State = State::Dead;
+    health->Current = 0;
+    OnDamaged(f, *character, EntityRef::None, 0, Sim::SkillType::Unknown);
+}
+
+}  // namespace
+
+void SquadSystem::Update(lockstep::Frame& frame) {
+    auto& f = static_cast<Frame&>(frame);
+    f.Filter<Character, Player>().Each([&](EntityRef e, Character* character, Player* player) { UpdateEntity(f, e, *character, *player); });
+}
+
+void SquadSystem::UpdateEntity(Frame& f, EntityRef e, Character& characterIn, Player& playerIn) {
+    const FP dt = f.DeltaTime();
+    Character* character = &characterIn;
+    Player* player = &playerIn;
+    const auto retake = [&] {
+        character = f.TryGet<Character>(e);
+        player = f.TryGet<Player>(e);
+        return character && player;
+    };
+
+    // 1. Nobody of the team stands: the whole team falls.
+    if (!character->IsDead && !CanBattleAllTeamMembers(f, *player, true)) {
+        ForceDeadNow(f, *player);
+        if (!retake()) return;
+    }
+
+    // 2. By state.
+    switch (player->BattleData.State) {
+        case State::Knockdown: {
+            character->MoveSpeed = Consts::KnockdownMoveSpeed;
+            character->LootingLock = true;
+            character->HealKitLock = true;
+            bool success = false;
+            if (!IsResurrecting(f, *character, *player, player->BattleData, success)) {
+                UpdateKnockdownHP(f, *character, *player, player->BattleData);
+            } else if (success) {
+                EnterBattleState(f, *player, State::Normal);
+            }
+            if (!retake()) return;
+            break;
+        }
+        case State::PreKnockdown:
+            character->LootingLock = true;
+            character->HealKitLock = true;
+            break;
+        default: break;
+    }
+
+    // 3. The state's time.
+    BattleData& data = player->BattleData;
+    if (data.StateTime.HasValue()) {
+        data.StateTime.Value -= dt;
+        if (data.StateTime.Value.RawValue <= 0) {
+            data.StateTime.Clear();
+            OnBattleStateTimeOut(f, *player, data);
+        }
+    }
+}
+
+bool SquadSystem::IsResurrecting(Frame& f, const Character& character, Player& player, BattleData& battleData, bool& success) {
+    (void)player;
+    const FP dt = f.DeltaTime();
+    Sim::Team* team = nullptr;
+    if (!TryGetTeam(f, character, team)) {
+        battleData.ResurrectionValue = lockstep::FPMath::Clamp(battleData.ResurrectionValue, FP::Zero, FP(100));
+        success = battleData.ResurrectionValue >= FP(100);
+        return false;
+    }
+    bool reviving = false;
+    const lockstep::Transform2D* own = std::as_const(f).TryGet<lockstep::Transform2D>(character.EntityRef);
+    HeapList<EntityRef> members;
+    if (own && f.TryResolveList(team->EntitiesPtr, members)) {
+        const FPVector2 p = own->Position;
+        for (std::int32_t i = 0; i < members.Count(); ++i) {
+            const EntityRef m = members[i];
+            if (m == character.EntityRef) continue;
+            if (const Player* other = std::as_const(f).TryGet<Player>(m); other && other->BattleData.State != State::Normal) continue;
+            const lockstep::Transform2D* t = std::as_const(f).TryGet<lockstep::Transform2D>(m);
+            if (!t) continue;
+            if (FPVector2::Distance(t->Position, p) < kReviveDistance) {
+                reviving = true;
+                break;
+            }
+        }
+    }
+    if (reviving)
+        battleData.ResurrectionValue += dt * Consts::ResurrectionIncreaseValuePerSec;
+    else
+        battleData.ResurrectionValue -= dt * Consts::ResurrectionDecreaseValuePerSec;
+    battleData.ResurrectionValue = lockstep::FPMath::Clamp(battleData.ResurrectionValue, FP::Zero, FP(100));
+    success = battleData.ResurrectionValue >= FP(100);
+    return reviving;
+}
+
+void SquadSystem::UpdateKnockdownHP(Frame& f, Character& character, Player& player, BattleData& battleData) {
+    const std::int32_t k = KnockdownHitPoint(player);
+    battleData.SubTime += f.DeltaTime();
+    if (battleData.SubTime < FP::One) return;
+    battleData.SubTime = FP::Zero;  // the excess is dropped
+    const FP damage = lockstep::FPMath::Ceil(Configs::Get("KHP_Damage") * FP(k));
+    OnDamaged(f, character, EntityRef::None, damage.AsInt(), Sim::SkillType::Unknown);
+}
+
+void SquadSystem::OnBattleStateTimeOut(Frame& f, Player& player, BattleData& battleData) {
+    if (battleData.State == State::PreKnockdown) EnterBattleState(f, player, State::Knockdown);
+}
+
+void SquadSystem::OnEnterBattleState(Frame& f, EntityRef entity, State state, Character* character, Player* player) {
+    if (!character || !player) return;
+    switch (player->BattleData.State) {
+        case State::Normal: {
+            SetBuffsOnBattleState(f, *character, state);
+            Utilities::CreateEffect(f, kAppearBegin, entity, {}, FP::Zero, FP::Zero, entity, false, true);
+            if (Health* health = f.TryGet<Health>(entity)) health->Current = lockstep::FPMath::RoundToInt(FP(health->Max) * Configs::Get("KHP_ReviveHP"));
+            return;
+        }
+        case State::PreKnockdown: {
+            SetBuffsOnBattleState(f, *character, state);
+            Utilities::CreateEffect(f, kKnockdownBegin, entity, {}, FP::Zero, FP::Zero, EntityRef::None, false, true);
+            const lockstep::Transform2D* t = std::as_const(f).TryGet<lockstep::Transform2D>(entity);
+            f.Events().PositionSoundEvent(kKnockdownSound, t ? NullableFPVector2(t->Position) : NullableFPVector2());
+            if (!(character = f.TryGet<Character>(entity))) return;
+            if (!IsBuffExists(f, *character, BT::Invincible)) AddBuff(f, *character, BT::Invincible, entity, NullableFP(), FP::Zero, -1, 0, 0);
+            if (!(character = f.TryGet<Character>(entity))) return;
+            CharacterBuff* held = nullptr;
+            if (!TryGetBuff(f, *character, BT::CanNotSkill, entity, -1, held))
+                AddBuff(f, *character, BT::CanNotSkill, entity, NullableFP(), FP::Zero, -1, 0, 0);
+            return;
+        }
+        default:
+            if (state == State::Knockdown) {
+                RemoveBuff(f, *character, BT::Invincible, entity);
+                if (!f.Has<Player>(entity)) return;
+                if (Health* health = f.TryGet<Health>(entity)) health->Current = KnockdownHitPoint(*f.Get<Player>(entity));
+            }
+            return;
+    }
+}
+
+void SquadSystem::OnExitBattleState(Frame& f, EntityRef entity, State state, Character* character, Player* player) {
+    if (state != State::Knockdown || !character || !player) return;
+    player->BattleData.ResurrectionValue = FP::Zero;
+    player->BattleData.SubTime = FP::Zero;
+    const auto& robots = Tables::Robot();
+    if (const ::RobotTableRow* row = robots ? (*robots)[static_cast<std::int32_t>(player->RobotType)] : nullptr)
+        character->MoveSpeed = RealExtension::ToFP(row->MoveSpeed);
+    character->LootingLock = false;
+    character->HealKitLock = false;
+    RemoveBuff(f, *character, BT::CanNotSkill, entity, -1);
+}
+
+}  // namespace Sim
