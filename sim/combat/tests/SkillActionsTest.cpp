@@ -30,6 +30,7 @@ using lockstep::FPVector2;
 using BT = Sim::CharacterBuffType;
 using ET = Sim::SkillEventType;
 using Sim::NullableFP;
+using Sim::NullableFPVector2;
 
 FP Raw(std::int64_t r) { return FP::FromRaw(r); }
 Real R(std::int64_t raw) {
@@ -316,6 +317,43 @@ TEST(SkillActions, EachEventTypeActsOnTheTargetOrTheSource) {
         if (c.Before) c.Before(m, target, source);
         m.Process(target, source, c.Actions);
         c.Check(m, target, source);
+    }
+}
+
+TEST(SkillActions, TheTickingStacksFirstHitDropsAShieldNearAFightingSource) {
+    struct Case {
+        const char* Name;
+        bool TargetIsPlayer;
+        Sim::PlayerBattleState SourceState;
+        std::size_t Sounds;
+    };
+    const Case cases[] = {
+        {"a player hit by a fighting source", true, Sim::PlayerBattleState::Normal, 1},
+        {"a target that is no player", false, Sim::PlayerBattleState::Normal, 0},
+        {"a knocked-down source", true, Sim::PlayerBattleState::Knockdown, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ActionMatch m;
+        const EntityRef source = m.Spawn(1, 100, 1000, 0, Sim::CharacterType::Normal, combattest::V(2, 0));
+        m.P(source).BattleData.State = c.SourceState;
+        const EntityRef target = m.Spawn(2, 600, 1000, c.TargetIsPlayer ? 1 : -1);
+        const auto rng = m.f().Global()->RngSession;
+        m.f().TakeEvents();
+        const auto hit = Act(ET::HookSkill2_TicktockStack, FP(1), NullableFP(FP(4)));
+        m.Process(target, source, {hit, hit, hit});
+        std::vector<Sim::EventPositionSoundEvent> sounds;
+        for (auto& ev : m.f().TakeEvents())
+            if (ev->Id == Sim::EventPositionSoundEvent::ID) sounds.push_back(static_cast<Sim::EventPositionSoundEvent&>(*ev));
+        ASSERT_EQ(sounds.size(), c.Sounds);  // the first hit on the stack only
+        if (c.Sounds == 0) continue;
+        EXPECT_EQ(sounds[0].SoundPath, "Pilots/sfx_hook_skill02_itemdrop");
+        EXPECT_EQ(sounds[0].Position, NullableFPVector2(combattest::V(2, 0)));
+        EXPECT_FALSE(m.f().Global()->RngSession == rng);  // one draw for the direction
+        Sim::CharacterBuff* b = nullptr;
+        ASSERT_TRUE(Sim::TryGetBuff(m.f(), m.C(target), BT::HookSkill2_TicktockStack, b));
+        EXPECT_EQ(b->SubValue, 2);
+        EXPECT_EQ(b->Time, NullableFP(FP(4)));  // later hits renew the stack's time
     }
 }
 
