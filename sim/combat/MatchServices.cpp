@@ -6,6 +6,7 @@
 
 #include "platform/base/Log.h"
 #include "sim/combat/CheckSajaPlayer.h"
+#include "sim/combat/ObserverMode.h"
 #include "sim/model/Frame.h"
 #include "sim/model/RuntimeConfig.h"
 #include "tables/MatchTables.h"
@@ -40,7 +41,7 @@ void DefaultGameStateChange(Frame& f, Sim::GameState state) {
             EnableByName(f, SystemNames::Bot);
             EnableByName(f, SystemNames::Killmarker);
         }
-        if (f.RuntimeConfig() && f.RuntimeConfig()->ObserverUID > 0) GetMatchServices().SetObserverMode(f);
+        if (f.RuntimeConfig() && f.RuntimeConfig()->ObserverUID > 0) Utilities::SetObserverMode(f);
     } else if (state == Sim::GameState::Finish) {
         DisableByName(f, SystemNames::DangerZone);
         DisableByName(f, SystemNames::Bot);
@@ -86,7 +87,6 @@ void DefaultAddAggro(Frame&, Aggro& aggro, lockstep::EntityRef attacker, std::in
 }
 
 void DefaultBehaviorAIOnDamaged(Frame&, lockstep::EntityRef, lockstep::EntityRef) {}
-void DefaultSetObserverMode(Frame&) {}
 
 std::mutex gMutex;
 MatchServices& Current() {
@@ -98,7 +98,7 @@ MatchServices& Current() {
 
 MatchServices DefaultMatchServices() {
     return {&DefaultGameStateChange, &DefaultIsDangerZoneEntityRef, &DefaultRecordRoundResult, &DefaultAddAggro,
-            &DefaultBehaviorAIOnDamaged, &DefaultSetObserverMode};
+            &DefaultBehaviorAIOnDamaged};
 }
 
 const MatchServices& GetMatchServices() { return Current(); }
@@ -112,7 +112,6 @@ void SetMatchServices(const MatchServices& services) {
     c.RecordRoundResult = services.RecordRoundResult ? services.RecordRoundResult : d.RecordRoundResult;
     c.AddAggro = services.AddAggro ? services.AddAggro : d.AddAggro;
     c.BehaviorAIOnDamaged = services.BehaviorAIOnDamaged ? services.BehaviorAIOnDamaged : d.BehaviorAIOnDamaged;
-    c.SetObserverMode = services.SetObserverMode ? services.SetObserverMode : d.SetObserverMode;
 }
 
 bool HasSystem(const Frame& f, std::string_view name) { return f.Context().Systems().IndexOfName(name) >= 0; }

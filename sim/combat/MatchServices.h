@@ -17,7 +17,8 @@ class Frame;
 struct MatchServices {
     // Utilities::GameStateChange: raises GameStateChangedEvent, stores the state with
     // GameStateTime 0, raises GameStateChanged; Playing and Finish enable or disable the match
-    // systems by name (those the match has).
+    // systems by name (those the match has), and Playing with an observer in the configuration
+    // calls Utilities::SetObserverMode (ObserverMode.h).
     void (*GameStateChange)(Frame& f, Sim::GameState state);
     // DangerZoneSystem::IsDangerZoneEntityRef: value is the danger-zone singleton's own entity.
     bool (*IsDangerZoneEntityRef)(Frame& f, lockstep::EntityRef value);
@@ -27,9 +28,6 @@ struct MatchServices {
     void (*AddAggro)(Frame& f, Aggro& aggro, lockstep::EntityRef attacker, std::int32_t point);
     // BehaviorAI::OnDamaged: the bot's reaction to a hit (the default does nothing).
     void (*BehaviorAIOnDamaged)(Frame& f, lockstep::EntityRef attacker, lockstep::EntityRef entity);
-    // Utilities::SetObserverMode, which GameStateChange calls on Playing with an observer in the
-    // configuration (the default does nothing yet).
-    void (*SetObserverMode)(Frame& f);
 };
 
 // The table in force and the defaults. Setting a table with a null member keeps the default of

@@ -13,6 +13,7 @@
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterSkillOps.h"
 #include "sim/combat/EffectUtilities.h"
+#include "sim/combat/SkillActions.h"
 #include "sim/model/BuffBehaviour.h"
 #include "sim/model/Frame.h"
 #include "sim/model/SkillScript.h"
@@ -298,16 +299,15 @@ TEST_F(BuffOps, KnockedDownPlayersRefuseTypesByTheirRow) {
 // ---- stacking (the rule that skill actions apply before AddBuff) ----
 
 // Unique types lose every valid entry without hook; the five movement-speed types pile up;
-// every other type replaces the entries from the same source, with their destroy hooks.
-void AddStacked(Sim::Frame& f, Sim::Character& c, BT type, EntityRef source) {
-    const bool unique = type == BT::Fascination;
-    const BT overlapping[] = {BT::MoveSpeedUp, BT::MoveSpeedDown, BT::MoveSpeedDown_IgnoreCleanse, BT::MoveSpeedUp_NoCommonEffect,
-                              BT::MoveSpeedDown_NoCommonEffect};
-    if (unique)
-        Sim::RemoveBuff(f, c, type);
-    else if (std::find(std::begin(overlapping), std::end(overlapping), type) == std::end(overlapping))
-        Sim::RemoveBuff(f, c, type, source);
-    Sim::AddBuff(f, c, type, source, NullableFP(FP(2)), FP::One, 1, 0, 0);
+// every other type replaces the entries from the same source, with their destroy hooks. Applied
+// through the skill actions, which hold the rule.
+void AddStacked(Sim::Frame& f, EntityRef target, BT type, EntityRef source) {
+    Sim::SkillAction action;
+    action.EventType = static_cast<Sim::SkillEventType>(static_cast<std::int32_t>(type));
+    action.Value = FP::One;
+    action.BuffDuration = NullableFP(FP(2));
+    action.SkillID = 1;
+    Sim::ProcessSkillAction(f, *f.Get<Sim::Character>(target), source, action);
 }
 
 TEST_F(BuffOps, StackingOfOneTypeBySource) {
@@ -323,19 +323,24 @@ TEST_F(BuffOps, StackingOfOneTypeBySource) {
         {"a stun from the same source replaces the first, with its hook", BT::Stun, false, 1, {{BT::Stun, a, 1}}},
         {"stuns from two sources coexist", BT::Stun, true, 2, {}},
         {"a unique type replaces the first whatever the source, without hook", BT::Fascination, true, 1, {}},
+        {"a unique type from the same source, without hook", BT::Fascination, false, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const EntityRef e = Spawn();
+        Sim::Health health;
+        health.Base = health.Max = health.Current = 100;
+        f().Add(e, health);
         gHooks.clear();
-        AddStacked(f(), C(e), c.Type, a);
-        AddStacked(f(), C(e), c.Type, c.SecondFromOtherSource ? b : a);
+        AddStacked(f(), e, c.Type, a);
+        AddStacked(f(), e, c.Type, c.SecondFromOtherSource ? b : a);
         auto list = f().ResolveList(C(e).Buffs());
         ASSERT_EQ(list.Count(), 2);  // a replaced entry waits for collection
         std::int32_t valid = 0;
         for (const auto& entry : list) valid += entry.IsValid() ? 1 : 0;
         EXPECT_EQ(valid, c.ValidAfter);
         EXPECT_TRUE(list[1].IsValid());  // the newer entry always counts
+        EXPECT_EQ(list[1].Source, c.SecondFromOtherSource ? b : a);
         EXPECT_EQ(Removed(list[0]), c.ValidAfter == 1);  // a replaced entry is marked, not taken out
         EXPECT_EQ(gHooks, c.Hooks);
     }
