@@ -34,7 +34,7 @@ class Succubus : public Base {};
 class Hook : public Base {
 public:
     // The second skill waits this long (raw 52424, 0.8 s).
-    static constexpr lockstep::FP WDelayTime = lockstep::FP::FromRaw(52424);
+    static constexpr lockstep::FP WDelayTime = kHookWDelayTime;
 };
 // 108
 class Mummy : public Base {};

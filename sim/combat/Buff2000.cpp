@@ -1,5 +1,5 @@
 // Orbiting orbs (Buff2000, BuffBehaviours.h): the owner's Sim::Orbit keeps the wanted orb count,
-// the slots and the circle; the orbs are sub-objects made through SubObjects::Create.
+// the slots and the circle; the orbs are sub-objects made through CreateSubObject.
 //
 // Slot counts from the component are clamped to the four slots that exist, and every walk over
 // the slots ends when no slot can change, so damaged or negative counts neither index past the
@@ -106,7 +106,7 @@ void Buff2000::UpdateOrbit(Frame& f, CharacterBuff&, Character& character) const
             const FPVector2 position = static_cast<const Frame&>(f).TryGet<Transform2D>(owner)->Position;
             const FP size = orbit->ColliderRadius;
             const bool trigger = orbit->IsTrigger;
-            SubObject* orb = SubObjects::Create(f, owner, {}, orbType(), position, size, FP::Zero);
+            SubObject* orb = CreateSubObject(f, owner, {}, orbType(), position, size, FP::Zero);
             // Making the sub-object runs its kind's creation code: the owner's components are
             // taken again.
             orbit = f.TryGet<Orbit>(owner);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/lockstep/Refs.h"
+#include "sim/combat/PlayerOps.h"
 #include "sim/enums/SimEnums.h"
 #include "sim/model/Components.h"
 #include "sim/model/Input.h"
@@ -26,8 +27,7 @@ CharacterSkill* GetCharacterSkill(Player& player, Sim::FireState fireState, Sim:
 
 // Whether the player's PlayerRef names no input slot of the match: a value outside
 // 0 .. min(the session's player count, Input::MAX_COUNT) - 1. The player system keeps a player
-// at a negative PlayerRef (kNoPlayerRef) until its player data arrive.
-inline constexpr lockstep::PlayerRef kNoPlayerRef{-1};
+// at a negative PlayerRef (kNoPlayerRef, PlayerOps.h) until its player data arrive.
 bool HasNoPlayerRef(const Frame& f, const Player& player);
 
 // The input the player acts on this tick: its bot's own input (BotData.Input) when the kit

@@ -114,9 +114,9 @@ void TicktockStack(Frame& f, EntityRef selfRef, EntityRef source, const SkillAct
     const std::int32_t before = stack->SubValue;
     stack->SubValue = static_cast<std::int32_t>(static_cast<std::uint32_t>(before) + 1u);
     if (before != 0) return;
-    stack->Time = NullableFP(Pilots::Hook::WDelayTime);
+    stack->Time = NullableFP(Pilots::kHookWDelayTime);
     const EntityRef stackSource = stack->Source;
-    AddBuff(f, *self, BT::HookSkill2_AttackState, source, NullableFP(Pilots::Hook::WDelayTime + kAttackStateExtra), value,
+    AddBuff(f, *self, BT::HookSkill2_AttackState, source, NullableFP(Pilots::kHookWDelayTime + kAttackStateExtra), value,
             action.SkillID, 0, 0);
     const Player* sourcePlayer = f.TryGet<Player>(source);
     if (!sourcePlayer || sourcePlayer->BattleData.State != Sim::PlayerBattleState::Normal) return;

@@ -8,26 +8,6 @@
 
 namespace Sim {
 
-class PlayerSystem : public lockstep::SystemBase {
-public:
-    PlayerSystem() : SystemBase("Sim.PlayerSystem") {}
-};
-
-class SquadSystem : public lockstep::SystemBase {
-public:
-    SquadSystem() : SystemBase("Sim.SquadSystem") {}
-};
-
-class MoveSubSystem : public lockstep::SystemBase {
-public:
-    MoveSubSystem() : SystemBase("Sim.MoveSubSystem") {}
-};
-
-class SimplifiedPhysicsSystem : public lockstep::SystemBase {
-public:
-    SimplifiedPhysicsSystem() : SystemBase("Sim.SimplifiedPhysicsSystem") {}
-};
-
 class LeaderSystem : public lockstep::SystemBase {
 public:
     LeaderSystem() : SystemBase("Sim.LeaderSystem") {}
@@ -36,16 +16,6 @@ public:
 class KillmarkerSystem : public lockstep::SystemBase {
 public:
     KillmarkerSystem() : SystemBase("Sim.KillmarkerSystem") {}
-};
-
-class ProjectileSystem : public lockstep::SystemBase {
-public:
-    ProjectileSystem() : SystemBase("Sim.ProjectileSystem") {}
-};
-
-class SubObjectSystem : public lockstep::SystemBase {
-public:
-    SubObjectSystem() : SystemBase("Sim.SubObjectSystem") {}
 };
 
 }  // namespace Sim

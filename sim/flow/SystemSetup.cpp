@@ -11,6 +11,13 @@
 #include "sim/flow/ItemSystems.h"
 #include "sim/flow/ModeSystems.h"
 #include "sim/flow/NPCSystems.h"
+#include "sim/abilities/Abilities.h"
+#include "sim/abilities/ProjectileSystem.h"
+#include "sim/abilities/SubObjectSystem.h"
+#include "sim/combat/MoveSubSystem.h"
+#include "sim/combat/PlayerSystem.h"
+#include "sim/combat/SimplifiedPhysicsSystem.h"
+#include "sim/combat/SquadSystem.h"
 #include "sim/flow/PendingSystems.h"
 #include "sim/flow/ZoneSystems.h"
 #include "sim/model/Frame.h"
@@ -43,6 +50,7 @@ const lockstep::NavMesh* MatchNavMesh(lockstep::Frame& frame) {
 
 std::vector<std::unique_ptr<lockstep::SystemBase>> SystemSetup::CreateSystems(const RuntimeConfig& gameConfig,
                                                                               const lockstep::SimulationConfigAsset* simulationConfig) {
+    RegisterAbilities();
     RegisterMatchFlowServices();
     std::vector<std::unique_ptr<lockstep::SystemBase>> list;
     const auto& ruleSets = Tables::RuleSet();

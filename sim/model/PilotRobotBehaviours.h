@@ -68,6 +68,10 @@ public:
 // The behaviour of type, or the neutral base.
 const Base& Get(Sim::PilotType type);
 
+// The Hook pilot's second-skill delay (raw 52424, 0.8 s), which the skill actions' ticking stack
+// reads below the ability library; the Hook class publishes it as WDelayTime.
+inline constexpr lockstep::FP kHookWDelayTime = lockstep::FP::FromRaw(52424);
+
 }  // namespace Pilots
 
 namespace Robots {

@@ -138,7 +138,7 @@ struct BuffMatch : combattest::Match {
         frame->SetVerified(true);
     }
     ~BuffMatch() {
-        Sim::SubObjects::SetCreateHook(nullptr);
+        Sim::SetSubObjectCreateHook(nullptr);
         Tables::Clear();
     }
 
@@ -664,7 +664,7 @@ TEST(BuffBehaviours, OrbitCountsOutsideTheSlotsAreClamped) {
 TEST(BuffBehaviours, OrbitStopsWhenNoOrbCanBeMade) {
     OrbitMatch m;
     m.Tick();
-    Sim::SubObjects::SetCreateHook([](Sim::Frame&, EntityRef, std::span<const Sim::SkillAction>, Sim::SubObjectType, FPVector2, FP,
+    Sim::SetSubObjectCreateHook([](Sim::Frame&, EntityRef, std::span<const Sim::SkillAction>, Sim::SubObjectType, FPVector2, FP,
                                       FP) -> Sim::SubObject* { return nullptr; });
     m.O()->CurrentOrbCount = 2;
     m.Tick();  // returns instead of counting on

@@ -296,7 +296,7 @@ TEST(SkillActions, EachEventTypeActsOnTheTargetOrTheSource) {
              Sim::CharacterBuff* b = nullptr;
              ASSERT_TRUE(Sim::TryGetBuff(m.f(), m.C(t), BT::HookSkill2_TicktockStack, b));
              EXPECT_EQ(b->SubValue, 1);
-             EXPECT_EQ(b->Time, NullableFP(Sim::Pilots::Hook::WDelayTime));
+             EXPECT_EQ(b->Time, NullableFP(Sim::Pilots::kHookWDelayTime));
              ASSERT_TRUE(Sim::TryGetBuff(m.f(), m.C(t), BT::HookSkill2_AttackState, b));
              EXPECT_EQ(b->Time, NullableFP(Raw(52424 + 1310)));
          }},
