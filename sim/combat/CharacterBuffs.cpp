@@ -13,6 +13,7 @@
 #include "sim/combat/BuffEntryRef.h"
 #include "sim/combat/CharacterBuffOps.h"
 #include "sim/combat/CharacterOps.h"
+#include "sim/combat/CharacterSystemUpdate.h"
 #include "sim/combat/EffectPool.h"
 #include "sim/combat/EffectUtilities.h"
 #include "sim/model/BuffBehaviour.h"
@@ -314,7 +315,10 @@ void ChangeBuff(Frame& f, CharacterBuff& buff, BT type, std::int32_t effectType,
 
 // ---- the data model's hooks ----
 
-void RegisterCombatHooks() { CharacterSystem::SetEndBuffsHook(&RemoveAllBuffs); }
+void RegisterCombatHooks() {
+    CharacterSystem::SetEndBuffsHook(&RemoveAllBuffs);
+    CharacterSystem::SetUpdateHook(&CharacterSystemUpdate);
+}
 
 namespace {
 // Before main: every program that links the buff operations has the hooks in place.
