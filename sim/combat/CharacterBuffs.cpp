@@ -14,6 +14,7 @@
 #include "sim/combat/BuffEntryRef.h"
 #include "sim/combat/CharacterBuffOps.h"
 #include "sim/combat/CharacterOps.h"
+#include "sim/combat/CharacterSystemUpdate.h"
 #include "sim/combat/EffectPool.h"
 #include "sim/combat/EffectUtilities.h"
 #include "sim/combat/SightRules.h"
@@ -322,6 +323,11 @@ void RegisterCombatHooks() {
     // The shared buff behaviours register themselves in objects nothing else refers to; this
     // keeps them in every program that links these operations.
     LinkBuffBehaviours();
+    CharacterSystem::SetUpdateHook(&CharacterSystemUpdate);
+    // Each enabled entry's per-tick work is its type's behaviour.
+    SetBuffUpdateHook([](Frame& f, CharacterBuff& buff, Character& character) {
+        if (const Buff* behaviour = Buff::Get(buff.Type)) behaviour->OnUpdate(f, buff, character);
+    });
 }
 
 namespace {

@@ -89,6 +89,11 @@ public:
     // navigation mesh. In the zone's last phase water is allowed but the spot must be inside the
     // last zone. False and (0, 0) when no candidate qualifies.
     bool FindLandPosition(lockstep::FPVector2 position, lockstep::FP startAngle, lockstep::FPVector2& landPosition);
+    // Costly per-entity work runs only on the entity's scheduled ticks: those whose number leaves
+    // the same remainder modulo ScheduleInterval as the entity's index (every fifth tick,
+    // staggered by index). Remainders are taken as non-negative.
+    static constexpr std::int32_t ScheduleInterval = 5;
+    bool IsScheduled(lockstep::EntityRef entity) const;
 
     // Registers the element types of the frame data (serialiser delegates) and the component
     // types (the kit's, then the game's 63 in registration order) with a context's registries.

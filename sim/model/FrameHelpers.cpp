@@ -66,6 +66,11 @@ std::int32_t Frame::UpdateTeams() {
     return alive;
 }
 
+bool Frame::IsScheduled(lockstep::EntityRef entity) const {
+    const auto remainder = [](std::int32_t v) { return ((v % ScheduleInterval) + ScheduleInterval) % ScheduleInterval; };
+    return remainder(Number()) == remainder(entity.Index);
+}
+
 bool Frame::RandomBoolean() { return Global()->RngSession.NextInclusive(0, 1) == 1; }
 
 bool Frame::RandomBoolean(FP chance) { return Global()->RngSession.NextInclusive(FP::Zero, FP::One) >= chance; }

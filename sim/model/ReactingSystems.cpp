@@ -24,6 +24,21 @@ void CharacterSystem::SetEndBuffsHook(EndBuffsHook hook) { EndBuffs().store(hook
 
 CharacterSystem::EndBuffsHook CharacterSystem::GetEndBuffsHook() { return EndBuffs().load(); }
 
+namespace {
+std::atomic<CharacterSystem::UpdateHook>& UpdateRule() {
+    static std::atomic<CharacterSystem::UpdateHook> hook{nullptr};
+    return hook;
+}
+}  // namespace
+
+void CharacterSystem::SetUpdateHook(UpdateHook hook) { UpdateRule().store(hook); }
+
+CharacterSystem::UpdateHook CharacterSystem::GetUpdateHook() { return UpdateRule().load(); }
+
+void CharacterSystem::Update(lockstep::Frame& f) {
+    if (const UpdateHook update = GetUpdateHook()) update(static_cast<Frame&>(f));
+}
+
 void CharacterSystem::OnRemoved(Frame& f, EntityRef, Character* c) {
     if (c->BuffsPtr.Ptr == 0) return;
     if (const EndBuffsHook endBuffs = GetEndBuffsHook()) endBuffs(f, *c);

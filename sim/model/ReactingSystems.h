@@ -1,7 +1,7 @@
 #pragma once
 // The systems that react to components being added to or removed from entities, declared with
 // those reactions (their per-tick work belongs to the combat and match-flow rules):
-//   CharacterSystem   Sim::Character added and removed
+//   CharacterSystem   Sim::Character added and removed (its per-tick pass is a hook)
 //   SightSystem       Sim::Sight added and removed
 //   ItemCrateSystem   Sim::ItemCrate added and removed
 //   NPCPatrolSystem   Sim::PatrolRoute added and removed
@@ -33,6 +33,15 @@ public:
     using EndBuffsHook = void (*)(Frame& f, Character& character);
     static void SetEndBuffsHook(EndBuffsHook hook);
     static EndBuffsHook GetEndBuffsHook();
+
+    // Once per tick: the per-tick pass over the characters (velocity, water, in-battle time,
+    // knockback, buff updates and collection) is a combat rule, registered here at start-up like
+    // the end-buffs hook (Sim::RegisterCombatHooks). Without one a tick changes nothing here.
+    // Process-wide; set before the first frame is made.
+    void Update(lockstep::Frame& f) override;
+    using UpdateHook = void (*)(Frame& f);
+    static void SetUpdateHook(UpdateHook hook);
+    static UpdateHook GetUpdateHook();
 };
 
 class SightSystem : public lockstep::SystemBase,
