@@ -7,7 +7,7 @@
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/EffectUtilities.h"
 #include "sim/combat/PhysicsUtilities.h"
-#include "sim/combat/SubObjectCreate.h"
+#include "sim/abilities/SubObjects.h"
 #include "sim/enums/Effect.h"
 #include "sim/enums/SoundType.h"
 #include "sim/model/SimAssets.h"

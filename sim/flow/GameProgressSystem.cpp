@@ -5,6 +5,7 @@
 #include "platform/lockstep/Assets.h"
 #include "sim/combat/CheckSajaPlayer.h"
 #include "sim/combat/MatchServices.h"
+#include "sim/combat/ObserverMode.h"
 #include "sim/flow/SystemNames.h"
 #include "sim/model/Consts.h"
 #include "sim/model/Frame.h"
@@ -84,7 +85,7 @@ void ChangeGameState(Frame& f, Sim::GameState state) {
     EnableSystem(f, Names::AirDrop);
     EnableSystem(f, Names::AIPlayer);
     EnableSystem(f, Names::Killmarker);
-    if (f.RuntimeConfig() && f.RuntimeConfig()->ObserverUID > 0) GetMatchServices().SetObserverMode(f);
+    if (f.RuntimeConfig() && f.RuntimeConfig()->ObserverUID > 0) Utilities::SetObserverMode(f);
 }
 
 }  // namespace GameProgress
