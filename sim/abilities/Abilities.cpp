@@ -1,11 +1,17 @@
 // The start-up of the ability library (Abilities.h).
 #include "sim/abilities/Abilities.h"
 
+#include <algorithm>
+#include <span>
+
 #include "sim/abilities/Pilots.h"
+#include "sim/abilities/Projectiles.h"
 #include "sim/abilities/Robots.h"
 #include "sim/abilities/Skill30002.h"
 #include "sim/abilities/SubObjects.h"
+#include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjectsShared.h"
+#include "sim/combat/SkillActions.h"
 #include "sim/combat/SubObjectCreate.h"
 #include "sim/model/PilotRobotBehaviours.h"
 
@@ -18,6 +24,20 @@ void RegisterAbilities() {
     AnchorSharedSubObjects();
     SetSubObjectCreateHook(&SubObjects::Create);
     Robots::SetGuardianShieldBreakedHook(&Robots::Guardian::OnShieldBreaked);
+    // Skill scripts, sub-objects and projectiles apply their actions by the fighting rules.
+    using ApplyActions = void (*)(Frame&, Character&, lockstep::EntityRef, std::span<const SkillAction>);
+    const ApplyActions apply = &Sim::ProcessSkillActions;
+    SkillActionServices services;
+    services.GetSkillActions = [](Frame&, const Character& character, const ::SkillEventTableRow& eventRow, std::int32_t skillId,
+                                  std::int32_t level, Sim::SkillType skillType, std::span<SkillAction> out) {
+        const std::vector<SkillAction> actions = Sim::GetSkillActions(character, &eventRow, skillId, level, skillType);
+        const std::size_t n = std::min(actions.size(), out.size());
+        std::copy_n(actions.begin(), n, out.begin());
+        return static_cast<std::int32_t>(n);
+    };
+    services.ProcessSkillActions = apply;
+    SetSkillActionServices(services);
+    Projectiles::SetProcessSkillActionsHook(apply);
 }
 
 namespace {

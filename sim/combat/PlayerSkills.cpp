@@ -22,18 +22,6 @@ using lockstep::HeapList;
 
 namespace {
 
-// A buff behaviour's reaction to its owner firing a skill, for behaviours that declare one
-// (OnSkillFired(f, buff, character, row, fireState)); the others are passed over.
-template <typename B>
-void BuffOnSkillFired(const B& behaviour, Frame& f, CharacterBuff& buff, Character& character, const ::SkillTableRow* row,
-                      Sim::FireState fireState) {
-    if constexpr (requires { behaviour.OnSkillFired(f, buff, character, row, fireState); }) {
-        behaviour.OnSkillFired(f, buff, character, row, fireState);
-    } else if constexpr (requires { behaviour.OnSkillFired(f, buff, character, *row, fireState); }) {
-        if (row) behaviour.OnSkillFired(f, buff, character, *row, fireState);
-    }
-}
-
 // Every entry of the character's list whose type has a behaviour, last to first, valid or not;
 // the list and the entry are taken again by identity after each call.
 void BuffsOnSkillFired(Frame& f, EntityRef owner, const ::SkillTableRow* row, Sim::FireState fireState) {
@@ -48,7 +36,7 @@ void BuffsOnSkillFired(Frame& f, EntityRef owner, const ::SkillTableRow* row, Si
             continue;
         }
         const BuffEntryRef ref(f, *c, i);
-        BuffOnSkillFired(*behaviour, f, *buff, *c, row, fireState);
+        behaviour->OnSkillFired(f, *buff, *c, row, fireState);
         c = ref.Owner(f);
         if (!c || !ref.TryGetList(f, buffs)) return;
         i = std::min(ref.Index(), buffs.Count()) - 1;

@@ -14,8 +14,11 @@
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterSkillOps.h"
 #include "sim/combat/Configs.h"
+#include "sim/combat/PlayerGrowth.h"
 #include "sim/combat/PlayerOps.h"
+#include "sim/combat/PlayerSkills.h"
 #include "sim/combat/RuntimePlayer.h"
+#include "sim/combat/SkillActions.h"
 #include "sim/model/Consts.h"
 #include "sim/model/Frame.h"
 #include "sim/model/SimAssets.h"
@@ -39,21 +42,20 @@ namespace {
 
 // ---- the default steps ----
 
-Input DefaultGetInput(Frame& f, const Player& player) {
-    const RuntimeConfig::Player* config = GetPlayerConfig(f, player);
-    if (!HasPlayerRef(player) || !f.IsPlayerPresent(player.PlayerRef) || (config && config->IsBot)) return player.BotData.Input;
-    return *GetPlayerInput(f, player.PlayerRef.Value);
-}
-void NoUseSkill(Frame&, Player&, Sim::FireState) {}
 bool DefaultCanUseHealKit(Frame& f, const Player& player) {
     const Character* character = f.TryGet<Character>(player.EntityRef);
     const Health* health = f.TryGet<Health>(player.EntityRef);
     return player.HealKitCount > 0 && character && health && health->Current != 0 && health->Current < health->Max && !character->HealKitLock;
 }
 void NoUseHealKit(Frame&, Player&) {}
-void NoUpdateCharacter(Frame&, Character&) {}
-void NoPassiveActions(Frame&, Player&, const CharacterSkill&) {}
-void NoGrowthBuffs(Frame&, Player&) {}
+void UpdateCharacterSkills(Frame& f, Character& character) { Sim::Update(f, character); }
+// A passive slot's event 0, applied to the player's own character with the player as source.
+void PassiveActions(Frame& f, Player& player, const CharacterSkill& slot) {
+    Character* character = f.TryGet<Character>(player.EntityRef);
+    if (!character) return;
+    const std::vector<SkillAction> actions = GetSkillActions(*character, slot, 0);
+    if (!actions.empty()) ProcessSkillActions(f, *character, player.EntityRef, std::span<const SkillAction>(actions));
+}
 const ::SkillTableRow* NotEnforced(Frame&, Player&, Character&, Sim::FireState, CharacterSkill&) { return nullptr; }
 
 PlayerSystemSteps& Steps() {
@@ -83,8 +85,8 @@ bool IsZero(FPVector2 v) { return v.X.RawValue == 0 && v.Y.RawValue == 0; }
 }  // namespace
 
 PlayerSystemSteps DefaultPlayerSystemSteps() {
-    return {&DefaultGetInput, &NoUseSkill,        &DefaultCanUseHealKit, &NoUseHealKit, &NoUpdateCharacter,
-            &NoPassiveActions, &NoGrowthBuffs,    &NoGrowthBuffs,        &NotEnforced};
+    return {&Sim::GetInput,   &Sim::UseSkill,          &DefaultCanUseHealKit,       &NoUseHealKit, &UpdateCharacterSkills,
+            &PassiveActions, &ApplyAscensionBuffs, &ApplyPowerStoneBuffs, &NotEnforced};
 }
 
 const PlayerSystemSteps& GetPlayerSystemSteps() { return Steps(); }

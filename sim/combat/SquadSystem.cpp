@@ -10,6 +10,7 @@
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/Configs.h"
 #include "sim/combat/EffectUtilities.h"
+#include "sim/combat/PlayerGrowth.h"
 #include "sim/combat/PlayerOps.h"
 #include "sim/model/Consts.h"
 #include "sim/model/Frame.h"
@@ -31,27 +32,6 @@ namespace {
 constexpr std::int32_t kAppearBegin = 151;     // Common_Appear01_Begin
 constexpr std::int32_t kKnockdownBegin = 235;  // Common_Knockdown_Begin
 constexpr const char* kKnockdownSound = "Game/sfx_knockdown_1";
-
-// The knockdown hit points of the player: floor(KHP_Default x (1 + KHP_Lv)^(PilotLevel - 1)),
-// the growth multiplied in 128 bits and truncated to fixed point at each step; the walk stops
-// once the growth is 0 or the result has passed the 32-bit range (then saturated), so a damaged
-// level neither wraps nor takes long. Results that fit are those of the plain walk.
-std::int32_t KnockdownHitPoint(const Player& player) {
-    const FP d = Configs::Get("KHP_Default");
-    const FP g = Configs::Get("KHP_Lv");
-    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    if (player.PilotLevel <= 1) return static_cast<std::int32_t>(d.RawValue >> 16);
-    const std::int64_t growth = (FP::One + g).RawValue;
-    lockstep::Int128 m = FP::One.RawValue;
-    for (std::int32_t i = 1; i < player.PilotLevel; ++i) {
-        m = (m * growth) >> 16;
-        if (m == 0) return 0;
-        const lockstep::Int128 hp = (static_cast<lockstep::Int128>(d.RawValue) * m) >> 32;
-        if (hp > kMax) return static_cast<std::int32_t>(kMax);
-        if (hp < -kMax - 1) return static_cast<std::int32_t>(-kMax - 1);
-    }
-    return static_cast<std::int32_t>((static_cast<lockstep::Int128>(d.RawValue) * m) >> 32);
-}
 
 // The player's forced death: battle state Dead directly (no signals), hit points 0, then the
 // damage rules with no source and 0 so that the death steps run.
@@ -156,7 +136,7 @@ bool SquadSystem::IsResurrecting(Frame& f, const Character& character, Player& p
 }
 
 void SquadSystem::UpdateKnockdownHP(Frame& f, Character& character, Player& player, BattleData& battleData) {
-    const std::int32_t k = KnockdownHitPoint(player);
+    const std::int32_t k = GetKnockdownHitPoint(player);
     battleData.SubTime += f.DeltaTime();
     if (battleData.SubTime < FP::One) return;
     battleData.SubTime = FP::Zero;  // the excess is dropped
@@ -194,7 +174,7 @@ void SquadSystem::OnEnterBattleState(Frame& f, EntityRef entity, State state, Ch
             if (state == State::Knockdown) {
                 RemoveBuff(f, *character, BT::Invincible, entity);
                 if (!f.Has<Player>(entity)) return;
-                if (Health* health = f.TryGet<Health>(entity)) health->Current = KnockdownHitPoint(*f.Get<Player>(entity));
+                if (Health* health = f.TryGet<Health>(entity)) health->Current = GetKnockdownHitPoint(*f.Get<Player>(entity));
             }
             return;
     }
