@@ -11,6 +11,7 @@
 #include "sim/abilities/SubObjects.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjectsShared.h"
+#include "sim/combat/PlayerItems.h"
 #include "sim/combat/SkillActions.h"
 #include "sim/combat/SubObjectCreate.h"
 #include "sim/model/PilotRobotBehaviours.h"
@@ -24,6 +25,7 @@ void RegisterAbilities() {
     AnchorSharedSubObjects();
     SetSubObjectCreateHook(&SubObjects::Create);
     Robots::SetGuardianShieldBreakedHook(&Robots::Guardian::OnShieldBreaked);
+    Robots::SetSpeedsterGetItemHook(&Robots::Speedster::OnGetItem);
     // Skill scripts, sub-objects and projectiles apply their actions by the fighting rules.
     using ApplyActions = void (*)(Frame&, Character&, lockstep::EntityRef, std::span<const SkillAction>);
     const ApplyActions apply = &Sim::ProcessSkillActions;

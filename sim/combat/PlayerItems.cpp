@@ -58,7 +58,7 @@ std::int16_t Add16(std::int16_t a, std::int32_t b) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)));
 }
 
-Robots::Speedster::GetItemHook gSpeedsterGetItem = nullptr;
+Robots::SpeedsterGetItemHook gSpeedsterGetItem = nullptr;
 
 }  // namespace
 
@@ -172,7 +172,7 @@ void OnGetItem(Frame& f, Player& player, IT itemType, std::int32_t level) {
     }
     p = f.TryGet<Player>(e);
     Character* character = f.TryGet<Character>(e);
-    if (p && p->RobotType == Sim::RobotType::Speedster && character) Robots::Speedster::OnGetItem(f, *character);
+    if (p && p->RobotType == Sim::RobotType::Speedster && character) Robots::OnSpeedsterGetItem(f, *character);
 }
 
 void OnGetBuffBox(Frame& f, Player& player, Sim::CharacterBuffType buffType) {
@@ -274,11 +274,11 @@ void ClearLooting(Frame& f, Player& player) {
     if (f.TryResolveDictionary(player.Looting(), looting)) looting.Clear();
 }
 
-namespace Robots::Speedster {
-void OnGetItem(Frame& f, Character& character) {
+namespace Robots {
+void OnSpeedsterGetItem(Frame& f, Character& character) {
     if (gSpeedsterGetItem) gSpeedsterGetItem(f, character);
 }
-void SetGetItemHook(GetItemHook hook) { gSpeedsterGetItem = hook; }
-}  // namespace Robots::Speedster
+void SetSpeedsterGetItemHook(SpeedsterGetItemHook hook) { gSpeedsterGetItem = hook; }
+}  // namespace Robots
 
 }  // namespace Sim

@@ -62,12 +62,12 @@ void ClearLooting(Frame& f, Player& player);
 // The layer mask of the items' colliders (layer 14), which the bots' item search queries.
 inline constexpr std::int32_t kItemLayerMask = 0x4000;
 
-namespace Robots::Speedster {
-// The Speedster robot's reaction to an item pickup. The robot behaviours of the ability library
-// put theirs in at start-up (SetGetItemHook); until then it does nothing.
-using GetItemHook = void (*)(Frame& f, Character& character);
-void OnGetItem(Frame& f, Character& character);
-void SetGetItemHook(GetItemHook hook);
-}  // namespace Robots::Speedster
+namespace Robots {
+// The Speedster robot's reaction to an item pickup (Robots::Speedster::OnGetItem of the ability
+// library, which puts it in at start-up with SetSpeedsterGetItemHook); until then it does nothing.
+using SpeedsterGetItemHook = void (*)(Frame& f, Character& character);
+void OnSpeedsterGetItem(Frame& f, Character& character);
+void SetSpeedsterGetItemHook(SpeedsterGetItemHook hook);
+}  // namespace Robots
 
 }  // namespace Sim

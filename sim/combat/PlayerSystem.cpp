@@ -15,6 +15,7 @@
 #include "sim/combat/CharacterSkillOps.h"
 #include "sim/combat/Configs.h"
 #include "sim/combat/PlayerGrowth.h"
+#include "sim/combat/PlayerItems.h"
 #include "sim/combat/PlayerOps.h"
 #include "sim/combat/PlayerSkills.h"
 #include "sim/combat/RuntimePlayer.h"
@@ -42,12 +43,6 @@ namespace {
 
 // ---- the default steps ----
 
-bool DefaultCanUseHealKit(Frame& f, const Player& player) {
-    const Character* character = f.TryGet<Character>(player.EntityRef);
-    const Health* health = f.TryGet<Health>(player.EntityRef);
-    return player.HealKitCount > 0 && character && health && health->Current != 0 && health->Current < health->Max && !character->HealKitLock;
-}
-void NoUseHealKit(Frame&, Player&) {}
 void UpdateCharacterSkills(Frame& f, Character& character) { Sim::Update(f, character); }
 // A passive slot's event 0, applied to the player's own character with the player as source.
 void PassiveActions(Frame& f, Player& player, const CharacterSkill& slot) {
@@ -85,7 +80,7 @@ bool IsZero(FPVector2 v) { return v.X.RawValue == 0 && v.Y.RawValue == 0; }
 }  // namespace
 
 PlayerSystemSteps DefaultPlayerSystemSteps() {
-    return {&Sim::GetInput,   &Sim::UseSkill,          &DefaultCanUseHealKit,       &NoUseHealKit, &UpdateCharacterSkills,
+    return {&Sim::GetInput,   &Sim::UseSkill,          &CanUseHealKit,              &UseHealKit, &UpdateCharacterSkills,
             &PassiveActions, &ApplyAscensionBuffs, &ApplyPowerStoneBuffs, &NotEnforced};
 }
 

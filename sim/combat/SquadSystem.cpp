@@ -11,6 +11,7 @@
 #include "sim/combat/Configs.h"
 #include "sim/combat/EffectUtilities.h"
 #include "sim/combat/PlayerGrowth.h"
+#include "sim/combat/PlayerItems.h"
 #include "sim/combat/PlayerOps.h"
 #include "sim/model/Consts.h"
 #include "sim/model/Frame.h"
@@ -33,17 +34,6 @@ constexpr std::int32_t kAppearBegin = 151;     // Common_Appear01_Begin
 constexpr std::int32_t kKnockdownBegin = 235;  // Common_Knockdown_Begin
 constexpr const char* kKnockdownSound = "Game/sfx_knockdown_1";
 
-// The player's forced death: battle state Dead directly (no signals), hit points 0, then the
-// damage rules with no source and 0 so that the death steps run.
-void ForceDeadNow(Frame& f, Player& player) {
-    Character* character = f.TryGet<Character>(player.EntityRef);
-    Health* health = f.TryGet<Health>(player.EntityRef);
-    if (!character || !health) return;
-    player.BattleData.State = State::Dead;
-    health->Current = 0;
-    OnDamaged(f, *character, EntityRef::None, 0, Sim::SkillType::Unknown);
-}
-
 }  // namespace
 
 void SquadSystem::Update(lockstep::Frame& frame) {
@@ -63,7 +53,7 @@ void SquadSystem::UpdateEntity(Frame& f, EntityRef e, Character& characterIn, Pl
 
     // 1. Nobody of the team stands: the whole team falls.
     if (!character->IsDead && !CanBattleAllTeamMembers(f, *player, true)) {
-        ForceDeadNow(f, *player);
+        ForceDead(f, *player);
         if (!retake()) return;
     }
 

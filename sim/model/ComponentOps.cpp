@@ -45,4 +45,9 @@ void NPC::SetState(lockstep::Frame& frame, Sim::NPCState state) {
     State = state;
 }
 
+void SubObject::OnRemoved(::lockstep::Frame& f, ::lockstep::EntityRef, SubObject* c) {
+    if (c->TriggeredEntitiesPtr.Ptr != 0) f.FreeCollection(c->TriggeredEntitiesPtr);
+    c->ClearPointers();
+}
+
 }  // namespace Sim

@@ -35,12 +35,14 @@ using rk::fields::NullableFPVector2;
 // Members every component has: hash, equality, the serialiser and removal hook in the forms the
 // kit's registry takes, and ClearPointers (every collection handle, also inside embedded
 // skill slots, set to 0).
-#define RK_COMPONENT_COMMON(Type)                                                                    \
+#define RK_COMPONENT_BASICS(Type)                                                                    \
     std::int32_t GetHashCode() const { return ::rk::fields::Hash(*this); }                           \
     static void Serialize(Type* c, ::lockstep::FrameSerializer& s) { ::rk::fields::Serialize(*c, s); } \
     void ClearPointers() { ::rk::fields::ClearHandles(*this); }                                      \
-    static void OnRemoved(::lockstep::Frame&, ::lockstep::EntityRef, Type* c) { c->ClearPointers(); } \
     friend bool operator==(const Type&, const Type&) = default
+#define RK_COMPONENT_COMMON(Type)                                                                    \
+    static void OnRemoved(::lockstep::Frame&, ::lockstep::EntityRef, Type* c) { c->ClearPointers(); } \
+    RK_COMPONENT_BASICS(Type)
 
 struct Aggro {
     static constexpr std::int32_t HashSeed = 157;
@@ -1074,7 +1076,12 @@ struct SubObject {
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(SubObject, GradeId), RK_FIELD(SubObject, Id), RK_FIELD(SubObject, TriggerGroup), RK_FIELD(SubObject, TriggeredEntitiesPtr), RK_FIELD(SubObject, Type), RK_FIELD(SubObject, Entities), RK_FIELD(SubObject, EntityRef), RK_FIELD(SubObject, Source), RK_FIELD(SubObject, SubEntityRef1), RK_FIELD(SubObject, Angle), RK_FIELD(SubObject, LifeTime), RK_FIELD(SubObject, SubSize), RK_FIELD(SubObject, SubTime), RK_FIELD(SubObject, SubValue), RK_FIELD(SubObject, Velocity), RK_FIELD(SubObject, Actions)};
     }
-    RK_COMPONENT_COMMON(SubObject);
+    // Unlike the other components, a sub-object gives its trigger list back to the heap when it
+    // leaves: it can leave while its system is off (before Playing, in a new-round wipe), and
+    // nothing else would free the list then. Freeing clears the handle, so a list the system
+    // freed first is not freed twice.
+    static void OnRemoved(::lockstep::Frame& f, ::lockstep::EntityRef, SubObject* c);  // ComponentOps.cpp
+    RK_COMPONENT_BASICS(SubObject);
 };
 
 struct SubValue {

@@ -329,6 +329,15 @@ TEST_F(SubObjectMatch, RemovingTheComponentOrDestroyingTheEntityFreesTheList) {
     m.f().Destroy(b);
     m.f().CommitDestroys();
     EXPECT_EQ(m.f().Heap().CollectionCount(), baseline);
+
+    // Also while the sub-object system is off (before Playing), when its reaction does not run.
+    m.f().SystemDisable<Sim::SubObjectSystem>();
+    const EntityRef c = Make(source, 77)->EntityRef, d = Make(source, 77)->EntityRef;
+    EXPECT_EQ(m.f().Heap().CollectionCount(), baseline + 2);
+    m.f().Remove<Sim::SubObject>(c);
+    m.f().Destroy(d);
+    m.f().CommitDestroys();
+    EXPECT_EQ(m.f().Heap().CollectionCount(), baseline);
 }
 
 // ---- the shared kinds ----

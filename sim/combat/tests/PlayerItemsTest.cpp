@@ -82,10 +82,10 @@ struct ItemMatch : combattest::Match {
         frame->Global()->GameState = Sim::GameState::Playing;
         frame->Global()->AIDifficultyRow = 1;
         gSpeedsterItems = 0;
-        Sim::Robots::Speedster::SetGetItemHook([](Sim::Frame&, Sim::Character&) { ++gSpeedsterItems; });
+        Sim::Robots::SetSpeedsterGetItemHook([](Sim::Frame&, Sim::Character&) { ++gSpeedsterItems; });
     }
     ~ItemMatch() {
-        Sim::Robots::Speedster::SetGetItemHook(nullptr);
+        Sim::Robots::SetSpeedsterGetItemHook(nullptr);
         Tables::Clear();
     }
 
