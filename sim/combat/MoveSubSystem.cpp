@@ -6,6 +6,7 @@
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/MoveToPosition.h"
 #include "sim/model/Frame.h"
+#include "sim/model/PilotRobotBehaviours.h"
 
 namespace Sim {
 
@@ -48,11 +49,16 @@ void MoveSubSystem::UpdateEntity(Frame& f, EntityRef entity, Character& characte
         }
         character.Velocity = (process.TargetPosition - process.SourcePosition).Normalized() * process.Speed;
         f.Signals().OnMoveToTarget(&process);
+        // A player's pilot hears it too, with the process as the receivers left it.
+        if (MovementProcess* p = f.TryGet<MovementProcess>(entity); p && cf.Has<Player>(entity))
+            Pilots::Get(f.TryGet<Player>(entity)->PilotType).OnMoveToTarget(f, *p);
         return;
     }
     if (process.RestoredLayer != kNoRestoredLayer && cf.Has<lockstep::PhysicsCollider2D>(entity))
         f.TryGet<lockstep::PhysicsCollider2D>(entity)->Layer = std::clamp(process.RestoredLayer, 0, 31);
     f.Signals().OnArriveAtTarget(&process);
+    if (MovementProcess* p = f.TryGet<MovementProcess>(entity); p && cf.Has<Player>(entity))
+        Pilots::Get(f.TryGet<Player>(entity)->PilotType).OnArriveAtTarget(f, *p);
     f.Remove<MovementProcess>(entity);
 }
 
