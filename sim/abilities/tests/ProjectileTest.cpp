@@ -11,6 +11,8 @@
 #include "sim/abilities/FlowHooks.h"
 #include "sim/abilities/Projectiles.h"
 #include "sim/abilities/ProjectileSystem.h"
+#include "sim/combat/CharacterBuffs.h"
+#include "sim/combat/CharacterOps.h"
 #include "sim/combat/EffectPool.h"
 #include "sim/combat/tests/CombatFixture.h"
 #include "sim/enums/Effect.h"
@@ -81,8 +83,11 @@ void InstallTables() {
     rk::tables::TableSlot<ProjectileTable>::value = std::make_shared<const ProjectileTable>(std::move(rows));
 }
 
-// The plain and the curve prototypes (the turtle bomb's is left out on purpose).
+// The plain and the curve prototypes (the turtle bomb's is left out on purpose) and the
+// caltrop's, which an installation curve lays.
 constexpr const char* kPrototypes = R"({"assets": [
+  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/NinjaSkill2_Caltrop|EntityPrototype", "components": [{"type": "Transform2D"},
+   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]},
   {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
    {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
   {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/CurveProjectile|EntityPrototype", "components": [{"type": "Transform2D"},
@@ -469,13 +474,18 @@ TEST(ProjectileKinds, HomingHoversWhileTheSourceCannotSeeItsTarget) {
     const EntityRef target = m.Character(combattest::V(-13, -9), 2);
     Sim::Sight sight;
     sight.Host = source;
-    m.f().Add(source, sight);  // sees nobody
+    m.f().Add(source, sight);
     Sim::Sight hidden;
     hidden.Host = target;
     m.f().Add(target, hidden);
+    // Sneaking with a reach of 0: the sight system leaves it out of the source's visible set.
+    ASSERT_NE(Sim::AddBuff(m.f(), *m.f().Get<Sim::Character>(target), Sim::CharacterBuffType::Sneak, target, Sim::NullableFP(), FP::Zero,
+                           0, 0, 0),
+              nullptr);
     Sim::Projectile* p = m.Fire(source, kHoming, FP::PiHalf, std::nullopt, FP::Zero, target);  // fired toward -x
     const EntityRef e = p->EntityRef;
     m.Tick(5);
+    EXPECT_FALSE(Sim::IsVisible(m.f(), *m.f().Get<Sim::Character>(source), target));
     EXPECT_EQ(m.f().TryGet<lockstep::Transform2D>(e)->Position, combattest::V(-10, -10));
     m.f().Remove<Sim::Sight>(source);
     m.Tick(25);

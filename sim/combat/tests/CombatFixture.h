@@ -1,6 +1,7 @@
 #pragma once
 // A one-frame match for the combat tests: the small test map of the model tests (a wall box on
-// layer 11 at (5, 5)), the model's reacting systems plus any extra ones, and entity builders.
+// layer 11 at (5, 5)), the model's reacting systems plus any extra ones (after them, or some
+// before them), and entity builders.
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,12 +39,18 @@ struct Match {
     }
     // The same over another asset document, which must hold the map "Resources/DB/Map/Test" and
     // the settings "Resources/DB/SimulationConfig" (a map with bushes, water or walls of a test's own).
-    Match(const char* assetJson, std::vector<std::unique_ptr<lockstep::SystemBase>> extraSystems) {
+    Match(const char* assetJson, std::vector<std::unique_ptr<lockstep::SystemBase>> extraSystems)
+        : Match(assetJson, {}, std::move(extraSystems)) {}
+    // The same with systems that run before the reacting ones, as a match runs its simplified
+    // physics before the sight and character systems (the extra systems run after them).
+    Match(const char* assetJson, std::vector<std::unique_ptr<lockstep::SystemBase>> earlySystems,
+          std::vector<std::unique_ptr<lockstep::SystemBase>> extraSystems) {
         Sim::RegisterSimulationAssets(db);
         db.LoadJson(assetJson);
         config = simtest::ThreePlayerConfig(db.Get<lockstep::MapAsset>("Resources/DB/Map/Test")->Ref,
                                             db.Get<lockstep::SimulationConfigAsset>("Resources/DB/SimulationConfig")->Ref);
-        auto systems = simtest::ReactingSystems(false);
+        std::vector<std::unique_ptr<lockstep::SystemBase>> systems = std::move(earlySystems);
+        for (auto& s : simtest::ReactingSystems(false)) systems.push_back(std::move(s));
         for (auto& s : extraSystems) systems.push_back(std::move(s));
         ctx = Sim::CreateFrameContext(std::move(systems), db, config, simtest::SmallSettings());
         frame = std::make_unique<Sim::Frame>(*ctx, &config);

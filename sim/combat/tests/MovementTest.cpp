@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,24 +38,17 @@ constexpr const char* kMoveMapJson = R"({"assets": [
      {"Shape": {"Type": "Box", "Extents": [2, 1]}, "Position": [0, 10], "Layer": 12}]}
 ]})";
 
-// Stand-in for the character system's reset at the start of each tick's rules.
-class ResetVelocity : public lockstep::SystemBase {
-public:
-    ResetVelocity() : SystemBase("Test.ResetVelocity") {}
-    void Update(lockstep::Frame& f) override {
-        f.Filter<Sim::Character>().Each([](EntityRef, Sim::Character* c) { c->Velocity = FPVector2::Zero; });
-    }
-};
-
 // Stand-in for the player system's stick: MoveSpeed times the multiplier, along +x, for the
-// characters a test marks (KnockbackPower.X = 1 raw).
+// characters a test holds the stick of.
+std::vector<EntityRef> gStickHeld;
+
 class Stick : public lockstep::SystemBase {
 public:
     Stick() : SystemBase("Test.Stick") {}
     void Update(lockstep::Frame& frame) override {
         Sim::Frame& f = static_cast<Sim::Frame&>(frame);
         f.Filter<Sim::Character>().Each([&](EntityRef e, Sim::Character* c) {
-            if (c->KnockbackPower.X.RawValue != 1) return;
+            if (std::find(gStickHeld.begin(), gStickHeld.end(), e) == gStickHeld.end()) return;
             const auto* t = static_cast<const Sim::Frame&>(f).TryGet<lockstep::Transform2D>(e);
             c->InWater = f.IsInWater(t->Position);
             c->Velocity = FPVector2(c->MoveSpeed * Sim::GetMoveSpeedMultiplier(f, *c), FP::Zero);
@@ -78,10 +72,16 @@ public:
     }
 };
 
-std::vector<std::unique_ptr<lockstep::SystemBase>> MoveSystems() {
+// A match's order: the simplified physics moves by the velocity of the tick before, then the
+// character system resets it, then the stick and the sub-movements set it again.
+std::vector<std::unique_ptr<lockstep::SystemBase>> EarlySystems() {
     std::vector<std::unique_ptr<lockstep::SystemBase>> s;
     s.push_back(std::make_unique<Sim::SimplifiedPhysicsSystem>());
-    s.push_back(std::make_unique<ResetVelocity>());
+    return s;
+}
+
+std::vector<std::unique_ptr<lockstep::SystemBase>> MoveSystems() {
+    std::vector<std::unique_ptr<lockstep::SystemBase>> s;
     s.push_back(std::make_unique<Stick>());
     s.push_back(std::make_unique<Sim::MoveSubSystem>());
     s.push_back(std::make_unique<Recorder>());
@@ -89,12 +89,13 @@ std::vector<std::unique_ptr<lockstep::SystemBase>> MoveSystems() {
 }
 
 struct MoveMatch : combattest::Match {
-    MoveMatch() : Match(kMoveMapJson, MoveSystems()) {
+    MoveMatch() : Match(kMoveMapJson, EarlySystems(), MoveSystems()) {
         Sim::Diagnostics::ResetLogOnce();
         frame->Global()->NavMeshRef = db.Get<lockstep::NavMeshAsset>("Resources/DB/Map/Test_NavMesh")->Ref;
         frame->InitializeSystems();
         frame->SetVerified(true);
         gRecord = {};
+        gStickHeld.clear();
     }
     EntityRef Unit(FPVector2 position) {
         const EntityRef e = Body(position);
@@ -252,7 +253,7 @@ TEST(SimplifiedPhysics, StickMovesAtTheNextTick) {
     for (const Case& c : cases) {
         MoveMatch m;
         const EntityRef e = m.Unit(c.Start);
-        m.C(e).KnockbackPower.X = FP::FromRaw(1);
+        gStickHeld.push_back(e);
         m.Tick();  // the stick sets the velocity
         EXPECT_EQ(m.P(e), c.Start) << c.Name;
         m.Tick();
@@ -264,7 +265,7 @@ TEST(SimplifiedPhysics, StickMovesAtTheNextTick) {
 TEST(SimplifiedPhysics, StopsAtTheMeshEdgeByAWall) {
     MoveMatch m;
     const EntityRef e = m.Unit(V(17, 0));
-    m.C(e).KnockbackPower.X = FP::FromRaw(1);
+    gStickHeld.push_back(e);
     m.C(e).MoveSpeed = FP(30);  // about one unit a tick, toward the east edge (x 20) and its wall
     std::vector<FP> xs;
     for (int tick = 0; tick < 8; ++tick) {
@@ -323,7 +324,7 @@ TEST(SimplifiedPhysics, WithoutTheMeshNothingMoves) {
     MoveMatch m;
     m.f().Global()->NavMeshRef = lockstep::AssetRef();
     const EntityRef e = m.Unit(V(0, 0));
-    m.C(e).KnockbackPower.X = FP::FromRaw(1);
+    gStickHeld.push_back(e);
     m.Tick();
     m.Tick();
     EXPECT_EQ(m.P(e), V(0, 0));
