@@ -4,6 +4,9 @@
 
 #include "platform/base/Log.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstep/Runner.h"
+#include "sim/combat/CharacterOps.h"
+#include "sim/model/Input.h"
 #include "sim/combat/MatchServices.h"
 #include "sim/flow/ZoneSystems.h"
 #include "sim/flow/tests/FlowFixture.h"
@@ -221,6 +224,61 @@ TEST_F(DangerZoneTest, ANewRoundSetsPhaseSix) {
     shortTable.zone->OnNewRoundBegin(*shortTable.f);
     EXPECT_EQ(shortTable.Zone().Phase, 0);
     EXPECT_TRUE(log.Contains("phase 6 is not one of the 2 Hellfire rows"));
+}
+
+// A battle royale under the sync test (check distance 15): three players of 100 HP, all outside a
+// zone of radius 1 far from them, each losing ceil(100 x 0.01) = 1 per pass once Playing starts
+// (tick 107): the re-simulated frames agree and the passes keep their cadence.
+TEST_F(DangerZoneTest, PassesUnderTheSyncTest) {
+    flowtest::Install<HellfireTable>({Row(1, 1, 100, 655), Row(1, 1, 200, 655)});
+    flowtest::MatchAssets assets;
+    assets.db.LoadJson(R"({"assets": [{"kind": "Sim.SpawnPositionSpec", "path": "Resources/DB/Map/Test_SpawnPosition",
+        "DangerZonePositions": [{"Position": [-500, -500], "DangerZoneId": 1}]}]})");
+    Sim::RuntimeConfig config = assets.Config(1);
+    auto ctx = Sim::CreateFrameContext(Sim::SystemSetup::CreateSystems(config, nullptr), assets.db, config, simtest::SmallSettings());
+    lockstep::GameCallbacks callbacks;
+    callbacks.CreateFrame = Sim::FrameFactory(config);
+    callbacks.InitFrame = [&config](lockstep::Frame& frame) {
+        auto& f = static_cast<Sim::Frame&>(frame);
+        f.Global()->SetTeams(f.AllocateDictionary<std::int32_t, Sim::Team>(8));
+        for (int i = 0; i < 3; ++i) {
+            const EntityRef e = f.Create();
+            Sim::Character c;
+            c.EntityRef = e;
+            c.BuffsPtr = f.AllocateList<Sim::CharacterBuff>(16);
+            f.Add(e, c);
+            Sim::Health h;
+            h.Max = h.Current = h.Base = 100;
+            f.Add(e, h);
+            Sim::Player p;
+            p.EntityRef = e;
+            p.ConfigIndex = i;
+            f.Add(e, p);
+            lockstep::Transform2D t;
+            t.Position = FPVector2(FP(i), FP(0));
+            f.Add(e, t);
+            Sim::SetTeam(f, *f.TryGet<Sim::Character>(e), i + 1);
+        }
+    };
+    callbacks.Input.SerializedBytes = 7;
+    callbacks.Input.RecordSize = 8;
+    callbacks.Input.Decode = [](lockstep::BitStream& s, void* record) { *static_cast<Sim::Input*>(record) = Sim::Input::Read(s); };
+    lockstep::SessionSettings settings;
+    settings.PlayerCount = 3;
+    lockstep::Simulator sim(*ctx, settings, callbacks);
+    lockstep::LocalSession session(sim);
+    session.EnableSyncTest(15);
+    session.Start();
+    // Playing from tick 107; 301 enabled ticks hold 21 passes.
+    for (std::int32_t t = 0; t < 106 + 301; ++t) {
+        for (int p = 0; p < 3; ++p) session.SetInput(p, Sim::Input::ToBytes(Sim::Input{}));
+        ASSERT_TRUE(session.Tick());
+    }
+    ASSERT_FALSE(session.SyncFailure().has_value()) << *session.SyncFailure();
+    auto& f = static_cast<Sim::Frame&>(session.Verified());
+    std::vector<std::int32_t> hp;
+    f.FilterWithoutCulling<Sim::Player, Sim::Health>().Each([&](EntityRef, Sim::Player*, Sim::Health* h) { hp.push_back(h->Current); });
+    EXPECT_EQ(hp, (std::vector<std::int32_t>{79, 79, 79}));
 }
 
 }  // namespace
