@@ -6,8 +6,10 @@
 #include "platform/lockstep/Physics2D.h"
 #include "platform/lockstep/Runner.h"
 #include "sim/combat/CharacterOps.h"
+#include "sim/combat/PlayerGrowth.h"
 #include "sim/model/Input.h"
 #include "sim/combat/MatchServices.h"
+#include "sim/flow/MatchStartCheck.h"
 #include "sim/flow/ZoneSystems.h"
 #include "sim/flow/tests/FlowFixture.h"
 
@@ -205,6 +207,27 @@ TEST_F(DangerZoneTest, WhoIsHurtAndHowMuch) {
         m.Tick(1);
         EXPECT_EQ(m.Lost(e, 1000), c.Lost);
     }
+}
+
+TEST_F(DangerZoneTest, AKnockedDownPlayerIsHurtAsAShareOfItsKnockdownHitPoints) {
+    std::vector<ConfigTableRow> config;
+    for (std::string_view key : Sim::SimulationConfigKeys()) {
+        ConfigTableRow r;
+        r.ID = std::string(key);
+        if (key == "KHP_Default") r.Value = Real(0.0f, std::int64_t{3000} << 16);
+        config.push_back(r);
+    }
+    flowtest::Install<ConfigTable>(config);
+    ZoneMatch m;
+    const EntityRef e = m.Character(FPVector2(FP(300), FP(20)), 100000);
+    Sim::Player& p = *m.f->TryGet<Sim::Player>(e);
+    p.PilotLevel = 1;
+    p.BattleData.State = Sim::PlayerBattleState::Knockdown;
+    const std::int32_t khp = Sim::GetKnockdownHitPoint(p);
+    ASSERT_GT(khp, 0);
+    ASSERT_NE(khp, 100000);
+    m.Tick(1);
+    EXPECT_EQ(m.Lost(e, 100000), lockstep::FPMath::CeilToInt(FP(khp) * FP::FromRaw(655)));
 }
 
 TEST_F(DangerZoneTest, ANewRoundSetsPhaseSix) {
