@@ -95,7 +95,10 @@ void DangerZoneSystem::SetPhase(Frame& f, std::int32_t p) const {
 void DangerZoneSystem::Update(lockstep::Frame& frame) {
     auto& f = static_cast<Frame&>(frame);
     DangerZone* zone = f.TryGetSingleton<DangerZone>();
-    if (!zone) return;
+    // A map without danger-zone points leaves the zone at zero: no phase, no zone entity. Its
+    // zero row would read as a finished last phase of radius 0 and hit everyone with nothing
+    // every half second, so such a zone stays idle.
+    if (!zone || !zone->EntityRef.IsValid()) return;
     const FP dt = f.DeltaTime();
     if (!zone->IsFinished) {
         zone->PhaseRateTick += dt;

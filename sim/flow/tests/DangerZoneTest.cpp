@@ -119,6 +119,12 @@ TEST_F(DangerZoneTest, StartUpPicksAPointAndPhaseZeroAndTheZoneEntityIsKnownToTh
     EXPECT_EQ(b.Radius, FP::Zero);
     EXPECT_EQ(b.PhaseEndTime, FP::Zero);
     EXPECT_FALSE(Sim::GetMatchServices().IsDangerZoneEntityRef(*bare.f, EntityRef{12345, 1}));
+    // ... and it stays idle: nobody is hit, no clock runs.
+    const EntityRef e = bare.Character(FPVector2(FP(500), FP(500)), 1000);
+    bare.Tick(40);
+    EXPECT_EQ(bare.Lost(e, 1000), 0);
+    EXPECT_EQ(bare.Zone().PhaseRateTick, FP::Zero);
+    EXPECT_FALSE(bare.Zone().IsFinished);
 }
 
 TEST_F(DangerZoneTest, RadiusShrinksOverThePhaseAndTheLastPhaseSwitchesItemsOff) {
