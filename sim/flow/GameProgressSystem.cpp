@@ -7,6 +7,7 @@
 #include "sim/combat/MatchServices.h"
 #include "sim/combat/ObserverMode.h"
 #include "sim/flow/SystemNames.h"
+#include "sim/flow/ZoneSystems.h"
 #include "sim/model/Consts.h"
 #include "sim/model/Frame.h"
 #include "sim/model/RuntimeConfig.h"
@@ -142,6 +143,7 @@ void GameProgressSystem::OnFinalRoundEnd(Frame& f) { Utilities::GameStateChange(
 void RegisterMatchFlowServices() {
     MatchServices services = GetMatchServices();
     services.GameStateChange = &GameProgress::ChangeGameState;
+    services.IsDangerZoneEntityRef = &Flow::DangerZoneSystem::IsDangerZoneEntityRef;
     SetMatchServices(services);
 }
 

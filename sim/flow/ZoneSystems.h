@@ -12,18 +12,48 @@
 
 #include "platform/lockstep/System.h"
 #include "sim/model/DangerZoneQueries.h"
+#include "sim/model/Signals.h"
 #include "tables/MatchTables.h"
 
 namespace Sim {
 
 namespace Flow {
 
-class DangerZoneSystem : public lockstep::SystemBase, public Sim::DangerZoneSystem {
+// The shrinking safe circle. Phase p is row p; the zone clock (PhaseRateTick) runs only while the
+// system is enabled and the last phase has not run out.
+//
+// Start-up: the singleton (all zero), one point of the map's DangerZonePositions drawn from the
+// match stream (centre and Id) and phase 0; without points nothing more (no phase, no entity).
+// Otherwise an empty entity stands for the zone as a damage source (EntityRef).
+// Each tick: the clock grows by the delta time, the radius moves linearly from the phase's
+// RadiusStart to its RadiusEnd, and once the clock passes the phase's end the next phase starts
+// (the last one finishes instead). Then the damage countdown drops by the delta time; when it
+// goes negative every player and NPC character (collidable, with health, without
+// DangerZoneImmunity) outside the circle takes ceil(base x Damage) from EntityRef, base being its
+// maximum health or, knocked down, its knockdown hit points; in the last phase the ring between
+// Radius and RadiusStart (all of RadiusStart once Radius is 0) takes half of that, kind
+// DangerZoneHurtLastPhase; then the countdown grows by damageTick (carried over, not reset).
+// Entering the last phase switches the item system off. A new round sets phase 6.
+class DangerZoneSystem : public lockstep::SystemBase, public Sim::DangerZoneSystem, public ISignalOnNewRoundBegin {
 public:
+    static constexpr lockstep::FP damageTick = lockstep::FP::FromRaw(32768);  // 0.5 s
+
     explicit DangerZoneSystem(std::vector<HellfireTableRow> rows) : SystemBase("Sim.DangerZoneSystem"), rows_(std::move(rows)) {}
     // A system when the Hellfire table has rows of the row's HellfireID, else false and null.
     static bool TryCreate(const RuleSetTableRow& ruleSet, std::unique_ptr<DangerZoneSystem>& system);
     const std::vector<HellfireTableRow>& Rows() const { return rows_; }
+
+    void OnInit(lockstep::Frame& f) override;
+    void Update(lockstep::Frame& f) override;
+    void OnNewRoundBegin(Frame& f) override;
+    // Phase p (ignored, with an error line, when p is not a row index; a singleton is made when
+    // the frame has none).
+    void SetPhase(Frame& f, std::int32_t p) const;
+
+    // False without the singleton, else whether it is in its last phase.
+    static bool IsLastPhase(Frame& f);
+    // True when the singleton exists and the entity is its EntityRef (zone damage).
+    static bool IsDangerZoneEntityRef(Frame& f, lockstep::EntityRef entity);
 
 private:
     std::vector<HellfireTableRow> rows_;
