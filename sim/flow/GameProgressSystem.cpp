@@ -3,9 +3,12 @@
 
 #include "platform/base/Log.h"
 #include "platform/lockstep/Assets.h"
+#include "sim/abilities/FlowHooks.h"
 #include "sim/combat/CheckSajaPlayer.h"
+#include "sim/combat/LeaderSystem.h"
 #include "sim/combat/MatchServices.h"
 #include "sim/combat/ObserverMode.h"
+#include "sim/flow/BotSystems.h"
 #include "sim/flow/SystemNames.h"
 #include "sim/model/Consts.h"
 #include "sim/model/Frame.h"
@@ -142,7 +145,12 @@ void GameProgressSystem::OnFinalRoundEnd(Frame& f) { Utilities::GameStateChange(
 void RegisterMatchFlowServices() {
     MatchServices services = GetMatchServices();
     services.GameStateChange = &GameProgress::ChangeGameState;
+    services.AddAggro = &AggroRules::AddAggroService;
     SetMatchServices(services);
+    FlowHooks hooks = GetFlowHooks();
+    hooks.SetDestination = &Behavior::SetDestinationHook;
+    SetFlowHooks(hooks);
+    LeaderSystem::SetSetDestinationHook(&Behavior::SetDestinationHook);
 }
 
 }  // namespace Sim
