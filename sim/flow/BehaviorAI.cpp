@@ -8,6 +8,7 @@
 #include "sim/flow/BotSystems.h"
 #include "sim/model/DangerZoneQueries.h"
 #include "sim/model/Frame.h"
+#include "sim/model/RuntimeConfig.h"
 #include "sim/model/SimAssets.h"
 
 namespace Sim::Behavior {
@@ -116,6 +117,56 @@ EntityRef ScanTeammates(Frame& f, EntityRef bot, const Character& character, con
         }
     }
     return result;
+}
+
+}  // namespace Sim::Behavior
+
+namespace Sim::Behavior {
+
+bool IsWinnable(Frame& f, lockstep::EntityRef bot, lockstep::EntityRef opponent) {
+    const RuntimeConfig* config = f.RuntimeConfig();
+    if (config && config->GetBaseRule() == ::BaseRuleType::Tutorial) return true;
+    const Character* bc = f.TryGet<Character>(bot);
+    const Character* oc = f.TryGet<Character>(opponent);
+    const lockstep::Transform2D* bt = std::as_const(f).TryGet<lockstep::Transform2D>(bot);
+    const lockstep::Transform2D* ot = std::as_const(f).TryGet<lockstep::Transform2D>(opponent);
+    const Health* bh = f.TryGet<Health>(bot);
+    const Health* oh = f.TryGet<Health>(opponent);
+    if (!bc || !oc || !bt || !ot || !bh || !oh) return true;
+    if (oc->Type == CharacterType::Object) return true;
+    const Player* bp = f.TryGet<Player>(bot);
+    if (!bp) return true;
+    const DangerZone* zone = f.TryGetSingleton<DangerZone>();
+    if (!zone || zone->IsLastPhase()) return true;
+    if (DangerZoneSystem::IsInDangerZone(f, bt->Position) && !DangerZoneSystem::IsInDangerZone(f, ot->Position)) return true;
+    const Player* op = f.TryGet<Player>(opponent);
+    const std::int64_t hp = static_cast<std::int64_t>(bh->Current) + bp->Shield;
+    const std::int64_t maxHp = static_cast<std::int64_t>(bh->Max) + bp->MaxShield;
+    const std::int64_t oppHp = static_cast<std::int64_t>(oh->Current) + (op ? op->Shield : 0);
+    const std::int32_t oppShieldLevel = op ? op->ShieldLevel : 0;
+    const std::int32_t oppKillBonus = op ? op->KillBonus : 0;
+    // Fractions of the maximum as raw fixed-point factors, compared on whole numbers * 65536.
+    if (zone->Phase <= 3) {
+        if (bp->Shield <= 0) return false;
+        if (hp * 65536 < maxHp * 45871) return false;
+        if (oppShieldLevel > bp->ShieldLevel) return false;
+        if (bp->ShieldLevel == 1 && bp->BugerCount == 0) return false;
+        if (hp < oppHp) return false;
+        if (oppKillBonus > bp->KillBonus) return false;
+        return true;
+    }
+    return !(hp * 65536 < maxHp * 19659 && hp < oppHp / 2);
+}
+
+void OnDamaged(Frame& f, lockstep::EntityRef attacker, lockstep::EntityRef bot) {
+    if (attacker.IsValid() && attacker == f.Global()->TrainHead) return;
+    const lockstep::Transform2D* at = std::as_const(f).TryGet<lockstep::Transform2D>(attacker);
+    const lockstep::Transform2D* bt = std::as_const(f).TryGet<lockstep::Transform2D>(bot);
+    if (!at || !bt) return;
+    const FPVector2 away = bt->Position - at->Position;
+    if (IsWinnable(f, bot, attacker)) return;
+    if (const DangerZone* zone = f.TryGetSingleton<DangerZone>(); zone && zone->IsLastPhase()) return;
+    Flee(f, bot, away);
 }
 
 }  // namespace Sim::Behavior

@@ -98,6 +98,17 @@ void CheckDistanceWithLeader(Frame& f, lockstep::EntityRef bot, const Player& pl
 // any other bot wants (one knocked down); the later member on equal distance; none without.
 lockstep::EntityRef ScanTeammates(Frame& f, lockstep::EntityRef bot, const Character& character, const Player& player,
                                   const lockstep::Transform2D& transform);
+// Whether the bot should fight the opponent (true whenever a side lacks its character, transform
+// or health, against objects, without a danger zone or in its last phase, in the tutorial, or
+// when the bot stands in the zone and the opponent does not). Up to phase 3 the bot needs a
+// shield, 0.69994 of its maximum HP plus shield, no lower shield level, not level 1 without a
+// burger, no less HP than the opponent and no lower kill bonus; later it refuses only below
+// 0.29997 of its maximum and below half the opponent's HP. Fractions are the raw factors on
+// whole numbers (HP * 65536 against MaxHP * raw), so equality is not below.
+bool IsWinnable(Frame& f, lockstep::EntityRef bot, lockstep::EntityRef opponent);
+// A hit the bot cannot win against (not from the train head, not in the last phase): Flee away
+// from the attacker.
+void OnDamaged(Frame& f, lockstep::EntityRef attacker, lockstep::EntityRef bot);
 }  // namespace Behavior
 
 class AIPlayerSystem : public lockstep::SystemBase {

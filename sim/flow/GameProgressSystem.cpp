@@ -146,6 +146,7 @@ void RegisterMatchFlowServices() {
     MatchServices services = GetMatchServices();
     services.GameStateChange = &GameProgress::ChangeGameState;
     services.AddAggro = &AggroRules::AddAggroService;
+    services.BehaviorAIOnDamaged = &Behavior::OnDamaged;
     SetMatchServices(services);
     FlowHooks hooks = GetFlowHooks();
     hooks.SetDestination = &Behavior::SetDestinationHook;

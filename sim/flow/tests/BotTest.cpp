@@ -323,3 +323,55 @@ TEST(BotBehaviour, KnockedDownBotSeeksHealthyTeammateAndTiesGoToTheLater) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BotBehaviour, WinnableFightsByPhaseAndHitPoints) {
+    struct Case {
+        const char* name;
+        std::int16_t phase;
+        std::int32_t hp, maxHp, shield, maxShield;
+        std::int16_t shieldLevel, burgers;
+        std::int32_t oppHp;
+        bool winnable;
+    };
+    // MaxHP 65536 + 0: the 0.69994 test is exact at HP 45871.
+    const std::vector<Case> cases = {
+        {"phase 3, HP exactly at the fraction", 3, 45870, 65535, 1, 1, 2, 0, 100, true},
+        {"phase 3, one below the fraction", 3, 45869, 65535, 1, 1, 2, 0, 100, false},
+        {"phase 3, no shield", 3, 60000, 65536, 0, 0, 2, 0, 100, false},
+        {"phase 3, level 1 without burger", 3, 60000, 65535, 1, 1, 1, 0, 100, false},
+        {"phase 3, weaker than the opponent", 3, 60000, 65535, 1, 1, 2, 0, 70000, false},
+        {"phase 4, low but not below half the opponent", 4, 100, 65536, 0, 0, 0, 0, 200, true},
+        {"phase 4, low and below half the opponent", 4, 100, 65536, 0, 0, 0, 0, 202, false},
+    };
+    for (const Case& c : cases) {
+        combattest::Match m;
+        Sim::DangerZone zone;
+        zone.Phase = c.phase;
+        zone.LastPhase = 6;
+        zone.Radius = FP(1000);
+        const EntityRef z = m.f().Create();
+        m.f().Add(z, zone);
+        auto fighter = [&](lockstep::FPVector2 at, std::int32_t hp, std::int32_t maxHp) {
+            const EntityRef e = m.Body(at);
+            m.f().Add(e, Sim::Character{});
+            Sim::Health h;
+            h.Current = hp;
+            h.Max = maxHp;
+            m.f().Add(e, h);
+            return e;
+        };
+        const EntityRef bot = fighter(V(0, 0), c.hp, c.maxHp);
+        Sim::Player p;
+        p.Shield = c.shield;
+        p.MaxShield = c.maxShield;
+        p.ShieldLevel = c.shieldLevel;
+        p.BugerCount = c.burgers;
+        m.f().Add(bot, p);
+        const EntityRef opponent = fighter(V(3, 0), c.oppHp, c.oppHp);
+        EXPECT_EQ(Sim::Behavior::IsWinnable(m.f(), bot, opponent), c.winnable) << c.name;
+    }
+}
+
+}  // namespace
