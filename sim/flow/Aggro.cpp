@@ -26,6 +26,9 @@ namespace {
 
 template <std::size_t N>
 void Add(AggroData (&slots)[N], EntityRef attacker, std::int32_t point) {
+    // A hit from no entity (the zone, a fall) leaves no threat: an empty reference would read as a
+    // free slot holding points.
+    if (!attacker.IsValid()) return;
     for (AggroData& slot : slots) {
         if (!slot.EntityRef.IsValid()) {
             slot.EntityRef = attacker;

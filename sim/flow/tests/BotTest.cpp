@@ -48,6 +48,7 @@ TEST(AggroPoints, SlotsMergeReplaceAndCap) {
         {"fourth with more replaces the weakest", {{1, 5}, {2, 3}, {3, 3}, {4, 4}}, {{1, 5}, {4, 4}, {3, 3}}},
         {"fourth with equal points does not", {{1, 5}, {2, 3}, {3, 4}, {4, 3}}, {{1, 5}, {2, 3}, {3, 4}}},
         {"an earlier empty slot wins over the held one", {{1, 5}, {2, 6}, {-1, 0}, {2, 1}}, {{2, 1}, {2, 6}, {0, 0}}},
+        {"no attacker leaves no threat", {{0, 9}, {1, 5}}, {{1, 5}, {0, 0}, {0, 0}}},
     };
     for (const Case& c : cases) {
         Sim::Aggro aggro;
@@ -55,7 +56,7 @@ TEST(AggroPoints, SlotsMergeReplaceAndCap) {
             if (a.enemy < 0) {
                 AR::OnDestroy(aggro, Ref(1));
             } else {
-                AR::AddAggro(aggro, Ref(a.enemy), a.point);
+                AR::AddAggro(aggro, a.enemy ? Ref(a.enemy) : EntityRef{}, a.point);
             }
         }
         for (std::size_t i = 0; i < 3; ++i) {
