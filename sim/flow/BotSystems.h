@@ -1,19 +1,133 @@
 #pragma once
 // The bots' systems: bot players writing their own input (Sim::AIPlayerSystem, after the player
-// system, so a decision of one tick is applied on the next) and the NPCs' threat bookkeeping
-// (Sim::AggroSystem). Their per-tick work comes with the bot and aggro rules.
+// system, so a decision of one tick is applied on the next) and the bots' threat bookkeeping
+// (Sim::AggroSystem, after the bot system: the target it picks is chased on the next tick).
+//
+// Threat (AggroRules, Aggro.cpp): a bot keeps three slots of (enemy, points) of its own and six
+// slots rebuilt from its whole team. Points come from hits (80 % of the damage, 1 to 255) and
+// from enemies in view on the bot's scheduled ticks (10 a character, 2 a player that is not
+// Normal, 1 an object); once a second they fade to a half (enemy near and seen) or a sixteenth.
+#include <cstdint>
+
+#include "platform/lockstep/FP.h"
+#include "platform/lockstep/Refs.h"
 #include "platform/lockstep/System.h"
+#include "sim/model/Components.h"
+#include "sim/model/Signals.h"
 
 namespace Sim {
+
+class Frame;
+
+namespace AggroRules {
+inline constexpr std::int32_t MaxPoint = 255;
+inline constexpr std::int32_t SeenCharacterPoint = 10;
+inline constexpr std::int32_t SeenDownedPlayerPoint = 2;
+inline constexpr std::int32_t SeenObjectPoint = 1;
+// Extents of the view box of AddAggroNear.
+inline constexpr lockstep::FP ViewExtentX = lockstep::FP::FromInt64(18), ViewExtentY = lockstep::FP::FromInt64(13);
+// The fading range: LongestSkillDistance clamped to these.
+inline constexpr lockstep::FP RelaxRangeMin = lockstep::FP::FromInt64(10), RelaxRangeMax = lockstep::FP::FromInt64(18);
+
+// Adds point to the attacker's slot of the own three: the first slot that is empty or already
+// holds the attacker takes it (a merge is capped at MaxPoint); with neither, the weakest slot
+// (the first of equal ones) is replaced when its points are lower than point.
+void AddAggro(Aggro& aggro, lockstep::EntityRef attacker, std::int32_t point);
+// The same over the six shared slots.
+void AddTeamSharedAggro(Aggro& aggro, lockstep::EntityRef attacker, std::int32_t point);
+// The points of a hit: damage * 80 / 100 (integer division), at least 1, at most MaxPoint.
+std::int32_t DamagePoint(std::int32_t damage);
+// Threat from a hit: AddAggro(attacker, DamagePoint(damage)).
+void OnDamaged(Aggro& aggro, lockstep::EntityRef attacker, std::int32_t damage);
+// Threat from the enemies in view of the bot (a box of ViewExtent around it, the walls its
+// skills cannot see over block).
+void AddAggroNear(Frame& f, lockstep::EntityRef bot);
+// Fades the own slots: points / 2 for an enemy within the fading range and seen by the sight,
+// points / 16 otherwise; slots are not emptied.
+void Relax(Frame& f, lockstep::EntityRef bot, const Sight& sight);
+// Rebuilds the shared slots from the team (the own points in full, a teammate's halved; dead or
+// pointless slots are emptied in their owner's table) and picks Target: most points, first on
+// ties, none without points. A train car or an item crate is an Object target.
+void UpdateTarget(Frame& f, lockstep::EntityRef bot, const Character& character);
+// Empties the first own slot holding the victim.
+void OnDestroy(Aggro& aggro, lockstep::EntityRef victim);
+// Distance between the two entities' positions; 0 when either has no transform.
+lockstep::FP Distance(Frame& f, lockstep::EntityRef a, lockstep::EntityRef b);
+
+// The hook of the fighting rules' damage path (MatchServices::AddAggro).
+void AddAggroService(Frame& f, Aggro& aggro, lockstep::EntityRef attacker, std::int32_t point);
+}  // namespace AggroRules
+
+// The behaviour state of a bot (Sim::BehaviorAI, BehaviorAI.cpp): where it is going and the
+// count-down timers that keep it from changing its mind too often.
+namespace Behavior {
+inline constexpr lockstep::FP DestinationLock = lockstep::FP::FromRaw(32768);  // 0.5 s
+inline constexpr lockstep::FP LeaderRange = lockstep::FP::FromInt64(25);
+inline constexpr lockstep::FP LeaderReturnLimit = lockstep::FP::FromInt64(5);
+inline constexpr lockstep::FP TeammateRange = lockstep::FP::FromInt64(20);
+
+// A timer above 0 counts down by the tick time, never below 0; one at or below 0 is left alone.
+void Cooldown(Frame& f, lockstep::FP& timer);
+// TargetPosition is not (0, 0).
+bool HasTarget(const BehaviorAI& ai);
+// UntransitionableTime is at most 0.
+bool IsRepathable(const BehaviorAI& ai);
+// TargetPosition = (0, 0).
+void Reset(BehaviorAI& ai);
+// Sends the bot to a random navigation-mesh point in the ring [minRadius, maxRadius] around
+// target (Frame::FindRandomPoint, escaping the danger zone). Refused while the destination is
+// locked (UntransitionableTime > 0), without a path-finder, mesh, point, character, transform or
+// for a dead bot; roaming also refuses a point in the danger zone outside the last zone, one
+// farther from a closing zone's centre than a bot already outside its end radius, and a near
+// U-turn (within 30 degrees of the way back along LastTraveledDirection), and on success stores
+// the new direction. Success locks the destination for DestinationLock, stores TargetPosition
+// and gives the path-finder the point.
+bool SetDestination(Frame& f, lockstep::EntityRef bot, lockstep::FPVector2 target, lockstep::FP minRadius, lockstep::FP maxRadius,
+                    bool roaming);
+// The same without the answer: the hook of the abilities and of the team-leader system.
+void SetDestinationHook(Frame& f, lockstep::EntityRef bot, lockstep::FPVector2 target, lockstep::FP minRadius, lockstep::FP maxRadius,
+                        bool roaming);
+// Runs 15.0 along direction (ring 1.0 around that point, the lock lifted first), then blocks
+// chasing for t = 15 / MoveSpeed (3.0 without speed) and dodging for t / 2.
+void Flee(Frame& f, lockstep::EntityRef bot, lockstep::FPVector2 direction);
+// ReturnToLeaderTimer grows by the tick time while the living team leader is farther than
+// LeaderRange and shrinks otherwise, within [0, LeaderReturnLimit]; not for a leader itself.
+void CheckDistanceWithLeader(Frame& f, lockstep::EntityRef bot, const Player& player, const lockstep::Transform2D& transform,
+                             BehaviorAI& ai);
+// The nearest teammate within TeammateRange that a knocked-down bot wants (one in Normal) or
+// any other bot wants (one knocked down); the later member on equal distance; none without.
+lockstep::EntityRef ScanTeammates(Frame& f, lockstep::EntityRef bot, const Character& character, const Player& player,
+                                  const lockstep::Transform2D& transform);
+// Whether the bot should fight the opponent (true whenever a side lacks its character, transform
+// or health, against objects, without a danger zone or in its last phase, in the tutorial, or
+// when the bot stands in the zone and the opponent does not). Up to phase 3 the bot needs a
+// shield, 0.69994 of its maximum HP plus shield, no lower shield level, not level 1 without a
+// burger, no less HP than the opponent and no lower kill bonus; later it refuses only below
+// 0.29997 of its maximum and below half the opponent's HP. Fractions are the raw factors on
+// whole numbers (HP * 65536 against MaxHP * raw), so equality is not below.
+bool IsWinnable(Frame& f, lockstep::EntityRef bot, lockstep::EntityRef opponent);
+// A hit the bot cannot win against (not from the train head, not in the last phase): Flee away
+// from the attacker.
+void OnDamaged(Frame& f, lockstep::EntityRef attacker, lockstep::EntityRef bot);
+}  // namespace Behavior
 
 class AIPlayerSystem : public lockstep::SystemBase {
 public:
     AIPlayerSystem() : SystemBase("Sim.AIPlayerSystem") {}
 };
 
-class AggroSystem : public lockstep::SystemBase {
+class AggroSystem : public lockstep::SystemBase, public ISignalOnCharacterDestroy {
 public:
     AggroSystem() : SystemBase("Sim.AggroSystem") {}
+    // Two passes over the living bots (Character, Player, Aggro, Sight): first each drops an
+    // invalid or dead Target, counts dTime toward the fading once a second and, on its
+    // scheduled ticks, adds the enemies in view; then, on its scheduled ticks, each rebuilds
+    // its team table and picks its target. So every own table is current before any team
+    // table is rebuilt.
+    void Update(lockstep::Frame& f) override;
+    // The destroying entity forgets the victim (Target and its slot); outside round battles
+    // the victim's own Sim::Aggro is removed.
+    void OnCharacterDestroy(Frame& f, lockstep::EntityRef source, lockstep::EntityRef target) override;
 };
 
 }  // namespace Sim

@@ -3,9 +3,12 @@
 
 #include "platform/base/Log.h"
 #include "platform/lockstep/Assets.h"
+#include "sim/abilities/FlowHooks.h"
 #include "sim/combat/CheckSajaPlayer.h"
+#include "sim/combat/LeaderSystem.h"
 #include "sim/combat/MatchServices.h"
 #include "sim/combat/ObserverMode.h"
+#include "sim/flow/BotSystems.h"
 #include "sim/flow/SystemNames.h"
 #include "sim/flow/ZoneSystems.h"
 #include "sim/model/Consts.h"
@@ -144,7 +147,13 @@ void RegisterMatchFlowServices() {
     MatchServices services = GetMatchServices();
     services.GameStateChange = &GameProgress::ChangeGameState;
     services.IsDangerZoneEntityRef = &Flow::DangerZoneSystem::IsDangerZoneEntityRef;
+    services.AddAggro = &AggroRules::AddAggroService;
+    services.BehaviorAIOnDamaged = &Behavior::OnDamaged;
     SetMatchServices(services);
+    FlowHooks hooks = GetFlowHooks();
+    hooks.SetDestination = &Behavior::SetDestinationHook;
+    SetFlowHooks(hooks);
+    LeaderSystem::SetSetDestinationHook(&Behavior::SetDestinationHook);
 }
 
 }  // namespace Sim
