@@ -7,7 +7,20 @@
 namespace Sim::Robots {
 
 // 201
-class RapidFire : public Base {};
+class RapidFire : public Base {
+public:
+    static constexpr std::int32_t Q_Fire_Count = 8;
+    // Milliseconds between the shots of skill 1; its whole part is used.
+    static constexpr lockstep::FP Q_Fire_Interval = lockstep::FP::FromRaw(5242880);
+    // Dash time of skill 2 (about 0.2698 s).
+    static constexpr lockstep::FP W_RushDuration = lockstep::FP::FromRaw(17685);
+
+    // The passive: every action of skill 1 the robot's owner lands cuts the remaining cooldown
+    // (or charging time) of skill 2 by the RapidFirePassive buff's Value seconds. The value is
+    // left unchanged.
+    void OnSkillAffected(Frame& f, Character& character, Player& player, lockstep::EntityRef target, SkillAction action,
+                         lockstep::FP& value) const override;
+};
 // 202
 class Cannoneer : public Base {};
 // 203
