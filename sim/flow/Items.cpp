@@ -199,7 +199,7 @@ void ItemSystem::PlaceOpeningItems(Frame& f) {
     const auto& ruleSets = Tables::RuleSet();
     const auto& dropCounts = Tables::DropCount();
     const lockstep::AssetDatabase* db = f.Context().Assets();
-    const auto* map = db && config ? db->Get<lockstep::MapAsset>(config->Map) : nullptr;
+    const auto* map = config ? f.FindAsset<lockstep::MapAsset>(config->Map) : nullptr;
     const SpawnPositionSpec* spec = map && db ? FindSpawnPositionSpec(*db, *map) : nullptr;
     const RuleSetTableRow* ruleSet = ruleSets && config ? (*ruleSets)[config->RuleSetID] : nullptr;
     const auto* counts = dropCounts && ruleSet ? dropCounts->GetByID(ruleSet->DropCountID) : nullptr;

@@ -23,12 +23,19 @@ constexpr const char* kItemAssets = R"({"assets": [
   {"kind": "NavMesh", "path": "Resources/DB/Map/Test_NavMesh",
    "vertices": [[-20, -20], [20, -20], [20, 20], [-20, 20]], "triangles": [[0, 1, 2], [0, 2, 3]]},
   {"kind": "Map", "path": "Resources/DB/Map/Test", "worldSize": 40, "navMeshes": ["Resources/DB/Map/Test_NavMesh"]},
+  {"kind": "Sim.SpawnPositionSpec", "path": "Resources/DB/Map/Test_SpawnPosition", "DropItemPoints": [
+   {"Position": [1, 1], "DropGroup": 1}, {"Position": [2, 1], "DropGroup": 1}, {"Position": [3, 1], "DropGroup": 1},
+   {"Position": [4, 1], "DropGroup": 1}, {"Position": [5, 1], "DropGroup": 2}, {"Position": [6, 1], "DropGroup": 2},
+   {"Position": [7, 1], "DropGroup": 2}, {"Position": [8, 1], "DropGroup": 2}]},
   {"kind": "EntityPrototype", "path": "Resources/DB/Items/Shield2|EntityPrototype", "components": [{"type": "Transform2D"},
    {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 14, "IsTrigger": true},
    {"type": "Sim.Item", "Level": 2, "Type": 2, "LootingDuration": "0.5"}]},
   {"kind": "EntityPrototype", "path": "Resources/DB/Items/HealKit|EntityPrototype", "components": [{"type": "Transform2D"},
    {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 14, "IsTrigger": true},
    {"type": "Sim.Item", "Level": 1, "Type": 4, "LootingDuration": "0.1"}]},
+  {"kind": "EntityPrototype", "path": "Resources/DB/Items/PilotSkillPoint2|EntityPrototype", "components": [{"type": "Transform2D"},
+   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 14, "IsTrigger": true},
+   {"type": "Sim.Item", "Level": 2, "Type": 3, "LootingDuration": "0.1"}]},
   {"kind": "EntityPrototype", "path": "Resources/DB/Items/SpeedUp|EntityPrototype", "components": [{"type": "Transform2D"},
    {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 14, "IsTrigger": true},
    {"type": "Sim.Item", "Level": 0, "Type": 5, "LootingDuration": "0.1"}]}
@@ -37,13 +44,14 @@ constexpr const char* kItemAssets = R"({"assets": [
 struct ItemMatch {
     Sim::ItemSystem* items = nullptr;
     std::unique_ptr<combattest::Match> m;
-    ItemMatch() {
+    explicit ItemMatch(std::int32_t seed = 0) {
         std::vector<std::unique_ptr<lockstep::SystemBase>> extra;
         auto s = std::make_unique<Sim::ItemSystem>();
         items = s.get();
         extra.push_back(std::move(s));
         m = std::make_unique<combattest::Match>(kItemAssets, std::move(extra));
         f().Global()->NavMeshRef = m->db.Get<lockstep::NavMeshAsset>("Resources/DB/Map/Test_NavMesh")->Ref;
+        if (seed != 0) m->config.Seed = seed;
         f().InitializeSystems();
     }
     Sim::Frame& f() { return m->f(); }
@@ -259,6 +267,44 @@ TEST(ItemSystem, ADeadPlayerDropsItsPossessions) {
     ASSERT_EQ(field.size(), 1u);
     EXPECT_EQ(t.ItemOf(field[0]).Type, ItemType::HealKit);
     EXPECT_EQ(t.ItemOf(field[0]).TargetPosition.Value, p + Sim::ItemSystem::GetBuiltInOffset(ItemType::HealKit));
+}
+
+// Kept last: it installs the rule set's drop-count rows, which every match then scatters.
+TEST(ItemSystem, OpeningScatterIsReproducibleForASeed) {
+    RuleSetTableRow rule;
+    rule.RuleSetID = 1;
+    rule.DropCountID = 3;
+    flowtest::Install<RuleSetTable>({rule});
+    auto count = [](std::int32_t type, std::int32_t grade, std::int32_t n) {
+        DropCountTableRow r;
+        r.ID = 3, r.Type = type, r.Grade = grade, r.Count = n;
+        return r;
+    };
+    auto drop = [](std::int32_t group, std::int32_t type, std::int32_t grade, std::int32_t rate) {
+        DropTableRow r;
+        r.DropGroup = group, r.DropType = type, r.Grade = grade, r.Rate = rate;
+        return r;
+    };
+    flowtest::Install<DropCountTable>({count(2, 2, 3), count(4, 1, 2), count(5, 0, 9)});
+    // Speed-ups name a group without points: that candidate is dropped and the row ends.
+    flowtest::Install<DropTable>({drop(1, 2, 2, 5), drop(2, 2, 2, 5), drop(2, 4, 1, 1), drop(9, 5, 0, 1)});
+    auto layout = [](std::int32_t seed) {
+        ItemMatch t(seed);
+        std::vector<std::pair<std::int32_t, FPVector2>> out;
+        for (EntityRef e : t.FieldItems()) out.emplace_back(static_cast<std::int32_t>(t.ItemOf(e).Type), t.At(e));
+        // The warm-up: floor(3 / 2) = 1 skill point of level 2 parked ahead.
+        EXPECT_EQ(Sim::ItemSystem::StockCount(t.f(), {2, ItemType::PilotSkillPoint}), 1);
+        return out;
+    };
+    const auto a = layout(11);
+    ASSERT_EQ(a.size(), 5u);  // three shields and two heal kits on the eight points
+    EXPECT_EQ(layout(11), a);
+    bool differs = false;
+    for (std::int32_t seed = 12; seed < 20 && !differs; ++seed) differs = layout(seed) != a;
+    EXPECT_TRUE(differs);
+    flowtest::Install<RuleSetTable>({});
+    flowtest::Install<DropCountTable>({});
+    flowtest::Install<DropTable>({});
 }
 
 }  // namespace
