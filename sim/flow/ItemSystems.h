@@ -2,16 +2,107 @@
 // Items, their stock pools and pick-up (Sim::ItemSystem), and the item crates
 // (Sim::Flow::ItemCrateSystem). The crate system completes the data model's Sim::ItemCrateSystem,
 // which keeps a crate's drop list with the crate component, and keeps its list name
-// "Sim.ItemCrateSystem"; it is created with the item system made just before it. The per-tick
-// work and the signal handlers come with the item and crate rules.
+// "Sim.ItemCrateSystem"; it is created with the item system made just before it.
+//
+// Item entities are never destroyed: every (type, level) has one pool entity whose list holds
+// the parked items (at ItemEntityStockPool::StockPosition). Spawning pops the pool's last item
+// (making one when the pool is empty), picking up pushes it back.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/lockstep/FP.h"
+#include "platform/lockstep/Random.h"
+#include "platform/lockstep/Refs.h"
 #include "platform/lockstep/System.h"
+#include "sim/model/Components.h"
 #include "sim/model/ReactingSystems.h"
+#include "sim/model/Records.h"
+#include "sim/model/Signals.h"
+#include "tables/ItemTables.h"
 
 namespace Sim {
 
-class ItemSystem : public lockstep::SystemBase {
+namespace Utilities {
+
+// Weighted choice: running sums of the weights (added as 32-bit unsigned, so they wrap without
+// undefined overflow, compared as signed), one draw peek in [0, T] inclusive (T the total; the
+// stream is drawn once even for an empty list), the first index whose sum is >= peek; -1 when
+// there is none (an empty list). The first entry thus wins one value more than its weight.
+std::int32_t GetWeightedRandomIndex(lockstep::RNGSession& stream, const std::vector<std::int32_t>& weights);
+
+}  // namespace Utilities
+
+class ItemSystem : public lockstep::SystemBase,
+                   public ISignalOnItemSpawn,
+                   public ISignalOnItemDrop,
+                   public ISignalOnCharacterDestroy,
+                   public ISignalOnEnterBattleState {
 public:
+    // Items glide at this many units per second.
+    static constexpr lockstep::FP GlideSpeed = lockstep::FP(8);
+    // Physics layer 14: the items' colliders.
+    static constexpr std::int32_t ItemLayerMask = 0x4000;
+    // An item whose x is below this was parked earlier in the tick.
+    static constexpr lockstep::FP TakenX = lockstep::FP(-5000);
+
     ItemSystem() : SystemBase("Sim.ItemSystem") {}
+
+    // Start-up: the prototype cache, the opening scatter (a stream of its own seeded with the
+    // configuration's Seed), the players' looting handles cleared, the skill-point warm-up.
+    void OnInit(lockstep::Frame& f) override;
+    // The looting dictionaries of every player are freed (looting resumes with new ones).
+    void OnDisabled(lockstep::Frame& f) override;
+    // Glide in every state; looting only in Playing.
+    void Update(lockstep::Frame& f) override;
+
+    void OnItemSpawn(Frame& f, lockstep::FPVector2 position, Sim::ItemType itemType, std::int32_t itemGrade,
+                     NullableFPVector2 offset) override;
+    void OnItemDrop(Frame& f, lockstep::FPVector2 position, std::int32_t dropEventId, NullableFPVector2 offset) override;
+    void OnCharacterDestroy(Frame& f, lockstep::EntityRef source, lockstep::EntityRef target) override;
+    void OnEnterBattleState(Frame& f, lockstep::EntityRef entity, Sim::PlayerBattleState battleState, Character* character,
+                            Player* player) override;
+
+    // The direction an item of the type is thrown when spawned: 2.0 along GetUp(n x raw 1143)
+    // with n 45 (skill point), 135 (shield), 225 (heal kit), 315 (robot power); else zero.
+    static lockstep::FPVector2 GetBuiltInOffset(Sim::ItemType type);
+
+    // A new item entity of (type, level) from its prototype, cullable, at position, gliding to
+    // the navmesh-safe position + offset (resting at position for a zero offset). None, with one
+    // error line, when the asset database lacks the prototype or the frame is full.
+    lockstep::EntityRef CreateItem(Frame& f, lockstep::FPVector2 position, Sim::ItemType type, std::int32_t level,
+                                   lockstep::FPVector2 offset);
+    // One item of the identifier made at (0, 0) and parked in its pool (none when it cannot be made).
+    lockstep::EntityRef CreateItemStock(Frame& f, const ItemIdentifier& identifier);
+    // The pool entity of the identifier, made (with an empty list) when the frame has none.
+    lockstep::EntityRef GetOrCreateItemStockContainer(Frame& f, const ItemIdentifier& identifier);
+    // The number of items parked in the identifier's pool (0 without pool).
+    static std::int32_t StockCount(Frame& f, const ItemIdentifier& identifier);
+
+    // One entry per group of the event (a group whose chosen row has a negative type gives
+    // none), drawing once per group from the stream; an event without rows draws nothing. The
+    // table scans are cached on the system (they depend only on the table).
+    std::vector<ItemIdentifier> SolveItemDropEvent(lockstep::RNGSession& stream, std::int32_t dropEventId);
+
+    // The pick-up of one item by a player (the old robot power thrown out, OnItemGained signal
+    // and event, the player's gain, the end effect of speed-up and search boxes, parked).
+    void PickUp(Frame& f, lockstep::EntityRef playerEntity, Player& player, lockstep::EntityRef itemEntity);
+
+private:
+    const lockstep::EntityPrototypeAsset* GetItemEntityPrototype(Frame& f, Sim::ItemType type, std::int32_t level);
+    void CacheEntityPrototype(Frame& f);
+    void PlaceOpeningItems(Frame& f);
+    void UpdateLooting(Frame& f);
+    // The spawn of one item (also when raised by this system's own handlers).
+    void Spawn(Frame& f, lockstep::FPVector2 position, Sim::ItemType itemType, std::int32_t itemGrade, NullableFPVector2 offset);
+
+    // Caches of the instance, rebuilt the same on every machine; never part of the frame.
+    std::map<std::pair<std::int32_t, std::int32_t>, const lockstep::EntityPrototypeAsset*> prototypes_;
+    std::map<std::int32_t, std::vector<std::int32_t>> itemDropGroups_;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::vector<ItemDropEventTableRow>> itemDrops_;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::int32_t>> itemDropWeights_;
 };
 
 namespace Flow {
