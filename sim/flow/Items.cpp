@@ -10,6 +10,7 @@
 #include "sim/combat/EffectUtilities.h"
 #include "sim/combat/LogOnce.h"
 #include "sim/combat/PhysicsUtilities.h"
+#include "sim/combat/PlayerItems.h"
 #include "sim/combat/PlayerOps.h"
 #include "sim/combat/RandomIndexes.h"
 #include "sim/enums/EnumTraits.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr FP kDegreeToRadian = FP::FromRaw(1143);
 constexpr FP kEffectRotation = FP::FromRaw(205887);  // pi
 constexpr std::int32_t kItemSpeedUpEnd = 303, kItemPlayerSearchEnd = 304;
-constexpr std::int32_t kMedicRobot = 209;
 
 // The navmesh-safe resting point; a match without its mesh keeps the aimed point (one error
 // line) rather than throwing inside the tick.
@@ -43,41 +43,6 @@ FPVector2 SafeTarget(Frame& f, FPVector2 from, FPVector2 to) {
     } catch (const std::exception& e) {
         Diagnostics::LogErrorOnce("ItemSystem.NavMesh", std::string("[ItemSystem] ") + e.what() + ": items rest where they are aimed");
         return to;
-    }
-}
-
-// The player's item rules used by looting (whether an item is wanted, and its gain). They
-// follow the player's rules of the fighting library and stay here until that library offers them.
-bool IsFascinatingItem(const Player& player, Sim::ItemType type, std::int32_t level) {
-    switch (type) {
-        case Sim::ItemType::RobotPower: return player.RobotSkill1.Grade < level;
-        case Sim::ItemType::Shield: return player.Shield < player.MaxShield || player.ShieldLevel < level;
-        case Sim::ItemType::PilotSkillPoint:
-            return player.PilotSkill1.Grade + player.PilotSkill2.Grade + player.SkillPoints < Consts::MaxTotalSkillLevel;
-        case Sim::ItemType::HealKit:
-            return player.HealKitCount < Consts::HealKitMaxCount + (static_cast<std::int32_t>(player.RobotType) == kMedicRobot ? 1 : 0);
-        default: return true;
-    }
-}
-
-void OnGetItem(Player& player, Sim::ItemType type, std::int32_t level) {
-    switch (type) {
-        case Sim::ItemType::RobotPower:
-            player.RobotSkill1.Grade = static_cast<decltype(player.RobotSkill1.Grade)>(level);
-            break;
-        case Sim::ItemType::Shield:
-            player.ShieldLevel = static_cast<decltype(player.ShieldLevel)>(std::max<std::int32_t>(player.ShieldLevel, level));
-            break;
-        case Sim::ItemType::PilotSkillPoint: ++player.SkillPoints; break;
-        case Sim::ItemType::HealKit:
-            ++player.HealKitCount;
-            ++player.TotalGetHealKit;
-            break;
-        case Sim::ItemType::Grimoire:
-            ++player.GrimoireInHand;
-            ++player.TotalGetGrimoire;
-            break;
-        default: break;
     }
 }
 
@@ -323,7 +288,7 @@ void ItemSystem::UpdateLooting(Frame& f) {
         std::vector<std::pair<EntityRef, FP>> candidates;
         for (const lockstep::Hit2D& hit : hits) {
             const Item* item = f.TryGet<Item>(hit.Entity);
-            if (!item || !IsFascinatingItem(*player, item->Type, item->Level)) continue;
+            if (!item || !IsFascinatingItem(f, *player, item->Type, item->Level)) continue;
             if (std::none_of(candidates.begin(), candidates.end(), [&](const auto& c) { return c.first == hit.Entity; }))
                 candidates.emplace_back(hit.Entity, item->LootingDuration);
         }
@@ -345,7 +310,7 @@ void ItemSystem::UpdateLooting(Frame& f) {
                 const Transform2D* itemAt = f.TryGet<Transform2D>(itemEntity);
                 const Item* item = f.TryGet<Item>(itemEntity);
                 player = f.TryGet<Player>(e);
-                if (!itemAt || !item || !player || itemAt->Position.X < TakenX || !IsFascinatingItem(*player, item->Type, item->Level))
+                if (!itemAt || !item || !player || itemAt->Position.X < TakenX || !IsFascinatingItem(f, *player, item->Type, item->Level))
                     continue;
                 PickUp(f, e, *player, itemEntity);
                 if (!f.TryResolveDictionary(handle, looting)) break;
@@ -366,7 +331,7 @@ void ItemSystem::PickUp(Frame& f, EntityRef playerEntity, Player& player, Entity
         f.Signals().OnItemSpawn(playerAt->Position, Sim::ItemType::RobotPower, player.RobotSkill1.Grade, {});
     f.Events().OnItemGained(playerEntity, item.Type, item.Level);
     f.Signals().OnItemGained(playerEntity, item.Type, item.Level);
-    if (Player* p = f.TryGet<Player>(playerEntity)) OnGetItem(*p, item.Type, item.Level);
+    if (Player* p = f.TryGet<Player>(playerEntity)) OnGetItem(f, *p, item.Type, item.Level);
     if (item.Type == Sim::ItemType::SpeedUp)
         Utilities::CreateEffect(f, kItemSpeedUpEnd, EntityRef{}, itemAt, kEffectRotation, FP::Zero, EntityRef{}, false, false);
     if (item.Type == Sim::ItemType::PlayerSearch)
