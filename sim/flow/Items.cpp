@@ -296,7 +296,9 @@ void ItemSystem::UpdateLooting(Frame& f) {
         const bool hook = TryGetBuff(f, *character, Sim::CharacterBuffType::HookPassiveReady, hookBuff);
         std::vector<std::pair<EntityRef, FP>> entries;
         looting.ForEach([&](const EntityRef& k, FP& v) { entries.emplace_back(k, v); });
-        for (auto& [itemEntity, seconds] : entries) {
+        for (auto& entry : entries) {
+            const EntityRef itemEntity = entry.first;
+            FP& seconds = entry.second;
             auto c = std::find_if(candidates.begin(), candidates.end(), [&](const auto& x) { return x.first == itemEntity; });
             if (c == candidates.end()) {
                 looting.Remove(itemEntity);
