@@ -5,6 +5,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/MoveToPosition.h"
+#include "sim/combat/MoveUtilities.h"
 #include "sim/model/Frame.h"
 #include "sim/model/PilotRobotBehaviours.h"
 
@@ -27,7 +28,7 @@ void MoveSubSystem::UpdateEntity(Frame& f, EntityRef entity, Character& characte
     // The whole path, not what remains: the time is worked out again every tick.
     const FP a = FPVector2::Distance(process.SourcePosition, process.TargetPosition);
     process.MoveTime = process.Speed < FP::FromRaw(1) ? FP::Zero : a / process.Speed;
-    process.MoveAngle = MoveAngleOf(process.TargetPosition - process.SourcePosition);
+    process.MoveAngle = Utilities::GetAngle(process.TargetPosition - process.SourcePosition);
 
     const bool moves = a >= kShortestMove && (process.IgnoreIsMoveable || IsMoveable(f, character)) && process.MoveTick <= process.MoveTime;
     if (moves) {

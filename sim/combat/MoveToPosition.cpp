@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "platform/lockstep/Physics2D.h"
+#include "sim/combat/MoveUtilities.h"
 #include "sim/model/Frame.h"
 
 namespace Sim {
 
 using lockstep::FP;
 using lockstep::FPVector2;
-
-FP MoveAngleOf(FPVector2 direction) { return lockstep::FPMath::Atan2(-direction.X, direction.Y); }
 
 MovementProcess MoveToPosition(Frame& f, lockstep::EntityRef source, FPVector2 targetPosition, FP speed, std::optional<std::int32_t> layer,
                                bool ignoreIsMoveable, bool isDistanceFixed) {
@@ -24,7 +23,7 @@ MovementProcess MoveToPosition(Frame& f, lockstep::EntityRef source, FPVector2 t
     if (const lockstep::Transform2D* t = cf.TryGet<lockstep::Transform2D>(source)) {
         p.SourcePosition = t->Position;
         p.TargetPosition = targetPosition;
-        p.MoveAngle = MoveAngleOf(targetPosition - t->Position);
+        p.MoveAngle = Utilities::GetAngle(targetPosition - t->Position);
         p.MoveTime = speed == FP::Zero ? FP::Zero : FPVector2::Distance(t->Position, targetPosition) / speed;
     }
     if (layer.has_value() && cf.Has<lockstep::PhysicsCollider2D>(source)) {

@@ -15,9 +15,6 @@ class Frame;
 // RestoredLayer of a process that changed no collider layer.
 inline constexpr std::int32_t kNoRestoredLayer = 19;
 
-// The direction of a vector as an angle: atan2(-x, y), the inverse of Utilities::GetUp.
-lockstep::FP MoveAngleOf(lockstep::FPVector2 direction);
-
 // Starts a move of source from where it stands to targetPosition at speed (units per second):
 // a Sim::MovementProcess with the angle and the time the move takes (distance / speed, 0 for a
 // speed of 0), added to source and returned. Without a 2D transform the start, target, angle

@@ -56,4 +56,12 @@ std::int32_t ToMilliseconds(FP seconds) {
     return static_cast<std::int32_t>(ms);
 }
 
+FP GetNextAngle(FP current, FP target, FP speed) {
+    const FP d = lockstep::FPMath::DeltaAngle(current, target);
+    if (speed < lockstep::FPMath::Abs(d)) return d.RawValue < 0 ? current - speed : current + speed;
+    return target;
+}
+
+FP GetAngle(FPVector2 vector) { return lockstep::FPMath::Atan2(-vector.X, vector.Y); }
+
 }  // namespace Sim::Utilities

@@ -41,4 +41,10 @@ bool TryCorrectMoveSpeedError(Frame& f, Character* character, lockstep::FP desir
 // 32-bit range (about 24.8 days) are clamped to it.
 std::int32_t ToMilliseconds(lockstep::FP seconds);
 
+// current moved toward target by at most speed along the smaller signed angle between them; not
+// wrapped into a range.
+lockstep::FP GetNextAngle(lockstep::FP current, lockstep::FP target, lockstep::FP speed);
+// atan2(-x, y): the angle by which up turns to point along the vector (the inverse of GetUp).
+lockstep::FP GetAngle(lockstep::FPVector2 vector);
+
 }  // namespace Sim::Utilities

@@ -14,6 +14,7 @@
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterSkillOps.h"
 #include "sim/combat/Configs.h"
+#include "sim/combat/MoveUtilities.h"
 #include "sim/combat/PlayerGrowth.h"
 #include "sim/combat/PlayerItems.h"
 #include "sim/combat/PlayerOps.h"
@@ -58,17 +59,6 @@ PlayerSystemSteps& Steps() {
     return steps;
 }
 
-// The slot of a fireable fire state (FireStateSlot already applied), or null.
-CharacterSkill* SlotOf(Player& player, Sim::FireState state) {
-    switch (state) {
-        case Sim::FireState::RobotSkill1: return &player.RobotSkill1;
-        case Sim::FireState::RobotSkill2: return &player.RobotSkill2;
-        case Sim::FireState::PilotSkill1: return &player.PilotSkill1;
-        case Sim::FireState::PilotSkill2: return &player.PilotSkill2;
-        default: return nullptr;
-    }
-}
-
 // A set-up fault of one configured player: logged, the player is not created.
 void SetupError(std::int32_t index, const RuntimeConfig::Player* config, const std::string& what) {
     rk::Log::Error("{}player {} (UID {}) not created: {}", rk::Log::Prefix("PlayerSystem", "CreateBasePlayer"), index, config ? config->UID : 0,
@@ -100,19 +90,6 @@ void SetPlayerSystemSteps(const PlayerSystemSteps& steps) {
     s.EnforcedSkillRow = steps.EnforcedSkillRow ? steps.EnforcedSkillRow : d.EnforcedSkillRow;
 }
 
-// ---- utilities ----
-
-namespace Utilities {
-
-FP GetNextAngle(FP current, FP target, FP speed) {
-    const FP d = lockstep::FPMath::DeltaAngle(current, target);
-    if (speed < lockstep::FPMath::Abs(d)) return d.RawValue < 0 ? current - speed : current + speed;
-    return target;
-}
-
-FP GetAngle(FPVector2 vector) { return lockstep::FPMath::Atan2(-vector.X, vector.Y); }
-
-}  // namespace Utilities
 
 // ---- creation ----
 
@@ -438,7 +415,7 @@ void PlayerSystem::UpdatePlayer(Frame& f, EntityRef e, Player& player, Character
 
     // 8. Aim and fire. Only FireSlot() names a slot: other fire-state bytes count as none.
     const Sim::FireState fireState = input.FireSlot();
-    CharacterSkill* slot = SlotOf(player, fireState);
+    CharacterSkill* slot = GetCharacterSkill(player, fireState);
     if (slot && IsEffectable(f, *slot, character) && IsAvailable(f, *slot, character)) {
         const ::SkillTableRow* row = Sim::GetRow(*slot);
         if (const ::SkillTableRow* enforced = steps.EnforcedSkillRow(f, player, character, fireState, *slot)) row = enforced;

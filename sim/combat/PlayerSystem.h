@@ -117,12 +117,4 @@ private:
     std::vector<Claim> pendingClaims_;
 };
 
-namespace Utilities {
-// current moved toward target by at most speed along the smaller signed angle between them; not
-// wrapped into a range.
-lockstep::FP GetNextAngle(lockstep::FP current, lockstep::FP target, lockstep::FP speed);
-// atan2(-x, y): the angle by which up turns to point along the vector.
-lockstep::FP GetAngle(lockstep::FPVector2 vector);
-}  // namespace Utilities
-
 }  // namespace Sim

@@ -849,15 +849,8 @@ TEST(BuffBehaviours, MixedBehavioursPassTheSyncTest) {
     lockstep::GameCallbacks callbacks;
     callbacks.CreateFrame = Sim::FrameFactory(m.config);
     callbacks.InitFrame = &MixedInit::Init;
-    callbacks.Input.SerializedBytes = 7;
-    callbacks.Input.RecordSize = 8;
-    callbacks.Input.Decode = [](lockstep::BitStream& s, void* record) { *static_cast<Sim::Input*>(record) = Sim::Input::Read(s); };
-    lockstep::SessionSettings settings;
-    settings.PlayerCount = 3;
-    lockstep::Simulator sim(*m.ctx, settings, callbacks);
-    lockstep::LocalSession session(sim);
-    session.EnableSyncTest(15);
-    session.Start();
+    combattest::SyncTestSession synced(m, std::move(callbacks));
+    lockstep::LocalSession& session = synced.session;
     for (int t = 0; t < 150; ++t) {
         for (int p = 0; p < 3; ++p) session.SetInput(p, Sim::Input::ToBytes(Sim::Input{}));
         ASSERT_TRUE(session.Tick());

@@ -9,6 +9,7 @@
 
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstep/Runner.h"
 #include "sim/model/Frame.h"
 #include "sim/model/SimAssets.h"
 #include "sim/model/tests/SimModelFixture.h"
@@ -66,6 +67,32 @@ struct Match {
         c.Layer = layer;
         frame->Add(e, c);
         return e;
+    }
+};
+
+// A local session over the match's context with the sync test on (check distance 15), for the
+// given number of players, with the simulation's input codec in the game callbacks.
+struct SyncTestSession {
+    lockstep::Simulator sim;
+    lockstep::LocalSession session;
+
+    SyncTestSession(Match& m, lockstep::GameCallbacks callbacks, int players = 3)
+        : sim(*m.ctx, Settings(players), WithInputCodec(std::move(callbacks))), session(sim) {
+        session.EnableSyncTest(15);
+        session.Start();
+    }
+
+private:
+    static lockstep::SessionSettings Settings(int players) {
+        lockstep::SessionSettings settings;
+        settings.PlayerCount = players;
+        return settings;
+    }
+    static lockstep::GameCallbacks WithInputCodec(lockstep::GameCallbacks callbacks) {
+        callbacks.Input.SerializedBytes = 7;
+        callbacks.Input.RecordSize = 8;
+        callbacks.Input.Decode = [](lockstep::BitStream& s, void* record) { *static_cast<Sim::Input*>(record) = Sim::Input::Read(s); };
+        return callbacks;
     }
 };
 

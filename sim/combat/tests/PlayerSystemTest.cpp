@@ -8,6 +8,7 @@
 
 #include "platform/base/Log.h"
 #include "sim/combat/CharacterOps.h"
+#include "sim/combat/MoveUtilities.h"
 #include "sim/combat/PlayerOps.h"
 #include "sim/combat/PlayerSystem.h"
 #include "sim/combat/RuntimePlayer.h"

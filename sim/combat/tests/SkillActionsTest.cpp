@@ -712,15 +712,8 @@ TEST(SkillActions, SkillsOverTicksPassTheSyncTest) {
             Sim::SetTeam(f, *f.TryGet<Sim::Character>(e), i + 1);
         }
     };
-    callbacks.Input.SerializedBytes = 7;
-    callbacks.Input.RecordSize = 8;
-    callbacks.Input.Decode = [](lockstep::BitStream& s, void* record) { *static_cast<Sim::Input*>(record) = Sim::Input::Read(s); };
-    lockstep::SessionSettings settings;
-    settings.PlayerCount = 3;
-    lockstep::Simulator sim(*m.ctx, settings, callbacks);
-    lockstep::LocalSession session(sim);
-    session.EnableSyncTest(15);
-    session.Start();
+    combattest::SyncTestSession synced(m, std::move(callbacks));
+    lockstep::LocalSession& session = synced.session;
     for (int t = 0; t < 40; ++t) {
         for (int p = 0; p < 3; ++p) session.SetInput(p, Sim::Input::ToBytes(Sim::Input{}));
         ASSERT_TRUE(session.Tick());
