@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -86,6 +88,9 @@ public:
     // table scans are cached on the system (they depend only on the table).
     std::vector<ItemIdentifier> SolveItemDropEvent(lockstep::RNGSession& stream, std::int32_t dropEventId);
 
+    // The asset path of the item prototype of (type, level).
+    static std::string PrototypePath(Sim::ItemType type, std::int32_t level);
+
     // The pick-up of one item by a player (the old robot power thrown out, OnItemGained signal
     // and event, the player's gain, the end effect of speed-up and search boxes, parked).
     void PickUp(Frame& f, lockstep::EntityRef playerEntity, Player& player, lockstep::EntityRef itemEntity);
@@ -107,12 +112,62 @@ private:
 
 namespace Flow {
 
-class ItemCrateSystem : public Sim::ItemCrateSystem {
+inline constexpr std::string_view kItemCratePrototypePath = "Resources/DB/ItemCrate|EntityPrototype";
+
+// Breakable crates: the opening crates of the map, their content, its release when a crate (a
+// field crate, a train container or an air-drop box) is destroyed, and the regrowth of wrecks.
+//
+// Start-up: the rule set's DropCount rows by grade (highest first, each grade permuted on a
+// stream of its own seeded with the configuration's Seed) place crates of the ItemCrate rows of
+// the rule set's ItemCrateID on the map's DropObjectPoints: per DropCount row up to Count crates
+// of the rows whose ObjectType is its Type, a candidate and a point of its drop group drawn
+// uniformly from that stream (a candidate whose group has no point left leaves the choice). Each
+// crate's content is solved at once on the match stream and its items parked ahead in their pools.
+// A destroyed crate releases its content (the type's built-in offsets, plus 7 units to the
+// attacker's side and 1 back for a train car), or, without a content list, its drop event; a
+// crate without wreckage record vanishes (its collider goes), one with it stays as a wreck, and
+// the wreck becomes a full crate again when the danger zone enters one of its RegenPhases. A
+// crate that is still standing at such a phase is left as it is (no solve, no event).
+// The per-tick work is empty.
+class ItemCrateSystem : public Sim::ItemCrateSystem,
+                        public ISignalOnItemCrateDestroyed,
+                        public ISignalFillItemCrate,
+                        public ISignalOnDangerZonePhaseChanged,
+                        public ISignalOnEnterBattleState {
 public:
+    // Items of a destroyed train car fall this far out on the attacker's side.
+    static constexpr lockstep::FP TrainSideDistance = lockstep::FP(7);
+
     explicit ItemCrateSystem(ItemSystem* itemSystem) : itemSystem_(itemSystem) {}
     ItemSystem* Items() const { return itemSystem_; }
 
+    void OnInit(lockstep::Frame& f) override;
+    void OnItemCrateDestroyed(Frame& f, lockstep::EntityRef source, lockstep::EntityRef target) override;
+    // The signal's form of FillItemCrate (raised by the train for its containers).
+    void FillItemCrate(Frame& f, ItemCrate* itemCrate, std::int32_t itemDropEventId) override;
+    void OnDangerZonePhaseChanged(Frame& f, DangerZone dangerZone) override;
+    // A knocked-down player's looting progress is emptied.
+    void OnEnterBattleState(Frame& f, lockstep::EntityRef entity, Sim::PlayerBattleState battleState, Character* character,
+                            Player* player) override;
+
+    // A field crate of the row at the position and rotation (cullable, appearance FieldDrop, a
+    // wreckage record when the row has RegenPhase entries), not filled. Null, with one error
+    // line, when the asset database lacks the crate prototype or the row's Id has no row.
+    static ItemCrate* SpawnOnFieldItemCrate(Frame& f, lockstep::FPVector2 position, lockstep::FP rotation, const ItemCrateTableRow& row);
+    // Makes the entity a crate of the ItemCrate row: an object character, health of the crate
+    // hit points (shown over the head when the row says so), a crate with the row's Id and drop
+    // event and an empty list. Components the entity has already stay as they are. Null, with
+    // one error line, when the table has no row of crateId.
+    static ItemCrate* AttachItemCrate(Frame& f, lockstep::EntityRef entity, std::int32_t crateId);
+    // The crate's drop event is set, solved on the match stream, and every item appended to
+    // its content and parked ahead in its pool (items already in the list stay).
+    void FillItemCrate(Frame& f, lockstep::EntityRef crate, std::int32_t itemDropEventId);
+    // CalculateHP(base, Config "AirDropBoxHP_Add", the human players' average pilot level).
+    static std::int32_t CrateHitPoints(Frame& f, std::int32_t base);
+
 private:
+    void PlaceOpeningCrates(Frame& f);
+
     ItemSystem* itemSystem_;
 };
 

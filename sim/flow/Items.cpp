@@ -51,12 +51,6 @@ bool HasNoLevelInPath(Sim::ItemType type) {
            type == Sim::ItemType::Grimoire;
 }
 
-std::string PrototypePath(Sim::ItemType type, std::int32_t level) {
-    std::string path = "Resources/DB/Items/" + rk::EnumToString(type);
-    if (!HasNoLevelInPath(type)) path += std::to_string(level);
-    return path + "|EntityPrototype";
-}
-
 void FreeLooting(Frame& f) {
     f.FilterWithoutCulling<Player>().Each([&](EntityRef, Player* player) {
         auto handle = player->Looting();
@@ -66,6 +60,12 @@ void FreeLooting(Frame& f) {
 }
 
 }  // namespace
+
+std::string ItemSystem::PrototypePath(Sim::ItemType type, std::int32_t level) {
+    std::string path = "Resources/DB/Items/" + rk::EnumToString(type);
+    if (!HasNoLevelInPath(type)) path += std::to_string(level);
+    return path + "|EntityPrototype";
+}
 
 FPVector2 ItemSystem::GetBuiltInOffset(Sim::ItemType type) {
     std::int32_t n = 0;

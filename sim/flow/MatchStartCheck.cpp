@@ -1,12 +1,16 @@
 // The match-start check (MatchStartCheck.h).
 #include "sim/flow/MatchStartCheck.h"
 
+#include <algorithm>
 #include <exception>
 #include <fmt/format.h>
 
 #include "sim/enums/EnumTraits.h"
+#include "sim/flow/ItemSystems.h"
+#include "sim/flow/ZoneSystems.h"
 #include "sim/model/MatchStartChecks.h"
 #include "tables/ConfigTable.h"
+#include "tables/ItemTables.h"
 #include "tables/MatchTables.h"
 #include "tables/UnitTables.h"
 
@@ -85,6 +89,53 @@ void CheckPlayers(const RuntimeConfig& config, std::vector<std::string>& errors)
     }
 }
 
+// The prototypes the rule set's crates, air drops and opening items name: the crate prototype
+// (crate rows of its ItemCrateID), the box prototype (AirDropPhase rows of its AirDropID), and the
+// item of every row of the drop events those crates and boxes release and of the opening scatter.
+void CheckItemPrototypes(const RuntimeConfig& config, const lockstep::AssetDatabase& assets, std::vector<std::string>& errors) {
+    const auto& ruleSets = Tables::RuleSet();
+    const RuleSetTableRow* ruleSet = ruleSets ? (*ruleSets)[config.RuleSetID] : nullptr;
+    if (!ruleSet) return;
+    std::vector<std::string> missing;
+    auto need = [&](const std::string& path, const std::string& what) {
+        if (assets.Get<lockstep::EntityPrototypeAsset>(path)) return;
+        const std::string line = fmt::format("entity prototype '{}' not found ({})", path, what);
+        if (std::find(missing.begin(), missing.end(), line) == missing.end()) missing.push_back(line);
+    };
+    std::vector<std::int32_t> events;
+    const auto addEvent = [&](std::int32_t id) {
+        if (std::find(events.begin(), events.end(), id) == events.end()) events.push_back(id);
+    };
+    if (const auto& crates = Tables::ItemCrate())
+        if (const auto* rows = crates->GetByMode(ruleSet->ItemCrateID); rows && !rows->empty()) {
+            need(std::string(Flow::kItemCratePrototypePath), fmt::format("item crates of ItemCrateID {}", ruleSet->ItemCrateID));
+            for (const ItemCrateTableRow* row : *rows) addEvent(row->ItemDropEventId);
+        }
+    if (const auto& phases = Tables::AirDropPhase()) {
+        const rk::tables::RowGroup<AirDropPhaseTableRow>* rows = nullptr;
+        if (phases->TryGetByID(ruleSet->AirDropID, rows) && rows && !rows->empty()) {
+            need(std::string(kAirDropBoxPrototypePath), fmt::format("air drops of AirDropID {}", ruleSet->AirDropID));
+            for (const AirDropPhaseTableRow* row : *rows)
+                for (const std::int32_t id : row->DropEventIds) addEvent(id);
+        }
+    }
+    if (const auto& dropEvents = Tables::ItemDropEvent())
+        for (const std::int32_t id : events)
+            for (const ItemDropEventTableRow& row : dropEvents->Rows())
+                if (row.ID == id && row.ItemType >= 0)
+                    need(ItemSystem::PrototypePath(static_cast<Sim::ItemType>(row.ItemType), row.ItemGrade),
+                         fmt::format("ItemDropEvent {} group {}", id, row.GroupID));
+    const auto& counts = Tables::DropCount();
+    const auto& drops = Tables::Drop();
+    if (const auto* rows = counts ? counts->GetByID(ruleSet->DropCountID) : nullptr; rows && drops)
+        for (const DropCountTableRow* count : *rows)
+            for (const DropTableRow& d : drops->Rows())
+                if (d.Grade == count->Grade && d.DropType == count->Type && d.DropType >= 0)
+                    need(ItemSystem::PrototypePath(static_cast<Sim::ItemType>(d.DropType), d.Grade),
+                         fmt::format("opening items of DropCountID {}", ruleSet->DropCountID));
+    errors.insert(errors.end(), missing.begin(), missing.end());
+}
+
 }  // namespace
 
 std::span<const std::string_view> SimulationConfigKeys() { return kConfigKeys; }
@@ -95,6 +146,7 @@ std::vector<std::string> CheckMatchStart(const RuntimeConfig& config, const Tabl
     CheckAssets(config, assets, errors);
     CheckConfigKeys(errors);
     CheckPlayers(config, errors);
+    CheckItemPrototypes(config, assets, errors);
     for (const NamedMatchStartCheck& check : RegisteredMatchStartChecks()) {
         try {
             check.Check(config, tables, assets, errors);

@@ -39,4 +39,19 @@ std::int32_t GetPlayerAveragePilotLevel(Frame& f) {
     return result < 2 ? 1 : static_cast<std::int32_t>(std::min<std::int64_t>(result, INT32_MAX));
 }
 
+std::int32_t CalculateHP(std::int32_t baseHp, lockstep::FP ratePerLevel, std::int32_t level) {
+    if (level <= 1) return baseHp;
+    // The kit's FP product (128-bit, cut to 16 fractional bits), walked until the value leaves
+    // the 32-bit range (it then saturates) or reaches 0.
+    using lockstep::Int128;
+    constexpr Int128 kBound = Int128{1} << 48;
+    Int128 v = static_cast<Int128>(baseHp) << 16;
+    const Int128 step = static_cast<Int128>((lockstep::FP::One + ratePerLevel).RawValue);
+    for (std::int32_t i = 1; i < level && v != 0 && v < kBound && v > -kBound; ++i) v = (v * step) >> 16;
+    const Int128 whole = v >> 16;
+    if (whole > INT32_MAX) return INT32_MAX;
+    if (whole < INT32_MIN) return INT32_MIN;
+    return static_cast<std::int32_t>(whole);
+}
+
 }  // namespace Sim::Utilities

@@ -27,6 +27,11 @@ std::vector<lockstep::FPVector2> GetRandomPositions(std::int32_t seed, std::span
 // record counts as human.
 std::int32_t GetPlayerAveragePilotLevel(Frame& f);
 
+// Hit points of an object by level: baseHp for level 1 or below; else v = baseHp, multiplied
+// level - 1 times by (1 + ratePerLevel), each product cut back to 16 fractional bits, then
+// rounded down (1000, raw 6553, level 3 gives 1209). Values past the 32-bit range saturate.
+std::int32_t CalculateHP(std::int32_t baseHp, lockstep::FP ratePerLevel, std::int32_t level);
+
 }  // namespace Utilities
 
 }  // namespace Sim

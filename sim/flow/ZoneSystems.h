@@ -8,10 +8,12 @@
 // Sim::DangerZoneSystem; the system here completes that class in Sim::Flow and keeps its list name
 // "Sim.DangerZoneSystem".
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/lockstep/System.h"
 #include "sim/model/DangerZoneQueries.h"
+#include "sim/model/SimAssets.h"
 #include "sim/model/Signals.h"
 #include "tables/MatchTables.h"
 
@@ -61,11 +63,54 @@ private:
 
 }  // namespace Flow
 
+inline constexpr std::string_view kAirDropBoxPrototypePath = "Resources/DB/AirDropBox|EntityPrototype";
+
+// Supply boxes dropped in phases on the system's own clock (PhaseRateTick, counted from the first
+// enabled tick and never reset): at a phase's NoticeTime its boxes are placed over points of the
+// map's AirDropBoxPoints (those of the zone's Id within its RadiusEnd and free, taken in a drawn
+// order and kept only more than spawnPointMinimumGap from every point already taken; exactly
+// 48.0 is refused) and announced; at its DropTime they land (an object character and health of
+// the box hit points) and the next phase starts; after the last the system switches itself off.
+//
+// Start-up (also while the system is off): one stock pool per phase in the globals, its queue the
+// phase's DropEventIds in a drawn order, and DropCount boxes made ahead, each with its content
+// solved and its items parked in their pools; boxes take the queued events round robin. A box in
+// stock belongs to no phase (StockPhase) and waits at the items' parking point. A phase without
+// DropEventIds gives its boxes drop event 0 (no content), and a phase places at most
+// MaxBoxesPerPhase boxes (the pool's 8-bit index); start-up names both with an error line.
 class AirDropSystem : public lockstep::SystemBase {
 public:
+    static constexpr lockstep::FP spawnPointMinimumGap = lockstep::FP(48);
+    // 180 degrees as 180 x raw 1143.
+    static constexpr lockstep::FP BoxRotation = lockstep::FP::FromRaw(205740);
+    // The phase of a box that waits in stock: no landing reaches it.
+    static constexpr std::int32_t StockPhase = -1;
+    static constexpr std::int32_t MaxBoxesPerPhase = 255;
+
     explicit AirDropSystem(std::vector<AirDropPhaseTableRow> rows) : SystemBase("Sim.AirDropSystem"), rows_(std::move(rows)) {}
     static bool TryCreate(const RuleSetTableRow& ruleSet, std::unique_ptr<AirDropSystem>& system);
     const std::vector<AirDropPhaseTableRow>& Rows() const { return rows_; }
+
+    void OnInit(lockstep::Frame& f) override;
+    void Update(lockstep::Frame& f) override;
+
+    // A new box of the phase's pool, in stock (not appended to the pool's Stocks): cullable,
+    // turned by 180 degrees, its drop event the pool's next queued one, its content solved on the
+    // match stream and parked ahead. None, with one error line, without the box prototype.
+    lockstep::EntityRef CreateDropBoxStock(Frame& f, std::int32_t phase) const;
+    // Only Dropped acts: every placed box of the phase lands (object character, health of
+    // DropBoxHitPoints shown over the head), then the dropped notice of the current phase.
+    void ChangeDropBoxState(Frame& f, Sim::AirDropBoxState state, std::int32_t phase) const;
+    // The points a phase may use, in the order taken (not cut to the phase's box count).
+    std::vector<SpawnPositionSpec::DropBoxPoint> FindDropBoxPoints(Frame& f) const;
+    // The first min(points, DropCount, the pool's free index room) points get a box each.
+    void PlaceDropBoxes(Frame& f, std::int32_t phase, const std::vector<SpawnPositionSpec::DropBoxPoint>& points) const;
+    // The phase's next stocked box (a new one when the stock is used up) over the point, Ready.
+    lockstep::EntityRef PullDropBoxStock(Frame& f, lockstep::FPVector2 position, std::int32_t id, std::int32_t phase) const;
+    void SetAirDropPhase(Frame& f, std::int32_t p) const;
+    // The integer part of "AirDropBoxHP_Duo" (PlayerCount 2), "AirDropBoxHP_Squad" (3) or
+    // "AirDropBoxHP_Default", grown by "AirDropBoxHP_Add" to the human players' average level.
+    static std::int32_t DropBoxHitPoints(Frame& f);
 
 private:
     std::vector<AirDropPhaseTableRow> rows_;

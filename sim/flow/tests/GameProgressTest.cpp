@@ -145,8 +145,10 @@ TEST_F(GameProgress, TimelineOfEachRuleSetUnderTheSyncTest) {
          {{0, {GS::Ready_1, Strings(kWaitForPlaying)}},
           {91, {GS::Ready_2, Strings(kWaitForPlaying)}},
           {107, {GS::Playing, playingOff}},
-          {150, {GS::Finish, {"Sim.DangerZoneSystem", "Sim.AIPlayerSystem", "Sim.SajaSoulSystem"}}},
-          {241, {GS::Result, {"Sim.DangerZoneSystem", "Sim.AIPlayerSystem", "Sim.SajaSoulSystem"}}}}},
+          // The fixture's one air-drop phase (all times 0) is noticed on tick 107 and lands on
+          // tick 108; the system then switches itself off.
+          {150, {GS::Finish, {"Sim.DangerZoneSystem", "Sim.AIPlayerSystem", "Sim.SajaSoulSystem", "Sim.AirDropSystem"}}},
+          {241, {GS::Result, {"Sim.DangerZoneSystem", "Sim.AIPlayerSystem", "Sim.SajaSoulSystem", "Sim.AirDropSystem"}}}}},
         {"battle royale with pilot 116", 1, 120, std::nullopt, Sim::PilotType::Saja,
          {{0, {GS::Ready_1, Strings(kWaitForPlaying)}}, {91, {GS::Ready_2, Strings(kWaitForPlaying)}}, {107, {GS::Playing, {}}}}},
         {"trial mode", 2, 200, std::nullopt, Sim::PilotType::Medusa,
