@@ -5,9 +5,11 @@
 #include <fmt/format.h>
 
 #include "sim/enums/EnumTraits.h"
+#include "sim/flow/BotSystems.h"
 #include "sim/model/MatchStartChecks.h"
 #include "tables/ConfigTable.h"
 #include "tables/MatchTables.h"
+#include "tables/NpcTables.h"
 #include "tables/UnitTables.h"
 
 namespace Sim {
@@ -85,6 +87,19 @@ void CheckPlayers(const RuntimeConfig& config, std::vector<std::string>& errors)
     }
 }
 
+// Every match can get bots (a human whose connection drops becomes one), so the difficulty row
+// the bots read every tick must exist.
+void CheckAiDifficulty(const RuntimeConfig& config, std::vector<std::string>& errors) {
+    const auto& table = Tables::AiDifficulty();
+    if (!table || table->Count() == 0) {
+        errors.push_back("the AiDifficulty table has no row: the bots have no difficulty");
+        return;
+    }
+    const std::int32_t id = AIPlayerSystem::ClampDifficulty(config.AIDifficulty, table->Count());
+    if (!table->GetById(id))
+        errors.push_back(fmt::format("AiDifficulty row {} not found (AIDifficulty {} clamped to 1..{})", id, config.AIDifficulty, table->Count()));
+}
+
 }  // namespace
 
 std::span<const std::string_view> SimulationConfigKeys() { return kConfigKeys; }
@@ -95,6 +110,7 @@ std::vector<std::string> CheckMatchStart(const RuntimeConfig& config, const Tabl
     CheckAssets(config, assets, errors);
     CheckConfigKeys(errors);
     CheckPlayers(config, errors);
+    CheckAiDifficulty(config, errors);
     for (const NamedMatchStartCheck& check : RegisteredMatchStartChecks()) {
         try {
             check.Check(config, tables, assets, errors);
