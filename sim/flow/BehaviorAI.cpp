@@ -2,14 +2,20 @@
 // distance, the teammate scan and flight.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/lockstep/Assets.h"
+#include "platform/lockstep/NavMesh.h"
+#include "platform/lockstep/Physics2D.h"
 #include "sim/combat/CharacterOps.h"
+#include "sim/combat/MoveUtilities.h"
+#include "sim/combat/PlayerItems.h"
 #include "sim/flow/BotSystems.h"
 #include "sim/model/DangerZoneQueries.h"
 #include "sim/model/Frame.h"
 #include "sim/model/RuntimeConfig.h"
 #include "sim/model/SimAssets.h"
+#include "sim/model/Utilities.h"
 
 namespace Sim::Behavior {
 
@@ -167,6 +173,194 @@ void OnDamaged(Frame& f, lockstep::EntityRef attacker, lockstep::EntityRef bot) 
     if (IsWinnable(f, bot, attacker)) return;
     if (const DangerZone* zone = f.TryGetSingleton<DangerZone>(); zone && zone->IsLastPhase()) return;
     Flee(f, bot, away);
+}
+
+}  // namespace Sim::Behavior
+
+namespace Sim::Behavior {
+
+namespace {
+
+// The ray of the train look-out: physics layers 8, 16, 21 and 23, bodies only.
+constexpr std::int32_t kTrainRayMask = (1 << 8) | (1 << 16) | (1 << 21) | (1 << 23);
+constexpr FP kTrainRayFactor = FP::FromRaw(81920);  // 1.25
+constexpr FP kPi = FP::FromRaw(205887);             // 3.14159
+constexpr FP kHalfPi = FP::FromRaw(102943);         // 1.57079
+constexpr FP kChaseBlockAfterTrain = FP::FromRaw(32768);  // 0.5 s
+
+lockstep::Physics2D& MapPhysics(Frame& f) {
+    const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
+    return f.Physics(map ? map->Physics.get() : nullptr);
+}
+
+bool HasMap(const Frame& f) { return f.FindAsset<lockstep::MapAsset>(f.Global()->Map) != nullptr; }
+
+// Walking time of a train escape: distance / MoveSpeed, 1.0 without speed.
+FP EscapeTime(const Character& c, FP distance) { return c.MoveSpeed == FP::Zero ? FP::One : distance / c.MoveSpeed; }
+
+void StartTrainEscape(Frame& f, EntityRef bot, FPVector2 target, FP t, bool dropTeammate) {
+    BehaviorAI* ai = f.TryGet<BehaviorAI>(bot);
+    if (!ai) return;
+    ai->UntransitionableTime = FP::Zero;
+    SetDestination(f, bot, target, FP::Zero, FP::Zero, false);
+    if ((ai = f.TryGet<BehaviorAI>(bot)) == nullptr) return;
+    ai->NearestItem = EntityRef{};
+    if (dropTeammate) ai->NearestTargetTeammate = EntityRef{};
+    ai->UnscheduledTime = t;
+    ai->UntransitionableTime = t;
+    ai->ChaseBlockTime = t + kChaseBlockAfterTrain;
+    ai->TrainEvasionTime = t;
+}
+
+}  // namespace
+
+bool IsValid(Frame& f, EntityRef bot, EntityRef item) {
+    if (!f.Exists(bot) || !f.Exists(item)) return false;
+    const Item* it = f.TryGet<Item>(item);
+    const Player* player = f.TryGet<Player>(bot);
+    if (!it || !player) return false;
+    if (IsFascinatingItem(f, *player, *it)) return true;
+    if (it->Type != ItemType::HealKit) return false;
+    const Health* health = f.TryGet<Health>(bot);
+    return health && health->Current < health->Max;
+}
+
+void ValidateItemTarget(Frame& f, EntityRef bot) {
+    BehaviorAI* ai = f.TryGet<BehaviorAI>(bot);
+    if (!ai || !ai->NearestItem.IsValid()) return;
+    const EntityRef item = ai->NearestItem;
+    bool keep = IsValid(f, bot, item);
+    if (keep) {
+        const Transform2D* bt = std::as_const(f).TryGet<Transform2D>(bot);
+        const Transform2D* it = std::as_const(f).TryGet<Transform2D>(item);
+        keep = bt && it && FPVector2::Distance(bt->Position, it->Position) <= ItemKeepRange && HasMap(f) && !f.IsOutOfMap(it->Position);
+    }
+    if (!keep) ai->NearestItem = EntityRef{};
+}
+
+void ScanItem(Frame& f, EntityRef bot) {
+    BehaviorAI* ai = f.TryGet<BehaviorAI>(bot);
+    const Player* player = f.TryGet<Player>(bot);
+    const Transform2D* bt = std::as_const(f).TryGet<Transform2D>(bot);
+    if (!ai || !player || !bt) return;
+    if (ai->NearestItem.IsValid() && f.Exists(ai->NearestItem)) {
+        const Transform2D* it = std::as_const(f).TryGet<Transform2D>(ai->NearestItem);
+        if (!it) return;
+        if (FPVector2::Distance(bt->Position, it->Position) < ItemKeepRange && HasMap(f) && !f.IsOutOfMap(it->Position)) return;
+    }
+    EntityRef found;
+    if (!FindNeareastItem(f, *player, found)) return;
+    if ((ai = f.TryGet<BehaviorAI>(bot)) != nullptr) ai->NearestItem = found;
+}
+
+void CheckForceRerouteToSafeZone(Frame& f, EntityRef bot) {
+    BehaviorAI* ai = f.TryGet<BehaviorAI>(bot);
+    const Player* player = f.TryGet<Player>(bot);
+    if (!ai || !player || ai->RerouteToSafeZoneRequestedFrame <= 0) return;
+    const std::int64_t delay = std::clamp<std::int64_t>(std::int64_t{player->ConfigIndex} * 3, 0, MaxRerouteDelayTicks);
+    if (f.Number() < ai->RerouteToSafeZoneRequestedFrame + delay) return;
+    if (const DangerZone* zone = f.TryGetSingleton<DangerZone>()) {
+        const FPVector2 centre = zone->Position;
+        const FP end = zone->RadiusEnd;
+        SetDestination(f, bot, centre, FP::Zero, end, false);
+    }
+    if ((ai = f.TryGet<BehaviorAI>(bot)) != nullptr) ai->RerouteToSafeZoneRequestedFrame = 0;
+}
+
+void OnCollisionWithTrainSideExpected(Frame& f, EntityRef bot, FPVector2, FP rotation) {
+    const Transform2D* t = std::as_const(f).TryGet<Transform2D>(bot);
+    const Character* c = f.TryGet<Character>(bot);
+    BehaviorAI* ai = f.TryGet<BehaviorAI>(bot);
+    if (!t || !c || !ai) return;
+    ai->TargetPosition = FPVector2{};
+    const FPVector2 target = t->Position + Utilities::GetUp(rotation + kPi) * TrainBoxHeight;
+    const FP time = EscapeTime(*c, FPVector2::Distance(t->Position, target));
+    StartTrainEscape(f, bot, target, time, true);
+}
+
+void OnCollisionWithTrainFrontExpected(Frame& f, EntityRef bot, FPVector2 trainPosition, FP rotation) {
+    const Transform2D* t = std::as_const(f).TryGet<Transform2D>(bot);
+    const Character* c = f.TryGet<Character>(bot);
+    BehaviorAI* ai = f.TryGet<BehaviorAI>(bot);
+    if (!t || !c || !ai) return;
+    const FPVector2 position = t->Position;
+    const FPVector2 heading = Utilities::GetUp(rotation);
+    const FP a = FPVector2::RadiansSigned(heading, position - trainPosition);
+    if (c->Velocity.X != FP::Zero || c->Velocity.Y != FP::Zero) {
+        const FP v = FPVector2::RadiansSigned(heading, c->Velocity);
+        if ((v > FP::Zero && a > FP::Zero) || (v < FP::Zero && a < FP::Zero)) return;
+    }
+    const FP corner = Utilities::GetAngle(FPVector2(-TrainBoxWidth / FP(2), TrainBoxHeight / FP(2)));
+    if (lockstep::FPMath::Abs(a) > lockstep::FPMath::Abs(corner)) {
+        OnCollisionWithTrainSideExpected(f, bot, trainPosition, rotation);
+        return;
+    }
+    ai->TargetPosition = FPVector2{};
+    const FPVector2 target = position + Utilities::GetUp(a <= FP::Zero ? rotation - kHalfPi : rotation + kHalfPi) * (TrainBoxWidth + FP::One);
+    const FP time = EscapeTime(*c, FPVector2::Distance(position, target));
+    StartTrainEscape(f, bot, target, time, false);
+}
+
+void Update(Frame& f, EntityRef bot) {
+    BehaviorAI* ai = f.TryGet<BehaviorAI>(bot);
+    if (!ai || !f.Has<Character>(bot) || !f.Has<Player>(bot) || !f.Has<Transform2D>(bot)) return;
+    Cooldown(f, ai->UntransitionableTime);
+    Cooldown(f, ai->UnscheduledTime);
+    Cooldown(f, ai->ChaseBlockTime);
+    Cooldown(f, ai->DodgeBlockTime);
+    Cooldown(f, ai->TrainEvasionTime);
+    Cooldown(f, ai->InputOverrideCoolTime);
+
+    ValidateItemTarget(f, bot);
+    if ((ai = f.TryGet<BehaviorAI>(bot)) == nullptr) return;
+    {
+        const Player player = *f.TryGet<Player>(bot);
+        const Transform2D transform = *std::as_const(f).TryGet<Transform2D>(bot);
+        CheckDistanceWithLeader(f, bot, player, transform, *ai);
+    }
+    CheckForceRerouteToSafeZone(f, bot);
+
+    if ((ai = f.TryGet<BehaviorAI>(bot)) == nullptr) return;
+    if (f.IsScheduled(bot) && ai->UnscheduledTime <= FP::Zero) {
+        ScanItem(f, bot);
+        const Character* c = f.TryGet<Character>(bot);
+        const Player* p = f.TryGet<Player>(bot);
+        const Transform2D* t = std::as_const(f).TryGet<Transform2D>(bot);
+        if (c && p && t) {
+            const Character character = *c;
+            const Player player = *p;
+            const Transform2D transform = *t;
+            const EntityRef mate = ScanTeammates(f, bot, character, player, transform);
+            if ((ai = f.TryGet<BehaviorAI>(bot)) != nullptr) ai->NearestTargetTeammate = mate;
+        }
+    }
+
+    // The train look-out.
+    const EntityRef head = f.Global()->TrainHead;
+    if (!head.IsValid() || !f.Exists(head)) return;
+    const Transform2D* ht = std::as_const(f).TryGet<Transform2D>(head);
+    const Transform2D* bt = std::as_const(f).TryGet<Transform2D>(bot);
+    const Character* c = f.TryGet<Character>(bot);
+    if (!ht || !bt || !c || FPVector2::Distance(ht->Position, bt->Position) >= TrainLookOutRange) return;
+    const FPVector2 position = bt->Position;
+    FPVector2 direction = c->Velocity.Normalized();
+    if (const auto* finder = f.TryGet<lockstep::NavMeshPathfinder>(bot);
+        finder && finder->IsActive() && finder->CurrentWaypoint < finder->WaypointCount) {
+        const FPVector2 waypoint = finder->Waypoints[finder->CurrentWaypoint];
+        if (waypoint.X != FP::Zero || waypoint.Y != FP::Zero) direction = (waypoint - position).Normalized();
+    }
+    if (direction.X == FP::Zero && direction.Y == FP::Zero) return;
+    const FP length = kTrainRayFactor * c->MoveSpeed;
+    const std::vector<lockstep::Hit2D> hits =
+        MapPhysics(f).RaycastAll(position, direction, length, kTrainRayMask, lockstep::HitKinematics | lockstep::HitDynamics);
+    for (const lockstep::Hit2D& hit : hits) {
+        if (hit.IsStatic || hit.IsTrigger || !hit.Entity.IsValid() || !f.Exists(hit.Entity) || !f.Has<Train>(hit.Entity)) continue;
+        const Transform2D* car = std::as_const(f).TryGet<Transform2D>(hit.Entity);
+        if (!car) continue;
+        const FPVector2 carPosition = car->Position;
+        const FP carRotation = car->Rotation;
+        OnCollisionWithTrainSideExpected(f, bot, carPosition, carRotation);
+    }
 }
 
 }  // namespace Sim::Behavior

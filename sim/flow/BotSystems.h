@@ -7,6 +7,7 @@
 // slots rebuilt from its whole team. Points come from hits (80 % of the damage, 1 to 255) and
 // from enemies in view on the bot's scheduled ticks (10 a character, 2 a player that is not
 // Normal, 1 an object); once a second they fade to a half (enemy near and seen) or a sixteenth.
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/lockstep/FP.h"
@@ -14,6 +15,9 @@
 #include "platform/lockstep/System.h"
 #include "sim/model/Components.h"
 #include "sim/model/Signals.h"
+
+struct SkillTableRow;
+struct AiDifficultyTableRow;
 
 namespace Sim {
 
@@ -109,11 +113,97 @@ bool IsWinnable(Frame& f, lockstep::EntityRef bot, lockstep::EntityRef opponent)
 // A hit the bot cannot win against (not from the train head, not in the last phase): Flee away
 // from the attacker.
 void OnDamaged(Frame& f, lockstep::EntityRef attacker, lockstep::EntityRef bot);
+
+inline constexpr lockstep::FP ItemKeepRange = lockstep::FP::FromInt64(20);
+inline constexpr lockstep::FP TrainLookOutRange = lockstep::FP::FromInt64(40);
+// The train box's half width and half height (the train's own tuning: 1.7998 and 6.4994).
+inline constexpr lockstep::FP TrainBoxWidth = lockstep::FP::FromRaw(117954);
+inline constexpr lockstep::FP TrainBoxHeight = lockstep::FP::FromRaw(425945);
+// The longest reroute delay of a bot (ConfigIndex x 3 ticks, at most this many).
+inline constexpr std::int32_t MaxRerouteDelayTicks = 90;
+
+// The per-tick upkeep of a bot: the six timers count down (UntransitionableTime, UnscheduledTime,
+// ChaseBlockTime, DodgeBlockTime, TrainEvasionTime, InputOverrideCoolTime), the item target is
+// checked, the leader distance and a requested reroute are handled; on the bot's scheduled ticks,
+// while UnscheduledTime is spent, the item and teammate scans run; last the train look-out (a ray
+// of 1.25 x MoveSpeed along the way the bot goes, when the train head is nearer than 40.0).
+// Nothing without the bot's Sim::BehaviorAI, Sim::Character, Sim::Player and transform.
+void Update(Frame& f, lockstep::EntityRef bot);
+// Whether the item is still worth the bot's walk: the bot exists, the item keeps its Sim::Item,
+// and the player profits from it or it is a heal kit while the bot is hurt.
+bool IsValid(Frame& f, lockstep::EntityRef bot, lockstep::EntityRef item);
+// Drops an item target that is not valid, has no transform (or the bot none), lies farther than
+// ItemKeepRange or outside the map.
+void ValidateItemTarget(Frame& f, lockstep::EntityRef bot);
+// Keeps an item target without a transform and one nearer than ItemKeepRange inside the map;
+// otherwise the player's best item in view (FindNeareastItem) replaces it when there is one.
+void ScanItem(Frame& f, lockstep::EntityRef bot);
+// A reroute requested on tick r runs on the first tick >= r + min(ConfigIndex x 3, 90): a
+// destination in the end circle of the danger zone (when there is one), then the request is
+// cleared.
+void CheckForceRerouteToSafeZone(Frame& f, lockstep::EntityRef bot);
+// Out of the way of a train car beside the bot: BoxHeight back along the car's heading, with
+// the item and teammate targets dropped and the scans, chasing and destination changes held
+// for the time the walk takes (chasing 0.5 s longer).
+void OnCollisionWithTrainSideExpected(Frame& f, lockstep::EntityRef bot, lockstep::FPVector2 trainPosition, lockstep::FP rotation);
+// Out of the way of the train head coming at the bot: sideways (BoxWidth + 1.0) to the side the
+// bot stands on, unless it already walks that way; a bot beside the box takes the side escape.
+void OnCollisionWithTrainFrontExpected(Frame& f, lockstep::EntityRef bot, lockstep::FPVector2 trainPosition, lockstep::FP rotation);
 }  // namespace Behavior
 
-class AIPlayerSystem : public lockstep::SystemBase {
+// Bot players: every entity with Sim::Character, Sim::Player, a transform, Sim::Aggro,
+// Sim::BehaviorAI and a path-finder writes the input it would press into BotData.Input, which
+// the player system reads on the next tick (AIPlayerSystem.cpp).
+class AIPlayerSystem : public lockstep::SystemBase,
+                       public ISignalOnHitByDangerZone,
+                       public ISignalOnDangerZonePhaseChanged,
+                       public ISignalOnCharacterDestroy,
+                       public ISignalOnNewRoundBegin {
 public:
     AIPlayerSystem() : SystemBase("Sim.AIPlayerSystem") {}
+
+    // A destination nearer than this counts as reached (0.75).
+    static constexpr lockstep::FP stoppingDistance = lockstep::FP::FromRaw(49152);
+
+    // The AiDifficulty id of a match: the configured difficulty clamped to [1, rowCount]; 0 when
+    // the table has no row.
+    static std::int32_t ClampDifficulty(std::int32_t difficulty, std::size_t rowCount);
+    // The fire state of a skill type: RobotSkill1 1, RobotSkill2 2, PilotSkill1 4, PilotSkill2 5,
+    // else None.
+    static Sim::FireState FireStateOf(Sim::SkillType type);
+
+    // AIDifficultyRow and AIEvasionProb from the configuration's AIDifficulty; without its row
+    // an error line, and the system idles (the match-start check refuses such a match).
+    void OnInit(lockstep::Frame& frame) override;
+    // Each bot in entity order: upkeep, a requested item rescan, movement, attack, heal kit,
+    // skill points, then the input is stored.
+    void Update(lockstep::Frame& frame) override;
+
+    void OnHitByDangerZone(Frame& f, lockstep::EntityRef target) override;
+    void OnDangerZonePhaseChanged(Frame& f, DangerZone dangerZone) override;
+    void OnCharacterDestroy(Frame& f, lockstep::EntityRef source, lockstep::EntityRef target) override;
+    void OnNewRoundBegin(Frame& f) override;
+
+    // Steers the input toward target along the path-finder's way (see AIPlayerSystem.cpp); the
+    // movement stays zero for a bot that cannot move or is rooted.
+    static void MoveTo(Frame& f, lockstep::EntityRef bot, lockstep::FPVector2 target, Sim::Input& input);
+    // TargetPosition = (0, 0).
+    static void ResetDestination(Frame& f, lockstep::EntityRef bot);
+    // Chasing the aggro target: a destination near it (or land), then walking there.
+    static void FollowTarget(Frame& f, lockstep::EntityRef bot, lockstep::EntityRef target, Sim::Input& input);
+    static void GetFollowTargetPath(Frame& f, lockstep::EntityRef bot, lockstep::EntityRef target);
+    // Whether the slot of the skill type should fire at the aggro target now: the aimed slot
+    // only while aiming, the slot's row, a clear line unless the skill sees over walls, and the
+    // target within 0.89992 of the skill's reach (plus a lead). Gives the slot and its row.
+    static bool HasAttackChance(Frame& f, lockstep::EntityRef bot, Sim::SkillType type, CharacterSkill*& slot, const ::SkillTableRow*& row);
+    // Writes the fire of the slot at the aggro target into the input (a release tick between two
+    // shots, holding until aimed long enough), then draws the next cool time.
+    static void Attack(Frame& f, lockstep::EntityRef bot, Sim::SkillType type, const ::SkillTableRow& row, const ::AiDifficultyTableRow& difficulty,
+                       Sim::Input& input);
+
+private:
+    static void UpdateBot(Frame& f, lockstep::EntityRef bot, const ::AiDifficultyTableRow& difficulty);
+    static void Move(Frame& f, lockstep::EntityRef bot, Sim::Input& input);
 };
 
 class AggroSystem : public lockstep::SystemBase, public ISignalOnCharacterDestroy {

@@ -8,10 +8,12 @@
 #include "sim/enums/EnumTraits.h"
 #include "sim/flow/ItemSystems.h"
 #include "sim/flow/ZoneSystems.h"
+#include "sim/flow/BotSystems.h"
 #include "sim/model/MatchStartChecks.h"
 #include "tables/ConfigTable.h"
 #include "tables/ItemTables.h"
 #include "tables/MatchTables.h"
+#include "tables/NpcTables.h"
 #include "tables/UnitTables.h"
 
 namespace Sim {
@@ -134,6 +136,17 @@ void CheckItemPrototypes(const RuntimeConfig& config, const lockstep::AssetDatab
                     need(ItemSystem::PrototypePath(static_cast<Sim::ItemType>(d.DropType), d.Grade),
                          fmt::format("opening items of DropCountID {}", ruleSet->DropCountID));
     errors.insert(errors.end(), missing.begin(), missing.end());
+// Every match can get bots (a human whose connection drops becomes one), so the difficulty row
+// the bots read every tick must exist.
+void CheckAiDifficulty(const RuntimeConfig& config, std::vector<std::string>& errors) {
+    const auto& table = Tables::AiDifficulty();
+    if (!table || table->Count() == 0) {
+        errors.push_back("the AiDifficulty table has no row: the bots have no difficulty");
+        return;
+    }
+    const std::int32_t id = AIPlayerSystem::ClampDifficulty(config.AIDifficulty, table->Count());
+    if (!table->GetById(id))
+        errors.push_back(fmt::format("AiDifficulty row {} not found (AIDifficulty {} clamped to 1..{})", id, config.AIDifficulty, table->Count()));
 }
 
 }  // namespace
@@ -147,6 +160,7 @@ std::vector<std::string> CheckMatchStart(const RuntimeConfig& config, const Tabl
     CheckConfigKeys(errors);
     CheckPlayers(config, errors);
     CheckItemPrototypes(config, assets, errors);
+    CheckAiDifficulty(config, errors);
     for (const NamedMatchStartCheck& check : RegisteredMatchStartChecks()) {
         try {
             check.Check(config, tables, assets, errors);

@@ -2,6 +2,7 @@
 
 #include "sim/enums/EnumTraits.h"
 #include "sim/flow/MatchStartCheck.h"
+#include "tables/NpcTables.h"
 
 namespace flowtest {
 
@@ -27,6 +28,9 @@ void InstallUnitAndConfigRows() {
         robots.push_back(r);
     }
     Install<RobotTable>(robots);
+    AiDifficultyTableRow difficulty;
+    difficulty.Id = 1;
+    Install<AiDifficultyTable>({difficulty});
 }
 
 }  // namespace flowtest

@@ -6,6 +6,7 @@
 #include "sim/flow/MatchStartCheck.h"
 #include "sim/flow/tests/FlowFixture.h"
 #include "sim/model/MatchStartChecks.h"
+#include "tables/NpcTables.h"
 
 namespace {
 
@@ -58,6 +59,19 @@ TEST_F(MatchStartCheck, RefusesWhatATickWouldMiss) {
          true, "pilot type 116 has no Pilot row"},
         {"no player", [](Sim::RuntimeConfig& c) { c.Players.clear(); }, true, "the configuration has no player"},
         {"unknown map", [](Sim::RuntimeConfig& c) { c.Map = lockstep::AssetRef(12345); }, true, "map asset 12345 not found"},
+        {"bot difficulty above the rows: the last row", [](Sim::RuntimeConfig& c) { c.AIDifficulty = 9; }, true, ""},
+        {"bot difficulty 0 or below: row 1", [](Sim::RuntimeConfig& c) { c.AIDifficulty = -3; }, true, ""},
+        {"difficulty ids not 1..N",
+         [](Sim::RuntimeConfig& c) {
+             c.AIDifficulty = 2;
+             AiDifficultyTableRow a, b;
+             a.Id = 1;
+             b.Id = 7;
+             flowtest::Install<AiDifficultyTable>({a, b});
+         },
+         true, "AiDifficulty row 2 not found (AIDifficulty 2 clamped to 1..2)"},
+        {"no difficulty row", [](Sim::RuntimeConfig&) { flowtest::Install<AiDifficultyTable>({}); }, true,
+         "the AiDifficulty table has no row"},
         {"no settings asset", [](Sim::RuntimeConfig& c) { c.SimulationConfig = lockstep::AssetRef(); }, true,
          "simulation settings asset 0 not found"},
     };
