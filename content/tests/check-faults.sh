@@ -26,10 +26,10 @@ while IFS='@' read -r name file script expected; do
     grep -qF -- "$expected" <<<"$out" || { echo "$name: no '$expected' in: $out"; fail=1; }
 done <<'CASES'
 passive without grade 0 or 1@Units/Pilot101_Medusa.json@s/"skill": 10100, "grades": \[0\]/"skill": 10100, "grades": [2]/@Pilot, row 101, column RakmoorPassive: skill 10100 has neither a grade-0 nor a grade-1 row
-short Event@Units/Pilot101_Medusa.json@s/"skill": 10101, "grades": \[1, 2, 3, 4\], "events": 2/"skill": 10101, "grades": [1, 2, 3, 4], "events": 3/@Skill, row 101011, column Event: 2 entries, the skill's scripts read 3
+short Event@Units/Pilot101_Medusa.json@s/"skill": 10100, "grades": \[0\], "events": 2/"skill": 10100, "grades": [0], "events": 3/@Skill, row 101000, column Event: 2 entries, the skill's scripts read 3
 empty Event@Table/Skill.json@1s/^\[$/[{"SkillGradeID": 50000, "SkillID": 5000, "Event": []},/@Skill, row 50000, column Event: empty (write 0 for no event)
 event naming no row@Table/Skill.json@1s/^\[$/[{"SkillGradeID": 99012, "SkillID": 9901, "Grade": 2, "Event": [990121]},/@Skill, row 99012, column Event: 990121 names no SkillEvent row
-buff action without a Buff row@Table/Buff.json@/"Id": 10101,/d@SkillEvent, row 1010201, column TypeID: action 10101 applies a buff without a Buff row
+buff action without a Buff row@Table/Buff.json@/"Id": 10101,/d@SkillEvent, row 1010101, column TypeID: action 10101 applies a buff without a Buff row
 crate type equal to an item type@Table/ItemCrate.json@s/"ObjectType": 100/"ObjectType": 2/@ItemCrate, row 1, column ObjectType: 2 is also an item type
 round battle with 6 Hellfire rows@Table/Hellfire.json@/"ID": 10, "RadiusStart": 30.0, "RadiusEnd": 30.0, "Time": 5.0/d;/"ID": 10, "RadiusStart": 30.0, "RadiusEnd": 30.0, "Time": 6.0/d@RuleSet, row 10, column HellfireID: a round battle needs at least 8 Hellfire rows, 10 has 6
 missing Config key@Table/Config.json@/"ID": "HealPack_RecoveryRate"/d@Config, row HealPack_RecoveryRate: missing

@@ -9,7 +9,18 @@
 namespace Sim::Pilots {
 
 // 101
-class Medusa : public Base {};
+class Medusa : public Base {
+public:
+    // Life time of the poison zone of skill 2 (sub-object 10102), about 3.4997 s.
+    static constexpr lockstep::FP PoisonZoneLifeTime = lockstep::FP::FromRaw(229355);
+
+    // The passive (Medusa.cpp): while the MedusaPassiveReady buff is held, every robot-skill
+    // action landing on an enemy character also runs the event row the buff's Value names on
+    // it; the buff's next update starts the recharge. Pilot-skill-2 actions mark their target
+    // with effect 24. The value is left unchanged.
+    void OnSkillAffected(Frame& f, Character& character, Player& player, lockstep::EntityRef target, SkillAction action,
+                         lockstep::FP& value) const override;
+};
 // 102
 class Frank : public Base {};
 // 103
