@@ -1,5 +1,5 @@
 // The configuration table through the holder: loading, lookups, the client's extension and
-// the simulation's raw reader.
+// the raw values the simulation's reader (sim/combat Configs.h) takes.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -7,7 +7,6 @@
 
 #include "platform/base/Log.h"
 #include "tables/ConfigTable.h"
-#include "tables/SimConfigs.h"
 #include "tables/TableNames.h"
 #include "tables/Tables.h"
 
@@ -50,7 +49,7 @@ TEST_F(ConfigTableTest, LoadStoresTheTableInItsProperty) {
     EXPECT_EQ((*t)["FriendMax"]->Value.Float, 20);
     EXPECT_EQ(t->GetByID("FriendMax")->Value.Float, 20);
     EXPECT_EQ(ConfigTableExtension::GetIntValue(*t, "FriendMax", 10), 20);
-    EXPECT_EQ(Sim::Configs::Get("FriendMax"), 20 << 16);
+    EXPECT_EQ(t->GetByID("FriendMax")->Value.RawFP, 20 << 16);
     EXPECT_EQ(t->GetByID("FRIENDMAX"), nullptr);
     const ConfigTableRow* row = nullptr;
     EXPECT_TRUE(t->TryGetByID("friendmax", row));
@@ -74,20 +73,11 @@ TEST_F(ConfigTableTest, ExtensionReadsFloatAndSimulationReadsRaw) {
                           Case{"Both", 1, 1.5f, 98304}, Case{"Huge", 2147483647, 1e20f, 0}}) {
         EXPECT_EQ(ConfigTableExtension::GetIntValue(t, c.key, 77), c.whole) << c.key;
         EXPECT_EQ(ConfigTableExtension::GetFloatValue(t, c.key, 77), c.number) << c.key;
-        EXPECT_EQ(Sim::Configs::Get(c.key), c.raw) << c.key;
+        EXPECT_EQ(t.GetByID(c.key)->Value.RawFP, c.raw) << c.key;
     }
     EXPECT_EQ(ConfigTableExtension::GetIntValue(t, "FriendMax", 10), 10);
     EXPECT_EQ(ConfigTableExtension::GetFloatValue(t, "Emoticon_Duration", 1.0f), 1.0f);
-    EXPECT_THROW(Sim::Configs::Get("KHP_Lv"), std::out_of_range);
-}
-
-TEST_F(ConfigTableTest, SimulationReaderNeedsATable) {
-    try {
-        Sim::Configs::Get("KHP_Lv");
-        ADD_FAILURE();
-    } catch (const std::out_of_range& e) {
-        EXPECT_NE(std::string(e.what()).find("KHP_Lv"), std::string::npos);
-    }
+    EXPECT_EQ(t.GetByID("KHP_Lv"), nullptr);
 }
 
 TEST_F(ConfigTableTest, AFailedLoadKeepsTheEarlierTable) {

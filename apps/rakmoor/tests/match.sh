@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# rakmoor match on the sample content: a short match and its report, the same report twice, a
+# refused start (exit 2, each error printed), bad arguments (exit 1), a recording that replays
+# to the same checksums under the sync test, and a recording with one input altered, whose
+# replay names that tick (exit 4).
+# usage: match.sh RAKMOOR ALTER_RECORDING WORK_DIR
+set -uo pipefail
+rakmoor=$1 alter=$2 work=$3
+rm -rf "$work" && mkdir -p "$work"
+fails=0
+fail() { echo "FAIL: $*"; fails=1; }
+
+# run NAME EXPECTED_STATUS ARGS...: runs the match, keeps its output in $work/NAME.out/.err.
+run() {
+  local name=$1 expected=$2; shift 2
+  local status=0
+  "$rakmoor" match "$@" >"$work/$name.out" 2>"$work/$name.err" || status=$?
+  if [ "$status" -ne "$expected" ]; then
+    fail "$name: exit status $status, not $expected"; cat "$work/$name.out" "$work/$name.err" | tail -20
+  fi
+}
+has() { grep -qE -- "$2" "$work/$1" || fail "$1: no line matching '$2'"; }
+
+# A short solo match of one human and three bots: the timeline up to Playing, the report lines.
+run short 0 --rules 1 --players 4 --bots 3 --seed 7 --ticks 150
+has short.out '^match rules 1, seed 7, 4 players \(1 human, 3 bots\)$'
+has short.out '^state 0 Ready_1$'
+has short.out '^state 91 Ready_2$'
+has short.out '^state 1[0-9][0-9] Playing$'
+has short.out '^ticks 150, state Playing, match time [0-9]+ ms$'
+has short.out '^checksum [0-9a-f]{16}$'
+has short.out '^ticks per second [0-9]+$'
+# The same arguments give the same match.
+run again 0 --rules 1 --players 4 --bots 3 --seed 7 --ticks 150
+diff <(grep -v '^ticks per second' "$work/short.out") <(grep -v '^ticks per second' "$work/again.out") >/dev/null ||
+  fail "two runs of the same match differ"
+# Another seed, another match.
+run seed8 0 --rules 1 --players 4 --bots 3 --seed 8 --ticks 150
+[ "$(grep '^checksum' "$work/short.out")" != "$(grep '^checksum' "$work/seed8.out")" ] || fail "seeds 7 and 8 give the same checksum"
+
+# Refused starts: a rule set no game mode names; a map given for a rule set without a row (the
+# match-start check's errors, each on its line).
+run no-mode 2 --rules 4242 --players 2 --bots 2 --seed 1
+has no-mode.err '^rakmoor match: no GameMode row names rule set 4242'
+run no-rules 2 --rules 4242 --players 2 --bots 2 --seed 1 --map Battleground
+has no-rules.err '^rakmoor match: refused: .*RuleSet'
+run no-map 2 --rules 1 --players 2 --bots 2 --seed 1 --map Nowhere
+has no-map.err 'no map asset Resources/DB/Map/Nowhere'
+# Bad arguments.
+run bad-count 2 --rules 1 --players 19 --bots 0 --seed 1
+has bad-count.err 'players: 19 is not within 1 .. 18'
+run missing 1 --rules 1 --players 2
+run not-a-number 1 --rules 1 --players two --bots 0 --seed 1
+run both-files 1 --rules 1 --players 2 --bots 2 --seed 1 --record a --replay b
+
+# Record under the sync test; the recording replays to the same checksums.
+run record 0 --rules 2 --players 4 --bots 2 --seed 3 --ticks 200 --sync-test 15 --record "$work/match.rec"
+run replay 0 --replay "$work/match.rec"
+[ "$(grep '^checksum' "$work/record.out")" == "$(grep '^checksum' "$work/replay.out")" ] || fail "the replay ends on another checksum"
+has replay.out 'replay$'
+# One input altered at tick 150: the replay stops there.
+"$alter" "$work/match.rec" "$work/altered.rec" 150 0 || fail "the recording could not be altered"
+run altered 4 --replay "$work/altered.rec"
+has altered.err '^rakmoor match: the replay differs from the recording at tick 150$'
+run not-a-recording 1 --replay "$work/short.out"
+
+[ "$fails" -eq 0 ] && echo "match runner checks passed"
+exit "$fails"
