@@ -6,13 +6,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sim/combat/CharacterBuffs.h"
+#include "sim/combat/CharacterOps.h"
+#include "sim/combat/KillmarkerSystem.h"
+#include "sim/combat/LeaderSystem.h"
 #include "sim/combat/MatchServices.h"
+#include "sim/combat/MoveSubSystem.h"
 #include "sim/combat/PlayerSystem.h"
 #include "sim/combat/RuntimePlayer.h"
+#include "sim/combat/SimplifiedPhysicsSystem.h"
+#include "sim/combat/SkillActions.h"
+#include "sim/combat/SkillEventTableExtension.h"
 #include "sim/combat/SquadSystem.h"
 #include "sim/model/FrameInput.h"
 #include "sim/model/ReactingSystems.h"
 #include "sim/model/SimAssets.h"
+#include "sim/model/SkillScript.h"
+#include "tables/BuffTables.h"
 #include "tables/ConfigTable.h"
 #include "tables/MatchTables.h"
 #include "tables/SkillTables.h"
@@ -48,6 +58,53 @@ Real RawReal(std::int64_t raw) {
     return r;
 }
 
+// The harness's skill script (see MatchHarness.h).
+class TestSkill : public Sim::Skill {
+public:
+    void OnUpdate(Sim::Frame& f, const ::SkillTableRow* row, Sim::Character& character, std::int32_t previous, std::int32_t current) const override {
+        const EntityRef caster = character.EntityRef;
+        if (IsTriggered(0, previous, current) && row) Hit(f, *row, caster);
+        // A hit may have ended the caster (a reflected death, a destroyed entity): take it again.
+        Sim::Character* self = f.TryGet<Sim::Character>(caster);
+        if (self && Sim::IsSkillPlaying(*self) && IsTriggered(kTestSkillEndMs, previous, current)) Sim::ExitSkill(f, *self, Sim::ExitSkillCause::None);
+    }
+
+private:
+    static void Hit(Sim::Frame& f, const ::SkillTableRow& row, EntityRef caster) {
+        const auto events = Sim::SkillEventTableExtension::GetSkillEventRows(&row);
+        if (events.empty() || !events.front()) return;
+        Sim::Character* self = f.TryGet<Sim::Character>(caster);
+        const lockstep::Transform2D* from = std::as_const(f).TryGet<lockstep::Transform2D>(caster);
+        if (!self || !from) return;
+        const std::vector<Sim::SkillAction> actions =
+            Sim::GetSkillActions(*self, events.front(), self->CurrentSkillID, self->CurrentSkillLevel, self->CurrentSkillType);
+        if (actions.empty()) return;
+        // The targets first: applying actions changes the frame under a running filter.
+        const FP reach = row.DistanceMax.RawFP > 0 ? FP::FromRaw(row.DistanceMax.RawFP) : FP::Zero;
+        const FPVector2 origin = from->Position;
+        std::vector<EntityRef> targets;
+        f.FilterWithoutCulling<Sim::Character, lockstep::Transform2D>().Each([&](EntityRef e, Sim::Character* c, lockstep::Transform2D* t) {
+            if (e == caster || c->IsDead || !Sim::IsEnemyTeam(*self, c->Team)) return;
+            if ((t->Position - origin).SqrMagnitude() <= reach * reach) targets.push_back(e);
+        });
+        for (EntityRef e : targets)
+            if (Sim::Character* target = f.TryGet<Sim::Character>(e)) Sim::ProcessSkillActions(f, *target, caster, actions);
+    }
+};
+
+RK_REGISTER_SKILL(TestSkill, kTestSkill1);
+RK_REGISTER_BEHAVIOUR_AS(::Sim::Skill, TestSkill, kTestSkill2);
+
+SkillEventTableRow AttackEvent(std::int32_t id, std::int32_t damage) {
+    SkillEventTableRow r;
+    r.EventID = id;
+    r.TypeID = {static_cast<std::int32_t>(Sim::SkillEventType::Attack)};
+    r.EffectType = {Enums::Effect{}};
+    for (auto& level : r.ValueLevel) level = {RawReal(std::int64_t{damage} << 16)};
+    r.BuffDuration = {RawReal(0)};
+    return r;
+}
+
 SkillTableRow SkillRow(std::int32_t id, std::int32_t grade) {
     SkillTableRow r;
     r.SkillID = id;
@@ -58,6 +115,7 @@ SkillTableRow SkillRow(std::int32_t id, std::int32_t grade) {
     r.DistanceMax = RawReal((6 + grade) << 16);
     r.MarkerSize = RawReal(1 << 16);
     r.UnderwaterAct = true;
+    r.Event = {id == kTestSkill1 || id == kTestSkill2 ? id : 0};
     return r;
 }
 
@@ -77,19 +135,29 @@ void InstallTables() {
         r.BaseRule = base;
         r.PlayerCount = perTeam;
         r.HPMultiplier = RawReal(65536);
+        r.KillBonusID = base == ::BaseRuleType::Tutorial ? 0 : 1;
         rules.push_back(r);
     };
     rule(kSquadRuleSet, ::BaseRuleType::BattleRoyale, 2);
     rule(kSoloRuleSet, ::BaseRuleType::BattleRoyale, 1);
+    rule(kTrioRuleSet, ::BaseRuleType::BattleRoyale, 3);
     rule(kTutorialRuleSet, ::BaseRuleType::Tutorial, 1);
     rk::tables::TableSlot<RuleSetTable>::value = std::make_shared<const RuleSetTable>(std::move(rules));
+
+    // Kill bonuses: 10 % and 20 % more damage and hit points at one and at two or more stacks.
+    std::vector<KillBonusTableRow> bonuses(2);
+    for (std::int32_t i = 0; i < 2; ++i) {
+        bonuses[static_cast<std::size_t>(i)].Id = 1;
+        bonuses[static_cast<std::size_t>(i)].BonusDamage = bonuses[static_cast<std::size_t>(i)].BonusHP = 10 * (i + 1);
+    }
+    rk::tables::TableSlot<KillBonusTable>::value = std::make_shared<const KillBonusTable>(std::move(bonuses));
 
     PilotTableRow pilot;
     pilot.UnitId = kPilot;
     pilot.HP = kPilotHP;
     pilot.RakmoorPassive = kPilot * 100;
-    pilot.RakmoorSkill1 = kPilot * 100 + 1;
-    pilot.RakmoorSkill2 = kPilot * 100 + 2;
+    pilot.RakmoorSkill1 = kTestSkill1;
+    pilot.RakmoorSkill2 = kTestSkill2;
     rk::tables::TableSlot<PilotTable>::value = std::make_shared<const PilotTable>(std::vector<PilotTableRow>{pilot});
     RobotTableRow robot;
     robot.UnitId = kRobot;
@@ -103,9 +171,11 @@ void InstallTables() {
     // Grade 0 for the passives and robot skill 2, grades 1 to 4 for the others.
     std::vector<SkillTableRow> skills;
     for (std::int32_t id : {kPilot * 100, kRobot * 100, kRobot * 100 + 2}) skills.push_back(SkillRow(id, 0));
-    for (std::int32_t id : {kPilot * 100 + 1, kPilot * 100 + 2, kRobot * 100 + 1})
+    for (std::int32_t id : {kTestSkill1, kTestSkill2, kRobot * 100 + 1})
         for (std::int32_t grade = 1; grade <= 4; ++grade) skills.push_back(SkillRow(id, grade));
     rk::tables::TableSlot<SkillTable>::value = std::make_shared<const SkillTable>(std::move(skills));
+    rk::tables::TableSlot<SkillEventTable>::value = std::make_shared<const SkillEventTable>(
+        std::vector<SkillEventTableRow>{AttackEvent(kTestSkill1, kTestSkill1Damage), AttackEvent(kTestSkill2, kTestSkill2Damage)});
 
     std::vector<ConfigTableRow> configs;
     const auto config = [&](std::string key, std::int64_t raw) {
@@ -136,9 +206,10 @@ std::string AssetDatabaseJson() {
                       {"triangles", {{0, 1, 2}, {0, 2, 3}}}});
     Json statics = Json::array();
     statics.push_back(Collider(-10, 10, 3, 3, 4));      // water
-    statics.push_back(Collider(10, 10, 2, 2, 10, 3));   // bush 3
-    statics.push_back(Collider(10, -10, 2, 2, 10, 4));  // bush 4
+    statics.push_back(Collider(10, 10, 5, 2, 10, 3));   // bush 3: x 5..15, y 8..12
+    statics.push_back(Collider(10, -10, 5, 2, 10, 4));  // bush 4: x 5..15, y -12..-8
     statics.push_back(Collider(0, 15, 4, 1, 11));       // a high wall
+    statics.push_back(Collider(0, 19, 20, 1, 11));      // a high wall along the north edge, beyond the ground
     statics.push_back(Collider(0, -15, 4, 1, 12));      // a middle wall
     statics.push_back(Collider(15, 0, 1, 4, 13));       // a low wall
     assets.push_back({{"kind", "Map"}, {"path", kMapPath}, {"worldSize", 40}, {"navMeshes", {kNavMeshPath}}, {"staticColliders", statics}});
@@ -176,6 +247,8 @@ MatchHarness::MatchHarness(MatchSpec spec) : spec_(std::move(spec)) {
         record.RobotType = static_cast<Sim::RobotType>(kRobot);
         record.PilotType = static_cast<Sim::PilotType>(kPilot);
         record.PilotLevel = p.PilotLevel;
+        record.PowerStones = p.PowerStones;
+        record.Killmarker = p.Killmarker;
         config.Players.push_back(record);
     }
     // As the client receives it: bytes, read back.
@@ -187,11 +260,15 @@ MatchHarness::MatchHarness(MatchSpec spec) : spec_(std::move(spec)) {
 
     std::vector<std::unique_ptr<lockstep::SystemBase>> systems;
     systems.push_back(std::make_unique<MatchStartSystem>());
+    systems.push_back(std::make_unique<Sim::SimplifiedPhysicsSystem>());
     systems.push_back(std::make_unique<Sim::SightSystem>());
     systems.push_back(std::make_unique<Sim::CharacterSystem>());
     systems.push_back(std::make_unique<Sim::PlayerSystem>());
+    systems.push_back(std::make_unique<Sim::LeaderSystem>());
     systems.push_back(std::make_unique<Sim::NPCPatrolSystem>());
     systems.push_back(std::make_unique<Sim::ItemCrateSystem>());
+    systems.push_back(std::make_unique<Sim::MoveSubSystem>());
+    if (config_.RuleSetID != kTutorialRuleSet) systems.push_back(std::make_unique<Sim::KillmarkerSystem>());  // the battle royales
     if (config_.IsSquadSystemRequired()) systems.push_back(std::make_unique<Sim::SquadSystem>());
     if (spec_.ExtraSystems) spec_.ExtraSystems(systems);
     lockstep::SimulationSettings settings;

@@ -12,9 +12,15 @@
 // (none for a dropped player) and, at tick 1, each human's Sim::RuntimePlayer.
 //
 // The harness's tables (InstallTables) are installed in the process-wide holder for the life of
-// a MatchHarness: rule sets 1 (battle royale, squads of 2), 2 (battle royale, solo) and 9000
-// (tutorial), pilot 101 and robot 201 with their skills, the configuration keys the combat rules
-// read.
+// a MatchHarness: rule sets 1 (battle royale, squads of 2), 2 (battle royale, solo), 3 (battle
+// royale, squads of 3) and 9000 (tutorial), pilot 101 and robot 201 with their skills, the
+// configuration keys the combat rules read.
+//
+// Pilot 101's two active skills are the harness's test skills (kTestSkill1, kTestSkill2), played
+// by the harness's own skill script (registered under those ids, so it never meets a unit's
+// script): at 0 ms it applies the actions of the skill's first event row to every living enemy
+// character within the row's DistanceMax of the caster, in entity order; at kTestSkillEndMs the
+// skill ends. Robot 201's skills have rows but no script.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,11 +39,20 @@ namespace harness {
 
 inline constexpr std::int32_t kSquadRuleSet = 1;     // BattleRoyale, 2 players per team
 inline constexpr std::int32_t kSoloRuleSet = 2;      // BattleRoyale, 1 player per team
+inline constexpr std::int32_t kTrioRuleSet = 3;      // BattleRoyale, 3 players per team
 inline constexpr std::int32_t kTutorialRuleSet = 9000;
 
 // Unit numbers of the harness's one pilot and robot, and their skills.
 inline constexpr std::int32_t kPilot = 101;
 inline constexpr std::int32_t kRobot = 201;
+
+// The test skills of pilot 101 (PilotSkill1, PilotSkill2) and what their event rows do: an
+// Attack of kTestSkill1Damage and of kTestSkill2Damage at every level.
+inline constexpr std::int32_t kTestSkill1 = 99001;
+inline constexpr std::int32_t kTestSkill2 = 99002;
+inline constexpr std::int32_t kTestSkill1Damage = 300;
+inline constexpr std::int32_t kTestSkill2Damage = 1500;
+inline constexpr std::int32_t kTestSkillEndMs = 500;  // the skill plays for 15 ticks at 30 per second
 
 // Table values the tests measure against.
 inline constexpr std::int32_t kPilotHP = 1000;            // HP_Lv 0: 1000 at every level
@@ -54,6 +69,8 @@ struct PlayerSpec {
     bool IsBot = false;
     bool IsLeader = false;
     std::int32_t PilotLevel = 1;
+    std::vector<std::int32_t> PowerStones = {0, 0, 0};
+    std::int32_t Killmarker = 0;
 };
 
 struct MatchSpec {

@@ -94,7 +94,7 @@ TEST(PlayerSystem, CreatesEachPlayerFromTheConfigurationBytes) {
                 std::int32_t Id, Grade, Level;
             };
             for (const Slot& s : {Slot{p->RobotPassive, 20100, 0, 1}, Slot{p->RobotSkill1, 20101, 1, 1}, Slot{p->RobotSkill2, 20102, 0, 1},
-                                  Slot{p->PilotPassive, 10100, 0, 1}, Slot{p->PilotSkill1, 10101, 1, 1}, Slot{p->PilotSkill2, 10102, 1, 1}}) {
+                                  Slot{p->PilotPassive, 10100, 0, 1}, Slot{p->PilotSkill1, harness::kTestSkill1, 1, 1}, Slot{p->PilotSkill2, harness::kTestSkill2, 1, 1}}) {
                 EXPECT_EQ(s.S.ID, s.Id);
                 EXPECT_EQ(s.S.Grade, s.Grade);
                 EXPECT_EQ(s.S.Level, s.Level);
