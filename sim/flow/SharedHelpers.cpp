@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "platform/lockstep/Random.h"
 #include "sim/combat/PlayerOps.h"
@@ -37,6 +38,23 @@ std::int32_t GetPlayerAveragePilotLevel(Frame& f) {
     std::int64_t result = average.AsLong();
     if ((average.RawValue & 0xFFFF) >= 0x8000) ++result;  // the fraction is at least one half
     return result < 2 ? 1 : static_cast<std::int32_t>(std::min<std::int64_t>(result, INT32_MAX));
+}
+
+std::int32_t CalculateHP(std::int32_t baseHp, lockstep::FP ratePerLevel, std::int32_t level) {
+    if (level <= 1) return baseHp;
+    using lockstep::Int128;
+    constexpr Int128 kBound = Int128{1} << 62;  // past the 32-bit range; v x step stays in 128 bits
+    const Int128 step = static_cast<Int128>((lockstep::FP::One + ratePerLevel).RawValue);
+    Int128 v = static_cast<Int128>(baseHp) << 16;
+    for (std::int32_t i = 1; i < level && v != 0; ++i) {
+        v = (v * step) >> 16;
+        if (v > kBound) v = kBound;
+        if (v < -kBound) v = -kBound;
+    }
+    const Int128 whole = v >> 16;
+    if (whole > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (whole < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(whole);
 }
 
 }  // namespace Sim::Utilities

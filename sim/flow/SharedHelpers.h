@@ -27,6 +27,11 @@ std::vector<lockstep::FPVector2> GetRandomPositions(std::int32_t seed, std::span
 // record counts as human.
 std::int32_t GetPlayerAveragePilotLevel(Frame& f);
 
+// Hit points by level: baseHp at level 1 and below; otherwise v = baseHp, multiplied level - 1
+// times by (1 + ratePerLevel) with each product cut to 16 fractional bits, rounded down (1000,
+// raw 6553, level 3 gives 1209). Past the 32-bit range the result saturates.
+std::int32_t CalculateHP(std::int32_t baseHp, lockstep::FP ratePerLevel, std::int32_t level);
+
 }  // namespace Utilities
 
 }  // namespace Sim
