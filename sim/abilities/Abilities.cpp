@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <span>
 
+#include "sim/abilities/NPCs.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
 #include "sim/abilities/Robots.h"
@@ -23,6 +24,7 @@ void RegisterAbilities() {
     Robots::AnchorRobots();
     AnchorSkill30002();
     AnchorSharedSubObjects();
+    AnchorNPCSkills();
     SetSubObjectCreateHook(&SubObjects::Create);
     Robots::SetGuardianShieldBreakedHook(&Robots::Guardian::OnShieldBreaked);
     Robots::SetSpeedsterGetItemHook(&Robots::Speedster::OnGetItem);
