@@ -22,7 +22,22 @@ public:
                          lockstep::FP& value) const override;
 };
 // 102
-class Frank : public Base {};
+class Frank : public Base {
+public:
+    // Skill 2, the steerable charge: its speed-up runs from WSpeedMin to WSpeedMax over the
+    // first 1.8 s; a hit or a second press moves the skill clock to WSkipTime; the steering ends
+    // at WMoveTime (also the speed-up's duration), the closing slide at WEndTime.
+    static constexpr lockstep::FP WSpeedMin = lockstep::FP::FromRaw(29475);   // about 0.4498
+    static constexpr lockstep::FP WSpeedMax = lockstep::FP::FromRaw(108075);  // about 1.6491
+    static constexpr lockstep::FP WSkipTime = lockstep::FP::FromRaw(193225);  // about 2.9484 s
+    static constexpr lockstep::FP WMoveTime = lockstep::FP(3);
+    static constexpr lockstep::FP WEndTime = lockstep::FP::FromRaw(229376);   // 3.5 s
+
+    // The passive: a heal-kit heal while FrankPassiveReady is held turns it into the charging
+    // buff for the passive's cooldown, cleanses Frank and applies the event row that the ready
+    // buff's Value names.
+    void OnHealed(Frame& f, Character& character, Player& player, Sim::HealCause cause) const override;
+};
 // 103
 class Zazivurov : public Base {
 public:
