@@ -27,7 +27,27 @@ public:
 // 104
 class Vampire : public Base {};
 // 105
-class Werewolf : public Base {};
+class Werewolf : public Base {
+public:
+    // Rush time of skill 1 at the shortest aim (about 0.2299 s) and what the longest aim adds
+    // (about 0.2699 s).
+    static constexpr lockstep::FP MoveMinTime = lockstep::FP::FromRaw(15065);
+    static constexpr lockstep::FP MoveMaxAddTime = lockstep::FP::FromRaw(17685);
+    // Milliseconds between the strikes after a rush hit.
+    static constexpr std::int64_t AttackInterval = 100;
+    // The slow while skill 1 is held (about -0.1499), stamped with skill 1's id.
+    static constexpr lockstep::FP AimingSlowValue = lockstep::FP::FromRaw(-9825);
+    static constexpr std::int32_t QSkillId = 10501;
+    // The passive starts at or below this fraction of max HP (about 0.2999) and heals
+    // PassiveActiveCount times, PassiveLoopCooltime apart.
+    static constexpr lockstep::FP PassiveActiveHPPercentage = lockstep::FP::FromRaw(19659);
+    static constexpr lockstep::FP PassiveLoopCooltime = lockstep::FP::One;
+    static constexpr std::int32_t PassiveActiveCount = 3;
+
+    // While skill 1 is held: the slow, and the charge marks at 0.5 s and 1.0 s; releasing
+    // removes the slow.
+    void OnAiming(Frame& f, Character& character, Player& player, Sim::AimingEventType type, Sim::FireState state) const override;
+};
 // 106
 class Succubus : public Base {};
 // 107
