@@ -49,7 +49,21 @@ public:
     void OnAiming(Frame& f, Character& character, Player& player, Sim::AimingEventType type, Sim::FireState state) const override;
 };
 // 106
-class Succubus : public Base {};
+class Succubus : public Base {
+public:
+    // The HP fraction (about 0.2999) at or above which the passive arms and at or below which it
+    // fires, PassiveChargingEffectTime after the drop.
+    static constexpr lockstep::FP PassiveActiveHPPercentage = lockstep::FP::FromRaw(19659);
+    static constexpr lockstep::FP PassiveChargingEffectTime = lockstep::FP::One;
+    // The passive's cast looks this far for an enemy (about 14.3987) and takes its actions from
+    // this Skill row (skill 2, grade 1).
+    static constexpr lockstep::FP PassiveSearchRadius = lockstep::FP::FromRaw(943632);
+    static constexpr std::int32_t PassiveSkillGradeId = 106021;
+
+    // No hooks: the passive, the charm and the skills are buff and skill behaviours of
+    // Succubus.cpp, which the out-of-line destructor links with this table.
+    ~Succubus() override;
+};
 // 107
 class Hook : public Base {
 public:
