@@ -41,6 +41,10 @@ constexpr std::int64_t kOne = 65536;
 // its number and needs that Buff row.
 const std::set<std::int32_t> kHandledActions = {1, 2, 5, 8, 10, 113, 152, 155, 159, 161, 166, 10401, 10511, 10701};
 
+// Ready buffs whose Value is a tuning value of their own rather than the event they fire: the
+// Werewolf's heal per pulse as a fraction of max HP; the Succubus's, which nothing reads.
+const std::set<std::int32_t> kReadyBuffsWithOwnValue = {10500, 10600};
+
 // Every key Sim::Configs::Get reads.
 const char* const kSimConfigKeys[] = {
     "ShieldPoint_Grade1", "ShieldPoint_Grade2", "ShieldPoint_Grade3", "ShieldPoint_Grade4", "HealPack_RecoveryRate",
@@ -178,7 +182,7 @@ struct Checker {
                 // A ready buff names the event it fires with the same id at every level.
                 for (std::size_t k = 0; k < n; ++k) {
                     const std::string_view name = rk::EnumName(static_cast<Sim::CharacterBuffType>(e.TypeID[k]));
-                    if (!name.ends_with("PassiveReady") || e.ValueLevel[0].size() != n) continue;
+                    if (!name.ends_with("PassiveReady") || kReadyBuffsWithOwnValue.count(e.TypeID[k]) || e.ValueLevel[0].size() != n) continue;
                     const std::int64_t raw = e.ValueLevel[0][k].RawFP;
                     const std::int64_t id = raw / kOne;
                     if (raw % kOne != 0 || !FindRow(events, [&](const auto& r) { return r.EventID == id; })) {

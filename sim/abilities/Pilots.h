@@ -53,9 +53,43 @@ public:
 // 104
 class Vampire : public Base {};
 // 105
-class Werewolf : public Base {};
+class Werewolf : public Base {
+public:
+    // Rush time of skill 1 at the shortest aim (about 0.2299 s) and what the longest aim adds
+    // (about 0.2699 s).
+    static constexpr lockstep::FP MoveMinTime = lockstep::FP::FromRaw(15065);
+    static constexpr lockstep::FP MoveMaxAddTime = lockstep::FP::FromRaw(17685);
+    // Milliseconds between the strikes after a rush hit.
+    static constexpr std::int64_t AttackInterval = 100;
+    // The slow while skill 1 is held (about -0.1499), stamped with skill 1's id.
+    static constexpr lockstep::FP AimingSlowValue = lockstep::FP::FromRaw(-9825);
+    static constexpr std::int32_t QSkillId = 10501;
+    // The passive starts at or below this fraction of max HP (about 0.2999) and heals
+    // PassiveActiveCount times, PassiveLoopCooltime apart.
+    static constexpr lockstep::FP PassiveActiveHPPercentage = lockstep::FP::FromRaw(19659);
+    static constexpr lockstep::FP PassiveLoopCooltime = lockstep::FP::One;
+    static constexpr std::int32_t PassiveActiveCount = 3;
+
+    // While skill 1 is held: the slow, and the charge marks at 0.5 s and 1.0 s; releasing
+    // removes the slow.
+    void OnAiming(Frame& f, Character& character, Player& player, Sim::AimingEventType type, Sim::FireState state) const override;
+};
 // 106
-class Succubus : public Base {};
+class Succubus : public Base {
+public:
+    // The HP fraction (about 0.2999) at or above which the passive arms and at or below which it
+    // fires, PassiveChargingEffectTime after the drop.
+    static constexpr lockstep::FP PassiveActiveHPPercentage = lockstep::FP::FromRaw(19659);
+    static constexpr lockstep::FP PassiveChargingEffectTime = lockstep::FP::One;
+    // The passive's cast looks this far for an enemy (about 14.3987) and takes its actions from
+    // this Skill row (skill 2, grade 1).
+    static constexpr lockstep::FP PassiveSearchRadius = lockstep::FP::FromRaw(943632);
+    static constexpr std::int32_t PassiveSkillGradeId = 106021;
+
+    // No hooks: the passive, the charm and the skills are buff and skill behaviours of
+    // Succubus.cpp, which the out-of-line destructor links with this table.
+    ~Succubus() override;
+};
 // 107
 class Hook : public Base {
 public:

@@ -3,8 +3,6 @@
 
 namespace Sim::Robots {
 
-void Guardian::OnShieldBreaked(Frame&, Character&) {}
-
 void Speedster::OnGetItem(Frame&, Character&) {}
 
 // One entry per member of Sim::RobotType.

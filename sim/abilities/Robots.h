@@ -26,8 +26,16 @@ class Cannoneer : public Base {};
 // 203
 class Guardian : public Base {
 public:
+    // How long the upper body keeps the aim of skill 1 (about 0.9995 s) and of skill 2 (about
+    // 0.4498 s).
+    static constexpr lockstep::FP Q_UpperTargetTime = lockstep::FP::FromRaw(65500);
+    static constexpr lockstep::FP W_UpperTargetTime = lockstep::FP::FromRaw(29475);
+
     // The combat rules call this when the player's shield is used up (through the data model's
-    // shield-breaked hook, which RegisterAbilities sets). Nothing yet.
+    // shield-breaked hook, which RegisterAbilities sets), for every robot type: with the
+    // GuardianPassiveReady buff, the first action of the buff's event (Value) is put on the
+    // character anew when it is a buff, and the passive turns into GuardianPassiveCharging for
+    // the RobotPassive slot's cooldown. Without the buff nothing happens.
     static void OnShieldBreaked(Frame& f, Character& character);
 };
 // 204
