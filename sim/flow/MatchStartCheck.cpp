@@ -136,6 +136,8 @@ void CheckItemPrototypes(const RuntimeConfig& config, const lockstep::AssetDatab
                     need(ItemSystem::PrototypePath(static_cast<Sim::ItemType>(d.DropType), d.Grade),
                          fmt::format("opening items of DropCountID {}", ruleSet->DropCountID));
     errors.insert(errors.end(), missing.begin(), missing.end());
+}
+
 // Every match can get bots (a human whose connection drops becomes one), so the difficulty row
 // the bots read every tick must exist.
 void CheckAiDifficulty(const RuntimeConfig& config, std::vector<std::string>& errors) {
