@@ -95,6 +95,12 @@ class Hook : public Base {
 public:
     // The second skill waits this long (raw 52424, 0.8 s).
     static constexpr lockstep::FP WDelayTime = kHookWDelayTime;
+    // An item the parrot brings back cuts this much off skill 1's cooldown.
+    static constexpr lockstep::FP QCooltimeDecreaseTime = lockstep::FP(4);
+
+    // No hooks: the parrot, the skills and the delayed blow are the behaviours of Hook.cpp, which
+    // the out-of-line destructor links with this table.
+    ~Hook() override;
 };
 // 108
 class Mummy : public Base {};
