@@ -151,7 +151,8 @@ TEST_F(ItemCrateTest, ATrainCarThrowsItsItemsToTheAttackersSide) {
         m.f().Add(car, h);
         m.f().Add(car, Sim::ItemCrateWreckage{});
         m.f().Add(car, Sim::ItemCrate{});
-        m.crates->FillItemCrate(m.f(), car, 8);  // a heal kit
+        m.f().Signals().FillItemCrate(m.f().TryGet<Sim::ItemCrate>(car), 8);  // as the train fills a container: a heal kit
+        ASSERT_EQ(m.Content(car).size(), 1u);
         const EntityRef attacker = m.f().Create();
         m.f().Add(attacker, lockstep::Transform2D{FPVector2{FP(3 * side), FP(1)}, FP::Zero});
         m.Break(car, attacker);
