@@ -135,6 +135,20 @@ TEST_F(ItemCrateTest, ADestroyedCrateReleasesItsContent) {
     }
 }
 
+TEST_F(ItemCrateTest, WhileItemsAreOffABrokenCrateReleasesNothing) {
+    flowtest::Install<ItemCrateTable>({cratetest::Crate(1, 1, 100, 7)});
+    CrateMatch m(kSpawn);
+    const ItemCrateTableRow& row = *(*Tables::ItemCrate())[1];
+    Sim::Flow::ItemCrateSystem::SpawnOnFieldItemCrate(m.f(), FPVector2{FP(1), FP(1)}, FP::Zero, row);
+    const EntityRef crate = m.With<Sim::ItemCrate>().back();
+    m.crates->FillItemCrate(m.f(), crate, 7);
+    m.f().SystemDisable(m.ctx->Systems().IndexOfName("Sim.ItemSystem"));  // as in the zone's last phase
+    m.Break(crate);
+    EXPECT_FALSE(m.f().Has<Sim::ItemCrate>(crate));
+    EXPECT_TRUE(m.FieldItems().empty());
+    EXPECT_EQ(Sim::ItemSystem::StockCount(m.f(), {2, ItemType::Shield}), 1);  // the content stays parked
+}
+
 TEST_F(ItemCrateTest, ATrainCarThrowsItsItemsToTheAttackersSide) {
     for (const std::int32_t side : {1, -1}) {
         SCOPED_TRACE(side);
