@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/lockstep/Assets.h"
 #include "platform/lockstep/FP.h"
 #include "platform/lockstep/Random.h"
 #include "platform/lockstep/Refs.h"

@@ -112,6 +112,9 @@ struct CrateMatch {
     explicit CrateMatch(const std::string& spawnJson, std::int32_t seed = 0, bool prototypes = true, std::int32_t capacity = 256) {
         assets.db.LoadJson(spawnJson);
         if (prototypes) assets.db.LoadJson(kPrototypes);
+        // The settings asset decides the frame's entity capacity.
+        const_cast<lockstep::SimulationConfigAsset*>(assets.db.Get<lockstep::SimulationConfigAsset>("Resources/DB/SimulationConfig"))
+            ->EntityCapacity = capacity;
         config = assets.Config(1);
         if (seed != 0) config.Seed = seed;
         lockstep::SimulationSettings settings = simtest::SmallSettings();
@@ -121,6 +124,7 @@ struct CrateMatch {
         crates = ctx->Systems().Find<Sim::Flow::ItemCrateSystem>();
         airDrop = ctx->Systems().Find<Sim::AirDropSystem>();
         frame = std::make_unique<Sim::Frame>(*ctx, &config);
+        frame->SetVerified(true);  // the air-drop events come from verified frames only
         frame->InitializeSystems();
     }
     Sim::Frame& f() { return *frame; }

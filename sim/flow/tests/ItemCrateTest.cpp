@@ -135,6 +135,20 @@ TEST_F(ItemCrateTest, ADestroyedCrateReleasesItsContent) {
     }
 }
 
+TEST_F(ItemCrateTest, WhileItemsAreOffABrokenCrateReleasesNothing) {
+    flowtest::Install<ItemCrateTable>({cratetest::Crate(1, 1, 100, 7)});
+    CrateMatch m(kSpawn);
+    const ItemCrateTableRow& row = *(*Tables::ItemCrate())[1];
+    Sim::Flow::ItemCrateSystem::SpawnOnFieldItemCrate(m.f(), FPVector2{FP(1), FP(1)}, FP::Zero, row);
+    const EntityRef crate = m.With<Sim::ItemCrate>().back();
+    m.crates->FillItemCrate(m.f(), crate, 7);
+    m.f().SystemDisable(m.ctx->Systems().IndexOfName("Sim.ItemSystem"));  // as in the zone's last phase
+    m.Break(crate);
+    EXPECT_FALSE(m.f().Has<Sim::ItemCrate>(crate));
+    EXPECT_TRUE(m.FieldItems().empty());
+    EXPECT_EQ(Sim::ItemSystem::StockCount(m.f(), {2, ItemType::Shield}), 1);  // the content stays parked
+}
+
 TEST_F(ItemCrateTest, ATrainCarThrowsItsItemsToTheAttackersSide) {
     for (const std::int32_t side : {1, -1}) {
         SCOPED_TRACE(side);
@@ -151,7 +165,8 @@ TEST_F(ItemCrateTest, ATrainCarThrowsItsItemsToTheAttackersSide) {
         m.f().Add(car, h);
         m.f().Add(car, Sim::ItemCrateWreckage{});
         m.f().Add(car, Sim::ItemCrate{});
-        m.crates->FillItemCrate(m.f(), car, 8);  // a heal kit
+        m.f().Signals().FillItemCrate(m.f().TryGet<Sim::ItemCrate>(car), 8);  // as the train fills a container: a heal kit
+        ASSERT_EQ(m.Content(car).size(), 1u);
         const EntityRef attacker = m.f().Create();
         m.f().Add(attacker, lockstep::Transform2D{FPVector2{FP(3 * side), FP(1)}, FP::Zero});
         m.Break(car, attacker);

@@ -74,4 +74,19 @@ TEST(SharedHelpers, TryGetHealthReadsTheCharactersOwnEntity) {
     EXPECT_EQ(out, nullptr);
 }
 
+TEST(SharedHelpers, ObjectHitPointsGrowPerLevelWithEachProductCut) {
+    struct Case {
+        std::int32_t Base;
+        std::int64_t RateRaw;
+        std::int32_t Level;
+        std::int32_t Expected;
+    };
+    const Case cases[] = {
+        {100, 6553, 1, 100}, {100, 6553, 0, 100}, {1000, 6553, 3, 1209},  // not 1210: each product is cut
+        {1000, 0, 40, 1000}, {2000000000, 65536, 5, INT32_MAX},           // saturates
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Sim::Utilities::CalculateHP(c.Base, lockstep::FP::FromRaw(c.RateRaw), c.Level), c.Expected) << c.Base << " " << c.Level;
+}
+
 }  // namespace
