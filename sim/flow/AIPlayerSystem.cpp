@@ -2,6 +2,7 @@
 // system reads it on the next tick exactly as it reads a human's input, so a bot obeys every rule
 // a human obeys; the only thing a bot does directly is spend skill points.
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 

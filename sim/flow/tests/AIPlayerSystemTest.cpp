@@ -305,6 +305,61 @@ TEST(BotAttack, HumansLowOnHealthAreSparedAndATargetWithoutHealthRepeatsTheInput
     EXPECT_EQ(m.P(bot).BotData.Input, last);
 }
 
+TEST(BotHealKit, UsedAtTheDifficultysHealthShareThenHeldForItsCoolTime) {
+    struct Case {
+        const char* name;
+        std::int32_t hp;
+        std::int16_t kits;
+        bool wantsKitItem;
+        bool heals;
+    };
+    // HealHP 0.3 of 1000: at most 300 (raw factor 19661: 299.99...).
+    for (const Case c : std::vector<Case>{{"low", 299, 1, false, true},
+                                          {"above the share", 301, 1, false, false},
+                                          {"no kit", 100, 0, false, false},
+                                          {"full hands and a kit to pick up", 900, 2, true, true},
+                                          {"full hands, nothing to pick up", 900, 2, false, false}}) {
+        BotMatch m;
+        const EntityRef bot = m.Bot(V(0, 0));
+        m.f().TryGet<Sim::Health>(bot)->Current = c.hp;
+        m.P(bot).HealKitCount = c.kits;
+        if (c.wantsKitItem) {
+            const EntityRef item = m.m->Body(V(8, 0), 14);
+            Sim::Item it;
+            it.Type = Sim::ItemType::HealKit;
+            m.f().Add(item, it);
+            m.AI(bot).NearestItem = item;
+        }
+        m.Tick();
+        EXPECT_EQ(m.P(bot).BotData.Input.HealKit(), c.heals) << c.name;
+        if (!c.heals) continue;
+        EXPECT_EQ(m.P(bot).BotData.OverriddenHealKitTime, FP(10)) << c.name;
+        m.Tick();
+        EXPECT_FALSE(m.P(bot).BotData.Input.HealKit()) << c.name << ": held";
+    }
+}
+
+TEST(BotTrain, ACarBesideTheBotSendsItBackAlongTheCarsHeading) {
+    BotMatch m;
+    const EntityRef bot = m.Bot(V(0, 0));
+    const EntityRef item = m.m->Body(V(3, 0), 14);
+    m.AI(bot).NearestItem = item;
+    m.AI(bot).NearestTargetTeammate = m.Bot(V(0, 3));
+    m.AI(bot).UntransitionableTime = FP(1);
+    // A car heading up (rotation 0): the bot goes BoxHeight down, 6.4994 / 5 seconds of walking.
+    Sim::Behavior::OnCollisionWithTrainSideExpected(m.f(), bot, V(2, 0), FP::Zero);
+    const Sim::BehaviorAI& ai = m.AI(bot);
+    ASSERT_TRUE(Sim::Behavior::HasTarget(ai));
+    EXPECT_LE(FPVector2::Distance(ai.TargetPosition, FPVector2(FP::Zero, -Sim::Behavior::TrainBoxHeight)), FP(2));
+    const FP t = ai.TrainEvasionTime;
+    EXPECT_LE(lockstep::FPMath::Abs(t - Sim::Behavior::TrainBoxHeight / FP(5)).RawValue, 4);
+    EXPECT_EQ(ai.UnscheduledTime, t);
+    EXPECT_EQ(ai.UntransitionableTime, t);
+    EXPECT_EQ(ai.ChaseBlockTime, t + FP::FromRaw(32768));
+    EXPECT_FALSE(ai.NearestItem.IsValid());
+    EXPECT_FALSE(ai.NearestTargetTeammate.IsValid());
+}
+
 TEST(BotSignals, BotsNearADeathRescanOnTheNextTick) {
     BotMatch m;
     const EntityRef near = m.Bot(V(4, 0));
