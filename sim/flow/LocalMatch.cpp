@@ -21,7 +21,7 @@ constexpr std::size_t kConfigCapacity = 8192;
 }  // namespace
 
 LocalMatch::LocalMatch(RuntimeConfig config, const lockstep::AssetDatabase& assets, std::vector<std::unique_ptr<lockstep::SystemBase>> systems,
-                       lockstep::SimulationSettings settings)
+                       lockstep::SimulationSettings settings, std::function<void(lockstep::Frame&)> initFrame)
     : config_(std::make_unique<RuntimeConfig>(std::move(config))) {
     const auto players = static_cast<std::int32_t>(config_->Players.size());
     settings.PlayerCount = players;
@@ -34,6 +34,7 @@ LocalMatch::LocalMatch(RuntimeConfig config, const lockstep::AssetDatabase& asse
     lockstep::GameCallbacks callbacks;
     callbacks.CreateFrame = FrameFactory(*config_);
     callbacks.Input = GameInputCodec();
+    callbacks.InitFrame = std::move(initFrame);
     sim_ = std::make_unique<lockstep::Simulator>(*ctx_, session, std::move(callbacks));
     session_ = std::make_unique<lockstep::LocalSession>(*sim_);
 

@@ -10,6 +10,7 @@
 // The bot match: the offline battle configuration that the runner and the benchmark play,
 // made from a rule set, a number of players and bots and a seed (MakeBotMatchConfig).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,9 +28,11 @@ class LocalMatch {
 public:
     // The configuration is kept (the frames point at the copy); the asset database must outlive
     // the match. The session is made but not started: subscribe to its events, switch on the
-    // sync test or the recording, then Start.
+    // sync test or the recording, then Start. initFrame, when given, is the game's set-up of the
+    // first frame before the systems start (a system list without the game-progress system sets
+    // the globals' NavMeshRef there).
     LocalMatch(RuntimeConfig config, const lockstep::AssetDatabase& assets, std::vector<std::unique_ptr<lockstep::SystemBase>> systems,
-               lockstep::SimulationSettings settings = {});
+               lockstep::SimulationSettings settings = {}, std::function<void(lockstep::Frame&)> initFrame = {});
     ~LocalMatch();
     LocalMatch(const LocalMatch&) = delete;
     LocalMatch& operator=(const LocalMatch&) = delete;
