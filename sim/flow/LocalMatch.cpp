@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "sim/combat/RuntimePlayer.h"
+#include "sim/flow/DeterministicConfig.h"
 #include "sim/flow/SystemSetup.h"
 #include "sim/model/FrameInput.h"
 #include "sim/model/Input.h"
@@ -27,8 +28,8 @@ LocalMatch::LocalMatch(RuntimeConfig config, const lockstep::AssetDatabase& asse
     settings.PlayerCount = players;
     ctx_ = CreateFrameContext(std::move(systems), assets, *config_, settings);
 
-    lockstep::SessionSettings session;
-    session.PlayerCount = players;
+    // The session parameters every device of a match uses, every slot local.
+    lockstep::SessionSettings session = DeterministicConfig::Get().ToSessionSettings(players);
     session.LocalPlayers.clear();
     for (std::int32_t i = 0; i < players; ++i) session.LocalPlayers.push_back(i);
     lockstep::GameCallbacks callbacks;

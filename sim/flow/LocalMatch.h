@@ -1,11 +1,11 @@
 #pragma once
 // A match played on this machine: the runtime configuration as it travels (its bytes, read back
 // as a client reads them), the frame context of a system list, the kit's Simulator with the
-// game's frame factory and input codec, and a LocalSession with every player slot local. Each
-// tick every slot sends a zero Sim::Input (bots act on their own input), and on tick 1 each human
-// slot sends its Sim::RuntimePlayer, which binds the slot to its player. The headless match
-// runner (`rakmoor match`), the match benchmark and the scripted match harness build their
-// matches with it.
+// game's frame factory and input codec and the session parameters of DeterministicConfig, and a
+// LocalSession with every player slot local. Each tick every slot sends a zero Sim::Input (bots
+// act on their own input), and on tick 1 each human slot sends its Sim::RuntimePlayer, which
+// binds the slot to its player. The headless match runner (`rakmoor match`) and the match
+// benchmark build their matches with it; the scripted match harness assembles the same pieces.
 //
 // The bot match: the offline battle configuration that the runner and the benchmark play,
 // made from a rule set, a number of players and bots and a seed (MakeBotMatchConfig).
