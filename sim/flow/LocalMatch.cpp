@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "sim/combat/RuntimePlayer.h"
+#include "sim/flow/DeterministicConfig.h"
 #include "sim/flow/SystemSetup.h"
 #include "sim/model/FrameInput.h"
 #include "sim/model/Input.h"
@@ -21,19 +22,20 @@ constexpr std::size_t kConfigCapacity = 8192;
 }  // namespace
 
 LocalMatch::LocalMatch(RuntimeConfig config, const lockstep::AssetDatabase& assets, std::vector<std::unique_ptr<lockstep::SystemBase>> systems,
-                       lockstep::SimulationSettings settings)
+                       lockstep::SimulationSettings settings, std::function<void(lockstep::Frame&)> initFrame)
     : config_(std::make_unique<RuntimeConfig>(std::move(config))) {
     const auto players = static_cast<std::int32_t>(config_->Players.size());
     settings.PlayerCount = players;
     ctx_ = CreateFrameContext(std::move(systems), assets, *config_, settings);
 
-    lockstep::SessionSettings session;
-    session.PlayerCount = players;
+    // The session parameters every device of a match uses, every slot local.
+    lockstep::SessionSettings session = DeterministicConfig::Get().ToSessionSettings(players);
     session.LocalPlayers.clear();
     for (std::int32_t i = 0; i < players; ++i) session.LocalPlayers.push_back(i);
     lockstep::GameCallbacks callbacks;
     callbacks.CreateFrame = FrameFactory(*config_);
     callbacks.Input = GameInputCodec();
+    callbacks.InitFrame = std::move(initFrame);
     sim_ = std::make_unique<lockstep::Simulator>(*ctx_, session, std::move(callbacks));
     session_ = std::make_unique<lockstep::LocalSession>(*sim_);
 

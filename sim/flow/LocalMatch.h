@@ -1,15 +1,16 @@
 #pragma once
 // A match played on this machine: the runtime configuration as it travels (its bytes, read back
 // as a client reads them), the frame context of a system list, the kit's Simulator with the
-// game's frame factory and input codec, and a LocalSession with every player slot local. Each
-// tick every slot sends a zero Sim::Input (bots act on their own input), and on tick 1 each human
-// slot sends its Sim::RuntimePlayer, which binds the slot to its player. The headless match
-// runner (`rakmoor match`), the match benchmark and the scripted match harness build their
-// matches with it.
+// game's frame factory and input codec and the session parameters of DeterministicConfig, and a
+// LocalSession with every player slot local. Each tick every slot sends a zero Sim::Input (bots
+// act on their own input), and on tick 1 each human slot sends its Sim::RuntimePlayer, which
+// binds the slot to its player. The headless match runner (`rakmoor match`) and the match
+// benchmark build their matches with it; the scripted match harness assembles the same pieces.
 //
 // The bot match: the offline battle configuration that the runner and the benchmark play,
 // made from a rule set, a number of players and bots and a seed (MakeBotMatchConfig).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,9 +28,11 @@ class LocalMatch {
 public:
     // The configuration is kept (the frames point at the copy); the asset database must outlive
     // the match. The session is made but not started: subscribe to its events, switch on the
-    // sync test or the recording, then Start.
+    // sync test or the recording, then Start. initFrame, when given, is the game's set-up of the
+    // first frame before the systems start (a system list without the game-progress system sets
+    // the globals' NavMeshRef there).
     LocalMatch(RuntimeConfig config, const lockstep::AssetDatabase& assets, std::vector<std::unique_ptr<lockstep::SystemBase>> systems,
-               lockstep::SimulationSettings settings = {});
+               lockstep::SimulationSettings settings = {}, std::function<void(lockstep::Frame&)> initFrame = {});
     ~LocalMatch();
     LocalMatch(const LocalMatch&) = delete;
     LocalMatch& operator=(const LocalMatch&) = delete;

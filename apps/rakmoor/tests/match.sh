@@ -38,6 +38,24 @@ diff <(grep -v '^ticks per second' "$work/short.out") <(grep -v '^ticks per seco
 run seed8 0 --rules 1 --players 4 --bots 3 --seed 8 --ticks 150
 [ "$(grep '^checksum' "$work/short.out")" != "$(grep '^checksum' "$work/seed8.out")" ] || fail "seeds 7 and 8 give the same checksum"
 
+# Whole battle royales of 18 bots, solo and in pairs: the zone alone ends them within 10 minutes
+# of match time (18000 ticks), every team gets its result, Result comes 91 ticks after Finish.
+whole() {
+  local name=$1 teams=$2
+  has "$name.out" '^state [0-9]+ Finish$'
+  local finish result
+  finish=$(sed -n 's/^state \([0-9]*\) Finish$/\1/p' "$work/$name.out" | head -1)
+  result=$(sed -n 's/^state \([0-9]*\) Result$/\1/p' "$work/$name.out" | head -1)
+  [ -n "$finish" ] && [ "$finish" -le 18000 ] || fail "$name: no Finish within 18000 ticks"
+  [ -n "$result" ] && [ "$result" -eq $((finish + 91)) ] || fail "$name: Result at '$result', not 91 ticks after Finish"
+  [ "$(grep -c '^result rank' "$work/$name.out")" -eq "$teams" ] || fail "$name: not $teams team results"
+  has "$name.out" '^result rank 1 team [0-9]+ UIDs [0-9,]+$'
+}
+run solo 0 --rules 1 --players 18 --bots 18 --seed 7
+whole solo 18
+run duo 0 --rules 2 --players 18 --bots 18 --seed 7
+whole duo 9
+
 # Refused starts: a rule set no game mode names; a map given for a rule set without a row (the
 # match-start check's errors, each on its line).
 run no-mode 2 --rules 4242 --players 2 --bots 2 --seed 1
