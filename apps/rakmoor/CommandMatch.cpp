@@ -2,7 +2,7 @@
 // with bots (docs/match-runner.md):
 //   rakmoor match --rules ID --players N --bots N --seed S [--ticks T] [--sync-test D]
 //                 [--record FILE | --replay FILE] [--map NAME] [--content DIR]
-//                 [--difficulty N] [--grimoires N]
+//                 [--difficulty N] [--grimoires N] [--pilots ID,ID..] [--robots ID,ID..]
 // and prints the state timeline, the kills, the team results, the final checksum and the speed.
 // Exit status: 0 done; 1 bad arguments or content; 2 the match-start check refused the match
 // (each error printed); 3 the sync test found a difference (the session's text); 4 the replay
@@ -29,6 +29,7 @@
 #include "sim/enums/EnumTraits.h"
 #include "sim/flow/LocalMatch.h"
 #include "sim/flow/MatchStartCheck.h"
+#include "sim/model/Components.h"
 #include "sim/model/Events.h"
 #include "sim/model/SimAssets.h"
 #include "tables/LoadingRoad.h"
@@ -46,7 +47,7 @@ using lockstep::EntityRef;
 constexpr const char* kUsage =
     "usage: rakmoor match --rules ID --players N --bots N --seed S [--ticks T] [--sync-test D]\n"
     "                     [--record FILE | --replay FILE] [--map NAME] [--content DIR]\n"
-    "                     [--difficulty N] [--grimoires N]\n";
+    "                     [--difficulty N] [--grimoires N] [--pilots ID,ID..] [--robots ID,ID..]\n";
 
 // Without --ticks a match that never reaches Result stops after 30 minutes of match time.
 constexpr std::int32_t kDefaultTickLimit = 30 * 60 * 30;
@@ -58,12 +59,26 @@ struct Options {
     std::int32_t Difficulty = 1, Grimoires = 0;
     std::string Record, Replay, Map;
     std::string Content = RK_SAMPLE_CONTENT_DIR;
+    std::vector<std::int32_t> Pilots, Robots;
 };
 
 bool ParseInt(std::string_view text, std::int32_t& out) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// "101,102,103": whole numbers separated by commas.
+bool ParseIntList(std::string_view text, std::vector<std::int32_t>& out) {
+    out.clear();
+    while (true) {
+        const std::size_t comma = text.find(',');
+        std::int32_t v = 0;
+        if (!ParseInt(text.substr(0, comma), v)) return false;
+        out.push_back(v);
+        if (comma == std::string_view::npos) return true;
+        text.remove_prefix(comma + 1);
+    }
 }
 
 // Reads the arguments; false with the fault printed.
@@ -92,6 +107,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o) {
                 return false;
             }
             *slot = v;
+        } else if (name == "--pilots" || name == "--robots") {
+            if (!ParseIntList(value, name == "--pilots" ? o.Pilots : o.Robots)) {
+                std::fprintf(stderr, "rakmoor match: %s: \"%s\" is not a list of whole numbers (101,102)\n", name.c_str(), value.c_str());
+                return false;
+            }
         } else if (auto it = texts.find(name); it != texts.end()) {
             *it->second = value;
         } else {
@@ -179,7 +199,20 @@ struct MatchLog {
     std::vector<Kill> Kills;
     std::vector<Result> Results;
     std::optional<std::int32_t> ResultTick;
+    // Skills started per unit (the skill id's leading digits: 10101 -> unit 101), counted from
+    // the players' characters after every tick, and the skill each record played last tick.
+    std::map<std::int32_t, std::int32_t> SkillStarts;
+    std::map<std::int32_t, std::int32_t> Playing;
 };
+
+// Counts every skill a player's character began since the last call.
+void CountSkillStarts(Sim::Frame& f, MatchLog& log) {
+    f.Filter<Sim::Player, Sim::Character>().Each([&](EntityRef, Sim::Player* p, Sim::Character* c) {
+        std::int32_t& last = log.Playing[p->ConfigIndex];
+        if (c->CurrentSkillID != 0 && c->CurrentSkillID != last) ++log.SkillStarts[c->CurrentSkillID / 100];
+        last = c->CurrentSkillID;
+    });
+}
 
 // "UID n" for a player's entity, "zone" for the danger zone, else the entity.
 std::string Who(Sim::Frame& f, EntityRef e) {
@@ -211,6 +244,7 @@ void Print(const MatchLog& log, Sim::LocalMatch& match, std::int64_t micros, std
         std::printf("kill %d %s %s -> %s\n", k.Tick, std::string(rk::EnumName(k.Type)).c_str(), k.Source.c_str(), k.Target.c_str());
     std::vector<MatchLog::Result> results = log.Results;
     std::stable_sort(results.begin(), results.end(), [](const auto& a, const auto& b) { return a.Rank < b.Rank; });
+    for (const auto& [unit, starts] : log.SkillStarts) std::printf("skills unit %d started %d\n", unit, starts);
     for (const MatchLog::Result& r : results) {
         std::string uids;
         for (std::int64_t uid : r.UIDs) uids += (uids.empty() ? "" : ",") + std::to_string(uid);
@@ -270,6 +304,8 @@ int RunMatch(const std::vector<std::string>& args) {
         spec.Map = o.Map;
         spec.AIDifficulty = o.Difficulty;
         spec.DropGrimoireCount = o.Grimoires;
+        spec.Pilots = o.Pilots;
+        spec.Robots = o.Robots;
         std::vector<std::string> errors;
         const std::optional<Sim::RuntimeConfig> made = Sim::MakeBotMatchConfig(spec, db, errors);
         if (!made) {
@@ -309,6 +345,7 @@ int RunMatch(const std::vector<std::string>& args) {
         const std::int32_t limit = o.Ticks ? *o.Ticks : kDefaultTickLimit;
         while (match.Session().CurrentTick() < limit) {
             if (!match.Tick()) break;
+            CountSkillStarts(match.Frame(), log);
             if (log.ResultTick && match.Session().CurrentTick() >= *log.ResultTick + kTicksAfterResult) break;
         }
     }

@@ -120,8 +120,9 @@ std::optional<RuntimeConfig> MakeBotMatchConfig(const BotMatchSpec& spec, const 
         p.IsLeader = i % perTeam == 0;
         p.Name = (p.IsBot ? "Bot" : "Player") + std::to_string(i + 1);
         p.StartPosition = spawn->PlayerPositions[static_cast<std::size_t>(i) % spawn->PlayerPositions.size()];
-        p.RobotType = RobotType::RapidFire;
-        p.PilotType = PilotType::Medusa;
+        const auto idx = static_cast<std::size_t>(i);
+        p.RobotType = spec.Robots.empty() ? RobotType::RapidFire : static_cast<RobotType>(spec.Robots[idx % spec.Robots.size()]);
+        p.PilotType = spec.Pilots.empty() ? PilotType::Medusa : static_cast<PilotType>(spec.Pilots[idx % spec.Pilots.size()]);
         p.PilotLevel = 1;
         config.Players.push_back(std::move(p));
     }

@@ -73,12 +73,14 @@ struct BotMatchSpec {
     std::string Map;
     std::int32_t AIDifficulty = 1;
     std::int32_t DropGrimoireCount = 0;
+    // Pilot and robot types cycled over the records in order; empty: pilot 101, robot 201.
+    std::vector<std::int32_t> Pilots, Robots;
 };
 
 // The bot match's configuration: Players records, the first Players - Bots human; UIDs 1 .. N;
 // teams of the rule set's PlayerCount in record order (team 1 first), each team's first record
 // its leader; record i starts at the map's PlayerPositions[i] (taken round when the map has fewer);
-// pilot 101, robot 201, level 1; the map asset "Resources/DB/Map/<scene>" and the settings asset
+// pilot and robot types from Pilots/Robots cycled over the records (101 and 201 when empty), level 1; the map asset "Resources/DB/Map/<scene>" and the settings asset
 // "Resources/DB/SimulationConfig". What cannot be decided (counts out of range, no game mode of
 // the rule set, an unknown map, a map without start points) is appended to errors and nullopt
 // returned. A rule set without a RuleSet row makes teams of one; the match-start check refuses it.
