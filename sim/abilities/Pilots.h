@@ -38,6 +38,14 @@ public:
     static constexpr lockstep::FP TrapSetupTime = lockstep::FP::FromRaw(19659);  // about 0.2999 s
     static constexpr lockstep::FP TrapActiveTime = lockstep::FP::FromRaw(13107);  // about 0.2 s
     static constexpr lockstep::FP TrapLifeTime = lockstep::FP::FromRaw(65536000);  // 1000 s, the LifeTime of both blasts
+    // Explosion radius of the turtle bomb (skill 1).
+    static constexpr lockstep::FP BombRange = lockstep::FP::FromRaw(157286);  // 2.4
+
+    // Hides the enhanced display of the passive counter at the start.
+    void Initialize(Frame& f, Character& character, Player& player) const override;
+    // The passive: counts the uses of both skills in the ZazivurovPassive buff's SubValue
+    // (0, 1, 2); the enhanced ids 10381 and 10382 stand in the slots while it is 2.
+    static void OnZazivurovSkillSwitch(Frame& f, Character& character, Player& player);
 };
 // 104
 class Vampire : public Base {};
