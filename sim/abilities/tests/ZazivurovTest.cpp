@@ -169,6 +169,7 @@ struct ZazDuel {
             lockstep::Transform2D* t = m.f().TryGet<lockstep::Transform2D>(e);
             if (p && t) Sim::Projectiles::Get(p->Type).OnUpdate(m.f(), e, *p, *t);
         }
+        m.f().CommitDestroys();
     }
     // Plays the skill of the slot from its start; after(ms) runs behind every tick. Returns the
     // millisecond of the tick that ended it (-1: still playing after limit ticks).
