@@ -457,6 +457,18 @@ TEST(Zazivurov, MissingRowsSkipTheirStepAndTheSkillsStillEnd) {
         EXPECT_FALSE(Sim::IsBuffExists(d.m.f(), d.C(d.zaz), BT::MoveSpeedUp));
         EXPECT_EQ(d.Passive().SubValue, 1);  // the use still counts
     }
+    {
+        // A self row of one action (the effect buff alone): no second action to time it by.
+        ZazDuel d;
+        std::vector<SkillEventTableRow> events = Tables::SkillEvent()->Rows();
+        for (auto& e : events)
+            if (e.EventID == kSelfEvent) e = Event(kSelfEvent, {10302}, {0}, {2 * kOne});
+        rk::tables::TableSlot<SkillEventTable>::value = std::make_shared<const SkillEventTable>(std::move(events));
+        EXPECT_EQ(d.Play(d.P().PilotSkill2, FP::Zero, FP(4), 60, [](std::int32_t) {}), 1333);
+        Sim::CharacterBuff* effect = nullptr;
+        ASSERT_TRUE(Sim::TryGetBuff(d.m.f(), d.C(d.zaz), BT::ZazivurovSkill2Effect, effect));
+        EXPECT_EQ(effect->SubTime, FP::Zero);
+    }
 }
 
 }  // namespace
