@@ -196,8 +196,9 @@ private:
 
     void Place(Frame& f, const ::SkillTableRow* row, EntityRef self, std::int32_t i) const {
         const Character& c = *f.Get<Character>(self);
+        const std::int32_t skillId = c.CurrentSkillID;
         const FP angle = c.CurrentSkillAngle + GetTrapDisposalAngle(i);
-        const std::vector<SkillAction> actions = EventActions(row, 0, c, c.CurrentSkillID);
+        const std::vector<SkillAction> actions = EventActions(row, 0, c, skillId);
         Projectile* p = row ? Projectiles::Create(f, self, row->ProjectileID, Span(actions), angle, GetTrapDisposalDistance(i), FP::One, EntityRef{})
                             : nullptr;
         if (!p) return;
@@ -209,9 +210,9 @@ private:
         if (ClusterProjectile* cluster = f.TryGet<ClusterProjectile>(mine)) {
             cluster->Angle = FP(degrees);
         } else {
-            Diagnostics::LogErrorOnce(fmt::format("Zazivurov.Skill{}.Mine", c.CurrentSkillID),
-                                      fmt::format("[Zazivurov] skill {}'s projectile {} is no cluster projectile: its mine has no angle",
-                                                  c.CurrentSkillID, row->ProjectileID));
+            Diagnostics::LogErrorOnce(fmt::format("Zazivurov.Skill{}.Mine", skillId),
+                                      fmt::format("[Zazivurov] skill {}'s projectile {} is no cluster projectile: its mine has no angle", skillId,
+                                                  row->ProjectileID));
         }
         player->UpperTargetAngle = angle;
     }
