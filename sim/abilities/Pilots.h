@@ -49,9 +49,32 @@ public:
     static constexpr lockstep::FP TrapSetupTime = lockstep::FP::FromRaw(19659);  // about 0.2999 s
     static constexpr lockstep::FP TrapActiveTime = lockstep::FP::FromRaw(13107);  // about 0.2 s
     static constexpr lockstep::FP TrapLifeTime = lockstep::FP::FromRaw(65536000);  // 1000 s, the LifeTime of both blasts
+    // Explosion radius of the turtle bomb (skill 1).
+    static constexpr lockstep::FP BombRange = lockstep::FP::FromRaw(157286);  // 2.4
+
+    // Hides the enhanced display of the passive counter at the start.
+    void Initialize(Frame& f, Character& character, Player& player) const override;
+    // The passive: counts the uses of both skills in the ZazivurovPassive buff's SubValue
+    // (0, 1, 2); the enhanced ids 10381 and 10382 stand in the slots while it is 2.
+    static void OnZazivurovSkillSwitch(Frame& f, Character& character, Player& player);
 };
 // 104
-class Vampire : public Base {};
+class Vampire : public Base {
+public:
+    static constexpr lockstep::FP BatExtraLifeTime = lockstep::FP(7);        // a bat's hover after its first flight
+    static constexpr lockstep::FP BatRedirectAccelerateValue = lockstep::FP(36);
+    static constexpr lockstep::FP BatRedirectMaxSpeed = lockstep::FP(60);
+    static constexpr lockstep::FP BloodZoneLifeTime = lockstep::FP::FromRaw(40610);  // about 0.6197 s
+    static constexpr std::int32_t BatState_RedirectWait = 1;
+    static constexpr std::int32_t BatState_RedirectMove = 2;
+    static constexpr lockstep::FP PassiveHPCondition = lockstep::FP::One;
+
+    // The passive: while she is hurt and VampirePassiveReady is held, the first pilot-skill
+    // action that reaches a player or an NPC applies the row the ready buff's Value names to
+    // her, and the buff charges for the passive's cooldown. The value is left unchanged.
+    void OnSkillAffected(Frame& f, Character& character, Player& player, lockstep::EntityRef target, SkillAction action,
+                         lockstep::FP& value) const override;
+};
 // 105
 class Werewolf : public Base {
 public:

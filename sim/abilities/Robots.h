@@ -22,7 +22,17 @@ public:
                          lockstep::FP& value) const override;
 };
 // 202
-class Cannoneer : public Base {};
+class Cannoneer : public Base {
+public:
+    static constexpr lockstep::FP EMP_AOE_Radius = lockstep::FP(4);              // the blast and the field
+    static constexpr lockstep::FP EMP_Duration = lockstep::FP::FromRaw(98295);   // about 1.4999 s of field
+    static constexpr lockstep::FP EMP_FlightTime = lockstep::FP::FromRaw(35370); // about 0.5397 s to landing
+
+    // The passive: the first hit taken in the Normal battle state while CannoneerPassiveReady is
+    // held turns it into the charging buff and applies the row its Value names to the robot's
+    // owner, with the attacker as source. The damage is left as it is.
+    void OnBeforeDamaged(Frame& f, Character& character, Player& player, DamageInfo& damage) const override;
+};
 // 203
 class Guardian : public Base {
 public:
