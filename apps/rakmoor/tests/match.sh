@@ -56,6 +56,15 @@ whole solo 18
 run duo 0 --rules 2 --players 18 --bots 18 --seed 7
 whole duo 9
 
+# Every unit with abilities of its own in one battle royale under the sync test: no difference,
+# and every unit starts a skill.
+pilots=101,102,103,104,105,106,107
+robots=201,202,203
+run units 0 --rules 1 --players 18 --bots 18 --seed 5 --sync-test 15 --pilots $pilots --robots $robots
+whole units 18
+for unit in ${pilots//,/ } ${robots//,/ }; do has units.out "^skills unit $unit started [1-9][0-9]*$"; done
+run bad-list 1 --rules 1 --players 2 --bots 2 --seed 1 --pilots 101,,102
+
 # Refused starts: a rule set no game mode names; a map given for a rule set without a row (the
 # match-start check's errors, each on its line).
 run no-mode 2 --rules 4242 --players 2 --bots 2 --seed 1
