@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "sim/enums/EnumTraits.h"
+#include "sim/flow/NPCSystems.h"
 #include "sim/model/MatchStartChecks.h"
 #include "tables/ConfigTable.h"
 #include "tables/MatchTables.h"
@@ -95,6 +96,7 @@ std::vector<std::string> CheckMatchStart(const RuntimeConfig& config, const Tabl
     CheckAssets(config, assets, errors);
     CheckConfigKeys(errors);
     CheckPlayers(config, errors);
+    CheckNPCData(config, assets, errors);
     for (const NamedMatchStartCheck& check : RegisteredMatchStartChecks()) {
         try {
             check.Check(config, tables, assets, errors);

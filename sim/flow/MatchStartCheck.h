@@ -8,7 +8,7 @@
 //   kill-marker prototypes ("Resources/DB/Player|EntityPrototype",
 //   "Resources/DB/Killmarker|EntityPrototype"); every Config key the simulation reads; at least
 //   one player; every player's pilot and robot types known to the simulation and with their Pilot
-//   and Robot rows;
+//   and Robot rows; the NPC data of the rule set's NPCBatch (CheckNPCData, NPCSystems.h);
 // then every check that the libraries below registered (sim/model/MatchStartChecks.h), by name.
 #include <span>
 #include <string>

@@ -336,6 +336,28 @@ TEST_F(NPCTest, MissingRowsAndPrototypesMakeNoNPC) {
     EXPECT_FALSE(Sim::NPCRules::TryGetPreparedSkill(m.f(), m.N(e), index, slot));
 }
 
+TEST_F(NPCTest, TheStartCheckNamesMissingNPCRowsPrototypesAndSkills) {
+    lockstep::AssetDatabase db;
+    Sim::RegisterSimulationAssets(db);
+    db.LoadJson(kNpcAssets);
+    Sim::RuntimeConfig config;
+    config.RuleSetID = kBR;
+    std::vector<std::string> errors;
+    Sim::CheckNPCData(config, db, errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    flowtest::Install<NPCTable>({Npc(901, ::NPCType::ShieldNPC, 90101), Npc(902, static_cast<::NPCType>(999), 0),
+                                 Npc(903, ::NPCType::BossNPC, 55555)});
+    flowtest::Install<NPCBatchTable>({Batch(901), Batch(902), Batch(903), Batch(4040)});
+    Sim::CheckNPCData(config, db, errors);
+    EXPECT_EQ(errors, (std::vector<std::string>{"NPC 902: entity prototype 'Resources/DB/NPCs/NPC999|EntityPrototype' not found",
+                                                "NPC 903: skill 55555 has no Skill row (grade 1, key 555551)",
+                                                "NPCBatch 11: NPC 4040 has no NPC row"}));
+    errors.clear();
+    config.RuleSetID = kEmptyBR;
+    Sim::CheckNPCData(config, db, errors);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(NPCTest, PlaceholdersGiveTheirRouteRotationLockAndPosition) {
     Tables::Clear();
     InstallTables({});
