@@ -19,6 +19,7 @@
 #include "sim/model/Events.h"
 #include "sim/model/Input.h"
 #include "tables/SkillTables.h"
+#include "tables/Tables.h"
 
 namespace {
 
@@ -598,9 +599,30 @@ TEST_F(NPCTest, MovementStopsNearItsTargetMovesByKnockbackWhenRootedAndStunsEndA
 // camp is spotted, chased and hit. Re-simulated frames agree throughout.
 TEST_F(NPCTest, BattleRoyaleCampsUnderTheSyncTest) {
     flowtest::InstallUnitAndConfigRows();
+    // The kinds' throw (a returning shield), gear drop (two sub-objects) and slam, each in reach
+    // of the player beside its camp.
+    flowtest::Install<NPCTable>({Npc(901, ::NPCType::ShieldNPC, 90102), Npc(902, ::NPCType::RobotPowerNPC, 90202),
+                                 Npc(903, ::NPCType::BossNPC, 90303)});
+    SkillTableRow shieldThrow = Skill(90102, FP(5));
+    shieldThrow.ProjectileID = 90102;
+    flowtest::Install<SkillTable>({shieldThrow, Skill(90202, FP(5)), Skill(90303, FP(5))});
+    ProjectileTableRow shield;
+    shield.ID = 90102;
+    shield.Type = static_cast<std::int32_t>(Sim::ProjectileType::NPCShield);
+    shield.Size.RawFP = 65536 / 2;
+    shield.LifeTime.RawFP = 65536 / 2;
+    shield.MoveSpeed.RawFP = 10 * 65536;
+    shield.PenetrateType = static_cast<std::int32_t>(Sim::PenetrateType::Character);
+    flowtest::Install<ProjectileTable>({shield});
     lockstep::AssetDatabase db;
     Sim::RegisterSimulationAssets(db);
     db.LoadJson(kNpcAssets);
+    db.LoadJson(R"({"assets": [
+      {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
+       {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
+      {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/CircularFillingRange|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]},
+      {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/NPCDropDownGear|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]}
+    ]})");
     Sim::RuntimeConfig config = simtest::ThreePlayerConfig(db.Get<lockstep::MapAsset>("Resources/DB/Map/Test")->Ref,
                                                            db.Get<lockstep::SimulationConfigAsset>("Resources/DB/SimulationConfig")->Ref);
     config.RuleSetID = kBR;
@@ -637,11 +659,17 @@ TEST_F(NPCTest, BattleRoyaleCampsUnderTheSyncTest) {
     lockstep::LocalSession session(sim);
     session.EnableSyncTest(15);
     session.Start();
-    for (std::int32_t t = 0; t < 106 + 601 + 91 + 150; ++t) {
+    int shots = 0, drops = 0;
+    for (std::int32_t t = 0; t < 106 + 601 + 91 + 240; ++t) {
         for (int p = 0; p < 3; ++p) session.SetInput(p, Sim::Input::ToBytes(Sim::Input{}));
         ASSERT_TRUE(session.Tick());
+        auto& v = static_cast<Sim::Frame&>(session.Verified());
+        shots += v.Count<Sim::Projectile>() > 0;
+        drops += v.Count<Sim::SubObject>() > 0;
     }
     ASSERT_FALSE(session.SyncFailure().has_value()) << *session.SyncFailure();
+    EXPECT_GT(shots, 0);
+    EXPECT_GT(drops, 0);
     auto& f = static_cast<Sim::Frame&>(session.Verified());
     EXPECT_EQ(f.GetSingleton<Sim::NPCCampManager>()->NPCSpawnPhase, Sim::NPCSpawnPhases::None);
     int engaged = 0;
