@@ -9,6 +9,7 @@
 #include "sim/flow/ItemSystems.h"
 #include "sim/flow/ZoneSystems.h"
 #include "sim/flow/BotSystems.h"
+#include "sim/flow/NPCSystems.h"
 #include "sim/model/MatchStartChecks.h"
 #include "tables/ConfigTable.h"
 #include "tables/ItemTables.h"
@@ -163,6 +164,7 @@ std::vector<std::string> CheckMatchStart(const RuntimeConfig& config, const Tabl
     CheckPlayers(config, errors);
     CheckItemPrototypes(config, assets, errors);
     CheckAiDifficulty(config, errors);
+    CheckNPCData(config, assets, errors);
     for (const NamedMatchStartCheck& check : RegisteredMatchStartChecks()) {
         try {
             check.Check(config, tables, assets, errors);

@@ -9,7 +9,8 @@
 //   "Resources/DB/Killmarker|EntityPrototype"); every Config key the simulation reads; at least
 //   one player; every player's pilot and robot types known to the simulation and with their Pilot
 //   and Robot rows; the crate, air-drop box and item prototypes that the rule set's crates, air
-//   drops and opening items name (each missing path once);
+//   drops and opening items name (each missing path once); the clamped AiDifficulty row; the NPC
+//   data of the rule set's NPCBatch (CheckNPCData, NPCSystems.h);
 // then every check that the libraries below registered (sim/model/MatchStartChecks.h), by name.
 #include <span>
 #include <string>

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/lockstep/Assets.h"
@@ -54,6 +55,14 @@ bool HasValidTarget(Frame& f, const NPC& npc, Character*& character, lockstep::T
 lockstep::FP GlobalCoolTimeAfter(std::int32_t skillId);
 
 }  // namespace NPCRules
+
+class RuntimeConfig;
+
+// The match-start check of the NPC data (part of CheckMatchStart): for a rule set whose
+// NPCBatch has rows, every batch row's NPC row, the entity prototype of its type and the grade-1
+// Skill rows of its skills. (An NPC missing any of these is skipped in the match, with an error
+// line; a missing skill row leaves that slot unused.)
+void CheckNPCData(const RuntimeConfig& config, const lockstep::AssetDatabase& assets, std::vector<std::string>& errors);
 
 class NPCSystem : public lockstep::SystemBase, public ISignalOnCharacterDestroy {
 public:

@@ -91,13 +91,15 @@ struct NPCSkills : ::testing::Test {
         enemy = Character(FPVector2(FP(0), FP::FromRaw(98304)), 1);
         ally = Character(FPVector2(FP(1), FP(0)), 0);
         farEnemy = Character(FPVector2(FP(15), FP(15)), 1);
+        crate = Character(FPVector2(FP(-1), FP(0)), 0);
+        C(crate).Type = Sim::CharacterType::Object;
     }
     ~NPCSkills() override {
         Tables::Clear();
         Sim::ResetSkillActionServices();
     }
     combattest::Match m;
-    EntityRef npc, enemy, ally, farEnemy;
+    EntityRef npc, enemy, ally, farEnemy, crate;
 
     EntityRef Character(FPVector2 at, std::int16_t team) {
         const EntityRef e = m.Body(at);
@@ -141,15 +143,16 @@ TEST_F(NPCSkills, EachSkillActsAtItsMarks) {
         std::vector<std::int32_t> ProjectileAt;  // marks where a projectile leaves
         std::vector<std::int32_t> SubObjectsAt;  // one entry per sub-object placed
         int EnemyHits;                           // on the enemy in front, at most once per rush
-        std::int32_t ExitAt;                     // -1: no exit of its own
+        int ObjectHits;                          // on an object of the NPC's own team beside it
+        std::int32_t ExitAt;
     };
     const Case cases[] = {
-        {90101, {}, {}, 1, 1900},
-        {90201, {600}, {}, 0, 700},
-        {90202, {}, {500, 500}, 0, 999},
-        {90301, {600}, {}, 0, 900},
-        {90302, {}, {}, 1, 2199},
-        {90303, {}, {0}, 1, 1399},
+        {90101, {}, {}, 1, 0, 1900},
+        {90201, {600}, {}, 0, 0, 700},
+        {90202, {}, {500, 500}, 0, 0, 999},
+        {90301, {600}, {}, 0, 0, 900},
+        {90302, {}, {}, 1, 0, 2199},
+        {90303, {}, {0}, 1, 1, 1399},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Skill);
@@ -173,6 +176,7 @@ TEST_F(NPCSkills, EachSkillActsAtItsMarks) {
         for (std::int32_t mark : k.SubObjectsAt) want.push_back(TickMs(mark));
         EXPECT_EQ(subObjects, want);
         EXPECT_EQ(Hits()[enemy.Index], k.EnemyHits);
+        EXPECT_EQ(Hits()[crate.Index], k.ObjectHits);
         EXPECT_EQ(Hits()[ally.Index], 0);
         EXPECT_EQ(Hits()[npc.Index], 0);
         EXPECT_EQ(Hits()[farEnemy.Index], 0);
