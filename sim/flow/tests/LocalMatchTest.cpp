@@ -27,7 +27,7 @@ protected:
         using namespace flowtest;
         // Rule set 1: battle royale in pairs; 2: solo, named by a mode whose map row is missing;
         // 3: no game mode.
-        InstallRuleSets({{1, BR::BattleRoyale, 2, kHellfire, kAirDrop, 0}, {2, BR::BattleRoyale, 1}, {3, BR::BattleRoyale, 1}});
+        InstallRuleSets({{1, BR::BattleRoyale, 2, kHellfire, 0, 0}, {2, BR::BattleRoyale, 1}, {3, BR::BattleRoyale, 1}});
         InstallUnitAndConfigRows();
         GameModeTableRow mode;
         mode.ID = 10, mode.RuleSet = 1, mode.Map = 5;
@@ -77,7 +77,8 @@ TEST_F(LocalMatchTest, BotMatchConfigurationLaysOutTeamsBotsAndStarts) {
         EXPECT_EQ(p.RobotType, Sim::RobotType::RapidFire);
         EXPECT_EQ(p.PilotLevel, 1);
     }
-    EXPECT_TRUE(Sim::CheckMatchStart(*c, Tables{}, assets.db).empty());
+    const std::vector<std::string> refused = Sim::CheckMatchStart(*c, Tables{}, assets.db);
+    EXPECT_TRUE(refused.empty()) << (refused.empty() ? "" : refused.front());
     // A map given by name wins over the game mode's.
     spec.Map = "Test";
     spec.RuleSetID = 3;
