@@ -21,7 +21,7 @@
 #include "sim/combat/SquadSystem.h"
 #include "sim/model/Frame.h"
 #include "sim/model/ReactingSystems.h"
-#include "tests/support/MatchHarness.h"
+#include "tests/support/match/MatchHarness.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 #include "tables/UnitTables.h"
-#include "tests/support/MatchHarness.h"
+#include "tests/support/match/MatchHarness.h"
 
 namespace {
 

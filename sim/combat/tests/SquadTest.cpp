@@ -11,7 +11,7 @@
 #include "sim/combat/SquadSystem.h"
 #include "sim/combat/tests/CombatFixture.h"
 #include "sim/model/Events.h"
-#include "tests/support/MatchHarness.h"
+#include "tests/support/match/MatchHarness.h"
 
 namespace {
 

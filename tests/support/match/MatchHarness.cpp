@@ -1,5 +1,5 @@
 // The scripted match harness (MatchHarness.h).
-#include "tests/support/MatchHarness.h"
+#include "tests/support/match/MatchHarness.h"
 
 #include <stdexcept>
 #include <utility>

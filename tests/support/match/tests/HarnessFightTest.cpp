@@ -19,7 +19,7 @@
 #include "sim/combat/SkillActions.h"
 #include "sim/model/Components.h"
 #include "sim/model/Consts.h"
-#include "tests/support/MatchHarness.h"
+#include "tests/support/match/MatchHarness.h"
 
 namespace {
 
