@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-step() { printf '\n== %s\n' "$*"; }
+step() { printf '\n== %s (at %d s)\n' "$*" "$SECONDS"; }
 
 # The window tests and the window benchmark need a display. Here they are never skipped: a
 # missing display is a failure (RK_REQUIRE_DISPLAY=1), and a run without a display of its own gets
@@ -51,3 +51,4 @@ ctest --preset tsan --timeout 600
 
 step "tests"
 ctest --preset default --timeout 600
+step "done"
