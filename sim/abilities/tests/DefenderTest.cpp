@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/lockstep/Runner.h"
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/Robots.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -62,26 +63,30 @@ SkillTableRow Row(std::int32_t skillId, std::int32_t grade, std::vector<std::int
     return r;
 }
 
+void InstallTables(std::int32_t guardEvent) {
+    std::vector<BuffTableRow> buffs;
+    for (BT type : {BT::DefenderGuardModeDmgReduction, BT::MoveSpeedDown_IgnoreCleanse, BT::ReduceDamage, BT::Stun}) {
+        BuffTableRow r;
+        r.Id = static_cast<std::int32_t>(type);
+        r.KnockdownApply = true;
+        buffs.push_back(r);
+    }
+    rk::tables::TableSlot<BuffTable>::value = std::make_shared<const BuffTable>(std::move(buffs));
+    std::vector<SkillTableRow> rows;
+    for (std::int32_t grade = 1; grade <= 4; ++grade) rows.push_back(Row(20701, grade, {kStrikeEvent}, 5 * kOne));
+    rows.push_back(Row(20702, 0, {guardEvent}, kGuardCooldown));
+    rk::tables::TableSlot<SkillTable>::value = std::make_shared<const SkillTable>(std::move(rows));
+    rk::tables::TableSlot<SkillEventTable>::value = std::make_shared<const SkillEventTable>(std::vector<SkillEventTableRow>{
+        Event(kStrikeEvent, {{1, 100 * kOne}}, 0),
+        Event(kGuardEvent, {{20702, kGuardRate}, {105, -19661}}, 8 * kOne)});
+}
+
 // The Defender (a player of team 1 at the origin, facing +y) and the characters a duel adds;
 // the guard event is the data's own unless guardEvent says otherwise.
 struct DefenderDuel {
     explicit DefenderDuel(std::int32_t guardEvent = kGuardEvent) {
         Sim::RegisterAbilities();
-        std::vector<BuffTableRow> buffs;
-        for (BT type : {BT::DefenderGuardModeDmgReduction, BT::MoveSpeedDown_IgnoreCleanse, BT::ReduceDamage, BT::Stun}) {
-            BuffTableRow r;
-            r.Id = static_cast<std::int32_t>(type);
-            r.KnockdownApply = true;
-            buffs.push_back(r);
-        }
-        rk::tables::TableSlot<BuffTable>::value = std::make_shared<const BuffTable>(std::move(buffs));
-        std::vector<SkillTableRow> rows;
-        for (std::int32_t grade = 1; grade <= 4; ++grade) rows.push_back(Row(20701, grade, {kStrikeEvent}, 5 * kOne));
-        rows.push_back(Row(20702, 0, {guardEvent}, kGuardCooldown));
-        rk::tables::TableSlot<SkillTable>::value = std::make_shared<const SkillTable>(std::move(rows));
-        rk::tables::TableSlot<SkillEventTable>::value = std::make_shared<const SkillEventTable>(std::vector<SkillEventTableRow>{
-            Event(kStrikeEvent, {{1, 100 * kOne}}, 0),
-            Event(kGuardEvent, {{20702, kGuardRate}, {105, -19661}}, 8 * kOne)});
+        InstallTables(guardEvent);
         m.frame->InitializeSystems();
         m.f().Global()->SetTeams(m.f().AllocateDictionary<std::int32_t, Sim::Team>(8));
         m.f().Global()->GameState = Sim::GameState::Playing;
@@ -333,6 +338,103 @@ TEST_F(DefenderMatch, TheGuardReductionNeverLowersAHigherCap) {
         buff->OnDamageTaken(m.f(), b, info);
         EXPECT_EQ(info.MaxReductionRate, FP::FromRaw(k.After)) << k.Name;
     }
+}
+
+// ---- under the sync test ----
+
+// The Defender strikes and guards in turn, pressing skill 2 again now and then, next to an enemy:
+// every tick is rolled back and simulated again (check distance 15).
+class DefenderCaster : public lockstep::SystemBase {
+public:
+    DefenderCaster() : SystemBase("Test.DefenderCaster") {}
+    void Update(lockstep::Frame& frame) override {
+        auto& f = static_cast<Sim::Frame&>(frame);
+        f.FilterWithoutCulling<Sim::Character, Sim::Player>().Each([&](EntityRef e, Sim::Character*, Sim::Player*) {
+            Sim::Player* p = f.TryGet<Sim::Player>(e);
+            Sim::Character* c = f.TryGet<Sim::Character>(e);
+            if (!p || !c || p->RobotType != Sim::RobotType::Defender) return;
+            const std::int32_t n = f.Number();
+            p->BotData.Input = {};
+            if (n % 40 >= 25) {
+                p->BotData.Input.SetFire(true);
+                p->BotData.Input.FireState = Sim::FireState::RobotSkill2;
+            }
+            Sim::Update(f, p->RobotSkill1);
+            Sim::Update(f, p->RobotSkill2);
+            if (!Sim::IsSkillPlaying(*c)) {
+                Sim::CharacterSkill& slot = n % 30 < 15 ? p->RobotSkill1 : p->RobotSkill2;
+                if (slot.IsReady()) Sim::EnterSkill(f, *c, slot, FP::Zero, FP(3));
+            }
+            if ((c = f.TryGet<Sim::Character>(e)) != nullptr) Sim::Update(f, *c);
+        });
+    }
+};
+
+TEST(DefenderSync, StrikeAndGuardKeepTheirStateInTheFrame) {
+    Sim::RegisterAbilities();
+    InstallTables(kGuardEvent);
+    std::vector<std::unique_ptr<lockstep::SystemBase>> systems;
+    systems.push_back(std::make_unique<DefenderCaster>());
+    combattest::Match m(std::move(systems));
+    lockstep::GameCallbacks callbacks;
+    callbacks.CreateFrame = Sim::FrameFactory(m.config);
+    callbacks.InitFrame = [](lockstep::Frame& frame) {
+        auto& f = static_cast<Sim::Frame&>(frame);
+        f.Global()->GameState = Sim::GameState::Playing;
+        for (std::int32_t team : {1, 2}) {
+            const EntityRef e = f.Create();
+            f.Add(e, lockstep::Transform2D{team == 1 ? V(0, 0) : V(0, 2), FP::Zero});
+            lockstep::PhysicsCollider2D collider;
+            collider.Shape = lockstep::Shape2D::Circle(FP::_0_5);
+            collider.Layer = 8;
+            f.Add(e, collider);
+            Sim::Character c;
+            c.EntityRef = e;
+            c.Team = team;
+            c.MoveSpeed = FP(4);
+            c.BuffsPtr = f.AllocateList<Sim::CharacterBuff>(16);
+            f.Add(e, c);
+            Sim::Health h;
+            h.Base = h.Max = h.Current = 100000;
+            f.Add(e, h);
+            Sim::Player p;
+            p.EntityRef = e;
+            p.PlayerRef = Sim::kNoPlayerRef;
+            p.RobotType = team == 1 ? Sim::RobotType::Defender : Sim::RobotType::RapidFire;
+            f.Add(e, p);
+            if (team != 1) continue;
+            Sim::Player& player = *f.Get<Sim::Player>(e);
+            Sim::Set(f, player.RobotSkill1, Sim::SkillType::RobotSkill1, 20701, 4, 1);
+            Sim::Set(f, player.RobotSkill2, Sim::SkillType::RobotSkill2, 20702, 0, 1);
+        }
+    };
+    combattest::SyncTestSession synced(m, std::move(callbacks));
+    lockstep::LocalSession& session = synced.session;
+    std::int32_t guardTicks = 0, guardEnds = 0;
+    bool guarding = false;
+    for (int t = 0; t < 240; ++t) {
+        for (int p = 0; p < 3; ++p) session.SetInput(p, Sim::Input::ToBytes(Sim::Input{}));
+        ASSERT_TRUE(session.Tick());
+        auto& f = static_cast<Sim::Frame&>(session.Verified());
+        bool now = false;
+        f.FilterWithoutCulling<Sim::Character, Sim::Player>().Each([&](EntityRef, Sim::Character* c, Sim::Player*) {
+            now = now || c->CurrentSkillID == 20702;
+        });
+        guardTicks += now;
+        guardEnds += guarding && !now;
+        guarding = now;
+    }
+    EXPECT_FALSE(session.SyncFailure().has_value()) << *session.SyncFailure();
+    EXPECT_GT(guardTicks, 0);
+    EXPECT_GT(guardEnds, 0);
+    std::int32_t enemyHP = 0;
+    auto& f = static_cast<Sim::Frame&>(session.Verified());
+    f.FilterWithoutCulling<Sim::Character, Sim::Health>().Each([&](EntityRef, Sim::Character* c, Sim::Health* h) {
+        if (c->Team == 2) enemyHP = h->Current;
+    });
+    EXPECT_LT(enemyHP, 100000);
+    Tables::Clear();
+    Sim::RegisterAbilities();
 }
 
 }  // namespace
