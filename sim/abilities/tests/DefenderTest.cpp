@@ -9,6 +9,7 @@
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterSkillOps.h"
+#include "sim/combat/EffectPool.h"
 #include "sim/combat/LogOnce.h"
 #include "sim/combat/PlayerOps.h"
 #include "sim/combat/SkillActions.h"
@@ -227,6 +228,28 @@ TEST(DefenderStrike, HitsTheCollidableCharactersInTheRectangleAhead) {
         EXPECT_EQ(d.HP(d.defender), kHP);
         EXPECT_EQ(d.P().UpperTargetTime, FP::FromRaw(43230));
         EXPECT_EQ(d.P().UpperTargetAngle, k.Angle);
+    }
+}
+
+TEST(DefenderStrike, TheHighestGradeShowsItsOwnStrikeEffect) {
+    struct Case {
+        std::int16_t Grade;
+        std::int32_t Effect;
+    };
+    for (const Case& k : {Case{1, 334}, Case{3, 334}, Case{4, 335}}) {
+        SCOPED_TRACE(k.Grade);
+        DefenderDuel d;
+        d.P().RobotSkill1.Grade = k.Grade;
+        d.Spawn(V(0, 2), 2);
+        d.Play(d.P().RobotSkill1, 30);
+        std::vector<std::int32_t> types;
+        Sim::ForEach(d.m.f().Global()->Effects, [&](Sim::Effect& e) {
+            types.push_back(e.Type);
+            if (e.Type == k.Effect) {
+                EXPECT_EQ(e.SourceEntity, d.defender);
+            }
+        });
+        EXPECT_EQ(types, (std::vector<std::int32_t>{k.Effect, 118}));
     }
 }
 
