@@ -59,7 +59,15 @@ class Marine : public Base {};
 // 206
 class Sharpshooter : public Base {};
 // 207
-class Defender : public Base {};
+class Defender : public Base {
+public:
+    // After entering guard mode (skill 2) it cannot be switched off for this long.
+    static constexpr lockstep::FP GuardModeDisableCooldown = lockstep::FP::FromRaw(32768);
+
+    // No hooks: the strike, the guard mode and its damage cap are the behaviours of
+    // Defender.cpp, which the out-of-line destructor links with this table.
+    ~Defender() override;
+};
 // 208
 class Stealth : public Base {};
 // 209
