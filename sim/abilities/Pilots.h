@@ -102,7 +102,25 @@ public:
     static constexpr lockstep::FP WDelayTime = kHookWDelayTime;
 };
 // 108
-class Mummy : public Base {};
+class Mummy : public Base {
+public:
+    // The whirlwind's slow grows to SlowSpeedMax (about -0.3999) over its duration.
+    static constexpr lockstep::FP SlowSpeedMax = lockstep::FP::FromRaw(-26212);
+    static constexpr lockstep::FP BandageMoveSpeed = lockstep::FP(30);
+    // SubValue of the whirlwind buff: cast as skill 1, or started by the ritual.
+    static constexpr std::int32_t Skill1SubValue_Default = 0;
+    static constexpr std::int32_t Skill1SubValue_FromPassive = 1;
+
+    // Adds the Sim::MummyComponent with the final blast enabled.
+    void Initialize(Frame& f, Character& character, Player& player) const override;
+    // The first lethal blow while MummyPassive is held starts the soul ritual and keeps her alive
+    // at 0 HP; a lethal blow while the ritual's animation holds only sets HP 0 again.
+    void OnDead(Frame& f, Character& character, Player& player, lockstep::EntityRef source, Sim::SkillType skillType,
+                bool& cancel) const override;
+    // A pilot-skill-1 kill during the ritual saves her.
+    void OnKilled(Frame& f, Character& character, Player& player, lockstep::EntityRef target, Sim::SkillType skillType,
+                  bool isKnockdown) const override;
+};
 // 109
 class Seth : public Base {};
 // 110
