@@ -13,6 +13,8 @@
 #include "platform/base/Log.h"
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
+#include "sim/abilities/Projectiles.h"
+#include "sim/abilities/SubObjects.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterDamage.h"
@@ -20,6 +22,8 @@
 #include "sim/combat/CharacterSkillOps.h"
 #include "sim/combat/EffectUtilities.h"
 #include "sim/combat/LogOnce.h"
+#include "sim/combat/MoveToPosition.h"
+#include "sim/combat/MoveUtilities.h"
 #include "sim/combat/PhysicsUtilities.h"
 #include "sim/combat/PlayerItems.h"
 #include "sim/combat/SkillActions.h"
@@ -32,6 +36,7 @@
 #include "sim/model/MatchStartChecks.h"
 #include "sim/model/RuntimeConfig.h"
 #include "sim/model/SkillScript.h"
+#include "sim/model/Utilities.h"
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 #include "tables/UnitTables.h"
@@ -152,6 +157,22 @@ void FailRitual(Frame& f, EntityRef self) {
     if ((c = f.TryGet<Character>(self))) OnDamaged(f, *c, killer, kFailureDamage, Sim::SkillType::Unknown);
 }
 
+
+constexpr FP kUpperTime = FP::FromRaw(19659);        // about 0.2999 s
+constexpr FP kPlaceHolderSize = FP::FromRaw(6553);
+constexpr FP kWallGap = FP::FromRaw(49152), kCharacterGap = FP::FromRaw(98304);  // 0.75 and 1.5
+constexpr std::int32_t kPullLayer = 21;
+constexpr std::int32_t kFullRangeEffect = 140;
+
+// Destroys her first sub-object of the type.
+void DestroyHer(Frame& f, EntityRef self, Sim::SubObjectType type) {
+    Utilities::DestroyIf<SubObject>(f, [&](const SubObject& s) { return s.Type == type && s.Source == self; });
+}
+
+void EndSkill(Frame& f, EntityRef self) {
+    if (Character* c = f.TryGet<Character>(self)) ExitSkill(f, *c, Sim::ExitSkillCause::None);
+}
+
 }  // namespace
 
 namespace Pilots {
@@ -200,6 +221,59 @@ void Mummy::OnKilled(Frame& f, Character& character, Player&, EntityRef, Sim::Sk
     if (!TryGetBuff(f, character, BT::MummyPassiveSoulRitual, ritual)) return;
     ritual->SubValue = 1;
     RemoveBuff(f, character, BT::MummyPassiveSoulRitual, ritual->Source);
+}
+
+void Mummy::OnSkillAffected(Frame& f, Character& character, Player& player, EntityRef target, SkillAction action, FP& value) const {
+    Base::OnSkillAffected(f, character, player, target, action, value);
+    const EntityRef self = character.EntityRef;
+    if (action.SkillType != Sim::SkillType::PilotSkill2 || action.EventType != Sim::SkillEventType::Attack) return;
+    if (!f.TryGet<lockstep::Transform2D>(self) || !f.TryGet<lockstep::Transform2D>(target)) return;
+    if (IsBuffExists(f, character, BT::MummyPassiveAnimating)) return;
+    OnHitBandageTarget(f, character, player, PositionOf(f, target), false);
+}
+
+void Mummy::OnHitBandageTarget(Frame& f, Character& character, Player&, FPVector2 targetPosition, bool isStaticObstacle) {
+    const EntityRef self = character.EntityRef;
+    if (!f.TryGet<lockstep::Transform2D>(self)) return;
+    CharacterBuff* lock = nullptr;
+    if (!TryGetBuff(f, character, BT::CanNotSkill, self, -1, lock)) AddBuff(f, character, BT::CanNotSkill, self, NullableFP(), FP::Zero, -1, 0, 0);
+    Character* c = f.TryGet<Character>(self);
+    if (!c) return;
+    c->CurrentSkillPositionLock = false;
+    const FPVector2 from = PositionOf(f, self);
+    const FPVector2 direction = (targetPosition - from).Normalized();
+    const FPVector2 destination =
+        Utilities::GetSafetyNavmeshPosition(f, from, targetPosition - direction * (isStaticObstacle ? kWallGap : kCharacterGap));
+    SubObject* holder = SubObjects::Create(f, self, {}, Sim::SubObjectType::TargetPlaceHolder, destination, kPlaceHolderSize, FP::Zero);
+    const EntityRef holderEntity = holder ? holder->EntityRef : EntityRef{};
+    if (SubObject* bandage = SubObjects::Create(f, self, {}, Sim::SubObjectType::MummySkill2_Bandage, from, FP::Zero, FP::Zero))
+        bandage->SubEntityRef1 = holderEntity;
+    const MovementProcess process = MoveToPosition(f, self, destination, BandageMoveSpeed, kPullLayer, false, false);
+    if (Player* p = f.TryGet<Player>(self)) {
+        p->UpperTargetAngle = process.MoveAngle;
+        p->UpperTargetTime = process.MoveTime;
+    }
+    f.Events().PlayerActionEvent(self, Sim::PlayerActionType::MummyBandageHitSuccess);
+}
+
+void Mummy::OnArriveAtTarget(Frame& f, MovementProcess& process) const {
+    const EntityRef self = process.Source;
+    Character* c = f.TryGet<Character>(self);
+    if (!c || !f.TryGet<lockstep::Transform2D>(self)) return;
+    const FPVector2 target = process.TargetPosition;
+    const FP speed = process.Speed;
+    RemoveBuff(f, *c, BT::CanNotSkill, self, -1);
+    DestroyHer(f, self, Sim::SubObjectType::MummySkill2_Bandage);
+    DestroyHer(f, self, Sim::SubObjectType::TargetPlaceHolder);
+    auto* t = f.TryGet<lockstep::Transform2D>(self);
+    if (!t) return;
+    const FPVector2 at = t->Position;
+    if ((target - at).Magnitude() >= FP::_0_5)
+        t->Position = Utilities::GetSafetyNavmeshPosition(f, at - (target - at).Normalized() * speed, at);
+    else
+        t->Position = Utilities::GetSafetyNavmeshPosition(f, at, target);
+    f.MarkMoved(self);
+    EndSkill(f, self);
 }
 
 }  // namespace Pilots
@@ -362,12 +436,110 @@ public:
     }
 };
 
+// The bandage throw: the skill ends when the bandage is gone or the pull arrives.
+class Skill10802 : public Skill {
+public:
+    void OnUpdate(Frame& f, const ::SkillTableRow* row, Character& character, std::int32_t previous, std::int32_t current) const override {
+        const EntityRef self = character.EntityRef;
+        if (IsTriggered(0, previous, current)) {
+            if (Player* player = f.TryGet<Player>(self)) {
+                player->UpperTargetAngle = character.CurrentSkillAngle;
+                player->UpperTargetTime = kUpperTime;
+            }
+        }
+        if (!IsTriggered(300, previous, current)) return;
+        const std::vector<SkillAction> actions = RowActions(f, character, row, 0, character.CurrentSkillID, character.CurrentSkillLevel,
+                                                            character.CurrentSkillType, character.CurrentSkillGradeID);
+        const FP angle = character.CurrentSkillAngle;
+        const FP distance = character.CurrentSkillDistance;
+        Projectile* bandage = row ? Projectiles::Create(f, self, row->ProjectileID, actions, angle, distance, FP::Zero, EntityRef{}) : nullptr;
+        if (!bandage) {
+            // Nothing ends a skill without its bandage: it ends now.
+            SetupError("Bandage." + std::to_string(row ? row->ProjectileID : 0),
+                       "the bandage of skill 10802 could not be made; the skill ends at once");
+            EndSkill(f, self);
+            return;
+        }
+        const EntityRef bandageEntity = bandage->EntityRef;
+        const FP flight = bandage->Time;
+        const ::ProjectileTableRow* projectileRow = Projectiles::RowOf(*bandage);
+        const FP size = projectileRow ? FP::FromRaw(projectileRow->Size.RawFP) : FP::Zero;
+        if (Player* player = f.TryGet<Player>(self)) {
+            player->UpperTargetAngle = angle;
+            player->UpperTargetTime = flight;
+            DestroyHer(f, self, Sim::SubObjectType::TargetPlaceHolder);
+            DestroyHer(f, self, Sim::SubObjectType::MummySkill2_Bandage);
+        }
+        if (f.TryGet<lockstep::Transform2D>(self)) {
+            if (SubObject* follower = SubObjects::Create(f, self, actions, Sim::SubObjectType::MummySkill2_Bandage, PositionOf(f, self), FP::Zero,
+                                                         FP::Zero)) {
+                follower->SubEntityRef1 = bandageEntity;
+                follower->SubValue = size;
+            }
+        }
+        f.Events().TransformSoundEventByType(Sim::SoundType::Mummy_Skill_02_Shoot, self);
+    }
+
+    void OnExit(Frame& f, const ::SkillTableRow*, Character& character) const override {
+        DestroyHer(f, character.EntityRef, Sim::SubObjectType::TargetPlaceHolder);
+        DestroyHer(f, character.EntityRef, Sim::SubObjectType::MummySkill2_Bandage);
+    }
+};
+
+// The bandage that follows her while it flies or she is pulled.
+class SubObjects10802 : public SubObjects {
+public:
+    void OnUpdate(Frame& f, EntityRef entity, SubObject& subObject, lockstep::Transform2D& transform) const override {
+        const Character* source = f.TryGet<Character>(subObject.Source);
+        const auto* at = f.TryGet<lockstep::Transform2D>(subObject.Source);
+        if (!source || !at) return;
+        if (source->IsDead.Value) {
+            f.Destroy(entity);
+            return;
+        }
+        transform.Position = at->Position;
+        transform.Rotation = at->Rotation;
+        f.MarkMoved(entity);
+    }
+};
+
+namespace Projectiles {
+
+// The bandage: a straight projectile whose end ends the skill and, on a wall, starts the pull.
+class Mummy_Bandage : public StraightProjectile {
+public:
+    void OnBeforeDestroy(Frame& f, Projectile& projectile, lockstep::Transform2D& transform, EntityRef entity, EntityRef other,
+                         Sim::DestroyCause cause) const override {
+        const EntityRef self = projectile.Source;
+        if (!f.TryGet<Character>(self) || !f.TryGet<Player>(self)) return;
+        const FPVector2 at = transform.Position;
+        const FPVector2 velocity = projectile.Velocity;
+        f.Events().PositionSoundEventByType(Sim::SoundType::Mummy_Skill_02_Shoot, self, NullableFPVector2(at));
+        EndSkill(f, self);
+        Character* c = f.TryGet<Character>(self);
+        Player* player = f.TryGet<Player>(self);
+        if (!c || !player) return;
+        if (cause == Sim::DestroyCause::StaticObject) {
+            Pilots::Mummy::OnHitBandageTarget(f, *c, *player, at, true);
+        } else if (cause == Sim::DestroyCause::TimeOut) {
+            Utilities::CreateEffect(f, kFullRangeEffect, self, PositionOf(f, self), Utilities::GetAngle(velocity), FP::Zero, self, false, false);
+        }
+        (void)entity;
+        (void)other;
+    }
+};
+
+}  // namespace Projectiles
+
 RK_REGISTER_BUFF(Buff10801, 10801);
 RK_REGISTER_BUFF(Buff10802, 10802);
 RK_REGISTER_BUFF(Buff10803, 10803);
 RK_REGISTER_BUFF(Buff10804, 10804);
 RK_REGISTER_BUFF(Buff10805, 10805);
 RK_REGISTER_SKILL(Skill10801, 10801);
+RK_REGISTER_SKILL(Skill10802, 10802);
+RK_REGISTER_BEHAVIOUR(SubObjects, SubObjects10802);
+RK_REGISTER_PROJECTILE(Projectiles::Mummy_Bandage, Sim::ProjectileType::MummyBandage);
 
 // ---- the match-start check: the ritual comes only from the passive's second event row ----
 

@@ -120,6 +120,13 @@ public:
     // A pilot-skill-1 kill during the ritual saves her.
     void OnKilled(Frame& f, Character& character, Player& player, lockstep::EntityRef target, Sim::SkillType skillType,
                   bool isKnockdown) const override;
+    // A bandage attack that reaches a character pulls her to it (not while the ritual animates).
+    void OnSkillAffected(Frame& f, Character& character, Player& player, lockstep::EntityRef target, SkillAction action,
+                         lockstep::FP& value) const override;
+    // The pull has arrived: she stops short of the target and the skill ends.
+    void OnArriveAtTarget(Frame& f, MovementProcess& process) const override;
+    // Starts the pull towards the bandage's target (0.75 short of a wall, 1.5 of a character).
+    static void OnHitBandageTarget(Frame& f, Character& character, Player& player, lockstep::FPVector2 targetPosition, bool isStaticObstacle);
 };
 // 109
 class Seth : public Base {};

@@ -11,6 +11,7 @@
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/LogOnce.h"
+#include "sim/combat/MoveToPosition.h"
 #include "sim/combat/SkillActions.h"
 #include "sim/combat/tests/CombatFixture.h"
 #include "sim/model/BuffBehaviour.h"
@@ -361,6 +362,69 @@ TEST_F(MummyMatch, TheRitualsStartEndsAWhirlwindWithoutTheBlastAndTheRitualStart
     int whirls = 0;
     for (const Sim::CharacterBuff& b : m.f().ResolveList(C().Buffs())) whirls += b.Type == BT::MummySkill1 && b.IsValid();
     EXPECT_EQ(whirls, 1);
+}
+
+// ---- skill 2 ----
+
+TEST_F(MummyMatch, ABandageHitPullsHerShortOfTheTargetUnlessTheRitualAnimates) {
+    struct Case {
+        const char* Name;
+        bool Wall, Animating;
+        std::int64_t StopY;  // raw; -1: no pull
+    };
+    const Case cases[] = {
+        {"character", false, false, 4 * 65536 - 98304},
+        {"wall", true, false, 4 * 65536 - 49152},
+        {"character while animating", false, true, -1},
+    };
+    // A navigation mesh round the fight: the pull's ends are kept on it.
+    m.db.LoadJson(R"({"assets": [{"kind": "NavMesh", "path": "Resources/DB/Map/MummyMesh",
+        "vertices": [[-50, -50], [50, -50], [50, 50], [-50, 50]], "triangles": [[0, 1, 2, 0], [0, 2, 3, 0]]}]})");
+    m.f().Global()->NavMeshRef = m.db.Get<lockstep::NavMeshAsset>("Resources/DB/Map/MummyMesh")->Ref;
+    for (const Case& k : cases) {
+        NewMummy();
+        const EntityRef target = Spawn(V(0, 4), 2);
+        if (k.Animating) Sim::AddBuff(m.f(), C(), BT::MummyPassiveAnimating, enemy, NullableFP(FP(5)), FP::Zero, -1, 0, 0);
+        if (k.Wall) {
+            Mummy::OnHitBandageTarget(m.f(), C(), P(), V(0, 4), true);
+        } else {
+            Sim::SkillAction attack;
+            attack.EventType = Sim::SkillEventType::Attack;
+            attack.SkillType = Sim::SkillType::PilotSkill2;
+            FP value = FP(10);
+            pilot().OnSkillAffected(m.f(), C(), P(), target, attack, value);
+        }
+        const Sim::MovementProcess* process = m.f().TryGet<Sim::MovementProcess>(mummy);
+        EXPECT_EQ(process != nullptr, k.StopY >= 0) << k.Name;
+        Sim::CharacterBuff* lock = nullptr;
+        EXPECT_EQ(Sim::TryGetBuff(m.f(), C(), BT::CanNotSkill, mummy, -1, lock), k.StopY >= 0) << k.Name;
+        if (!process) continue;
+        EXPECT_EQ(process->TargetPosition, (FPVector2{FP::Zero, Raw(k.StopY)})) << k.Name;
+        EXPECT_EQ(process->Speed, FP(30)) << k.Name;
+        EXPECT_EQ(Layer(), 21) << k.Name;
+        EXPECT_EQ(P().UpperTargetTime, process->MoveTime) << k.Name;
+        // Arrival: no lock, the skill ends.
+        C().CurrentSkillID = 10802;
+        Sim::MovementProcess copy = *process;
+        pilot().OnArriveAtTarget(m.f(), copy);
+        EXPECT_FALSE(Sim::TryGetBuff(m.f(), C(), BT::CanNotSkill, mummy, -1, lock)) << k.Name;
+        EXPECT_EQ(C().CurrentSkillID, 0) << k.Name;
+    }
+}
+
+TEST_F(MummyMatch, ABandageThatCannotBeMadeEndsTheSkillAtOnce) {
+    SkillTableRow throwRow = Row(108021, 10802, {kPulseEvent}, 65536);
+    throwRow.ProjectileID = 10802;  // no Projectile row
+    C().CurrentSkillID = 10802;
+    C().CurrentSkillGradeID = 108021;
+    C().CurrentSkillLevel = 1;
+    C().CurrentSkillType = Sim::SkillType::PilotSkill2;
+    const Sim::Skill& skill = *Sim::Skill::Get(10802);
+    skill.OnUpdate(m.f(), &throwRow, C(), -34, 0);
+    EXPECT_EQ(C().CurrentSkillID, 10802);
+    EXPECT_EQ(P().UpperTargetTime, Raw(19659));
+    skill.OnUpdate(m.f(), &throwRow, C(), 299, 333);
+    EXPECT_EQ(C().CurrentSkillID, 0);
 }
 
 }  // namespace
