@@ -13,6 +13,7 @@
 #include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjectsShared.h"
 #include "sim/combat/PlayerItems.h"
+#include "sim/combat/PlayerSystem.h"
 #include "sim/combat/SkillActions.h"
 #include "sim/combat/SubObjectCreate.h"
 #include "sim/model/PilotRobotBehaviours.h"
@@ -28,6 +29,10 @@ void RegisterAbilities() {
     SetSubObjectCreateHook(&SubObjects::Create);
     Robots::SetGuardianShieldBreakedHook(&Robots::Guardian::OnShieldBreaked);
     Robots::SetSpeedsterGetItemHook(&Robots::Speedster::OnGetItem);
+    // The aiming step reads the Minotaur's enforced rows.
+    PlayerSystemSteps steps = GetPlayerSystemSteps();
+    steps.EnforcedSkillRow = &Pilots::Minotaur::EnforcedSkillRow;
+    SetPlayerSystemSteps(steps);
     // Skill scripts, sub-objects and projectiles apply their actions by the fighting rules.
     using ApplyActions = void (*)(Frame&, Character&, lockstep::EntityRef, std::span<const SkillAction>);
     const ApplyActions apply = &Sim::ProcessSkillActions;

@@ -6,6 +6,11 @@
 #include "platform/lockstep/FP.h"
 #include "sim/model/PilotRobotBehaviours.h"
 
+struct SkillTableRow;  // tables/SkillTables.h
+namespace Sim {
+struct CharacterSkill;
+}  // namespace Sim
+
 namespace Sim::Pilots {
 
 // 101
@@ -126,11 +131,85 @@ public:
     ~Hook() override;
 };
 // 108
-class Mummy : public Base {};
+class Mummy : public Base {
+public:
+    // The whirlwind's slow grows to SlowSpeedMax (about -0.3999) over its duration.
+    static constexpr lockstep::FP SlowSpeedMax = lockstep::FP::FromRaw(-26212);
+    static constexpr lockstep::FP BandageMoveSpeed = lockstep::FP(30);
+    // SubValue of the whirlwind buff: cast as skill 1, or started by the ritual.
+    static constexpr std::int32_t Skill1SubValue_Default = 0;
+    static constexpr std::int32_t Skill1SubValue_FromPassive = 1;
+
+    // Adds the Sim::MummyComponent with the final blast enabled.
+    void Initialize(Frame& f, Character& character, Player& player) const override;
+    // The first lethal blow while MummyPassive is held starts the soul ritual and keeps her alive
+    // at 0 HP; a lethal blow while the ritual's animation holds only sets HP 0 again.
+    void OnDead(Frame& f, Character& character, Player& player, lockstep::EntityRef source, Sim::SkillType skillType,
+                bool& cancel) const override;
+    // A pilot-skill-1 kill during the ritual saves her.
+    void OnKilled(Frame& f, Character& character, Player& player, lockstep::EntityRef target, Sim::SkillType skillType,
+                  bool isKnockdown) const override;
+    // A bandage attack that reaches a character pulls her to it (not while the ritual animates).
+    void OnSkillAffected(Frame& f, Character& character, Player& player, lockstep::EntityRef target, SkillAction action,
+                         lockstep::FP& value) const override;
+    // The pull has arrived: she stops short of the target and the skill ends.
+    void OnArriveAtTarget(Frame& f, MovementProcess& process) const override;
+    // Starts the pull towards the bandage's target (0.75 short of a wall, 1.5 of a character).
+    static void OnHitBandageTarget(Frame& f, Character& character, Player& player, lockstep::FPVector2 targetPosition, bool isStaticObstacle);
+};
 // 109
 class Seth : public Base {};
 // 110
-class Minotaur : public Base {};
+class Minotaur : public Base {
+public:
+    // Skill 1: the rush starts at Q_DelayMilliseconds and lasts the rush time (749 or 449 ms on
+    // the time line); skill 2 winds up and recovers for the swing delays.
+    static constexpr std::int64_t Q_DelayMilliseconds = 350;
+    static constexpr lockstep::FP Q_RushTime_Normal = lockstep::FP::FromRaw(49125);    // about 0.75 s
+    static constexpr lockstep::FP Q_RushTime_Enforced = lockstep::FP::FromRaw(29475);  // about 0.45 s
+    static constexpr lockstep::FP W_DelayBeforeSwing_Normal = lockstep::FP::FromRaw(62225);    // about 0.95 s
+    static constexpr lockstep::FP W_DelayBeforeSwing_Enforced = lockstep::FP::FromRaw(13107);  // about 0.2 s
+    static constexpr lockstep::FP W_DelayAfterSwing_Normal = lockstep::FP::FromRaw(6553);      // about 0.1 s
+    static constexpr lockstep::FP W_DelayAfterSwing_Enforced = lockstep::FP::FromRaw(6553);
+    // The rage gauge's states, kept in the MinotaurPassive entry's SubValue.
+    static constexpr std::int32_t Passive_State_Charging = 0;
+    static constexpr std::int32_t Passive_State_Ready = 1;
+    static constexpr std::int32_t Passive_State_Activated = 2;
+    static constexpr std::int32_t Passive_State_CoolDown = 3;
+    static constexpr lockstep::FP MaximumHoldTime = lockstep::FP(6);
+    static constexpr lockstep::FP EnforceDuration = lockstep::FP(7);
+    static constexpr lockstep::FP CalmStateDuration = lockstep::FP(3);
+    static constexpr std::int32_t ChargingMaxValue = 100;
+    static constexpr std::int32_t ChargingAddedValue = 3;
+    // The enforced rows of skills 1 and 2: these bases plus the slot's grade.
+    static constexpr std::int32_t EnforcedSkill1GradeBase = 110810;
+    static constexpr std::int32_t EnforcedSkill2GradeBase = 110820;
+
+    static lockstep::FP GetRushTime(bool enforced) { return enforced ? Q_RushTime_Enforced : Q_RushTime_Normal; }
+    static lockstep::FP GetDelayBeforeSwing(bool enforced) { return enforced ? W_DelayBeforeSwing_Enforced : W_DelayBeforeSwing_Normal; }
+    static lockstep::FP GetDelayAfterSwing(bool enforced) { return enforced ? W_DelayAfterSwing_Enforced : W_DelayAfterSwing_Normal; }
+
+    // Taking damage puts a charging gauge in battle (EnterIntoBattle).
+    void OnBeforeDamaged(Frame& f, Character& character, Player& player, DamageInfo& damage) const override;
+    // A pilot skill fired from a full gauge (Ready) plays enforced.
+    void OnSkillFired(Frame& f, Character& character, Player& player, Sim::FireState fireState) const override;
+
+    // The player flies pilot 110 and the character's last valid MinotaurPassive is Activated.
+    static bool IsEnforced(Frame& f, const Player& player, const Character& character);
+    // Pilot skill 2: the row 110820 + the slot's grade; pilot skill 1: 110810 + grade; any other
+    // fire state: the slot's own row. Null when the row is missing. grade is not read.
+    static const ::SkillTableRow* GetEnforcedSkillRow(Frame& f, const Character& character, Sim::FireState fireState, std::int32_t grade,
+                                                      const CharacterSkill& characterSkill);
+    // The player system's aiming step: the enforced row while IsEnforced holds (null when not
+    // enforced, or when the row is missing, which logs a set-up error: the slot's row serves).
+    static const ::SkillTableRow* EnforcedSkillRow(Frame& f, Player& player, Character& character, Sim::FireState fireState,
+                                                   CharacterSkill& slot);
+    static bool IsMinotaurPlayingSkill1(const Character& character);
+    // A charging gauge gets (or refreshes) its in-battle buff.
+    static void EnterIntoBattle(Frame& f, Character& character);
+    // The gauge is full and Activated; the passive row's second event row is applied to him.
+    static void EnterEnforcedState(Frame& f, Character& character, Player& player);
+};
 // 111
 class Reaper : public Base {};
 // 112
