@@ -109,7 +109,32 @@ class Seth : public Base {};
 // 110
 class Minotaur : public Base {};
 // 111
-class Reaper : public Base {};
+class Reaper : public Base {
+public:
+    static constexpr lockstep::FP Q_RushRange = lockstep::FP::FromRaw(458710);        // 7.0, the dash
+    static constexpr lockstep::FP Q_SwingReadyTime = lockstep::FP::FromRaw(9825);     // 0.15 s, the view's
+    static constexpr lockstep::FP W_WraithFormEndTime = lockstep::FP::FromRaw(32765);  // the slash at 499 ms
+    static constexpr lockstep::FP W_SkillEndTime = lockstep::FP::FromRaw(45871);       // the end at 699 ms
+    // The move-speed buff's skill id, a mark's life, the search radius, the largest HP fraction
+    // of a prey (about 0.59995), the speed-up while facing the prey and the facing cone (degrees).
+    static constexpr std::int32_t P_SkillId = 11106;
+    static constexpr lockstep::FP P_Duration = lockstep::FP(8);
+    static constexpr lockstep::FP P_SenseRange = lockstep::FP(14);
+    static constexpr lockstep::FP P_ActiveHPPercent = lockstep::FP::FromRaw(39318);
+    static constexpr lockstep::FP P_MoveSpeedUpValue = lockstep::FP::FromRaw(19659);
+    static constexpr lockstep::FP P_AvailiableAngle = lockstep::FP(120);
+
+    // Gives the Reaper his move-speed buff (value 0, no end).
+    void Initialize(Frame& f, Character& character, Player& player) const override;
+    // A knockdown or kill of a target carrying the Reaper's mark (or, for the team hook, the
+    // member's mark) applies the mark's reward row to him (or to that member).
+    void OnKilled(Frame& f, Character& character, Player& player, lockstep::EntityRef target, Sim::SkillType skillType,
+                  bool isPreknockdown) const override;
+    void OnKilledAllyTeam(Frame& f, Character& sourceCharacter, Player& sourcePlayer, lockstep::EntityRef own, lockstep::EntityRef target,
+                          Sim::SkillType skillType, bool isPreknockdown) const override;
+    // Whether the character faces the prey of its ReaperPassiveActive buff within the cone.
+    static bool Buff11102_CheckTargetInAngle(Frame& f, const Character& character);
+};
 // 112
 class Gangsi : public Base {};
 // 113
