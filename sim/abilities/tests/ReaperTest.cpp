@@ -4,17 +4,24 @@
 #include <span>
 #include <vector>
 
+#include "platform/lockstep/Runner.h"
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/Pilots.h"
+#include "sim/abilities/ProjectileSystem.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
+#include "sim/combat/CharacterSkillOps.h"
 #include "sim/combat/LogOnce.h"
+#include "sim/combat/MoveUtilities.h"
+#include "sim/combat/SkillActions.h"
 #include "sim/combat/tests/CombatFixture.h"
 #include "sim/model/BuffBehaviour.h"
 #include "sim/model/Events.h"
+#include "sim/model/Input.h"
 #include "sim/model/SkillScript.h"
 #include "tables/BuffTables.h"
+#include "tables/MatchTables.h"
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
@@ -392,6 +399,173 @@ TEST_F(ReaperMatch, WraithFormAtOnceTheArcAt499TheEndAt699) {
     slash.Event = {kWraithEvent};
     EXPECT_EQ(Play(slash), 699);
     EXPECT_EQ(Count(front, kSlashEvent), 0);
+}
+
+// ---- under the sync test ----
+
+// Two Reapers on Speedsters fight a third: every 12 ticks each one not playing a skill aims at
+// the next and starts its pilot skill 1, pilot skill 2, robot skill 1 and robot skill 2 in turn;
+// every tick rolled back and simulated again (check distance 15).
+constexpr const char* kShotPrototype = R"({"assets": [
+  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
+   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]}
+]})";
+
+SkillEventTableRow SyncEvent(std::int32_t id, std::int32_t type, std::int64_t value, std::int64_t duration) {
+    SkillEventTableRow r = Event(id);
+    r.TypeID = {type};
+    for (auto& level : r.ValueLevel) level = {Real(0, value)};
+    r.BuffDuration = {Real(0, duration)};
+    return r;
+}
+SkillTableRow SyncSkill(std::int32_t gradeId, std::vector<std::int32_t> events, std::int64_t markerSize, std::int64_t distanceMax,
+                        std::int32_t projectile = 0) {
+    SkillTableRow r;
+    r.SkillGradeID = gradeId;
+    r.SkillID = gradeId / 10;
+    r.Grade = gradeId % 10;
+    r.Cooldown.RawFP = 65536;
+    r.MarkerSize.RawFP = markerSize;
+    r.DistanceMax.RawFP = distanceMax;
+    r.ProjectileID = projectile;
+    r.Event = std::move(events);
+    return r;
+}
+
+void InstallSyncTables() {
+    const std::int64_t one = 65536;
+    rk::tables::TableSlot<SkillEventTable>::value = std::make_shared<const SkillEventTable>(std::vector<SkillEventTableRow>{
+        SyncEvent(1110002, 11104, 1110003 * one, 8 * one), SyncEvent(1110003, 2, 200 * one, 0),
+        SyncEvent(1110101, 1, 150 * one, 0), SyncEvent(1110102, 1, 200 * one, 0),
+        SyncEvent(1110201, 11103, 0, one / 2), SyncEvent(1110202, 1, 250 * one, 0),
+        SyncEvent(2040002, 2, 50 * one, 0), SyncEvent(2040101, 1, 60 * one, 0), SyncEvent(2040201, 111, 19660, 2 * one),
+    });
+    rk::tables::TableSlot<SkillTable>::value = std::make_shared<const SkillTable>(std::vector<SkillTableRow>{
+        SyncSkill(111011, {1110101, 1110102}, 2 * one, 7 * one), SyncSkill(111021, {1110201, 1110202}, 90 * one, 4 * one),
+        SyncSkill(204011, {2040101}, one, 6 * one, 20401), SyncSkill(204020, {2040201}, one, 4 * one),
+    });
+    ProjectileTableRow shot;
+    shot.ID = 20401;
+    shot.Type = static_cast<std::int32_t>(Sim::ProjectileType::Straight);
+    shot.Size.RawFP = one / 4;
+    shot.MoveSpeed.RawFP = 14 * one;
+    rk::tables::TableSlot<ProjectileTable>::value = std::make_shared<const ProjectileTable>(std::vector<ProjectileTableRow>{shot});
+    std::vector<BuffTableRow> buffs;
+    for (BT type : {BT::ReaperPassiveReady, BT::ReaperPassiveActive, BT::ReaperPassiveCharging, BT::ReaperMarker, BT::ReaperWraithForm,
+                    BT::ReaperPassiveMoveSpeedUp, BT::SpeedsterPassive, BT::SpeedsterPassiveEffect2, BT::SpeedsterSkill2, BT::MoveSpeedUp}) {
+        BuffTableRow r;
+        r.Id = static_cast<std::int32_t>(type);
+        r.KnockdownApply = true;
+        buffs.push_back(r);
+    }
+    rk::tables::TableSlot<BuffTable>::value = std::make_shared<const BuffTable>(std::move(buffs));
+    RuleSetTableRow rs;
+    rs.RuleSetID = 1;
+    rs.BaseRule = ::BaseRuleType::BattleRoyale;
+    rs.PlayerCount = 1;
+    rk::tables::TableSlot<RuleSetTable>::value = std::make_shared<const RuleSetTable>(std::vector<RuleSetTableRow>{rs});
+}
+
+class SyncCaster : public lockstep::SystemBase {
+public:
+    SyncCaster() : SystemBase("Test.Caster") {}
+    void Update(lockstep::Frame& frame) override {
+        auto& f = static_cast<Sim::Frame&>(frame);
+        std::vector<EntityRef> fighters;
+        f.FilterWithoutCulling<Sim::Character, Sim::Player>().Each([&](EntityRef e, Sim::Character*, Sim::Player*) { fighters.push_back(e); });
+        for (std::size_t i = 0; i < fighters.size(); ++i) {
+            Sim::Character* c = f.TryGet<Sim::Character>(fighters[i]);
+            Sim::Player* p = f.TryGet<Sim::Player>(fighters[i]);
+            if (!c || !p || c->IsDead) continue;
+            if (f.Number() % 12 == static_cast<std::int32_t>(i) && !Sim::IsSkillPlaying(*c)) {
+                Sim::CharacterSkill* slots[] = {&p->PilotSkill1, &p->PilotSkill2, &p->RobotSkill1, &p->RobotSkill2};
+                Sim::CharacterSkill& slot = *slots[(f.Number() / 12) % 4];
+                const EntityRef next = fighters[(i + 1) % fighters.size()];
+                const auto* from = f.TryGet<lockstep::Transform2D>(fighters[i]);
+                const auto* to = f.TryGet<lockstep::Transform2D>(next);
+                const FP angle = from && to ? Sim::Utilities::GetAngle(to->Position - from->Position) : FP::Zero;
+                const FP distance = from && to ? FPVector2::Distance(from->Position, to->Position) : FP(2);
+                if (slot.ID > 0) Sim::EnterSkill(f, *c, slot, angle, distance);
+            }
+            if ((c = f.TryGet<Sim::Character>(fighters[i])) != nullptr) Sim::Update(f, *c);
+        }
+    }
+};
+
+void AddSyncFighter(Sim::Frame& f, FPVector2 at, std::int32_t team) {
+    const EntityRef e = f.Create();
+    f.Add(e, lockstep::Transform2D{at, FP::Zero});
+    lockstep::PhysicsCollider2D collider;
+    collider.Shape = lockstep::Shape2D::Circle(FP::_0_5);
+    collider.Layer = 8;
+    f.Add(e, collider);
+    Sim::Character c;
+    c.EntityRef = e;
+    c.Team = team;
+    c.MoveSpeed = FP(4);
+    c.BuffsPtr = f.AllocateList<Sim::CharacterBuff>(16);
+    f.Add(e, c);
+    Sim::Health h;
+    h.Base = h.Max = 3000;
+    h.Current = 1000;  // a third: prey from the start
+    f.Add(e, h);
+    Sim::Player p;
+    p.EntityRef = e;
+    p.PilotType = Sim::PilotType::Reaper;
+    p.RobotType = Sim::RobotType::Speedster;
+    f.Add(e, p);
+    Sim::Player& player = *f.Get<Sim::Player>(e);
+    Sim::Character& character = *f.Get<Sim::Character>(e);
+    Sim::Set(f, player.PilotSkill1, Sim::SkillType::PilotSkill1, 11101, 1, 1);
+    Sim::Set(f, player.PilotSkill2, Sim::SkillType::PilotSkill2, 11102, 1, 1);
+    Sim::Set(f, player.RobotSkill1, Sim::SkillType::RobotSkill1, 20401, 1, 1);
+    Sim::Set(f, player.RobotSkill2, Sim::SkillType::RobotSkill2, 20402, 0, 1);
+    player.PilotPassive.CooldownTime = FP(2);
+    Sim::AddBuff(f, character, BT::ReaperPassiveReady, e, NullableFP(), FP(1110002), 11100, 1, 0);
+    Sim::AddBuff(f, character, BT::SpeedsterPassive, e, NullableFP(), FP(2040002), 20400, 1, 0);
+    Sim::AddBuff(f, character, BT::SpeedsterPassiveEffect2, e, NullableFP(), FP::FromRaw(19660), 20400, 0, 0);
+    Sim::Pilots::Get(Sim::PilotType::Reaper).Initialize(f, character, player);
+}
+
+TEST(ReaperSync, ReapersOnSpeedstersFightUnderTheSyncTest) {
+    Sim::RegisterAbilities();
+    InstallSyncTables();
+    std::vector<std::unique_ptr<lockstep::SystemBase>> systems;
+    systems.push_back(std::make_unique<SyncCaster>());
+    systems.push_back(std::make_unique<Sim::ProjectileSystem>());
+    combattest::Match m(std::move(systems));
+    m.db.LoadJson(kShotPrototype);
+    lockstep::GameCallbacks callbacks;
+    callbacks.CreateFrame = Sim::FrameFactory(m.config);
+    callbacks.InitFrame = [](lockstep::Frame& frame) {
+        auto& f = static_cast<Sim::Frame&>(frame);
+        f.Global()->GameState = Sim::GameState::Playing;
+        AddSyncFighter(f, V(0, 0), 1);
+        AddSyncFighter(f, V(2, 0), 2);
+        AddSyncFighter(f, V(0, 2), 3);
+    };
+    combattest::SyncTestSession synced(m, std::move(callbacks));
+    lockstep::LocalSession& session = synced.session;
+    for (int t = 0; t < 150; ++t) {
+        for (int p = 0; p < 3; ++p) session.SetInput(p, Sim::Input::ToBytes(Sim::Input{}));
+        ASSERT_TRUE(session.Tick());
+    }
+    EXPECT_FALSE(session.SyncFailure().has_value()) << *session.SyncFailure();
+    auto& f = static_cast<Sim::Frame&>(session.Verified());
+    int hurt = 0;
+    f.FilterWithoutCulling<Sim::Character, Sim::Health>().Each([&](EntityRef, Sim::Character* c, Sim::Health* h) {
+        hurt += h->Current < 1000 || c->IsDead;
+    });
+    EXPECT_GE(hurt, 2);
+    // The hunt went round: a mark was placed (the passive is active or recharging).
+    bool hunted = false;
+    f.FilterWithoutCulling<Sim::Character>().Each([&](EntityRef, Sim::Character* c) {
+        for (const Sim::CharacterBuff& b : f.ResolveList(c->Buffs()))
+            hunted = hunted || b.Type == BT::ReaperPassiveActive || b.Type == BT::ReaperPassiveCharging;
+    });
+    EXPECT_TRUE(hunted);
+    Tables::Clear();
+    Sim::RegisterAbilities();
 }
 
 }  // namespace
