@@ -136,7 +136,25 @@ public:
     static bool Buff11102_CheckTargetInAngle(Frame& f, const Character& character);
 };
 // 112
-class Gangsi : public Base {};
+class Gangsi : public Base {
+public:
+    static constexpr lockstep::FP Q_RushRange = lockstep::FP::FromRaw(131060);     // the view's
+    static constexpr lockstep::FP Q_RushTime = lockstep::FP::FromRaw(26212);       // the view's
+    static constexpr lockstep::FP Q_ArcAngleShift = lockstep::FP::FromRaw(51435);  // the view's
+    // The jump's time at the shortest aim (0.35 s) and at the longest (0.75 s, also the base of
+    // its cleanse), and how long the second jump stays available.
+    static constexpr lockstep::FP W_MinJumpTime = lockstep::FP::FromRaw(22925);
+    static constexpr lockstep::FP W_JumpTime = lockstep::FP::FromRaw(49125);
+    static constexpr lockstep::FP W_SecondJumpDuration = lockstep::FP(3);
+    static constexpr std::int32_t SkillId_Jump = 11202;
+    static constexpr std::int32_t SkillId_SecondJump = 11282;
+
+    // Marks the ready passive's actions as the passive's (SkillType PilotPassive).
+    void Initialize(Frame& f, Character& character, Player& player) const override;
+    // Spends the ready charge: the entry turns into the charging buff for the passive slot's
+    // cooldown, its SubValue coding the kind of the skill started last.
+    static void RecastPassive(Frame& f, Character& character, Player& player);
+};
 // 113
 class Mafia : public Base {};
 // 114
