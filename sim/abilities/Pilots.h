@@ -156,7 +156,24 @@ public:
     static void RecastPassive(Frame& f, Character& character, Player& player);
 };
 // 113
-class Mafia : public Base {};
+class Mafia : public Base {
+public:
+    static constexpr std::int32_t Q_ProjectileCount = 7;
+    static constexpr lockstep::FP Q_ProejctileAngle = lockstep::FP::FromRaw(753595);  // 11.5 degrees
+    static constexpr lockstep::FP Q_AttackTotalTime = lockstep::FP::FromRaw(78636);    // the view's
+    static constexpr std::int32_t W_ProjectileCount = 5;
+    static constexpr std::int32_t W_ProjectileAngle = 15;                              // degrees
+    static constexpr lockstep::FP W_AttackTotalTime = lockstep::FP::FromRaw(29475);    // the view's
+    static constexpr lockstep::FP W_SourceKnockbackRange = lockstep::FP(6);            // the view's
+    // A consumed marker deals this fraction of the target's maximum HP (rounded up; raw 6550,
+    // about 0.0999) and stuns it this long.
+    static constexpr lockstep::FP P_Percentage = lockstep::FP::FromRaw(6550);
+    static constexpr lockstep::FP P_StunTime = lockstep::FP::One;
+
+    // A hit on a non-object target carrying this Mafia's marker older than 0.5 s consumes it:
+    // the extra damage and the stun.
+    void OnHit(Frame& f, Character& character, Player& player, DamageInfo& damageInfo) const override;
+};
 // 114
 class Witch : public Base {};
 // 115
