@@ -211,11 +211,71 @@ public:
     static void EnterEnforcedState(Frame& f, Character& character, Player& player);
 };
 // 111
-class Reaper : public Base {};
+class Reaper : public Base {
+public:
+    static constexpr lockstep::FP Q_RushRange = lockstep::FP::FromRaw(458710);        // 7.0, the dash
+    static constexpr lockstep::FP Q_SwingReadyTime = lockstep::FP::FromRaw(9825);     // 0.15 s, the view's
+    static constexpr lockstep::FP W_WraithFormEndTime = lockstep::FP::FromRaw(32765);  // the slash at 499 ms
+    static constexpr lockstep::FP W_SkillEndTime = lockstep::FP::FromRaw(45871);       // the end at 699 ms
+    // The move-speed buff's skill id, a mark's life, the search radius, the largest HP fraction
+    // of a prey (about 0.59995), the speed-up while facing the prey and the facing cone (degrees).
+    static constexpr std::int32_t P_SkillId = 11106;
+    static constexpr lockstep::FP P_Duration = lockstep::FP(8);
+    static constexpr lockstep::FP P_SenseRange = lockstep::FP(14);
+    static constexpr lockstep::FP P_ActiveHPPercent = lockstep::FP::FromRaw(39318);
+    static constexpr lockstep::FP P_MoveSpeedUpValue = lockstep::FP::FromRaw(19659);
+    static constexpr lockstep::FP P_AvailiableAngle = lockstep::FP(120);
+
+    // Gives the Reaper his move-speed buff (value 0, no end).
+    void Initialize(Frame& f, Character& character, Player& player) const override;
+    // A knockdown or kill of a target carrying the Reaper's mark (or, for the team hook, the
+    // member's mark) applies the mark's reward row to him (or to that member).
+    void OnKilled(Frame& f, Character& character, Player& player, lockstep::EntityRef target, Sim::SkillType skillType,
+                  bool isPreknockdown) const override;
+    void OnKilledAllyTeam(Frame& f, Character& sourceCharacter, Player& sourcePlayer, lockstep::EntityRef own, lockstep::EntityRef target,
+                          Sim::SkillType skillType, bool isPreknockdown) const override;
+    // Whether the character faces the prey of its ReaperPassiveActive buff within the cone.
+    static bool Buff11102_CheckTargetInAngle(Frame& f, const Character& character);
+};
 // 112
-class Gangsi : public Base {};
+class Gangsi : public Base {
+public:
+    static constexpr lockstep::FP Q_RushRange = lockstep::FP::FromRaw(131060);     // the view's
+    static constexpr lockstep::FP Q_RushTime = lockstep::FP::FromRaw(26212);       // the view's
+    static constexpr lockstep::FP Q_ArcAngleShift = lockstep::FP::FromRaw(51435);  // the view's
+    // The jump's time at the shortest aim (0.35 s) and at the longest (0.75 s, also the base of
+    // its cleanse), and how long the second jump stays available.
+    static constexpr lockstep::FP W_MinJumpTime = lockstep::FP::FromRaw(22925);
+    static constexpr lockstep::FP W_JumpTime = lockstep::FP::FromRaw(49125);
+    static constexpr lockstep::FP W_SecondJumpDuration = lockstep::FP(3);
+    static constexpr std::int32_t SkillId_Jump = 11202;
+    static constexpr std::int32_t SkillId_SecondJump = 11282;
+
+    // Marks the ready passive's actions as the passive's (SkillType PilotPassive).
+    void Initialize(Frame& f, Character& character, Player& player) const override;
+    // Spends the ready charge: the entry turns into the charging buff for the passive slot's
+    // cooldown, its SubValue coding the kind of the skill started last.
+    static void RecastPassive(Frame& f, Character& character, Player& player);
+};
 // 113
-class Mafia : public Base {};
+class Mafia : public Base {
+public:
+    static constexpr std::int32_t Q_ProjectileCount = 7;
+    static constexpr lockstep::FP Q_ProejctileAngle = lockstep::FP::FromRaw(753595);  // 11.5 degrees
+    static constexpr lockstep::FP Q_AttackTotalTime = lockstep::FP::FromRaw(78636);    // the view's
+    static constexpr std::int32_t W_ProjectileCount = 5;
+    static constexpr std::int32_t W_ProjectileAngle = 15;                              // degrees
+    static constexpr lockstep::FP W_AttackTotalTime = lockstep::FP::FromRaw(29475);    // the view's
+    static constexpr lockstep::FP W_SourceKnockbackRange = lockstep::FP(6);            // the view's
+    // A consumed marker deals this fraction of the target's maximum HP (rounded up; raw 6550,
+    // about 0.0999) and stuns it this long.
+    static constexpr lockstep::FP P_Percentage = lockstep::FP::FromRaw(6550);
+    static constexpr lockstep::FP P_StunTime = lockstep::FP::One;
+
+    // A hit on a non-object target carrying this Mafia's marker older than 0.5 s consumes it:
+    // the extra damage and the stun.
+    void OnHit(Frame& f, Character& character, Player& player, DamageInfo& damageInfo) const override;
+};
 // 114
 class Witch : public Base {};
 // 115

@@ -3,8 +3,6 @@
 
 namespace Sim::Robots {
 
-void Speedster::OnGetItem(Frame&, Character&) {}
-
 // One entry per member of Sim::RobotType.
 RK_REGISTER_ROBOT(RapidFire, Sim::RobotType::RapidFire);
 RK_REGISTER_ROBOT(Cannoneer, Sim::RobotType::Cannoneer);

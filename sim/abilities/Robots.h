@@ -51,8 +51,20 @@ public:
 // 204
 class Speedster : public Base {
 public:
-    // The combat rules call this after the player picked up an item. Nothing yet.
+    // The combat rules call this after every item the player picks up (through the data model's
+    // get-item hook, which RegisterAbilities sets): with the SpeedsterPassive buff, the event row
+    // its Value names is applied to the character itself. Without the buff nothing happens.
     static void OnGetItem(Frame& f, Character& character);
+
+    // A knockdown or kill runs the same passive event.
+    void OnKilled(Frame& f, Character& character, Player& player, lockstep::EntityRef target, Sim::SkillType skillType,
+                  bool isPreknockdown) const override;
+    // Shows the SpeedsterPassiveEffect buff's effect.
+    void OnUpdate(Frame& f, Character& character, Player& player) const override;
+    // Every skill-1 action landed cuts skill 2's remaining cooldown (or charging time) by the
+    // SpeedsterPassiveEffect2 buff's Value seconds. The value is left unchanged.
+    void OnSkillAffected(Frame& f, Character& character, Player& player, lockstep::EntityRef target, SkillAction action,
+                         lockstep::FP& value) const override;
 };
 // 205
 class Marine : public Base {};
