@@ -58,8 +58,8 @@ whole duo 9
 
 # Every unit with abilities of its own in one battle royale under the sync test: no difference,
 # and every unit starts a skill.
-pilots=101,102,103,104,105,106,107
-robots=201,202,203
+pilots=101,102,103,104,105,106,107,108,110,111,112,113
+robots=201,202,203,204,207
 run units 0 --rules 1 --players 18 --bots 18 --seed 5 --sync-test 15 --pilots $pilots --robots $robots
 whole units 18
 for unit in ${pilots//,/ } ${robots//,/ }; do has units.out "^skills unit $unit started [1-9][0-9]*$"; done
