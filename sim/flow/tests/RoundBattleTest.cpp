@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -53,6 +54,9 @@ HellfireTableRow Row(std::int32_t radius, std::int32_t time) {
 void InstallRoundRules(std::size_t hellfireRows) {
     using namespace flowtest;
     InstallRuleSets({{10, BR::RoundBattle, 1, kHellfire, 0, 0}});
+    RuleSetTableRow ruleSet = *(*Tables::RuleSet())[10];
+    ruleSet.HPMultiplier = Real(1.0f, 65536);
+    Install<RuleSetTable>({ruleSet});
     InstallUnitAndConfigRows();
     std::vector<PilotTableRow> pilots;
     for (const auto& e : rk::EnumEntries<Sim::PilotType>()) {
@@ -62,6 +66,14 @@ void InstallRoundRules(std::size_t hellfireRows) {
         pilots.push_back(r);
     }
     Install<PilotTable>(pilots);
+    std::vector<RobotTableRow> robots;
+    for (const auto& e : rk::EnumEntries<Sim::RobotType>()) {
+        RobotTableRow r;
+        r.UnitId = static_cast<std::int32_t>(e.Value);
+        r.HP_Rate = Real(1.0f, 65536);
+        robots.push_back(r);
+    }
+    Install<RobotTable>(robots);
     std::vector<HellfireTableRow> rows;
     for (std::size_t i = 0; i < hellfireRows; ++i) rows.push_back(Row(i == 6 ? 15 : 30, i == 6 ? 240 : static_cast<std::int32_t>(5 + i)));
     Install<HellfireTable>(rows);
@@ -91,6 +103,7 @@ struct RoundSpawn {
     std::int32_t Round;
     std::int32_t ZoneId;
     std::vector<FPVector2> Positions;  // players in entity order
+    std::vector<bool> Ready;  // alive, full health, ready skills
 };
 
 struct RoundRun {
@@ -105,13 +118,19 @@ struct RoundRun {
     std::vector<std::string> Log;
 };
 
-// Players 0 and 1 in team 1, player 2 in team 2, 100 HP each.
+// Players 0 and 1 in team 1, player 2 in team 2, 100 HP each (and the same three again, made by
+// the player system from the configuration).
 RoundRun RunRounds(std::vector<std::int32_t> losers, std::int32_t ticks) {
     flowtest::MatchAssets assets;
     assets.db.LoadJson(kArenaSpawnJson);
     Sim::RuntimeConfig config = assets.Config(10);
     config.Players[1].Team = 1;
     config.Players[2].Team = 2;
+    for (auto& player : config.Players) {  // the player system makes these three as well
+        player.PilotType = Sim::PilotType::Medusa;
+        player.RobotType = Sim::RobotType::RapidFire;
+        player.PilotLevel = 1;
+    }
     auto systems = Sim::SystemSetup::CreateSystems(config, nullptr);
     systems.push_back(std::make_unique<RoundScript>(std::move(losers)));
     auto ctx = Sim::CreateFrameContext(std::move(systems), assets.db, config, simtest::SmallSettings());
@@ -133,6 +152,7 @@ RoundRun RunRounds(std::vector<std::int32_t> losers, std::int32_t ticks) {
             p.EntityRef = e;
             p.ConfigIndex = i;
             p.PilotType = Sim::PilotType::Medusa;
+            p.PilotLevel = 1;
             p.RobotType = Sim::RobotType::RapidFire;
             f.Add(e, p);
             f.Add(e, lockstep::Transform2D{});
@@ -169,7 +189,12 @@ RoundRun RunRounds(std::vector<std::int32_t> losers, std::int32_t ticks) {
         if (round->State == RS::Prepared && last != RS::Prepared) {
             RoundSpawn s{round->CurrentRound, f.TryGetSingleton<Sim::DangerZone>()->Id, {}};
             f.FilterWithoutCulling<Sim::Player, lockstep::Transform2D>().Each(
-                [&](EntityRef, Sim::Player*, lockstep::Transform2D* tr) { s.Positions.push_back(tr->Position); });
+                [&](EntityRef e, Sim::Player* p, lockstep::Transform2D* tr) {
+                    s.Positions.push_back(tr->Position);
+                    const Sim::Health* h = f.TryGet<Sim::Health>(e);
+                    s.Ready.push_back(!f.TryGet<Sim::Character>(e)->IsDead && h && h->Max > 0 && h->Current == h->Max &&
+                                      p->BattleData.State == Sim::PlayerBattleState::Normal && p->PilotSkill1.Cooldown == FP::Zero);
+                });
             out.Spawns.push_back(s);
             lockstep::HeapList<std::int32_t> candidates;
             out.Candidates.push_back(f.TryResolveList(round->CandidateZoneIdsPtr, candidates) ? static_cast<std::size_t>(candidates.Count()) : 99);
@@ -227,6 +252,20 @@ TEST_F(RoundBattle, FourRoundsWonByOneTwoOneOneUnderTheSyncTest) {
     ASSERT_EQ(resultTicks.size(), 1u);
     EXPECT_EQ(resultTicks[0], run.ResultsTick + 91);
 
+    // Breaks: the round is decided on tick T (after the round system), Finalizing on T + 1, then
+    // 120 ticks of break time (119 x 2184 < raw 261489 <= 120 x 2184), the break's deaths on
+    // T + 122 (a second RoundFinish, no winner) and the next round's Ready_1 on T + 123.
+    std::vector<std::int32_t> roundFinish, ready;
+    for (const auto& [tick, state] : run.States) {
+        if (state == GS::RoundFinish) roundFinish.push_back(tick);
+        if (state == GS::Ready_1) ready.push_back(tick);
+    }
+    ASSERT_EQ(roundFinish.size(), 7u);  // rounds 1-3 twice, round 4 once
+    for (std::size_t r = 0; r < 3; ++r) {
+        EXPECT_EQ(roundFinish[2 * r + 1] - roundFinish[2 * r], 122);
+        EXPECT_NE(std::find(ready.begin(), ready.end(), roundFinish[2 * r] + 123), ready.end());
+    }
+
     ASSERT_EQ(run.Spawns.size(), 4u);
     EXPECT_EQ(run.Candidates, (std::vector<std::size_t>{4, 3, 2, 1}));
     std::set<std::int32_t> zones;
@@ -239,6 +278,7 @@ TEST_F(RoundBattle, FourRoundsWonByOneTwoOneOneUnderTheSyncTest) {
         // Arena 105 has no point for team 2: that team starts at the arena centre.
         const FP team2 = s.ZoneId == 105 ? centre : centre + FP(5);
         const FPVector2 teamPoint[] = {{centre - FP(5), FP::Zero}, {centre - FP(5), FP::Zero}, {team2, FP::Zero}};
+        EXPECT_EQ(s.Ready, std::vector<bool>(6, true));  // the losers of the last round rebuilt
         for (std::size_t i = 0; i < 3; ++i) {
             const FP d = FPVector2::Distance(s.Positions[i], teamPoint[i]);
             bool whole = false;
