@@ -9,6 +9,7 @@
 #include "sim/combat/MatchServices.h"
 #include "sim/combat/ObserverMode.h"
 #include "sim/flow/BotSystems.h"
+#include "sim/flow/ModeSystems.h"
 #include "sim/flow/SystemNames.h"
 #include "sim/flow/ZoneSystems.h"
 #include "sim/model/Consts.h"
@@ -147,6 +148,7 @@ void RegisterMatchFlowServices() {
     MatchServices services = GetMatchServices();
     services.GameStateChange = &GameProgress::ChangeGameState;
     services.IsDangerZoneEntityRef = &Flow::DangerZoneSystem::IsDangerZoneEntityRef;
+    services.RecordRoundResult = &RoundSystem::RecordRoundResult;
     services.AddAggro = &AggroRules::AddAggroService;
     services.BehaviorAIOnDamaged = &Behavior::OnDamaged;
     SetMatchServices(services);

@@ -116,11 +116,35 @@ private:
     std::vector<AirDropPhaseTableRow> rows_;
 };
 
-class GrimoireSystem : public lockstep::SystemBase {
+inline constexpr std::string_view kGrimoireSpawnIndicatorPrototypePath = "Resources/DB/GrimoireSpawnIndicator|EntityPrototype";
+inline constexpr std::string_view kGrimoireTransferZonePrototypePath = "Resources/DB/GrimoireTransferZone|EntityPrototype";
+
+// The match's one grimoire, on the system's own clock (GrimoirePhase.PhaseRateTick, from the
+// first tick): at the first row's NoticeTime the spawn indicator and the transfer zone move to a
+// grimoire point and a transfer point (of the zone's Id within its RadiusEnd while a danger zone
+// exists; (0, 0) when none is left), at its DropTime the grimoire item is spawned at the
+// indicator. Then the first player holding OwnGrimoire, in reach of the transfer zone
+// (Radius + PlayerRadius) and not knocked down, raises Progress by 5 per second; without one it
+// falls by 5 per second to 0. At 100, with living team members, the hand-over completes (final).
+// OnItemSpawn and OnItemGained of a grimoire track whether it lies on the ground.
+class GrimoireSystem : public lockstep::SystemBase, public ISignalOnItemSpawn, public ISignalOnItemGained {
 public:
+    static constexpr lockstep::FP TransferZoneRadius = lockstep::FP(10);
+    static constexpr lockstep::FP ProgressPerSecond = lockstep::FP(5);
+    static constexpr lockstep::FP CompleteProgress = lockstep::FP(100);
+
     explicit GrimoireSystem(std::vector<GrimoirePhaseTableRow> rows) : SystemBase("Sim.GrimoireSystem"), rows_(std::move(rows)) {}
     static bool TryCreate(const RuleSetTableRow& ruleSet, std::unique_ptr<GrimoireSystem>& system);
     const std::vector<GrimoirePhaseTableRow>& Rows() const { return rows_; }
+
+    void OnInit(lockstep::Frame& f) override;
+    void Update(lockstep::Frame& f) override;
+    void OnItemSpawn(Frame& f, lockstep::FPVector2 position, Sim::ItemType itemType, std::int32_t itemGrade, NullableFPVector2 offset) override;
+    void OnItemGained(Frame& f, lockstep::EntityRef entity, Sim::ItemType itemType, std::int16_t itemLevel) override;
+
+    // The carrier the transfer zone counts this tick: the first player with OwnGrimoire within
+    // radius + PlayerRadius of the zone's position and not knocked down; none when there is none.
+    static lockstep::EntityRef FindCarrier(Frame& f, lockstep::FPVector2 zonePosition, lockstep::FP radius);
 
 private:
     std::vector<GrimoirePhaseTableRow> rows_;
