@@ -6,6 +6,11 @@
 #include <cstdint>
 
 #include "platform/lockstep/System.h"
+#include "platform/lockstep/FP.h"
+#include "platform/lockstep/Physics2D.h"
+#include "platform/lockstep/Refs.h"
+#include "platform/lockstep/System.h"
+#include "sim/model/Components.h"
 #include "sim/model/Signals.h"
 
 namespace Sim {
@@ -50,9 +55,38 @@ private:
     static void Break(Frame& f);
 };
 
-class TutorialSystem : public lockstep::SystemBase {
+class Frame;
+
+// The tutorial (Tutorial.cpp): the step in the TutorialData singleton, advanced by what the
+// human players do (Ready -> Move -> ItemLoot -> PowerUp -> KillMobNPC -> End), the doors
+// (BulletSponge colliders copied from their reference entity at start-up), the way blockers
+// (characters held on their side of a blocker's line while it has a trigger contact) and the
+// item reset when an NPC dies (every item but skill points removed, one skill point dropped).
+class TutorialSystem : public lockstep::SystemBase,
+                       public lockstep::ISignalOnTriggerStay2D,
+                       public ISignalOnCharacterDestroy {
 public:
+    // The opening facing of the human players (-1.1336 rad).
+    static constexpr lockstep::FP StartRotation = lockstep::FP::FromRaw(-74295);
+    // Where the first skill point is spawned.
+    static constexpr lockstep::FPVector2 FirstSkillPointPosition = lockstep::FPVector2(lockstep::FP(-16), lockstep::FP(-5));
+    // The health every NPC is given when the tutorial starts.
+    static constexpr std::int32_t NPCHealth = 700;
+    // A way blocker pushes a character this much past its one-unit margin.
+    static constexpr lockstep::FP BlockerSlack = lockstep::FP::FromRaw(65);
+
     TutorialSystem() : SystemBase("Sim.TutorialSystem") {}
+
+    void OnInit(lockstep::Frame& f) override;
+    void Update(lockstep::Frame& f) override;
+    void OnTriggerStay2D(lockstep::Frame& f, lockstep::TriggerInfo2D info) override;
+    void OnCharacterDestroy(Frame& f, lockstep::EntityRef source, lockstep::EntityRef target) override;
+
+    // Sets the step (its time back to 0) and raises TutorialStepChangedEvent.
+    static void ChangeTutorialStep(Frame& f, Sim::TutorialStep step);
+    // False as soon as the scan of the NPC characters meets an object character; true, with the
+    // NPC, for the first NPC of the type whose character is dead.
+    static bool IsNPCKilled(Frame& f, std::int32_t npcType, lockstep::EntityRef& npc);
 };
 
 class ExperienceSystem : public lockstep::SystemBase {
