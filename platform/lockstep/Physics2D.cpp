@@ -8,6 +8,18 @@
 #include "platform/base/Log.h"
 
 namespace lockstep {
+namespace {
+
+// Bit count of one word, inline: without a hardware count in the target's flags the builtin is a
+// library call, and the grid's refresh counts every word of the moved set before each query.
+inline std::int32_t CountBits(std::uint64_t w) {
+    w = w - ((w >> 1) & 0x5555555555555555ull);
+    w = (w & 0x3333333333333333ull) + ((w >> 2) & 0x3333333333333333ull);
+    w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<std::int32_t>((w * 0x0101010101010101ull) >> 56);
+}
+
+}  // namespace
 
 // ---- shapes ----
 
@@ -791,7 +803,8 @@ void Physics2D::Refresh() {
     if (!frame_.TakeMoved(moved_, all) && grid_.Built) return;
     if (all || !grid_.Built) return RebuildGrid();
     std::int32_t marked = 0;
-    for (std::uint64_t w : moved_) marked += __builtin_popcountll(w);
+    for (std::uint64_t w : moved_)
+        if (w) marked += CountBits(w);
     // Many marks (a mover system's pass): building anew costs about the same and re-fits the grid.
     if (marked > 64 && marked * 2 > grid_.Count) return RebuildGrid();
     for (std::size_t wd = 0; wd < moved_.size(); ++wd) {
