@@ -24,6 +24,29 @@ namespace {
 
 constexpr std::int32_t kVisiblesCapacity = 64;
 
+// The distance between two positions, compared without its root: the length's raw value is the
+// floor of the root of the squared raw sum, so d > r exactly when the sum reaches (r + 1)^2 and
+// d < r exactly when it stays below r^2. Same answers as comparing FPVector2::Distance.
+struct SquaredDistance {
+    lockstep::UInt128 Sum;
+    explicit SquaredDistance(FPVector2 a, FPVector2 b) {
+        const FPVector2 v = a - b;
+        const lockstep::Int128 x = v.X.RawValue;
+        const lockstep::Int128 y = v.Y.RawValue;
+        Sum = static_cast<lockstep::UInt128>(x * x) + static_cast<lockstep::UInt128>(y * y);
+    }
+    bool Above(FP r) const {
+        if (r.RawValue < 0) return true;
+        const lockstep::UInt128 next = static_cast<lockstep::UInt128>(r.RawValue) + 1;
+        return Sum >= next * next;
+    }
+    bool Below(FP r) const {
+        if (r.RawValue <= 0) return false;
+        const lockstep::UInt128 raw = static_cast<lockstep::UInt128>(r.RawValue);
+        return Sum < raw * raw;
+    }
+};
+
 // Clears the sight's set, or gives it one; false when the heap has no room (logged once).
 bool ResetVisibles(Frame& f, Sight& sight, lockstep::HeapHashSet<EntityRef>& visibles) {
     if (sight.VisiblesPtr.Ptr != 0 && f.TryResolveHashSet(sight.VisiblesPtr, visibles)) {
@@ -129,14 +152,14 @@ std::int16_t BushNumberOfTag(std::int32_t tag) {
 
 bool CheckIfSightIsVisible(Frame& f, const Sight& hostSight, const Transform2D& hostTransform, const Sight& targetSight,
                            const Transform2D& targetTransform) {
-    const FP d = FPVector2::Distance(hostTransform.Position, targetTransform.Position);
-    if (d > kMaxSightDistance) return false;
+    const SquaredDistance d(hostTransform.Position, targetTransform.Position);
+    if (d.Above(kMaxSightDistance)) return false;
     if (targetSight.ForceVisibleTime > FP::Zero) return true;
     const bool inBush = targetSight.BushIndex >= 1;
     const Character* character = static_cast<const Frame&>(f).TryGet<Character>(targetSight.EntityRef);
     if (!character) {
         if (!inBush) return true;
-        return hostSight.BushIndex == targetSight.BushIndex && d < Consts::BushSightRadius;
+        return hostSight.BushIndex == targetSight.BushIndex && d.Below(Consts::BushSightRadius);
     }
     if (character->CurrentSkillVisibleWhilePlaying.Value) return true;
     if (!inBush) {
@@ -144,11 +167,11 @@ bool CheckIfSightIsVisible(Frame& f, const Sight& hostSight, const Transform2D& 
         if (TryGetBuff(f, *character, BT::NewbieResurrection, saved) && saved->SubValue > 0) return false;
     } else {
         if (hostSight.BushIndex != targetSight.BushIndex) return false;
-        if (d >= Consts::BushSightRadius) return false;
+        if (!d.Below(Consts::BushSightRadius)) return false;
     }
     CharacterBuff* sneak = nullptr;
     if (!TryGetBuffWithValuePriority(f, *character, BT::Sneak, false, sneak)) return true;
-    if (d > sneak->Value) return false;
+    if (d.Above(sneak->Value)) return false;
     f.Events().DetectEvent(hostSight.EntityRef, targetSight.EntityRef);
     return true;
 }
