@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "platform/base/Log.h"
@@ -802,12 +803,24 @@ void Physics2D::Refresh() {
     bool all = false;
     if (!frame_.TakeMoved(moved_, all) && grid_.Built) return;
     if (all || !grid_.Built) return RebuildGrid();
+    // One pass over the moved set counts the marks and notes the words that hold any (few, in
+    // ascending order), so the update below visits only those.
+    std::array<std::int32_t, 128> words;
+    std::size_t noted = 0;
+    bool overflow = false;
     std::int32_t marked = 0;
-    for (std::uint64_t w : moved_)
-        if (w) marked += CountBits(w);
+    for (std::size_t wd = 0; wd < moved_.size(); ++wd) {
+        const std::uint64_t w = moved_[wd];
+        if (!w) continue;
+        marked += CountBits(w);
+        if (noted < words.size())
+            words[noted++] = static_cast<std::int32_t>(wd);
+        else
+            overflow = true;
+    }
     // Many marks (a mover system's pass): building anew costs about the same and re-fits the grid.
     if (marked > 64 && marked * 2 > grid_.Count) return RebuildGrid();
-    for (std::size_t wd = 0; wd < moved_.size(); ++wd) {
+    auto update = [&](std::size_t wd) {
         std::uint64_t bits = moved_[wd];
         while (bits) {
             const auto index = static_cast<std::int32_t>(wd * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
@@ -818,6 +831,11 @@ void Physics2D::Refresh() {
             else
                 grid_.Remove(index);
         }
+    };
+    if (overflow) {
+        for (std::size_t wd = 0; wd < moved_.size(); ++wd) update(wd);
+    } else {
+        for (std::size_t k = 0; k < noted; ++k) update(static_cast<std::size_t>(words[k]));
     }
     // Many colliders beyond the grid crowd its border cells: fit it to them again.
     if (grid_.OutsideCount > 32 && grid_.OutsideCount * 4 > grid_.Count) RebuildGrid();
