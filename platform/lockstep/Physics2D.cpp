@@ -1108,11 +1108,16 @@ void PhysicsSystem2D::Update(Frame& f) {
     std::vector<TriggerInfo2D> infos;
     // the frame's world: indexed, and exact whatever moved
     Physics2D& physics = f.Physics(mapOf_ ? mapOf_(f) : map_);
-    f.FilterWithoutCulling<Transform2D, PhysicsCollider2D>().Each([&](EntityRef e, Transform2D* t, PhysicsCollider2D* c) {
+    // The pass only reads positions and shapes: through the const frame, so nothing is marked as
+    // moved and the index is not refreshed for every collider of the frame.
+    const Frame& cf = f;
+    std::vector<Hit2D> hits;
+    cf.FilterWithoutCulling<Transform2D, PhysicsCollider2D>().Each([&](EntityRef e, const Transform2D* t, const PhysicsCollider2D* c) {
         if (!c->IsTrigger || c->Disabled) return;
         const std::int32_t mask = matrix_.MaskOf(c->Layer);
         if (mask == 0) return;
-        for (const Hit2D& h : physics.Overlap(c->Shape, t->Position, t->Rotation, mask, HitSolids)) {
+        physics.Overlap(c->Shape, t->Position, t->Rotation, mask, HitSolids, hits);
+        for (const Hit2D& h : hits) {
             if (h.Entity == e) continue;
             current.push_back({e, h.Entity, h.IsStatic ? h.StaticIndex : -1, 0});
             TriggerInfo2D info;
