@@ -148,11 +148,36 @@ std::int64_t Atan2Q30(std::int64_t y, std::int64_t x) {
 
 }  // namespace
 
+namespace {
+
+// kRootAbove[t] = ceil(sqrt(t + 1)): from the top bits t of a number it gives a start at or above
+// its root, close enough that the Newton walk down takes three or four steps.
+constexpr std::array<std::uint16_t, 512> MakeRootAbove() {
+    std::array<std::uint16_t, 512> table{};
+    std::uint32_t s = 1;
+    for (std::uint32_t t = 0; t < 512; ++t) {
+        while (s * s < t + 1) ++s;
+        table[t] = static_cast<std::uint16_t>(s);
+    }
+    return table;
+}
+constexpr std::array<std::uint16_t, 512> kRootAbove = MakeRootAbove();
+
+// An even shift e such that (n >> e) < 512, with the most bits kept: n < ((n >> e) + 1) << e, so
+// sqrt(n) < kRootAbove[n >> e] << (e / 2).
+constexpr int RootShift(int bits) {
+    if (bits <= 9) return 0;
+    return (bits - 9 + 1) & ~1;
+}
+
+}  // namespace
+
 std::uint64_t ISqrt64(std::uint64_t n) {
     if (n < 2) return n;
-    // Start above the root and walk down with Newton steps.
-    const int bits = 64 - std::countl_zero(n);
-    std::uint64_t x = 1ull << ((bits + 1) / 2);
+    // Start at or above the root and walk down with Newton steps: from any start not below it the
+    // walk ends on the floor of the root.
+    const int e = RootShift(64 - std::countl_zero(n));
+    std::uint64_t x = static_cast<std::uint64_t>(kRootAbove[static_cast<std::size_t>(n >> e)]) << (e / 2);
     for (;;) {
         const std::uint64_t y = (x + n / x) >> 1;
         if (y >= x) return x;
@@ -163,8 +188,8 @@ std::uint64_t ISqrt64(std::uint64_t n) {
 std::uint64_t ISqrt128(UInt128 n) {
     if ((n >> 64) == 0) return ISqrt64(static_cast<std::uint64_t>(n));
     const std::uint64_t high = static_cast<std::uint64_t>(n >> 64);
-    const int bits = 64 + (64 - std::countl_zero(high));
-    UInt128 x = static_cast<UInt128>(1) << ((bits + 1) / 2);
+    const int e = RootShift(64 + (64 - std::countl_zero(high)));
+    UInt128 x = static_cast<UInt128>(kRootAbove[static_cast<std::size_t>(n >> e)]) << (e / 2);
     for (;;) {
         const UInt128 y = (x + n / x) >> 1;
         if (y >= x) return static_cast<std::uint64_t>(x);

@@ -3,11 +3,24 @@
 #include <functional>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "platform/base/Log.h"
 
 namespace lockstep {
+namespace {
+
+// Bit count of one word, inline: without a hardware count in the target's flags the builtin is a
+// library call, and the grid's refresh counts every word of the moved set before each query.
+inline std::int32_t CountBits(std::uint64_t w) {
+    w = w - ((w >> 1) & 0x5555555555555555ull);
+    w = (w & 0x3333333333333333ull) + ((w >> 2) & 0x3333333333333333ull);
+    w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<std::int32_t>((w * 0x0101010101010101ull) >> 56);
+}
+
+}  // namespace
 
 // ---- shapes ----
 
@@ -790,11 +803,24 @@ void Physics2D::Refresh() {
     bool all = false;
     if (!frame_.TakeMoved(moved_, all) && grid_.Built) return;
     if (all || !grid_.Built) return RebuildGrid();
+    // One pass over the moved set counts the marks and notes the words that hold any (few, in
+    // ascending order), so the update below visits only those.
+    std::array<std::int32_t, 128> words;
+    std::size_t noted = 0;
+    bool overflow = false;
     std::int32_t marked = 0;
-    for (std::uint64_t w : moved_) marked += __builtin_popcountll(w);
+    for (std::size_t wd = 0; wd < moved_.size(); ++wd) {
+        const std::uint64_t w = moved_[wd];
+        if (!w) continue;
+        marked += CountBits(w);
+        if (noted < words.size())
+            words[noted++] = static_cast<std::int32_t>(wd);
+        else
+            overflow = true;
+    }
     // Many marks (a mover system's pass): building anew costs about the same and re-fits the grid.
     if (marked > 64 && marked * 2 > grid_.Count) return RebuildGrid();
-    for (std::size_t wd = 0; wd < moved_.size(); ++wd) {
+    auto update = [&](std::size_t wd) {
         std::uint64_t bits = moved_[wd];
         while (bits) {
             const auto index = static_cast<std::int32_t>(wd * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
@@ -805,6 +831,11 @@ void Physics2D::Refresh() {
             else
                 grid_.Remove(index);
         }
+    };
+    if (overflow) {
+        for (std::size_t wd = 0; wd < moved_.size(); ++wd) update(wd);
+    } else {
+        for (std::size_t k = 0; k < noted; ++k) update(static_cast<std::size_t>(words[k]));
     }
     // Many colliders beyond the grid crowd its border cells: fit it to them again.
     if (grid_.OutsideCount > 32 && grid_.OutsideCount * 4 > grid_.Count) RebuildGrid();
@@ -1077,11 +1108,16 @@ void PhysicsSystem2D::Update(Frame& f) {
     std::vector<TriggerInfo2D> infos;
     // the frame's world: indexed, and exact whatever moved
     Physics2D& physics = f.Physics(mapOf_ ? mapOf_(f) : map_);
-    f.FilterWithoutCulling<Transform2D, PhysicsCollider2D>().Each([&](EntityRef e, Transform2D* t, PhysicsCollider2D* c) {
+    // The pass only reads positions and shapes: through the const frame, so nothing is marked as
+    // moved and the index is not refreshed for every collider of the frame.
+    const Frame& cf = f;
+    std::vector<Hit2D> hits;
+    cf.FilterWithoutCulling<Transform2D, PhysicsCollider2D>().Each([&](EntityRef e, const Transform2D* t, const PhysicsCollider2D* c) {
         if (!c->IsTrigger || c->Disabled) return;
         const std::int32_t mask = matrix_.MaskOf(c->Layer);
         if (mask == 0) return;
-        for (const Hit2D& h : physics.Overlap(c->Shape, t->Position, t->Rotation, mask, HitSolids)) {
+        physics.Overlap(c->Shape, t->Position, t->Rotation, mask, HitSolids, hits);
+        for (const Hit2D& h : hits) {
             if (h.Entity == e) continue;
             current.push_back({e, h.Entity, h.IsStatic ? h.StaticIndex : -1, 0});
             TriggerInfo2D info;

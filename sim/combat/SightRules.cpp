@@ -24,6 +24,29 @@ namespace {
 
 constexpr std::int32_t kVisiblesCapacity = 64;
 
+// The distance between two positions, compared without its root: the length's raw value is the
+// floor of the root of the squared raw sum, so d > r exactly when the sum reaches (r + 1)^2 and
+// d < r exactly when it stays below r^2. Same answers as comparing FPVector2::Distance.
+struct SquaredDistance {
+    lockstep::UInt128 Sum;
+    explicit SquaredDistance(FPVector2 a, FPVector2 b) {
+        const FPVector2 v = a - b;
+        const lockstep::Int128 x = v.X.RawValue;
+        const lockstep::Int128 y = v.Y.RawValue;
+        Sum = static_cast<lockstep::UInt128>(x * x) + static_cast<lockstep::UInt128>(y * y);
+    }
+    bool Above(FP r) const {
+        if (r.RawValue < 0) return true;
+        const lockstep::UInt128 next = static_cast<lockstep::UInt128>(r.RawValue) + 1;
+        return Sum >= next * next;
+    }
+    bool Below(FP r) const {
+        if (r.RawValue <= 0) return false;
+        const lockstep::UInt128 raw = static_cast<lockstep::UInt128>(r.RawValue);
+        return Sum < raw * raw;
+    }
+};
+
 // Clears the sight's set, or gives it one; false when the heap has no room (logged once).
 bool ResetVisibles(Frame& f, Sight& sight, lockstep::HeapHashSet<EntityRef>& visibles) {
     if (sight.VisiblesPtr.Ptr != 0 && f.TryResolveHashSet(sight.VisiblesPtr, visibles)) {
@@ -67,7 +90,84 @@ void UpdateBushes(Frame& f) {
     });
 }
 
-void UpdateTeams(Frame& f) {
+// What a target shows to every viewer: read from its character and buffs once per sight update
+// (the update changes no character and no buff; ForceVisibleTime, which it counts down, and the
+// bushes stay read from the sight itself).
+struct TargetLook {
+    lockstep::EntityRef Entity;
+    bool HasCharacter = false;
+    bool VisibleWhilePlaying = false;
+    bool Resurrecting = false;  // a NewbieResurrection buff with SubValue > 0
+    bool Sneaking = false;
+    FP SneakValue;  // the smallest valid Sneak value
+};
+
+TargetLook LookOf(Frame& f, lockstep::EntityRef entity) {
+    TargetLook look;
+    look.Entity = entity;
+    const Character* character = static_cast<const Frame&>(f).TryGet<Character>(entity);
+    if (!character) return look;
+    look.HasCharacter = true;
+    look.VisibleWhilePlaying = character->CurrentSkillVisibleWhilePlaying.Value;
+    CharacterBuff* saved = nullptr;
+    look.Resurrecting = TryGetBuff(f, *character, BT::NewbieResurrection, saved) && saved->SubValue > 0;
+    CharacterBuff* sneak = nullptr;
+    look.Sneaking = TryGetBuffWithValuePriority(f, *character, BT::Sneak, false, sneak);
+    if (look.Sneaking) look.SneakValue = sneak->Value;
+    return look;
+}
+
+// The looks of one update, by entity index, taken on first need.
+class TargetLooks {
+public:
+    const TargetLook& Of(Frame& f, lockstep::EntityRef entity) {
+        if (entity.Index < 0) {
+            scratch_ = LookOf(f, entity);
+            return scratch_;
+        }
+        const auto i = static_cast<std::size_t>(entity.Index);
+        if (looks_.size() <= i) {
+            looks_.resize(i + 1);
+            known_.resize(i + 1, 0);
+        }
+        if (!known_[i] || !(looks_[i].Entity == entity)) {
+            looks_[i] = LookOf(f, entity);
+            known_[i] = 1;
+        }
+        return looks_[i];
+    }
+
+private:
+    std::vector<TargetLook> looks_;
+    std::vector<std::uint8_t> known_;
+    TargetLook scratch_;
+};
+
+bool IsVisible(Frame& f, const Sight& hostSight, const Transform2D& hostTransform, const Sight& targetSight, const Transform2D& targetTransform,
+               TargetLooks& looks) {
+    const SquaredDistance d(hostTransform.Position, targetTransform.Position);
+    if (d.Above(kMaxSightDistance)) return false;
+    if (targetSight.ForceVisibleTime > FP::Zero) return true;
+    const bool inBush = targetSight.BushIndex >= 1;
+    const TargetLook& look = looks.Of(f, targetSight.EntityRef);
+    if (!look.HasCharacter) {
+        if (!inBush) return true;
+        return hostSight.BushIndex == targetSight.BushIndex && d.Below(Consts::BushSightRadius);
+    }
+    if (look.VisibleWhilePlaying) return true;
+    if (!inBush) {
+        if (look.Resurrecting) return false;
+    } else {
+        if (hostSight.BushIndex != targetSight.BushIndex) return false;
+        if (!d.Below(Consts::BushSightRadius)) return false;
+    }
+    if (!look.Sneaking) return true;
+    if (d.Above(look.SneakValue)) return false;
+    f.Events().DetectEvent(hostSight.EntityRef, targetSight.EntityRef);
+    return true;
+}
+
+void UpdateTeams(Frame& f, TargetLooks& looks) {
     const Frame& cf = f;
     std::uint64_t handled = 0;
     f.Filter<Sight, Character>().Each([&](EntityRef hostEntity, Sight* host, Character* hostCharacter) {
@@ -91,14 +191,14 @@ void UpdateTeams(Frame& f) {
             cf.Filter<Sight, Character, Transform2D>().Each(
                 [&](EntityRef targetEntity, const Sight* target, const Character* targetCharacter, const Transform2D* targetTransform) {
                     if (Utilities::IsTeam(targetCharacter->Team, team)) return;
-                    if (CheckIfSightIsVisible(f, *member, *memberTransform, *target, *targetTransform)) visibles.Add(targetEntity);
+                    if (IsVisible(f, *member, *memberTransform, *target, *targetTransform, looks)) visibles.Add(targetEntity);
                 });
         });
         handled |= bit;
     });
 }
 
-void UpdateSolo(Frame& f) {
+void UpdateSolo(Frame& f, TargetLooks& looks) {
     const Frame& cf = f;
     lockstep::EntityRef hostEntity;
     Sight* host = nullptr;
@@ -115,7 +215,7 @@ void UpdateSolo(Frame& f) {
         if (!hasSet) continue;
         cf.Filter<Sight, Transform2D>().Each([&](EntityRef targetEntity, const Sight* target, const Transform2D* targetTransform) {
             if (targetEntity == hostEntity) return;
-            if (CheckIfSightIsVisible(f, *host, *hostTransform, *target, *targetTransform)) visibles.Add(targetEntity);
+            if (IsVisible(f, *host, *hostTransform, *target, *targetTransform, looks)) visibles.Add(targetEntity);
         });
     }
 }
@@ -129,37 +229,18 @@ std::int16_t BushNumberOfTag(std::int32_t tag) {
 
 bool CheckIfSightIsVisible(Frame& f, const Sight& hostSight, const Transform2D& hostTransform, const Sight& targetSight,
                            const Transform2D& targetTransform) {
-    const FP d = FPVector2::Distance(hostTransform.Position, targetTransform.Position);
-    if (d > kMaxSightDistance) return false;
-    if (targetSight.ForceVisibleTime > FP::Zero) return true;
-    const bool inBush = targetSight.BushIndex >= 1;
-    const Character* character = static_cast<const Frame&>(f).TryGet<Character>(targetSight.EntityRef);
-    if (!character) {
-        if (!inBush) return true;
-        return hostSight.BushIndex == targetSight.BushIndex && d < Consts::BushSightRadius;
-    }
-    if (character->CurrentSkillVisibleWhilePlaying.Value) return true;
-    if (!inBush) {
-        CharacterBuff* saved = nullptr;
-        if (TryGetBuff(f, *character, BT::NewbieResurrection, saved) && saved->SubValue > 0) return false;
-    } else {
-        if (hostSight.BushIndex != targetSight.BushIndex) return false;
-        if (d >= Consts::BushSightRadius) return false;
-    }
-    CharacterBuff* sneak = nullptr;
-    if (!TryGetBuffWithValuePriority(f, *character, BT::Sneak, false, sneak)) return true;
-    if (d > sneak->Value) return false;
-    f.Events().DetectEvent(hostSight.EntityRef, targetSight.EntityRef);
-    return true;
+    TargetLooks looks;
+    return IsVisible(f, hostSight, hostTransform, targetSight, targetTransform, looks);
 }
 
 void UpdateSight(Frame& f) {
     UpdateBushes(f);
     const RuntimeConfig* config = f.RuntimeConfig();
+    TargetLooks looks;
     if (config && config->IsSquadSystemRequired())
-        UpdateTeams(f);
+        UpdateTeams(f, looks);
     else
-        UpdateSolo(f);
+        UpdateSolo(f, looks);
 }
 
 void MigrateHost(Frame& f, EntityRef entity, Sight& sight) {

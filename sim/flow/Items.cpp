@@ -269,9 +269,14 @@ void ItemSystem::Update(lockstep::Frame& frame) {
 
 void ItemSystem::UpdateLooting(Frame& f) {
     const FP dt = f.DeltaTime();
+    // Positions are only read here: through the const frame, so the physics index does not see
+    // every player (and every item looked at) as moved and refresh them before the next query.
+    const Frame& cf = f;
     std::vector<EntityRef> players;
-    f.Filter<Character, Player, Transform2D>().Each([&](EntityRef e, Character*, Player*, Transform2D*) { players.push_back(e); });
+    cf.Filter<Character, Player, Transform2D>().Each([&](EntityRef e, const Character*, const Player*, const Transform2D*) { players.push_back(e); });
     std::vector<lockstep::Hit2D> hits;
+    std::vector<std::pair<EntityRef, FP>> candidates;
+    std::vector<std::pair<EntityRef, FP>> entries;
     for (const EntityRef e : players) {
         Player* player = f.TryGet<Player>(e);
         if (!player) continue;
@@ -281,11 +286,11 @@ void ItemSystem::UpdateLooting(Frame& f) {
         if (!character || character->LootingLock.Value || !IsCollidable(f, *character, nullptr)) continue;
         lockstep::HeapDictionary<EntityRef, FP> looting;
         if (!f.TryResolveDictionary(handle, looting)) continue;
-        const FPVector2 at = f.TryGet<Transform2D>(e)->Position;
+        const FPVector2 at = cf.TryGet<Transform2D>(e)->Position;
         Utilities::SkillOverlapShape(f, at, FP::Zero, Consts::NormalShape, ItemLayerMask, 2 | 8, hits);
         if (hits.empty() && looting.Count() == 0) continue;
 
-        std::vector<std::pair<EntityRef, FP>> candidates;
+        candidates.clear();
         for (const lockstep::Hit2D& hit : hits) {
             const Item* item = f.TryGet<Item>(hit.Entity);
             if (!item || !IsFascinatingItem(f, *player, item->Type, item->Level)) continue;
@@ -294,7 +299,7 @@ void ItemSystem::UpdateLooting(Frame& f) {
         }
         CharacterBuff* hookBuff = nullptr;
         const bool hook = TryGetBuff(f, *character, Sim::CharacterBuffType::HookPassiveReady, hookBuff);
-        std::vector<std::pair<EntityRef, FP>> entries;
+        entries.clear();
         looting.ForEach([&](const EntityRef& k, FP& v) { entries.emplace_back(k, v); });
         for (auto& entry : entries) {
             const EntityRef itemEntity = entry.first;
@@ -309,7 +314,7 @@ void ItemSystem::UpdateLooting(Frame& f) {
             candidates.erase(c);
             if (seconds >= needed) {
                 looting.Remove(itemEntity);
-                const Transform2D* itemAt = f.TryGet<Transform2D>(itemEntity);
+                const Transform2D* itemAt = cf.TryGet<Transform2D>(itemEntity);
                 const Item* item = f.TryGet<Item>(itemEntity);
                 player = f.TryGet<Player>(e);
                 if (!itemAt || !item || !player || itemAt->Position.X < TakenX || !IsFascinatingItem(f, *player, item->Type, item->Level))

@@ -76,6 +76,43 @@ TEST(FPArithmetic, SqrtIsExactFloor) {
     EXPECT_EQ(M::Sqrt(FP(-4)).RawValue, 0);
 }
 
+TEST(FPArithmetic, IntegerRootsAreExactFloorAtEveryWidth) {
+    // The roots start from a table of the top bits: every bit length, the squares and their
+    // neighbours, and the widest values must still give the floor of the root.
+    auto check128 = [](lockstep::UInt128 n) {
+        const lockstep::UInt128 r = lockstep::ISqrt128(n);
+        ASSERT_LE(r * r, n);
+        ASSERT_TRUE(r == 0xFFFFFFFFFFFFFFFFull || (r + 1) * (r + 1) > n);
+    };
+    auto check64 = [&](std::uint64_t n) {
+        const std::uint64_t r = lockstep::ISqrt64(n);
+        ASSERT_EQ(r, lockstep::ISqrt128(n));
+        check128(n);
+    };
+    std::mt19937_64 rng(11);
+    for (std::uint64_t n = 0; n < 5000; ++n) check64(n);
+    for (int bits = 1; bits <= 64; ++bits) {
+        const std::uint64_t top = bits == 64 ? ~0ull : (1ull << bits) - 1;
+        check64(top);
+        check64(1ull << (bits - 1));
+        for (int i = 0; i < 200; ++i) check64((rng() & top) | (1ull << (bits - 1)));
+    }
+    for (std::uint64_t r : {2ull, 3ull, 255ull, 65535ull, 65536ull, 4294967295ull, 123456789ull}) {
+        const lockstep::UInt128 sq = static_cast<lockstep::UInt128>(r) * r;
+        check128(sq - 1);
+        check128(sq);
+        check128(sq + 1);
+    }
+    for (int bits = 65; bits <= 128; ++bits) {
+        const lockstep::UInt128 high = static_cast<lockstep::UInt128>(1) << (bits - 1);
+        check128(high);
+        check128(high | (high - 1));
+        for (int i = 0; i < 200; ++i) check128(high | (((static_cast<lockstep::UInt128>(rng()) << 64) | rng()) & (high - 1)));
+    }
+    EXPECT_EQ(lockstep::ISqrt128(~static_cast<lockstep::UInt128>(0)), 0xFFFFFFFFFFFFFFFFull);
+    EXPECT_EQ(lockstep::ISqrt64(~0ull), 4294967295ull);
+}
+
 TEST(FPTrigonometry, WithinBoundsOfDoubleReference) {
     std::mt19937_64 rng(11);
     std::int64_t worstSin = 0, worstAtan = 0;

@@ -26,6 +26,7 @@ using BT = Sim::CharacterBuffType;
 
 FP Hundredths(std::int64_t n) { return FP::FromFraction(n, 100); }
 FPVector2 At(std::int64_t xHundredths, std::int64_t yHundredths) { return {Hundredths(xHundredths), Hundredths(yHundredths)}; }
+FPVector2 Raw(std::int64_t x, std::int64_t y) { return {FP::FromRaw(x), FP::FromRaw(y)}; }
 
 // Bush 3 covers x 5..15, y -15..-5; bush 4 x 5..15, y -4..6 (behind a layer-10 collider of tag
 // 70000 listed first, which is no bush); an untagged layer-10 collider at (-10, 10).
@@ -146,6 +147,15 @@ TEST(Sight, VisibilityOfOneTarget) {
          false, 0},
         {"sneaking at 5.1 while force-visible", At(-2000, 2000), At(-1490, 2000), {{BT::Sneak, 5 * 65536}}, true, true, 0},
         {"sneak in bush 3 from bush 3 within reach", At(1000, -1000), At(700, -1000), {{BT::Sneak, 5 * 65536}}, false, true, 1},
+        // Exact limits, in raw units: the kit's length is the floor of the root, so a target a
+        // little beyond 50 diagonally still has length 50.
+        {"open at exactly 50", Raw(-1638400, 1310720), Raw(1638400, 1310720), {}, false, true, 0},
+        {"open at 50 and one raw unit", Raw(-1638400, 1310720), Raw(1638401, 1310720), {}, false, false, 0},
+        {"diagonal whose length floors to 50", Raw(-1638400, 1310720), Raw(1638400, 1310720 + 2560), {}, false, true, 0},
+        {"diagonal whose length floors to 50 and one", Raw(-1638400, 1310720), Raw(1638400, 1310720 + 2561), {}, false, false, 0},
+        {"bush 3 from bush 3 one raw unit inside the radius", Raw(393216, -655360), Raw(393216 + 511133, -655360), {}, false, true, 0},
+        {"bush 3 from bush 3 at exactly the radius", Raw(393216, -655360), Raw(393216 + 511134, -655360), {}, false, false, 0},
+        {"sneak 5 at exactly 5", Raw(-1310720, 1310720), Raw(-983040, 1310720), {{BT::Sneak, 5 * 65536}}, false, true, 1},
     };
     for (const Case& c : cases) {
         SightMatch m;
