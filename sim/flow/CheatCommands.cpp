@@ -15,6 +15,8 @@
 #include "sim/combat/CharacterSkillOps.h"
 #include "sim/combat/PlayerItems.h"
 #include "sim/combat/PlayerSkills.h"
+#include "sim/combat/PlayerOps.h"
+#include "sim/flow/NPCSystems.h"
 #include "sim/flow/SystemNames.h"
 #include "sim/flow/ZoneSystems.h"
 #include "sim/model/Consts.h"
@@ -134,7 +136,15 @@ void CommandMultiplySpeed::Execute(Frame& f) {
 
 void CommandCreateNPC::Execute(Frame&) { NotHere("CommandCreateNPC"); }
 
-void CommandDisableAI::Execute(Frame&) { NotHere("CommandDisableAI"); }
+void CommandDisableAI::Execute(Frame& f) {
+    f.FilterWithoutCulling<Player, Character>().Each([&](lockstep::EntityRef, Player* p, Character* c) {
+        const RuntimeConfig::Player* record = GetPlayerConfig(f, *p);
+        if (!record || !record->IsBot) return;
+        p->BotData.Input = Sim::Input{};
+        c->Velocity = lockstep::FPVector2{};
+    });
+    DisableByName(f, FlowSystemNames::AIPlayer);
+}
 
 void CommandDisableNPC::Execute(Frame& f) {
     DisableByName(f, FlowSystemNames::NPC);
@@ -229,12 +239,31 @@ void CommandToggleInvincible::Execute(Frame& f) {
         AddBuff(f, *c, Sim::CharacterBuffType::Invincible, EntityRef, NullableFP{}, lockstep::FP::Zero, -1, 0, 0);
 }
 
-void CommandCreateNPCImmediately::Execute(Frame&) { NotHere("CommandCreateNPCImmediately"); }
+void CommandCreateNPCImmediately::Execute(Frame& f) {
+    NPCCampManager* manager = f.TryGetSingleton<NPCCampManager>();
+    if (!manager) {
+        const lockstep::EntityRef e = f.Create();
+        if (!f.Exists(e)) return;
+        NPCCampManager made;
+        made.activeNPCCampsPtr = f.AllocateList<lockstep::EntityRef>(8);
+        f.Add(e, made);
+        manager = f.TryGetSingleton<NPCCampManager>();
+        if (!manager) return;
+    }
+    manager->NPCSpawnPhase = Sim::NPCSpawnPhases::Alerted;
+    manager->NPCSpawnPhaseTime = NPCSystem::CreateEffectTime;
+}
 void CommandSkipOpening::Execute(Frame& f) {
     if (f.Global()->GameState == Sim::GameState::Ready_1) f.Global()->GameStateTime = Consts::Ready_1_Time;
 }
-void CommandFastAirDrop::Execute(Frame&) { NotHere("CommandFastAirDrop"); }
-void CommandFastGrimoireDrop::Execute(Frame&) { NotHere("CommandFastGrimoireDrop"); }
+void CommandFastAirDrop::Execute(Frame& f) {
+    f.Global()->AirDropPhase.DropTime = lockstep::FP(10);
+    f.Global()->AirDropPhase.NoticeTime = lockstep::FP(5);
+}
+void CommandFastGrimoireDrop::Execute(Frame& f) {
+    f.Global()->GrimoirePhase.DropTime = lockstep::FP(8);
+    f.Global()->GrimoirePhase.NoticeTime = lockstep::FP(3);
+}
 void CommandNPCToDummy::Execute(Frame&) { NotHere("CommandNPCToDummy"); }
 void CommandSettingGameTest::Execute(Frame&) { NotHere("CommandSettingGameTest"); }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/lockstep/BitStream.h"
+#include "platform/lockstep/Physics2D.h"
+#include "sim/combat/CharacterOps.h"
 #include "sim/flow/CheatCommands.h"
 #include "sim/flow/LocalMatch.h"
 #include "sim/flow/tests/FlowFixture.h"
@@ -158,6 +160,68 @@ TEST_F(CheatTest, CommandsChangeTheirTarget) {
         const Sim::Player before = PlayerOf(self);
         for (int i = 0; i < c.Times; ++i) Send(*c.Make(self));
         c.Check(before, PlayerOf(self));
+        match.reset();
+    }
+}
+
+struct FrameCase {
+    const char* Name;
+    std::function<std::unique_ptr<lockstep::DeterministicCommand>(EntityRef self)> Make;
+    std::function<void(Sim::Frame& f, EntityRef self)> Check;
+};
+
+template <typename T>
+std::unique_ptr<lockstep::DeterministicCommand> Made(T command) {
+    return std::make_unique<T>(std::move(command));
+}
+
+TEST_F(CheatTest, CommandsChangeTheFrame) {
+    using namespace Sim::Flow;
+    const std::vector<FrameCase> cases = {
+        {"teleport", [](EntityRef self) { CommandTeleport c; c.EntityRef = self, c.Position = {FP(4), FP(-3)}; return Made(c); },
+         [](Sim::Frame& f, EntityRef self) { EXPECT_EQ(f.TryGet<lockstep::Transform2D>(self)->Position, (lockstep::FPVector2{FP(4), FP(-3)})); }},
+        {"invincible on", [](EntityRef self) { CommandToggleInvincible c; c.EntityRef = self; return Made(c); },
+         [](Sim::Frame& f, EntityRef self) {
+             Sim::CharacterBuff* b = nullptr;
+             EXPECT_TRUE(Sim::TryGetBuff(f, *f.TryGet<Sim::Character>(self), Sim::CharacterBuffType::Invincible, b));
+         }},
+        {"zero cooldown attached", [](EntityRef self) { CommandAttachComponent c; c.EntityRef = self, c.Value = 0; return Made(c); },
+         [](Sim::Frame& f, EntityRef self) {
+             EXPECT_TRUE(f.Has<Sim::CheatZeroCooldown>(self));
+             EXPECT_EQ(f.TryGet<Sim::Player>(self)->PilotSkill1.Cooldown, FP::Zero);
+             EXPECT_EQ(f.TryGet<Sim::Player>(self)->HealKitCooldown, FP::Zero);
+         }},
+        {"unknown component", [](EntityRef self) { CommandAttachComponent c; c.EntityRef = self, c.Value = 7; return Made(c); },
+         [](Sim::Frame& f, EntityRef self) { EXPECT_FALSE(f.Has<Sim::CheatZeroCooldown>(self) || f.Has<Sim::CheatIgnoreCount>(self)); }},
+        {"fast air drop", [](EntityRef) { return Made(CommandFastAirDrop{}); },
+         [](Sim::Frame& f, EntityRef) {
+             EXPECT_EQ(f.Global()->AirDropPhase.DropTime, FP(10));
+             EXPECT_EQ(f.Global()->AirDropPhase.NoticeTime, FP(5));
+         }},
+        {"fast grimoire drop", [](EntityRef) { return Made(CommandFastGrimoireDrop{}); },
+         [](Sim::Frame& f, EntityRef) {
+             EXPECT_EQ(f.Global()->GrimoirePhase.DropTime, FP(8));
+             EXPECT_EQ(f.Global()->GrimoirePhase.NoticeTime, FP(3));
+         }},
+        {"NPCs at once", [](EntityRef) { return Made(CommandCreateNPCImmediately{}); },
+         [](Sim::Frame& f, EntityRef) {
+             const Sim::NPCCampManager* m = f.TryGetSingleton<Sim::NPCCampManager>();
+             ASSERT_NE(m, nullptr);
+             EXPECT_EQ(m->NPCSpawnPhase, Sim::NPCSpawnPhases::Alerted);
+         }},
+        {"AI off", [](EntityRef) { return Made(CommandDisableAI{}); },
+         [](Sim::Frame& f, EntityRef) { EXPECT_FALSE(f.SystemIsEnabledSelf(f.Context().Systems().IndexOfName("Sim.AIPlayerSystem"))); }},
+        {"NPCs off", [](EntityRef) { return Made(CommandDisableNPC{}); },
+         [](Sim::Frame& f, EntityRef) { EXPECT_FALSE(f.SystemIsEnabledSelf(f.Context().Systems().IndexOfName("Sim.NPCMovementSystem"))); }},
+    };
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start();
+        const EntityRef self = PlayerEntity(0);
+        ASSERT_NE(self, EntityRef::None);
+        Send(*c.Make(self));
+        Ticks(2);
+        c.Check(match->Frame(), self);
         match.reset();
     }
 }
