@@ -16,6 +16,8 @@
 #include "sim/combat/PlayerItems.h"
 #include "sim/combat/PlayerSkills.h"
 #include "sim/combat/PlayerOps.h"
+#include "platform/lockstep/NavMesh.h"
+#include "sim/flow/ItemSystems.h"
 #include "sim/flow/NPCSystems.h"
 #include "sim/flow/SystemNames.h"
 #include "sim/flow/ZoneSystems.h"
@@ -168,7 +170,20 @@ void CommandCreateItem::Serialize(lockstep::BitStream& s) {
     }
 }
 
-void CommandCreateItem::Execute(Frame&) { NotHere("CommandCreateItem"); }
+void CommandCreateItem::Execute(Frame& f) {
+    auto* items = f.Context().Systems().Find<ItemSystem>();
+    const auto* t = Target<lockstep::Transform2D>(f, EntityRef);
+    if (!items || !t) return;
+    const lockstep::FPVector2 at = t->Position;
+    const auto n = static_cast<std::int64_t>(Entries.size());
+    // A row spaced 2.5 apart, centred 3.0 above the target.
+    const lockstep::FP spacing = lockstep::FP::FromRaw(163840), above = lockstep::FP(3);
+    for (std::int64_t j = 0; j < n; ++j) {
+        const Entry& e = Entries[static_cast<std::size_t>(j)];
+        const lockstep::FP x = (lockstep::FP::FromInt64(j) - lockstep::FP::FromInt64(n - 1) / lockstep::FP(2)) * spacing;
+        items->CreateItem(f, at, static_cast<Sim::ItemType>(e.Type), e.Level, lockstep::FPVector2{x, above});
+    }
+}
 
 void CommandCreateAirDropBox::Execute(Frame&) { NotHere("CommandCreateAirDropBox"); }
 
@@ -264,7 +279,16 @@ void CommandFastGrimoireDrop::Execute(Frame& f) {
     f.Global()->GrimoirePhase.DropTime = lockstep::FP(8);
     f.Global()->GrimoirePhase.NoticeTime = lockstep::FP(3);
 }
-void CommandNPCToDummy::Execute(Frame&) { NotHere("CommandNPCToDummy"); }
+void CommandNPCToDummy::Execute(Frame& f) {
+    f.FilterWithoutCulling<NPC, Character, Health, lockstep::Transform2D, lockstep::NavMeshPathfinder>().Each(
+        [&](lockstep::EntityRef, NPC* npc, Character* c, Health* h, lockstep::Transform2D*, lockstep::NavMeshPathfinder*) {
+            SetID(f, npc->Skill1, 0);
+            SetID(f, npc->Skill2, 0);
+            SetID(f, npc->Skill3, 0);
+            h->Current = h->Max = 2000;
+            c->MoveSpeed = lockstep::FP::Zero;
+        });
+}
 void CommandSettingGameTest::Execute(Frame&) { NotHere("CommandSettingGameTest"); }
 
 void RegisterCheatCommands(lockstep::CommandRegistry& r) {
