@@ -2,6 +2,7 @@
 // the sync test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -222,6 +223,38 @@ TEST_F(CheatTest, CommandsChangeTheFrame) {
         Send(*c.Make(self));
         Ticks(2);
         c.Check(match->Frame(), self);
+        match.reset();
+    }
+}
+
+TEST_F(CheatTest, CreateItemPlacesARowAboveTheTarget) {
+    assets.db.LoadJson(R"({"assets": [{"kind": "EntityPrototype", "path": "Resources/DB/Items/HealKit|EntityPrototype", "components": [
+        {"type": "Transform2D"}, {"type": "Sim.Item", "Level": 0, "Type": 1, "LootingDuration": "0.1"}]}]})");
+    for (int n : {3, 2}) {
+        SCOPED_TRACE(n);
+        Start();
+        const EntityRef self = PlayerEntity(0);
+        const lockstep::FPVector2 at = match->Frame().TryGet<lockstep::Transform2D>(self)->Position;
+        const int before = match->Frame().Count<Sim::Item>();
+        Sim::Flow::CommandCreateItem c;
+        c.EntityRef = self;
+        for (int j = 0; j < n; ++j) c.Entries.push_back({static_cast<std::int32_t>(Sim::ItemType::HealKit), 0});
+        Send(c);
+        Sim::Flow::CommandCreateItem missing;
+        missing.EntityRef = self;
+        missing.Entries = {{9999, 0}};  // no prototype: an error line, nothing made
+        Send(missing);
+        std::vector<std::int64_t> xs;
+        match->Frame().FilterWithoutCulling<Sim::Item>().Each([&](EntityRef, Sim::Item* item) {
+            if (item->TargetPosition.HasValue()) {
+                xs.push_back((item->TargetPosition.Value.X - at.X).RawValue);
+                EXPECT_EQ(item->TargetPosition.Value.Y - at.Y, FP(3));
+            }
+        });
+        EXPECT_EQ(match->Frame().Count<Sim::Item>(), before + n);
+        std::sort(xs.begin(), xs.end());
+        const std::vector<std::int64_t> want = n == 3 ? std::vector<std::int64_t>{-163840, 0, 163840} : std::vector<std::int64_t>{-81920, 81920};
+        EXPECT_EQ(xs, want);
         match.reset();
     }
 }
