@@ -24,6 +24,8 @@
 #include "sim/model/Consts.h"
 #include "sim/model/Components.h"
 #include "sim/model/Frame.h"
+#include "tables/MatchTables.h"
+#include "tables/Tables.h"
 
 namespace Sim::Flow {
 
@@ -187,7 +189,18 @@ void CommandCreateItem::Execute(Frame& f) {
 
 void CommandCreateAirDropBox::Execute(Frame&) { NotHere("CommandCreateAirDropBox"); }
 
-void CommandCreateItemCrate::Execute(Frame&) { NotHere("CommandCreateItemCrate"); }
+void CommandCreateItemCrate::Execute(Frame& f) {
+    const auto* t = Target<lockstep::Transform2D>(f, EntityRef);
+    if (!t || !Target<Character>(f, EntityRef)) return;
+    const auto& table = Tables::ItemCrate();
+    const ItemCrateTableRow* row = table ? (*table)[Value] : nullptr;
+    if (!row) {
+        rk::Log::Error("CommandCreateItemCrate: no ItemCrate row {}, refused", Value);
+        return;
+    }
+    // Six units up, turned by pi (raw 205887); not filled, so it releases nothing.
+    ItemCrateSystem::SpawnOnFieldItemCrate(f, t->Position + lockstep::FPVector2{lockstep::FP::Zero, lockstep::FP(6)}, lockstep::FP::FromRaw(205887), *row);
+}
 
 void CommandDangerZonePhaseSkip::Execute(Frame& f) {
     if (DangerZoneSystem::IsLastPhase(f)) return;

@@ -212,6 +212,8 @@ TEST_F(CheatTest, CommandsChangeTheFrame) {
          }},
         {"AI off", [](EntityRef) { return Made(CommandDisableAI{}); },
          [](Sim::Frame& f, EntityRef) { EXPECT_FALSE(f.SystemIsEnabledSelf(f.Context().Systems().IndexOfName("Sim.AIPlayerSystem"))); }},
+        {"crate without its row refused", [](EntityRef self) { CommandCreateItemCrate c; c.EntityRef = self, c.Value = 4242; return Made(c); },
+         [](Sim::Frame& f, EntityRef) { EXPECT_EQ(f.Count<Sim::ItemCrate>(), 0); }},
         {"NPCs off", [](EntityRef) { return Made(CommandDisableNPC{}); },
          [](Sim::Frame& f, EntityRef) { EXPECT_FALSE(f.SystemIsEnabledSelf(f.Context().Systems().IndexOfName("Sim.NPCMovementSystem"))); }},
     };
