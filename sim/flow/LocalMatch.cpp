@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "sim/combat/RuntimePlayer.h"
+#include "sim/flow/CheatCommands.h"
 #include "sim/flow/DeterministicConfig.h"
 #include "sim/flow/SystemSetup.h"
 #include "sim/model/FrameInput.h"
@@ -27,6 +28,7 @@ LocalMatch::LocalMatch(RuntimeConfig config, const lockstep::AssetDatabase& asse
     const auto players = static_cast<std::int32_t>(config_->Players.size());
     settings.PlayerCount = players;
     ctx_ = CreateFrameContext(std::move(systems), assets, *config_, settings);
+    Flow::RegisterCheatCommands(ctx_->Commands());  // every match, every peer: the same type ids
 
     // The session parameters every device of a match uses, every slot local.
     lockstep::SessionSettings session = DeterministicConfig::Get().ToSessionSettings(players);
