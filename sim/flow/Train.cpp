@@ -27,6 +27,7 @@
 #include "sim/flow/SystemNames.h"
 #include "sim/model/Frame.h"
 #include "sim/model/Utilities.h"
+#include "tables/ConfigTable.h"
 #include "tables/MatchTables.h"
 #include "tables/Tables.h"
 
@@ -302,6 +303,10 @@ void TrainSystem::OnInit(lockstep::Frame& frame) {
         GameProgress::DisableSystem(f, FlowSystemNames::Train);
         return;
     }
+    const auto& config = Tables::Config();
+    for (const char* key : {"Train_Speed", "Train_ContainerAmount", "Train_ContainerRefill_Min", "Train_ContainerRefill_Max",
+                            "Train_Head_Damage", "Train_Other_Damage", "Train_Head_Knockback", "Train_Other_Knockback"})
+        if (!config || !config->GetByID(key)) return Disable(f, rk::net::Format("no Config key \"{0}\"", std::string(key)));
     const FP speed = Configs::Get("Train_Speed");
     if (const std::string why = CheckRailway(*railway, speed); !why.empty()) return Disable(f, why);
     const lockstep::AssetDatabase* db = f.Context().Assets();
@@ -314,8 +319,8 @@ void TrainSystem::OnInit(lockstep::Frame& frame) {
     g->TrainContainerRefillRemainTime = RefillTime(f);
 
     // The start segment: drawn on a stream of the match seed until its point leaves room to brake.
-    const RuntimeConfig* config = f.RuntimeConfig();
-    lockstep::RNGSession layout(config ? config->Seed : 0);
+    const RuntimeConfig* runtime = f.RuntimeConfig();
+    lockstep::RNGSession layout(runtime ? runtime->Seed : 0);
     const std::int32_t count = static_cast<std::int32_t>(railway->PositionDatas.size());
     const FP need = StartDistance(speed);
     std::int32_t start = 0;

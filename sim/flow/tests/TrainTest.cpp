@@ -253,6 +253,14 @@ TEST_F(TrainTest, BadRailwaysSwitchTheTrainOff) {
     }
     TrainMatch none(R"({"assets": []})");
     EXPECT_EQ(none.f().Global()->TrainState, Sim::TrainState::None);
+    // A missing "Train_" key switches the train off as well.
+    std::vector<ConfigTableRow> rows;
+    for (const ConfigTableRow& r : Tables::Config()->Rows())
+        if (r.ID != "Train_Speed") rows.push_back(r);
+    flowtest::Install<ConfigTable>(rows);
+    TrainMatch keyless(RailwayJson(Loop()));
+    EXPECT_EQ(keyless.f().Global()->TrainState, Sim::TrainState::None);
+    EXPECT_FALSE(keyless.Parts()[0].IsValid());
 }
 
 TEST_F(TrainTest, WaitsOneSecondThenCruisesAndWraps) {
