@@ -356,9 +356,12 @@ json Railway(const json& src, const At& at, const Mesh& mesh, const json& bounds
         pts.push_back(p);
     }
     const std::size_t n = pts.size();
-    std::vector<std::int64_t> length(n, 0);  // raw, to the next point (the last: 0)
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const double dx = pts[i + 1].pos.x - pts[i].pos.x, dy = pts[i + 1].pos.y - pts[i].pos.y;
+    // Raw, to the next point; the railway is a closed loop, so the last point's length runs back
+    // to the first (0 only when it stands on the first).
+    std::vector<std::int64_t> length(n, 0);
+    for (std::size_t i = 0; i < n && n > 1; ++i) {
+        const std::size_t k = (i + 1) % n;
+        const double dx = pts[k].pos.x - pts[i].pos.x, dy = pts[k].pos.y - pts[i].pos.y;
         length[i] = Raw(std::sqrt(dx * dx + dy * dy));
     }
     json out = json::array();

@@ -13,6 +13,7 @@
 #include "platform/lockstep/FP.h"
 #include "platform/lockstep/Refs.h"
 #include "platform/lockstep/System.h"
+#include "sim/flow/ModeSystems.h"
 #include "sim/model/Components.h"
 #include "sim/model/Signals.h"
 
@@ -116,9 +117,9 @@ void OnDamaged(Frame& f, lockstep::EntityRef attacker, lockstep::EntityRef bot);
 
 inline constexpr lockstep::FP ItemKeepRange = lockstep::FP::FromInt64(20);
 inline constexpr lockstep::FP TrainLookOutRange = lockstep::FP::FromInt64(40);
-// The train box's half width and half height (the train's own tuning: 1.7998 and 6.4994).
-inline constexpr lockstep::FP TrainBoxWidth = lockstep::FP::FromRaw(117954);
-inline constexpr lockstep::FP TrainBoxHeight = lockstep::FP::FromRaw(425945);
+// The train box's half width and half height: the train's own tuning.
+inline constexpr lockstep::FP TrainBoxWidth = TrainSystem::BoxWidth;
+inline constexpr lockstep::FP TrainBoxHeight = TrainSystem::BoxHeight;
 // The longest reroute delay of a bot (ConfigIndex x 3 ticks, at most this many).
 inline constexpr std::int32_t MaxRerouteDelayTicks = 90;
 
