@@ -39,7 +39,7 @@ run seed8 0 --rules 1 --players 4 --bots 3 --seed 8 --ticks 150
 [ "$(grep '^checksum' "$work/short.out")" != "$(grep '^checksum' "$work/seed8.out")" ] || fail "seeds 7 and 8 give the same checksum"
 
 # Whole battle royales of 18 bots, solo and in pairs: the zone alone ends them within 10 minutes
-# of match time (18000 ticks), every team gets its result, Result comes 91 ticks after Finish.
+# of match time (18000 ticks), every team gets its result, Result comes 3 s after Finish.
 whole() {
   local name=$1 teams=$2
   has "$name.out" '^state [0-9]+ Finish$'
@@ -47,7 +47,10 @@ whole() {
   finish=$(sed -n 's/^state \([0-9]*\) Finish$/\1/p' "$work/$name.out" | head -1)
   result=$(sed -n 's/^state \([0-9]*\) Result$/\1/p' "$work/$name.out" | head -1)
   [ -n "$finish" ] && [ "$finish" -le 18000 ] || fail "$name: no Finish within 18000 ticks"
-  [ -n "$result" ] && [ "$result" -eq $((finish + 91)) ] || fail "$name: Result at '$result', not 91 ticks after Finish"
+  # Result once 3.0 s of Finish have been added up: 91 ticks when the last death comes after the
+  # game-progress system's turn in its tick, 90 when it comes before (a hit in the physics pass).
+  [ -n "$result" ] && { [ "$result" -eq $((finish + 91)) ] || [ "$result" -eq $((finish + 90)) ]; } ||
+    fail "$name: Result at '$result', not 90 or 91 ticks after Finish"
   [ "$(grep -c '^result rank' "$work/$name.out")" -eq "$teams" ] || fail "$name: not $teams team results"
   has "$name.out" '^result rank 1 team [0-9]+ UIDs [0-9,]+$'
 }
