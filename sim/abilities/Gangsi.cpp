@@ -61,17 +61,7 @@ using Actions = std::array<SkillAction, kMaxActions>;
 std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
 std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, std::span<SkillAction> out) {
-    const auto events = SkillEventTableExtension::GetSkillEventRows(row);
-    if (index >= events.size() || !events[index]) {
-        const std::int32_t key = row ? row->SkillGradeID : character.CurrentSkillGradeID;
-        Diagnostics::LogErrorOnce("Gangsi.Event." + std::to_string(key) + "." + std::to_string(index),
-                                  rk::Log::Prefix("Gangsi", "EventActions") + "Skill row " + std::to_string(key) + " has no event " +
-                                      std::to_string(index + 1) + "; the step is skipped");
-        return 0;
-    }
-    return std::clamp<std::int32_t>(SkillScripts::GetSkillActions(f, character, *events[index], character.CurrentSkillID,
-                                                                  character.CurrentSkillLevel, character.CurrentSkillType, out),
-                                    0, static_cast<std::int32_t>(out.size()));
+    return SkillScripts::EventActions("Gangsi", f, row, character, index, out);
 }
 
 CharacterBuff* ReadyPassive(Frame& f, const Character& character) {

@@ -51,16 +51,7 @@ using Actions = std::array<SkillAction, kMaxActions>;
 // The actions of the skill row's event at index (0 the first) for the skill the character plays;
 // 0 when the row has no such event or the table no such row, which is logged once per skill.
 std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
-    const auto events = SkillEventTableExtension::GetSkillEventRows(row);
-    if (index >= events.size() || !events[index]) {
-        const std::int32_t key = row ? row->SkillGradeID : character.CurrentSkillGradeID;
-        Diagnostics::LogErrorOnce("Guardian.Event." + std::to_string(key) + "." + std::to_string(index),
-                                  rk::Log::Prefix("Guardian", "EventActions") + "Skill row " + std::to_string(key) + " has no event " +
-                                      std::to_string(index + 1) + "; the step is skipped");
-        return 0;
-    }
-    return SkillScripts::GetSkillActions(f, character, *events[index], character.CurrentSkillID, character.CurrentSkillLevel,
-                                         character.CurrentSkillType, out);
+    return SkillScripts::EventActions("Guardian", f, row, character, index, out);
 }
 
 std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n)}; }

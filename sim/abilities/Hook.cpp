@@ -64,16 +64,7 @@ constexpr std::int32_t kBlowMarked = 131, kBlowLands = 133;
 using Actions = std::array<SkillAction, kMaxActions>;
 
 std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
-    const auto events = SkillEventTableExtension::GetSkillEventRows(row);
-    if (index >= events.size() || !events[index]) {
-        const std::int32_t key = row ? row->SkillGradeID : character.CurrentSkillGradeID;
-        Diagnostics::LogErrorOnce("Hook.Event." + std::to_string(key) + "." + std::to_string(index),
-                                  rk::Log::Prefix("Hook", "EventActions") + "Skill row " + std::to_string(key) + " has no event " +
-                                      std::to_string(index + 1) + "; the step is skipped");
-        return 0;
-    }
-    return SkillScripts::GetSkillActions(f, character, *events[index], character.CurrentSkillID, character.CurrentSkillLevel,
-                                         character.CurrentSkillType, out);
+    return SkillScripts::EventActions("Hook", f, row, character, index, out);
 }
 
 std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n)}; }

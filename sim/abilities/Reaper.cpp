@@ -78,16 +78,7 @@ std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { retu
 
 // The actions of the playing row's event row `index`; none (logged once) when the row lacks it.
 std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
-    const auto events = SkillEventTableExtension::GetSkillEventRows(row);
-    if (index >= events.size() || !events[index]) {
-        const std::int32_t key = row ? row->SkillGradeID : character.CurrentSkillGradeID;
-        Diagnostics::LogErrorOnce("Reaper.Event." + std::to_string(key) + "." + std::to_string(index),
-                                  rk::Log::Prefix("Reaper", "EventActions") + "Skill row " + std::to_string(key) + " has no event " +
-                                      std::to_string(index + 1) + "; the step is skipped");
-        return 0;
-    }
-    return SkillScripts::GetSkillActions(f, character, *events[index], character.CurrentSkillID, character.CurrentSkillLevel,
-                                         character.CurrentSkillType, out);
+    return SkillScripts::EventActions("Reaper", f, row, character, index, out);
 }
 
 // The actions of the event row a buff names in its Value (SkillID, SubValue as the level,

@@ -1,7 +1,15 @@
 // The stand-in table of the skill-action rules (SkillScripts.h).
 #include "sim/abilities/SkillScripts.h"
 
+#include <algorithm>
 #include <atomic>
+#include <string>
+
+#include "platform/base/Log.h"
+#include "sim/combat/LogOnce.h"
+#include "sim/combat/SkillEventTableExtension.h"
+#include "sim/model/Components.h"
+#include "tables/SkillTables.h"
 
 namespace Sim {
 
@@ -37,5 +45,21 @@ void ProcessSkillActions(Frame& f, Character& target, lockstep::EntityRef source
     gProcess.load()(f, target, source, actions);
 }
 }  // namespace SkillScripts
+
+std::int32_t SkillScripts::EventActions(std::string_view unit, Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index,
+                                        std::span<SkillAction> out) {
+    const auto events = SkillEventTableExtension::GetSkillEventRows(row);
+    if (index >= events.size() || !events[index]) {
+        const std::int32_t key = row ? row->SkillGradeID : character.CurrentSkillGradeID;
+        const std::string name(unit);
+        Diagnostics::LogErrorOnce(name + ".Event." + std::to_string(key) + "." + std::to_string(index),
+                                  rk::Log::Prefix(name, "EventActions") + "Skill row " + std::to_string(key) + " has no event " +
+                                      std::to_string(index + 1) + "; the step is skipped");
+        return 0;
+    }
+    return std::clamp<std::int32_t>(GetSkillActions(f, character, *events[index], character.CurrentSkillID, character.CurrentSkillLevel,
+                                                    character.CurrentSkillType, out),
+                                    0, static_cast<std::int32_t>(out.size()));
+}
 
 }  // namespace Sim

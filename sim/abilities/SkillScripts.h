@@ -4,14 +4,17 @@
 // have not reached the combat library yet; until they do, this table stands in for them with
 // neutral defaults (no actions are built, applying does nothing), and the fighting rules put
 // their operations in at start-up (SetSkillActionServices). Tests put in recorders.
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "platform/lockstep/Refs.h"
 #include "sim/enums/SimEnums.h"
 #include "sim/model/Records.h"
 
 struct SkillEventTableRow;  // tables/SkillTables.h
+struct SkillTableRow;       // tables/SkillTables.h
 
 namespace Sim {
 
@@ -40,6 +43,12 @@ namespace SkillScripts {
 std::int32_t GetSkillActions(Frame& f, const Character& character, const ::SkillEventTableRow& eventRow, std::int32_t skillId, std::int32_t level,
                              Sim::SkillType skillType, std::span<SkillAction> out);
 void ProcessSkillActions(Frame& f, Character& target, lockstep::EntityRef source, std::span<const SkillAction> actions);
+// The actions of the event at index (0 the first) of a unit's skill row, for the skill the
+// character plays (CurrentSkillID, CurrentSkillLevel, CurrentSkillType), written into out; how
+// many (at most out.size()). A row without that event gives 0 and the set-up error
+// "[<unit>.EventActions] Skill row G has no event N; the step is skipped", once per row and index.
+std::int32_t EventActions(std::string_view unit, Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index,
+                          std::span<SkillAction> out);
 }  // namespace SkillScripts
 
 }  // namespace Sim
