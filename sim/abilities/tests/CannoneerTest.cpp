@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/Projectiles.h"
 #include "sim/abilities/Robots.h"
@@ -34,11 +35,7 @@ using combattest::V;
 
 constexpr std::int64_t kOne = 65536;
 constexpr std::int32_t kHP = 1000;
-Real R(std::int64_t raw) {
-    Real r;
-    r.RawFP = raw;
-    return r;
-}
+using unittest::R;
 
 constexpr const char* kPrototypes = R"({"assets": [
   {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/CurveProjectile|EntityPrototype", "components": [{"type": "Transform2D"},

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -32,11 +33,7 @@ using BT = Sim::CharacterBuffType;
 using Frank = Sim::Pilots::Frank;
 using combattest::V;
 
-Real R(std::int64_t raw) {
-    Real r;
-    r.RawFP = raw;
-    return r;
-}
+using unittest::R;
 constexpr std::int64_t kOne = 65536;
 
 // Event rows: the passive's (a MoveSpeedUp of 1.0 for 2 s on Frank), skill 1's circle (Attack 100) and box

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/lockstep/Runner.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/ProjectileSystem.h"
 #include "sim/abilities/SubObjectSystem.h"
@@ -32,11 +33,7 @@ using BT = Sim::CharacterBuffType;
 using combattest::V;
 
 constexpr std::int64_t kOne = 65536;
-Real R(std::int64_t raw) {
-    Real r;
-    r.RawFP = raw;
-    return r;
-}
+using unittest::R;
 
 constexpr const char* kPrototypes = R"({"assets": [
   {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
