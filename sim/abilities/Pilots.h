@@ -281,7 +281,38 @@ class Witch : public Base {};
 // 115
 class Kumiho : public Base {};
 // 116
-class Saja : public Base {};
+class Saja : public Base {
+public:
+    // Skill 1's circle activates DrawCastTime after the cast and blasts DrawTime later; skill 2's
+    // book opens BookCastTime after the cast and closes (and hits) BookCloseTime after it. The
+    // states are the sub-objects' SubValue (as fixed-point 0 and 1.0).
+    static constexpr lockstep::FP DrawCastTime = lockstep::FP::FromRaw(13107);   // about 0.2 s
+    static constexpr lockstep::FP DrawTime = lockstep::FP::FromRaw(55675);       // about 0.8495 s
+    static constexpr std::int32_t DrawCastingReady = 0;
+    static constexpr std::int32_t DrawCastingBegin = 1;
+    static constexpr lockstep::FP BookCastTime = lockstep::FP::FromRaw(13107);   // about 0.2 s
+    static constexpr lockstep::FP BookCloseTime = lockstep::FP::FromRaw(39300);  // about 0.5997 s
+    static constexpr lockstep::FP BookHeight = lockstep::FP(4);                  // both boxes' length along the aim
+    static constexpr lockstep::FP BookWidth = lockstep::FP::FromRaw(98295);      // the centre strip, about 1.4999
+    static constexpr std::int32_t BookCastingReady = 0;
+    static constexpr std::int32_t BookCastingBegin = 1;
+    // One carried soul: its life, the Value of its buff, the move-speed bonus per soul (about
+    // 0.1499 and 0.1199), and the skill id of the soul and speed buffs. At most MaxSouls carried.
+    static constexpr lockstep::FP SajaPassiveLifeTime = lockstep::FP(18);
+    static constexpr lockstep::FP SajaPassiveHealPercent = lockstep::FP::FromRaw(9825);
+    static constexpr lockstep::FP SajaPassiveSpeedUpPercent = lockstep::FP::FromRaw(7860);
+    static constexpr std::int32_t SajaPassiveID = 11600;
+    static constexpr std::int32_t MaxSouls = 3;
+    // The radius of a soul's trigger on the ground (about 0.7496).
+    static constexpr lockstep::FP SoulColliderSize = lockstep::FP::FromRaw(49125);
+
+    // The valid SajaPassive_Soul entries of the character's list, from any source; 0 without a list.
+    static std::int32_t GetSoulCount(Frame& f, const Character& character);
+
+    // No hooks: the souls, the buffs and the skills are the behaviours of Saja.cpp, which the
+    // out-of-line destructor links with this table.
+    ~Saja() override;
+};
 // 117
 class Ninja : public Base {};
 // 118

@@ -4,13 +4,9 @@
 // (Sim::RadozoziCatalystSystem). Their work comes with those pilots; the classes are here so that
 // the system list is complete, and move to the abilities library with their units.
 #include "platform/lockstep/System.h"
+#include "sim/abilities/SajaSoulSystem.h"
 
 namespace Sim {
-
-class SajaSoulSystem : public lockstep::SystemBase {
-public:
-    SajaSoulSystem() : SystemBase("Sim.SajaSoulSystem") {}
-};
 
 class RadozoziCatalystSystem : public lockstep::SystemBase {
 public:
