@@ -314,7 +314,33 @@ public:
     ~Saja() override;
 };
 // 117
-class Ninja : public Base {};
+class Ninja : public Base {
+public:
+    // A hooked target farther than this breaks the chain.
+    static constexpr lockstep::FP Q_MaximumRange = lockstep::FP(17);
+    // The hook window and the pull's wait after the hook.
+    static constexpr lockstep::FP Q_HookTime = lockstep::FP::FromRaw(229376);  // 3.5 s
+    static constexpr lockstep::FP Q_PullReadyTime = lockstep::FP::_0_5;
+    // The caltrops: collider radii (about 1.1993 and 1.1494), the ring's final and first
+    // distance from the centre, their life and their set-up time (about 0.1499 s).
+    static constexpr lockstep::FP TrapActiveRangeSmall = lockstep::FP::FromRaw(78600);
+    static constexpr lockstep::FP TrapActiveRangeBig = lockstep::FP::FromRaw(75325);
+    static constexpr lockstep::FP TrapDisposalRange = lockstep::FP(4);
+    static constexpr lockstep::FP TrapDisposalOffset = lockstep::FP::FromRaw(13107);
+    static constexpr lockstep::FP TrapLifeTime = lockstep::FP::FromRaw(163840);  // 2.5 s
+    static constexpr lockstep::FP TrapSetupTime = lockstep::FP::FromRaw(9825);
+    // The skill-1 slot's ids: the throw and the pull.
+    static constexpr std::int32_t SkillId_Throw = 11701;
+    static constexpr std::int32_t SkillId_Pull = 11781;
+
+    // With a NinjaSkill1_State buff: its SubValue = status, and the skill-1 slot becomes the pull
+    // (status 1) or the throw (status 0); other statuses change no id. Nothing without the buff.
+    static void OnNinjaSkillSwitch(Frame& f, Player& player, std::int32_t status);
+
+    // No hooks: the passive, the chain, the caltrops and the skills are the behaviours of
+    // Ninja.cpp, which the out-of-line destructor links with this table.
+    ~Ninja() override;
+};
 // 118
 class Kunoichi : public Base {};
 // 119
