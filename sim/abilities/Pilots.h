@@ -342,7 +342,29 @@ public:
     ~Ninja() override;
 };
 // 118
-class Kunoichi : public Base {};
+class Kunoichi : public Base {
+public:
+    // Skill 1: three shurikens 100 ms apart over a 15-degree fan; each hit takes about 0.7999 s
+    // off the skill's cooldown.
+    static constexpr std::int32_t Q_ProjectileCount = 3;
+    static constexpr lockstep::FP Q_ProejctileAngle = lockstep::FP(15);
+    static constexpr lockstep::FP Q_DecreaseCooldownSeconds = lockstep::FP::FromRaw(52424);
+    // Skill 2: the dash chain's window, and per stack its dash time (179, 179, 299 ms on the
+    // time line), skill id and effect.
+    static constexpr lockstep::FP W_SkillDurationTime = lockstep::FP(4);
+    static constexpr lockstep::FP W_RushTimeByStack[3] = {lockstep::FP::FromRaw(11790), lockstep::FP::FromRaw(11790), lockstep::FP::FromRaw(19650)};
+    static constexpr std::int32_t W_SkillIdByStack[3] = {11802, 11882, 11892};
+    static constexpr std::int32_t W_EffectTypeByStack[3] = {285, 286, 287};
+    // The escape fires at or below this fraction of max HP (about 0.2999).
+    static constexpr lockstep::FP PassiveActiveHPPercentage = lockstep::FP::FromRaw(19659);
+
+    // Damage while hidden ends the Sneak buffs she gave herself.
+    void OnDamaged(Frame& f, Character& character, Player& player, std::int32_t value) const override;
+    // The PilotSkill2 slot with the id of the stack's dash (SetID).
+    static CharacterSkill& ChangePilotSkill2ByStack(Frame& f, Player& player, std::int32_t stack);
+    // The Skill row of the stack's dash at the PilotSkill2 slot's grade; null without it.
+    static const ::SkillTableRow* GetSkillRowByStack(Frame& f, const Player& player, std::int32_t stack);
+};
 // 119
 class Humanoid : public Base {};
 // 120
