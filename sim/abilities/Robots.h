@@ -67,7 +67,18 @@ public:
                          lockstep::FP& value) const override;
 };
 // 205
-class Marine : public Base {};
+class Marine : public Base {
+public:
+    // Lunge time of skill 1 at grades 1-3 (about 0.1699 s) and at grade 4 (about 0.2499 s), and
+    // the length of the strike window after it (about 0.3998 s).
+    static constexpr lockstep::FP Q_MoveTimeNormal = lockstep::FP::FromRaw(11135);
+    static constexpr lockstep::FP Q_MoveTimeDiamond = lockstep::FP::FromRaw(16375);
+    static constexpr lockstep::FP Q_AttackTime = lockstep::FP::FromRaw(26200);
+
+    // No hooks: the water passive, the damage over time and both skills are the behaviours of
+    // Marine.cpp, which the out-of-line destructor links with this table.
+    ~Marine() override;
+};
 // 206
 class Sharpshooter : public Base {};
 // 207
