@@ -80,7 +80,23 @@ public:
     ~Marine() override;
 };
 // 206
-class Sharpshooter : public Base {};
+class Sharpshooter : public Base {
+public:
+    // The long-range bonus needs at least this distance to the target.
+    static constexpr lockstep::FP PassiveDistance = lockstep::FP(10);
+    // The skill id the aiming slow carries.
+    static constexpr std::int32_t QSkillId = 20601;
+
+    // True when target is a character with a transform and the Sharpshooter, with a transform
+    // too, is at least PassiveDistance away from it.
+    static bool CanPassiveDamageUp(Frame& f, const Character& character, lockstep::EntityRef target);
+
+    // The view cue of the long-range bonus on a skill hit (effect 330 at the victim).
+    void OnHit(Frame& f, Character& character, Player& player, DamageInfo& damage) const override;
+    // Aiming skill 1 slows the robot more and more (MoveSpeedDown of QSkillId, from -0.1 to -0.4
+    // over the row's ChargingTime); a new skill-1 aim or any aim's end removes the slow.
+    void OnAiming(Frame& f, Character& character, Player& player, Sim::AimingEventType type, Sim::FireState state) const override;
+};
 // 207
 class Defender : public Base {
 public:

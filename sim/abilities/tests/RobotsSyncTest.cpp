@@ -36,6 +36,8 @@ constexpr std::int64_t kOne = 65536;
 
 constexpr const char* kPrototypes = R"({"assets": [
   {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
+   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
+  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/SharpshooterProjectile|EntityPrototype", "components": [{"type": "Transform2D"},
    {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]}
 ]})";
 
@@ -46,13 +48,17 @@ struct RobotSpec {
     std::int32_t Grade1;  // grade of skill 1
     std::vector<std::pair<std::int32_t, std::int64_t>> Skill1, Skill2;  // (type, raw value) of event 1
     std::int32_t Projectile1, Projectile2;
+    Sim::ProjectileType Kind;  // of their projectiles
     BT Passive;
     std::int64_t PassiveValue;
 };
 
 std::vector<RobotSpec> Robots() {
     return {
-        {Sim::RobotType::Marine, 1, {{1, 40 * kOne}, {20501, 5 * kOne}}, {{1, 30 * kOne}}, 0, 20502, BT::MarinePassive, kOne / 5},
+        {Sim::RobotType::Marine, 1, {{1, 40 * kOne}, {20501, 5 * kOne}}, {{1, 30 * kOne}}, 0, 20502, Sim::ProjectileType::Straight,
+         BT::MarinePassive, kOne / 5},
+        {Sim::RobotType::Sharpshooter, 1, {{1, 40 * kOne}}, {{20602, 2 * kOne}}, 20601, 0, Sim::ProjectileType::Sharpshooter_Projectile,
+         BT::SharpshooterPassive, kOne / 5},
     };
 }
 
@@ -84,7 +90,8 @@ void InstallTables() {
         }
         events.push_back(e);
     };
-    auto skill = [&](std::int32_t id, std::int32_t grade, std::int32_t projectile, const std::vector<std::pair<std::int32_t, std::int64_t>>& actions) {
+    auto skill = [&](std::int32_t id, std::int32_t grade, std::int32_t projectile, Sim::ProjectileType kind,
+                     const std::vector<std::pair<std::int32_t, std::int64_t>>& actions) {
         SkillTableRow row;
         row.SkillID = id;
         row.Grade = static_cast<std::int16_t>(grade);
@@ -101,7 +108,7 @@ void InstallTables() {
         if (projectile > 0) {
             ProjectileTableRow p;
             p.ID = projectile;
-            p.Type = static_cast<std::int32_t>(Sim::ProjectileType::Straight);
+            p.Type = static_cast<std::int32_t>(kind);
             p.Size.RawFP = kOne / 2;
             p.MoveSpeed.RawFP = 12 * kOne;
             p.LifeTime.RawFP = kOne / 2;
@@ -110,8 +117,8 @@ void InstallTables() {
     };
     for (const RobotSpec& r : Robots()) {
         const std::int32_t id = static_cast<std::int32_t>(r.Type);
-        skill(id * 100 + 1, r.Grade1, r.Projectile1, r.Skill1);
-        skill(id * 100 + 2, 1, r.Projectile2, r.Skill2);
+        skill(id * 100 + 1, r.Grade1, r.Projectile1, r.Kind, r.Skill1);
+        skill(id * 100 + 2, 1, r.Projectile2, r.Kind, r.Skill2);
     }
     rk::tables::TableSlot<SkillTable>::value = std::make_shared<const SkillTable>(std::move(skills));
     rk::tables::TableSlot<SkillEventTable>::value = std::make_shared<const SkillEventTable>(std::move(events));
