@@ -67,9 +67,36 @@ public:
                          lockstep::FP& value) const override;
 };
 // 205
-class Marine : public Base {};
+class Marine : public Base {
+public:
+    // Lunge time of skill 1 at grades 1-3 (about 0.1699 s) and at grade 4 (about 0.2499 s), and
+    // the length of the strike window after it (about 0.3998 s).
+    static constexpr lockstep::FP Q_MoveTimeNormal = lockstep::FP::FromRaw(11135);
+    static constexpr lockstep::FP Q_MoveTimeDiamond = lockstep::FP::FromRaw(16375);
+    static constexpr lockstep::FP Q_AttackTime = lockstep::FP::FromRaw(26200);
+
+    // No hooks: the water passive, the damage over time and both skills are the behaviours of
+    // Marine.cpp, which the out-of-line destructor links with this table.
+    ~Marine() override;
+};
 // 206
-class Sharpshooter : public Base {};
+class Sharpshooter : public Base {
+public:
+    // The long-range bonus needs at least this distance to the target.
+    static constexpr lockstep::FP PassiveDistance = lockstep::FP(10);
+    // The skill id the aiming slow carries.
+    static constexpr std::int32_t QSkillId = 20601;
+
+    // True when target is a character with a transform and the Sharpshooter, with a transform
+    // too, is at least PassiveDistance away from it.
+    static bool CanPassiveDamageUp(Frame& f, const Character& character, lockstep::EntityRef target);
+
+    // The view cue of the long-range bonus on a skill hit (effect 330 at the victim).
+    void OnHit(Frame& f, Character& character, Player& player, DamageInfo& damage) const override;
+    // Aiming skill 1 slows the robot more and more (MoveSpeedDown of QSkillId, from -0.1 to -0.4
+    // over the row's ChargingTime); a new skill-1 aim or any aim's end removes the slow.
+    void OnAiming(Frame& f, Character& character, Player& player, Sim::AimingEventType type, Sim::FireState state) const override;
+};
 // 207
 class Defender : public Base {
 public:

@@ -1,0 +1,253 @@
+// Robots 205, 206, 208, 209 and 211 casting their skills at each other in one match that rolls
+// back and re-simulates every tick (check distance 15): their scripts, projectiles, sub-objects
+// and buffs keep every peer's frame the same.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/lockstep/Runner.h"
+#include "sim/abilities/Abilities.h"
+#include "sim/abilities/ProjectileSystem.h"
+#include "sim/abilities/SubObjectSystem.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
+#include "sim/combat/CharacterBuffs.h"
+#include "sim/combat/CharacterOps.h"
+#include "sim/combat/MoveUtilities.h"
+#include "sim/combat/PlayerOps.h"
+#include "sim/combat/SkillActions.h"
+#include "sim/combat/tests/CombatFixture.h"
+#include "sim/model/Frame.h"
+#include "tables/BuffTables.h"
+#include "tables/MatchTables.h"
+#include "tables/SkillTables.h"
+#include "tables/Tables.h"
+
+namespace {
+
+using lockstep::EntityRef;
+using lockstep::FP;
+using lockstep::FPVector2;
+using BT = Sim::CharacterBuffType;
+using combattest::V;
+using unittest::R;
+
+constexpr std::int64_t kOne = 65536;
+
+constexpr const char* kPrototypes = R"({"assets": [
+  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
+   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
+  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/SharpshooterProjectile|EntityPrototype", "components": [{"type": "Transform2D"},
+   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]}
+]})";
+
+// One robot of the match: its skills (grade 1 unless given), their events' actions and the
+// passive buff it starts with.
+struct RobotSpec {
+    Sim::RobotType Type;
+    std::int32_t Grade1;  // grade of skill 1
+    std::vector<std::pair<std::int32_t, std::int64_t>> Skill1, Skill2;  // (type, raw value) of event 1
+    std::int32_t Projectile1, Projectile2;
+    Sim::ProjectileType Kind;  // of their projectiles
+    BT Passive;
+    std::int64_t PassiveValue;
+};
+
+std::vector<RobotSpec> Robots() {
+    return {
+        {Sim::RobotType::Marine, 1, {{1, 40 * kOne}, {20501, 5 * kOne}}, {{1, 30 * kOne}}, 0, 20502, Sim::ProjectileType::Straight,
+         BT::MarinePassive, kOne / 5},
+        {Sim::RobotType::Sharpshooter, 1, {{1, 40 * kOne}}, {{20602, 2 * kOne}}, 20601, 0, Sim::ProjectileType::Sharpshooter_Projectile,
+         BT::SharpshooterPassive, kOne / 5},
+    };
+}
+
+void InstallTables() {
+    RuleSetTableRow rs;
+    rs.RuleSetID = 1;
+    rs.BaseRule = ::BaseRuleType::BattleRoyale;
+    rs.PlayerCount = 1;
+    rk::tables::TableSlot<RuleSetTable>::value = std::make_shared<const RuleSetTable>(std::vector<RuleSetTableRow>{rs});
+    std::vector<BuffTableRow> buffs;
+    for (std::int32_t id : {103, 104, 111, 157, 1001, 20500, 20501, 20600, 20602, 20800, 20801, 20802, 20900, 21100}) {
+        BuffTableRow r;
+        r.Id = id;
+        r.KnockdownApply = true;
+        buffs.push_back(r);
+    }
+    rk::tables::TableSlot<BuffTable>::value = std::make_shared<const BuffTable>(std::move(buffs));
+    std::vector<SkillTableRow> skills;
+    std::vector<SkillEventTableRow> events;
+    std::vector<ProjectileTableRow> projectiles;
+    auto event = [&](std::int32_t id, const std::vector<std::pair<std::int32_t, std::int64_t>>& actions) {
+        SkillEventTableRow e;
+        e.EventID = id;
+        for (const auto& [type, value] : actions) {
+            e.TypeID.push_back(type);
+            e.EffectType.push_back(Enums::Effect{});
+            for (auto& level : e.ValueLevel) level.push_back(R(value));
+            e.BuffDuration.push_back(R(2 * kOne));
+        }
+        events.push_back(e);
+    };
+    auto skill = [&](std::int32_t id, std::int32_t grade, std::int32_t projectile, Sim::ProjectileType kind,
+                     const std::vector<std::pair<std::int32_t, std::int64_t>>& actions) {
+        SkillTableRow row;
+        row.SkillID = id;
+        row.Grade = static_cast<std::int16_t>(grade);
+        row.SkillGradeID = id * 10 + grade;
+        row.Cooldown = R(4 * kOne);
+        row.MarkerSize = R(2 * kOne);
+        row.DistanceMin = R(2 * kOne);
+        row.DistanceMax = R(5 * kOne);
+        row.ProjectileID = projectile;
+        row.Event = {id * 100 + 1, id * 100 + 2};
+        skills.push_back(row);
+        event(id * 100 + 1, actions);
+        event(id * 100 + 2, actions);
+        if (projectile > 0) {
+            ProjectileTableRow p;
+            p.ID = projectile;
+            p.Type = static_cast<std::int32_t>(kind);
+            p.Size.RawFP = kOne / 2;
+            p.MoveSpeed.RawFP = 12 * kOne;
+            p.LifeTime.RawFP = kOne / 2;
+            projectiles.push_back(p);
+        }
+    };
+    for (const RobotSpec& r : Robots()) {
+        const std::int32_t id = static_cast<std::int32_t>(r.Type);
+        skill(id * 100 + 1, r.Grade1, r.Projectile1, r.Kind, r.Skill1);
+        skill(id * 100 + 2, 1, r.Projectile2, r.Kind, r.Skill2);
+    }
+    rk::tables::TableSlot<SkillTable>::value = std::make_shared<const SkillTable>(std::move(skills));
+    rk::tables::TableSlot<SkillEventTable>::value = std::make_shared<const SkillEventTable>(std::move(events));
+    rk::tables::TableSlot<ProjectileTable>::value = std::make_shared<const ProjectileTable>(std::move(projectiles));
+}
+
+class Triggers : public lockstep::SystemBase {
+public:
+    Triggers() : SystemBase("Test.Triggers") {}
+    void Update(lockstep::Frame& frame) override {
+        auto& f = static_cast<Sim::Frame&>(frame);
+        const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
+        lockstep::PhysicsSystem2D pass(map ? map->Physics.get() : nullptr, [](lockstep::Frame& fr) -> lockstep::PhysicsState2D* {
+            return &static_cast<Sim::Frame&>(fr).Global()->PhysicsState2D;
+        });
+        pass.Update(f);
+    }
+};
+
+// Each idle robot starts skill 1 or skill 2 (an unused one first, else by turn) towards the centre every tenth tick; every
+// playing skill runs one tick; velocities carry the characters.
+class Caster : public lockstep::SystemBase {
+public:
+    Caster() : SystemBase("Test.RobotCaster") {}
+    void Update(lockstep::Frame& frame) override {
+        auto& f = static_cast<Sim::Frame&>(frame);
+        std::vector<EntityRef> players;
+        f.FilterWithoutCulling<Sim::Player>().Each([&](EntityRef e, Sim::Player*) { players.push_back(e); });
+        for (const EntityRef e : players) {
+            Sim::Character* c = f.TryGet<Sim::Character>(e);
+            Sim::Player* p = f.TryGet<Sim::Player>(e);
+            const auto* t = f.TryGet<lockstep::Transform2D>(e);
+            if (!c || !p || !t || c->IsDead.Value) continue;
+            if (c->CurrentSkillID == 0 && f.Number() % 10 == 0) {
+                // A slot not used yet first (slots never cool down here), else by turn.
+                const bool first = p->RobotSkill1.Cooldown == FP::Zero ||
+                                   (p->RobotSkill2.Cooldown != FP::Zero && (f.Number() / 10 + e.Index) % 2 == 0);
+                Sim::CharacterSkill& slot = first ? p->RobotSkill1 : p->RobotSkill2;
+                const FPVector2 aim = FPVector2{} - t->Position;
+                if (slot.ID > 0) Sim::EnterSkill(f, *c, slot, Sim::Utilities::GetAngle(aim), FP(4));
+            }
+            if (Sim::Character* again = f.TryGet<Sim::Character>(e)) Sim::Update(f, *again);
+            if (Sim::Character* again = f.TryGet<Sim::Character>(e)) {
+                if (auto* tr = f.TryGet<lockstep::Transform2D>(e)) tr->Position += again->Velocity * f.DeltaTime();
+                again->Velocity = FPVector2{};
+            }
+        }
+    }
+};
+
+EntityRef MakeRobot(Sim::Frame& f, FPVector2 at, std::int32_t team, const RobotSpec& spec) {
+    const EntityRef e = f.Create();
+    f.Add(e, lockstep::Transform2D{at, FP::Zero});
+    lockstep::PhysicsCollider2D collider;
+    collider.Shape = lockstep::Shape2D::Circle(FP::_0_5);
+    collider.Layer = 8;
+    f.Add(e, collider);
+    Sim::Character c;
+    c.EntityRef = e;
+    c.MoveSpeed = FP(5);
+    c.BuffsPtr = f.AllocateList<Sim::CharacterBuff>(16);
+    c.FireAffectedEntitiesPtr = f.AllocateList<EntityRef>(8);
+    f.Add(e, c);
+    Sim::Health h;
+    h.Base = h.Max = h.Current = 100000;
+    f.Add(e, h);
+    Sim::Player p;
+    p.EntityRef = e;
+    p.PlayerRef = Sim::kNoPlayerRef;
+    p.RobotType = spec.Type;
+    p.PilotLevel = 1;
+    const std::int32_t id = static_cast<std::int32_t>(spec.Type);
+    auto set = [](Sim::CharacterSkill& s, std::int32_t skillId, std::int32_t grade, Sim::SkillType type) {
+        s.ID = skillId;
+        s.Grade = static_cast<std::int16_t>(grade);
+        s.Level = 1;
+        s.Type = type;
+        s.CooldownTime = FP(4);
+    };
+    set(p.RobotSkill1, id * 100 + 1, spec.Grade1, Sim::SkillType::RobotSkill1);
+    set(p.RobotSkill2, id * 100 + 2, 1, Sim::SkillType::RobotSkill2);
+    p.RobotPassive.CooldownTime = FP(3);
+    f.Add(e, p);
+    Sim::SetTeam(f, *f.Get<Sim::Character>(e), team);
+    Sim::AddBuff(f, *f.Get<Sim::Character>(e), spec.Passive, e, Sim::NullableFP(), FP::FromRaw(spec.PassiveValue), id * 100, 1, 0);
+    return e;
+}
+
+TEST(RobotsSync, TheRobotsPassTheSyncTest) {
+    Sim::RegisterAbilities();
+    InstallTables();
+    std::vector<std::unique_ptr<lockstep::SystemBase>> systems;
+    systems.push_back(std::make_unique<Caster>());
+    systems.push_back(std::make_unique<Triggers>());
+    systems.push_back(std::make_unique<Sim::ProjectileSystem>());
+    systems.push_back(std::make_unique<Sim::SubObjectSystem>());
+    combattest::Match m(std::move(systems));
+    m.db.LoadJson(kPrototypes);
+    lockstep::GameCallbacks callbacks;
+    callbacks.CreateFrame = Sim::FrameFactory(m.config);
+    callbacks.InitFrame = [](lockstep::Frame& frame) {
+        auto& f = static_cast<Sim::Frame&>(frame);
+        f.Global()->GameState = Sim::GameState::Playing;
+        f.Global()->SetTeams(f.AllocateDictionary<std::int32_t, Sim::Team>(8));
+        const std::vector<RobotSpec> robots = Robots();
+        // Two of each robot, on a ring around the centre, every one its own team.
+        const FPVector2 ring[] = {V(0, -3), V(0, 3), V(-3, 0), V(3, 0), V(-2, -2), V(2, 2), V(-2, 2), V(2, -2), V(0, -5), V(0, 5)};
+        std::int32_t k = 0;
+        for (const RobotSpec& r : robots)
+            for (int twice = 0; twice < 2; ++twice, ++k) MakeRobot(f, ring[k % 10], k + 1, r);
+    };
+    combattest::SyncTestSession synced(m, std::move(callbacks));
+    lockstep::LocalSession& session = synced.session;
+    for (int t = 0; t < 240; ++t) {
+        for (int p = 0; p < 3; ++p) session.SetInput(p, Sim::Input::ToBytes(Sim::Input{}));
+        ASSERT_TRUE(session.Tick());
+        ASSERT_FALSE(session.SyncFailure().has_value()) << "tick " << t << ": " << *session.SyncFailure();
+    }
+    auto& f = static_cast<Sim::Frame&>(session.Verified());
+    std::int32_t hurt = 0;
+    f.FilterWithoutCulling<Sim::Health>().Each([&](EntityRef, Sim::Health* h) { hurt += h->Current < h->Max ? 1 : 0; });
+    EXPECT_GE(hurt, 2);
+    // Every robot started both of its skills.
+    f.FilterWithoutCulling<Sim::Player>().Each([&](EntityRef e, Sim::Player* p) {
+        for (const Sim::CharacterSkill* s : {&p->RobotSkill1, &p->RobotSkill2})
+            EXPECT_GT(s->Cooldown, FP::Zero) << "player " << e.Index << " skill " << s->ID;
+    });
+    Tables::Clear();
+    Sim::RegisterAbilities();
+}
+
+}  // namespace
