@@ -239,7 +239,8 @@ struct Checker {
         const std::string settings = std::string(Sim::Paths::Root) + "/SimulationConfig";
         if (!db.Get<lockstep::SimulationConfigAsset>(settings)) Error("asset {}: missing (the simulation settings)", settings);
         // Sub-objects the code creates by type.
-        for (const auto type : {Sim::SubObjectType::HumanoidSkill1_Missile})
+        for (const auto type : {Sim::SubObjectType::HumanoidSkill1_Missile, Sim::SubObjectType::HumanoidSkill1_Missile_Generator,
+                                Sim::SubObjectType::HumanoidSkill2_LaserBeam})
             if (!HasPrototype(Sim::Paths::SubObject(type))) Error("asset {}: missing (the simulation creates it)", Sim::Paths::SubObject(type));
     }
 

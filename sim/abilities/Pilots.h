@@ -366,7 +366,53 @@ public:
     static const ::SkillTableRow* GetSkillRowByStack(Frame& f, const Player& player, std::int32_t stack);
 };
 // 119
-class Humanoid : public Base {};
+class Humanoid : public Base {
+public:
+    // The passive: stillness needed before the shield process, and the process's length.
+    static constexpr lockstep::FP Passive_PreDelay = lockstep::FP(2);
+    static constexpr lockstep::FP Passive_ProcessTime = lockstep::FP::One;
+    // Skill 1, the barrage: the landing radius, one missile's blast radius, the zone's delay
+    // before it fires, its firing time, the delay between two missiles and from a missile's
+    // placement to its blast.
+    static constexpr lockstep::FP Q_TotalAOE = lockstep::FP::FromRaw(235908);          // about 3.5997
+    static constexpr lockstep::FP Q_Missile_AOE = lockstep::FP::FromRaw(91742);        // about 1.3999
+    static constexpr lockstep::FP Q_PreDelay = lockstep::FP::FromRaw(19659);           // about 0.2999 s
+    static constexpr lockstep::FP Q_TotalAttackTime = lockstep::FP::FromRaw(144100);   // about 2.1988 s
+    static constexpr lockstep::FP Q_DelayBetweenShots = lockstep::FP::FromRaw(7205);   // about 0.1099 s
+    static constexpr lockstep::FP Q_DelayBeforeImpact = lockstep::FP::FromRaw(32768);  // 0.5 s
+    // How many points a missile draws at most to land farther than 2 x Q_Missile_AOE from the
+    // previous one; past that the last draw stands.
+    static constexpr std::int32_t Q_MaxPositionTries = 64;
+    // Skill 2, the beam: created at W_PreDelay; a second press within W_AttackTime after it
+    // jumps the skill clock to W_PreDelay + W_SkipTime; the skill ends at W_PreDelay + W_EndTime.
+    static constexpr lockstep::FP W_PreDelay = lockstep::FP::FromRaw(32750);   // about 0.4997 s
+    static constexpr lockstep::FP W_AttackTime = lockstep::FP::FromRaw(98304);  // 1.5 s
+    static constexpr lockstep::FP W_SkipTime = lockstep::FP::FromRaw(111350);  // about 1.6991 s
+    static constexpr lockstep::FP W_EndTime = lockstep::FP::FromRaw(117900);   // about 1.7990 s
+    static constexpr lockstep::FP W_Tick = lockstep::FP::FromRaw(9825);        // about 0.1499 s between pulses
+    static constexpr lockstep::FP W_Slow_Tick = lockstep::FP::FromRaw(9825);
+    static constexpr lockstep::FP W_Slow_ValueIncreaseRate = lockstep::FP::FromRaw(-1965);  // about -0.03 per step
+    // The beam ends after this many pulses.
+    static constexpr lockstep::FP W_MaxPulses = lockstep::FP(11);
+
+    // The passive's clock: while his shield is not full and he is in the Normal state, 2 s
+    // without moving, aiming or a skill start the 1 s process, which then applies the event row
+    // the ready buff's Value names to him and charges for the passive's cooldown.
+    void OnUpdate(Frame& f, Character& character, Player& player) const override;
+    // Damage he deals to a non-object, or takes, restarts the wait.
+    void OnHit(Frame& f, Character& character, Player& player, DamageInfo& damage) const override;
+    void OnDamaged(Frame& f, Character& character, Player& player, std::int32_t value) const override;
+    // Dying during the process starts the charge without the event.
+    void OnDead(Frame& f, Character& character, Player& player, lockstep::EntityRef source, Sim::SkillType skillType,
+                bool& cancel) const override;
+    // A waiting ready buff (SubValue 0) starts its 2 s again.
+    static void ResetBuffTimer(Frame& f, Character& character);
+    // A missile's point: drawn from the frame's random stream (a full-turn angle, then a distance
+    // in [0, radius] from centre) until it lies farther than apart from last, at most
+    // Q_MaxPositionTries times; after that the last draw is used, with a warning line.
+    static lockstep::FPVector2 DrawMissilePoint(Frame& f, lockstep::FPVector2 centre, lockstep::FPVector2 last, lockstep::FP radius,
+                                                lockstep::FP apart);
+};
 // 120
 class Dragonian : public Base {};
 // 121
