@@ -418,7 +418,17 @@ class Dragonian : public Base {};
 // 121
 class RockStar : public Base {};
 // 122
-class SnowQueen : public Base {};
+class SnowQueen : public Base {
+public:
+    // The distance between two successive ice areas along the ice projectile's path (about 3.4997).
+    static constexpr lockstep::FP IceAreaHeight = lockstep::FP::FromRaw(229355);
+
+    // The passive: while SnowQueenPassive is held, every Attack action of her pilot skills on a
+    // character also applies the event row the buff's Value names to it. The value is left
+    // unchanged.
+    void OnSkillAffected(Frame& f, Character& character, Player& player, lockstep::EntityRef target, SkillAction action,
+                         lockstep::FP& value) const override;
+};
 // 123
 class Siren : public Base {};
 // 124
