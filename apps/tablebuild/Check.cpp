@@ -43,8 +43,8 @@ const std::set<std::int32_t> kHandledActions = {1, 2, 5, 8, 10, 113, 152, 155, 1
 
 // Ready buffs whose Value is a tuning value of their own rather than the event they fire: the
 // Werewolf's heal per pulse as a fraction of max HP; the Succubus's and the Hook's, which are
-// read only for being there.
-const std::set<std::int32_t> kReadyBuffsWithOwnValue = {10500, 10600, 10700};
+// read only for being there; the DarkElf's, never read.
+const std::set<std::int32_t> kReadyBuffsWithOwnValue = {10500, 10600, 10700, 12500};
 
 // Every key Sim::Configs::Get reads.
 const char* const kSimConfigKeys[] = {

@@ -434,7 +434,32 @@ class Siren : public Base {};
 // 124
 class Dryad : public Base {};
 // 125
-class DarkElf : public Base {};
+class DarkElf : public Base {
+public:
+    // Skill 1: the quick fan (Q_ProjectileCount shots Q_ProjectileAngle degrees apart) and, after
+    // 0.5 s of aiming, the charged form; the aiming slow carries Q_SkillId.
+    static constexpr std::int32_t Q_ProjectileCount = 5;
+    static constexpr std::int32_t Q_ProjectileAngle = 15;  // degrees
+    static constexpr std::int32_t Q_SkillId = 12501;
+    static constexpr std::int32_t Q_ChargedSkillId = 12581;
+    static constexpr lockstep::FP AimingSlowValue = lockstep::FP::FromRaw(-9825);  // about -0.1499
+    // Skill 2: the dash (also the upper-body turn time) and the time from its end to the exit.
+    static constexpr lockstep::FP W_RushTime = lockstep::FP::FromRaw(13107);   // about 0.2 s
+    static constexpr lockstep::FP W_AttackTime = lockstep::FP::FromRaw(6553);  // about 0.1 s
+    // The passive's cut of every cooldown.
+    static constexpr lockstep::FP W_DecreaseCooldownSeconds = lockstep::FP(4);
+    static constexpr Sim::SkillType SkillTypes[] = {Sim::SkillType::PilotSkill1, Sim::SkillType::PilotSkill2, Sim::SkillType::RobotSkill1,
+                                                    Sim::SkillType::RobotSkill2};
+
+    // While skill 1 is aimed: the slow, and the charged form from 0.5 s; the end of the aim
+    // removes the slow and puts the quick form back.
+    void OnAiming(Frame& f, Character& character, Player& player, Sim::AimingEventType type, Sim::FireState state) const override;
+    // The PilotSkill1 slot holds the charged form (12581) or the quick one (12501).
+    static void SwitchPilotSkill1(Frame& f, Player& player, bool isCharged);
+    // Every slot of SkillTypes with a skill loses W_DecreaseCooldownSeconds of its cooldown (a
+    // charge slot of its charging time, unless it holds its maximum).
+    static void ReduceSkillCoolDown(Frame& f, Character& character, Player& player);
+};
 // 126
 class MadDoc : public Base {};
 // 127
