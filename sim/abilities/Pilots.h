@@ -465,7 +465,19 @@ class MadDoc : public Base {};
 // 127
 class Goth : public Base {};
 // 128
-class Dokkaebi : public Base {};
+class Dokkaebi : public Base {
+public:
+    // The window of the second cast (buff 12802) and the wisps of skill 1: stepped on within
+    // Wisp_Radius, lying Wisp_LifeTime after landing, flying Wisp_MoveTime over their full throw.
+    static constexpr lockstep::FP Skill2_Lifetime = lockstep::FP(4);
+    static constexpr lockstep::FP Wisp_Radius = lockstep::FP::_0_5;
+    static constexpr lockstep::FP Wisp_LifeTime = lockstep::FP(4);
+    static constexpr lockstep::FP Wisp_MoveTime = lockstep::FP::_0_5;
+
+    // No hooks: the wisps, the window buff and the skills are the behaviours of Dokkaebi.cpp,
+    // which the out-of-line destructor links with this table.
+    ~Dokkaebi() override;
+};
 // 129
 class BlackKnight : public Base {};
 // 130

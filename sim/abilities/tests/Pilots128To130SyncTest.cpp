@@ -1,0 +1,237 @@
+// Pilots 128-130 casting their skills at each other in one match that rolls back and
+// re-simulates every tick (check distance 15): wisps and their random throws, the two casts of
+// skill 2, the struck list and shockwave, catalysts, the black hole and the cosmic ray keep every
+// peer's frame the same.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/lockstep/Runner.h"
+#include "sim/abilities/Abilities.h"
+#include "sim/abilities/Pilots.h"
+#include "sim/abilities/ProjectileSystem.h"
+#include "sim/abilities/SubObjectSystem.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
+#include "sim/combat/CharacterBuffs.h"
+#include "sim/combat/CharacterOps.h"
+#include "sim/combat/CharacterSkillOps.h"
+#include "sim/combat/CharacterSystemUpdate.h"
+#include "sim/combat/MoveUtilities.h"
+#include "sim/combat/PlayerOps.h"
+#include "sim/combat/SkillActions.h"
+#include "sim/combat/tests/CombatFixture.h"
+#include "sim/model/Frame.h"
+#include "tables/BuffTables.h"
+#include "tables/MatchTables.h"
+#include "tables/SkillTables.h"
+#include "tables/Tables.h"
+
+namespace {
+
+using lockstep::EntityRef;
+using lockstep::FP;
+using lockstep::FPVector2;
+using BT = Sim::CharacterBuffType;
+using combattest::V;
+using unittest::R;
+
+constexpr std::int64_t kOne = 65536;
+
+constexpr const char* kPrototypes = R"({"assets": [
+  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
+   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
+  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Dokkaebi_Wisp|EntityPrototype", "components": [{"type": "Transform2D"},
+   {"type": "Sim.SubObject"}]},
+  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Radozozi_Catalyst|EntityPrototype", "components": [{"type": "Transform2D"},
+   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.75"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]},
+  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Radozozi_BlackHole|EntityPrototype", "components": [{"type": "Transform2D"},
+   {"type": "Sim.SubObject"}]},
+  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Radozozi_CosmicRay|EntityPrototype", "components": [{"type": "Transform2D"},
+   {"type": "Sim.SubObject"}]}
+]})";
+
+struct Spec {
+    std::int32_t Id, Projectile;
+    std::int64_t Marker, Distance;
+};
+
+// Every skill: grade 1, events id x 100 + 1 and + 2 (an Attack of 40 and of 60), a 4 s cooldown.
+void InstallTables() {
+    RuleSetTableRow rs;
+    rs.RuleSetID = 1;
+    rs.BaseRule = ::BaseRuleType::BattleRoyale;
+    rs.PlayerCount = 1;
+    rk::tables::TableSlot<RuleSetTable>::value = std::make_shared<const RuleSetTable>(std::vector<RuleSetTableRow>{rs});
+    std::vector<BuffTableRow> buffs;
+    for (std::int32_t id : {102, 103, 12800, 12802, 12900, 12901, 13000}) {
+        BuffTableRow r;
+        r.Id = id;
+        r.KnockdownApply = true;
+        buffs.push_back(r);
+    }
+    rk::tables::TableSlot<BuffTable>::value = std::make_shared<const BuffTable>(std::move(buffs));
+    const Spec specs[] = {{12801, 0, 90 * kOne, 5 * kOne}, {12802, 0, 0, 0},         {12882, 0, 4 * kOne, 8 * kOne},
+                          {12901, 12901, kOne, 4 * kOne},   {12902, 0, 6 * kOne, 0}, {13001, 0, 3 * kOne, 8 * kOne},
+                          {13002, 0, 3 * kOne, 8 * kOne}};
+    std::vector<SkillTableRow> skills;
+    std::vector<SkillEventTableRow> events;
+    auto event = [&](std::int32_t id, std::vector<std::int32_t> types, std::vector<std::int64_t> values) {
+        SkillEventTableRow e;
+        e.EventID = id;
+        e.TypeID = types;
+        e.EffectType.assign(types.size(), Enums::Effect{});
+        for (auto& level : e.ValueLevel)
+            for (std::int64_t v : values) level.push_back(R(v));
+        e.BuffDuration.assign(types.size(), R(2 * kOne));
+        events.push_back(e);
+    };
+    for (const Spec& s : specs) {
+        SkillTableRow row;
+        row.SkillID = s.Id;
+        row.Grade = 1;
+        row.SkillGradeID = s.Id * 10 + 1;
+        row.Cooldown = R(4 * kOne);
+        row.MarkerSize = R(s.Marker);
+        row.DistanceMax = R(s.Distance);
+        row.ProjectileID = s.Projectile;
+        row.Event = {s.Id * 100 + 1, s.Id * 100 + 2};
+        skills.push_back(row);
+        event(s.Id * 100 + 1, {1}, {40 * kOne});
+        event(s.Id * 100 + 2, {1}, {60 * kOne});
+    }
+    event(1280002, {102, 103}, {kOne / 10, kOne / 10});  // the Dokkaebi's passive row
+    rk::tables::TableSlot<SkillTable>::value = std::make_shared<const SkillTable>(std::move(skills));
+    rk::tables::TableSlot<SkillEventTable>::value = std::make_shared<const SkillEventTable>(std::move(events));
+    ProjectileTableRow shockwave;
+    shockwave.ID = 12901;
+    shockwave.Type = static_cast<std::int32_t>(Sim::ProjectileType::BlackKnightProjectile);
+    shockwave.Size.RawFP = kOne / 2;
+    shockwave.MoveSpeed.RawFP = 12 * kOne;
+    shockwave.LifeTime.RawFP = kOne / 2;
+    shockwave.PenetrateType = 1;
+    rk::tables::TableSlot<ProjectileTable>::value = std::make_shared<const ProjectileTable>(std::vector<ProjectileTableRow>{shockwave});
+}
+
+class Triggers : public lockstep::SystemBase {
+public:
+    Triggers() : SystemBase("Test.Triggers") {}
+    void Update(lockstep::Frame& frame) override {
+        auto& f = static_cast<Sim::Frame&>(frame);
+        const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
+        lockstep::PhysicsSystem2D pass(map ? map->Physics.get() : nullptr, [](lockstep::Frame& fr) -> lockstep::PhysicsState2D* {
+            return &static_cast<Sim::Frame&>(fr).Global()->PhysicsState2D;
+        });
+        pass.Update(f);
+    }
+};
+
+// Each idle player starts its next usable pilot skill (1 and 2 in turn) aimed at the centre
+// every tenth tick and plays it one tick; the skill slots and buffs run; velocities carry the
+// characters.
+class Caster : public lockstep::SystemBase {
+public:
+    Caster() : SystemBase("Test.Caster") {}
+    void Update(lockstep::Frame& frame) override {
+        auto& f = static_cast<Sim::Frame&>(frame);
+        std::vector<EntityRef> players;
+        f.FilterWithoutCulling<Sim::Player>().Each([&](EntityRef e, Sim::Player*) { players.push_back(e); });
+        for (const EntityRef e : players) {
+            Sim::Character* c = f.TryGet<Sim::Character>(e);
+            Sim::Player* p = f.TryGet<Sim::Player>(e);
+            const auto* t = f.TryGet<lockstep::Transform2D>(e);
+            if (!c || !p || !t || c->IsDead.Value) continue;
+            if (c->CurrentSkillID == 0 && f.Number() % 10 == 0) {
+                Sim::CharacterSkill* slots[] = {&p->PilotSkill1, &p->PilotSkill2};
+                for (std::int32_t k = 0; k < 2; ++k) {
+                    Sim::CharacterSkill& slot = *slots[(f.Number() / 10 + e.Index + k) % 2];
+                    if (!Sim::IsTotallyUsable(f, slot, *c)) continue;
+                    const FPVector2 aim = FPVector2{} - t->Position;
+                    Sim::EnterSkill(f, *c, slot, Sim::Utilities::GetAngle(aim), aim.Magnitude());
+                    break;
+                }
+            }
+            if (Sim::Character* again = f.TryGet<Sim::Character>(e)) Sim::Update(f, *again);
+            if (Sim::Player* again = f.TryGet<Sim::Player>(e)) {
+                Sim::Update(f, again->PilotSkill1);
+                Sim::Update(f, again->PilotSkill2);
+            }
+            if (Sim::Character* again = f.TryGet<Sim::Character>(e)) {
+                if (auto* tr = f.TryGet<lockstep::Transform2D>(e)) tr->Position += again->Velocity * f.DeltaTime();
+                again->Velocity = FPVector2{};
+                f.MarkMoved(e);
+            }
+        }
+        Sim::CharacterSystemUpdate(f);
+    }
+};
+
+EntityRef MakePlayer(Sim::Frame& f, FPVector2 at, std::int32_t team, Sim::PilotType pilot) {
+    const EntityRef e = f.Create();
+    f.Add(e, lockstep::Transform2D{at, FP::Zero});
+    lockstep::PhysicsCollider2D collider;
+    collider.Shape = lockstep::Shape2D::Circle(FP::_0_5);
+    collider.Layer = 8;
+    f.Add(e, collider);
+    Sim::Character c;
+    c.EntityRef = e;
+    c.MoveSpeed = FP(5);
+    c.BuffsPtr = f.AllocateList<Sim::CharacterBuff>(16);
+    c.FireAffectedEntitiesPtr = f.AllocateList<EntityRef>(8);
+    f.Add(e, c);
+    Sim::Health h;
+    h.Base = h.Max = h.Current = 100000;
+    f.Add(e, h);
+    Sim::Player p;
+    p.EntityRef = e;
+    p.PlayerRef = Sim::kNoPlayerRef;
+    p.PilotType = pilot;
+    p.PilotLevel = 1;
+    f.Add(e, p);
+    const std::int32_t id = static_cast<std::int32_t>(pilot);
+    Sim::Player& added = *f.Get<Sim::Player>(e);
+    Sim::Set(f, added.PilotSkill1, Sim::SkillType::PilotSkill1, id * 100 + 1, 1, 1);
+    Sim::Set(f, added.PilotSkill2, Sim::SkillType::PilotSkill2, id * 100 + 2, 1, 1);
+    Sim::SetTeam(f, *f.Get<Sim::Character>(e), team);
+    Sim::Character& ch = *f.Get<Sim::Character>(e);
+    if (pilot == Sim::PilotType::Dokkaebi) Sim::AddBuff(f, ch, BT::DokkaebiPassive, e, Sim::NullableFP(), FP(1280002), 12800, 0, 0);
+    Sim::Pilots::Get(pilot).Initialize(f, *f.Get<Sim::Character>(e), *f.Get<Sim::Player>(e));
+    return e;
+}
+
+TEST(Pilots128To130Sync, TheirSkillsPassTheSyncTest) {
+    Sim::RegisterAbilities();
+    InstallTables();
+    std::vector<std::unique_ptr<lockstep::SystemBase>> systems;
+    systems.push_back(std::make_unique<Caster>());
+    systems.push_back(std::make_unique<Triggers>());
+    systems.push_back(std::make_unique<Sim::ProjectileSystem>());
+    systems.push_back(std::make_unique<Sim::SubObjectSystem>());
+    combattest::Match m(std::move(systems));
+    m.db.LoadJson(kPrototypes);
+    lockstep::GameCallbacks callbacks;
+    callbacks.CreateFrame = Sim::FrameFactory(m.config);
+    callbacks.InitFrame = [](lockstep::Frame& frame) {
+        auto& f = static_cast<Sim::Frame&>(frame);
+        f.Global()->GameState = Sim::GameState::Playing;
+        f.Global()->SetTeams(f.AllocateDictionary<std::int32_t, Sim::Team>(8));
+        MakePlayer(f, V(0, -3), 1, Sim::PilotType::Dokkaebi);
+        MakePlayer(f, V(0, 3), 2, Sim::PilotType::Dokkaebi);
+        MakePlayer(f, V(-3, 0), 3, Sim::PilotType::Dokkaebi);
+    };
+    combattest::SyncTestSession synced(m, std::move(callbacks));
+    lockstep::LocalSession& session = synced.session;
+    for (int t = 0; t < 300; ++t) {
+        for (int p = 0; p < 3; ++p) session.SetInput(p, Sim::Input::ToBytes(Sim::Input{}));
+        ASSERT_TRUE(session.Tick());
+        ASSERT_FALSE(session.SyncFailure().has_value()) << "tick " << t << ": " << *session.SyncFailure();
+    }
+    auto& f = static_cast<Sim::Frame&>(session.Verified());
+    std::int32_t hurt = 0;
+    f.FilterWithoutCulling<Sim::Health>().Each([&](EntityRef, Sim::Health* h) { hurt += h->Current < h->Max ? 1 : 0; });
+    EXPECT_GE(hurt, 2);
+    EXPECT_GT(f.Global()->IncrementSubObjectId, 2);  // wisps were thrown
+    Tables::Clear();
+}
+
+}  // namespace
