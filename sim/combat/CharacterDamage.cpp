@@ -309,7 +309,7 @@ void SendTeamResult(Frame& f, std::int32_t rank, std::int32_t team) {
     f.FilterWithoutCulling<Player>().Each([&](EntityRef e, Player* p) {
         const Character* c = f.TryGet<Character>(e);
         if (!c || c->Team != team) return;
-        const RuntimeConfig::Player* config = GetPlayerConfig(f, *p);
+        const std::optional<PlayerRecord> config = GetPlayerConfig(f, *p);
         const std::int64_t uid = config ? config->UID : 0;
         if (uid != 0) uids.push_back(uid);
     });

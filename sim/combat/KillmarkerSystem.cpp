@@ -53,7 +53,7 @@ EntityRef KillmarkerSystem::CreateKillmarker(Frame& f, EntityRef source, EntityR
     marker.IsInWater = victim && victim->InWater.Value;
     if (const Player* killer = f.TryGet<Player>(source)) {
         marker.Source = source;
-        const RuntimeConfig::Player* config = GetPlayerConfig(f, *killer);
+        const std::optional<PlayerRecord> config = GetPlayerConfig(f, *killer);
         marker.Id = config ? config->Killmarker : 0;
     }
     f.Set(e, marker);

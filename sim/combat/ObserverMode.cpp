@@ -40,7 +40,7 @@ void SetObserverMode(Frame& f) {
     bool found = false;
     for (; i < players.size(); ++i) {
         const Player* p = f.TryGet<Player>(players[i]);
-        const RuntimeConfig::Player* record = p ? GetPlayerConfig(f, *p) : nullptr;
+        const std::optional<PlayerRecord> record = p ? GetPlayerConfig(f, *p) : std::nullopt;
         const Character* c = f.TryGet<Character>(players[i]);
         if (!record || !c || record->UID != config->ObserverUID) continue;
         team = c->Team;

@@ -64,7 +64,7 @@ void UpgradeSkill(Frame& f, Player& player) {
 }
 
 void ApplyAscensionBuffs(Frame& f, Player& player) {
-    const RuntimeConfig::Player* config = GetPlayerConfig(f, player);
+    const std::optional<PlayerRecord> config = GetPlayerConfig(f, player);
     if (!config || !config->IsSuperRakmoor || config->AscensionLevel < 0) return;
 
     std::int32_t group = 1;
@@ -109,7 +109,7 @@ void ApplyAscensionBuffs(Frame& f, Player& player) {
 }
 
 void ApplyPowerStoneBuffs(Frame& f, Player& player) {
-    const RuntimeConfig::Player* config = GetPlayerConfig(f, player);
+    const std::optional<PlayerRecord> config = GetPlayerConfig(f, player);
     if (!config || !config->PowerStones) return;
     // The record outlives the calls below (the configuration is the match's), but its list is
     // copied so that nothing here depends on that.

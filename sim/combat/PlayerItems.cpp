@@ -43,7 +43,7 @@ constexpr FP kMinimumItemDistance = FP::FromRaw(655);  // about 0.01
 
 // The configuration record's IsBot (false outside the configuration's list).
 bool IsBotPlayer(const Frame& f, const Player& player) {
-    const RuntimeConfig::Player* config = GetPlayerConfig(f, player);
+    const std::optional<PlayerRecord> config = GetPlayerConfig(f, player);
     return config && config->IsBot;
 }
 

@@ -32,11 +32,7 @@ constexpr FP kPercent = FP::FromRaw(655);     // the tables' percent as a fracti
 
 }  // namespace
 
-const RuntimeConfig::Player* GetPlayerConfig(const Frame& f, const Player& player) {
-    const RuntimeConfig* config = f.RuntimeConfig();
-    if (!config || player.ConfigIndex < 0 || static_cast<std::size_t>(player.ConfigIndex) >= config->Players.size()) return nullptr;
-    return &config->Players[static_cast<std::size_t>(player.ConfigIndex)];
-}
+std::optional<PlayerRecord> GetPlayerConfig(const Frame& f, const Player& player) { return GetPlayerRecord(f, player.ConfigIndex); }
 
 bool IsKnockdown(const Player& player) {
     return player.BattleData.State == State::PreKnockdown || player.BattleData.State == State::Knockdown;

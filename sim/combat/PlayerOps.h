@@ -2,20 +2,23 @@
 // The player's rules that the damage and healing rules call: its configuration record, battle
 // state, team, shield and kill bonus. Free functions taking the player (PlayerOps.cpp).
 #include <cstdint>
+#include <optional>
 
 #include "platform/lockstep/FP.h"
 #include "platform/lockstep/Refs.h"
 #include "sim/enums/SimEnums.h"
 #include "sim/model/Components.h"
+#include "sim/model/PlayerRecords.h"
 #include "sim/model/RuntimeConfig.h"
 
 namespace Sim {
 
 class Frame;
 
-// The configuration's Players[ConfigIndex]; null outside the list (or without a configuration):
-// callers then read UID 0, no bot, kill marker 0.
-const RuntimeConfig::Player* GetPlayerConfig(const Frame& f, const Player& player);
+// The player's record (GetPlayerRecord by ConfigIndex: the configuration's Players, then the
+// players added in the frame); nothing outside them (or without a configuration): callers then
+// read UID 0, no bot, kill marker 0.
+std::optional<PlayerRecord> GetPlayerConfig(const Frame& f, const Player& player);
 
 // PreKnockdown or Knockdown.
 bool IsKnockdown(const Player& player);

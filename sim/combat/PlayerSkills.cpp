@@ -84,7 +84,7 @@ bool HasNoPlayerRef(const Frame& f, const Player& player) {
 
 Sim::Input GetInput(Frame& f, const Player& player) {
     if (HasNoPlayerRef(f, player) || !f.IsPlayerPresent(player.PlayerRef)) return player.BotData.Input;
-    const RuntimeConfig::Player* record = GetPlayerConfig(f, player);
+    const std::optional<PlayerRecord> record = GetPlayerConfig(f, player);
     if (record && record->IsBot) return player.BotData.Input;
     return *Sim::GetPlayerInput(f, player.PlayerRef.Value);
 }

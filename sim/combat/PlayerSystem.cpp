@@ -60,7 +60,7 @@ PlayerSystemSteps& Steps() {
 }
 
 // A set-up fault of one configured player: logged, the player is not created.
-void SetupError(std::int32_t index, const RuntimeConfig::Player* config, const std::string& what) {
+void SetupError(std::int32_t index, const PlayerRecord* config, const std::string& what) {
     rk::Log::Error("{}player {} (UID {}) not created: {}", rk::Log::Prefix("PlayerSystem", "CreateBasePlayer"), index, config ? config->UID : 0,
                    what);
 }
@@ -105,12 +105,14 @@ void PlayerSystem::OnInit(lockstep::Frame& frame) {
 }
 
 Player* PlayerSystem::CreateBasePlayer(Frame& f, std::int32_t playerIndex) {
+    // The configured records, then those of players added while the match runs (in the frame).
     const RuntimeConfig* runtime = f.RuntimeConfig();
-    if (!runtime || playerIndex < 0 || static_cast<std::size_t>(playerIndex) >= runtime->Players.size()) {
+    const std::optional<PlayerRecord> record = GetPlayerRecord(f, playerIndex);
+    if (!runtime || !record) {
         SetupError(playerIndex, nullptr, "no such record in the runtime configuration");
         return nullptr;
     }
-    const RuntimeConfig::Player& config = runtime->Players[static_cast<std::size_t>(playerIndex)];
+    const PlayerRecord& config = *record;
     const auto& robots = Tables::Robot();
     const auto& pilots = Tables::Pilot();
     const ::RobotTableRow* robotRow = robots ? (*robots)[static_cast<std::int32_t>(config.RobotType)] : nullptr;
@@ -298,7 +300,7 @@ void PlayerSystem::OnPlayerDataSet(lockstep::Frame& frame, lockstep::PlayerRef p
     Player* found = nullptr;
     EntityRef holder = EntityRef::None;  // the entity already bound to this slot, if any
     f.FilterWithoutCulling<Player, Character>().Each([&](EntityRef e, Player* p, Character*) {
-        const RuntimeConfig::Player* config = GetPlayerConfig(f, *p);
+        const std::optional<PlayerRecord> config = GetPlayerConfig(f, *p);
         if (!found && config && config->UID == data->UID) {
             found = p;
             target = e;
@@ -369,7 +371,7 @@ void PlayerSystem::UpdatePlayer(Frame& f, EntityRef e, Player& player, Character
     const FP turn = Consts::RotationSpeed * dt;
 
     // 1. Bot takeover (verified frames only, never for a configured bot).
-    const RuntimeConfig::Player* config = GetPlayerConfig(f, player);
+    const std::optional<PlayerRecord> config = GetPlayerConfig(f, player);
     if (f.IsVerified() && !(config && config->IsBot)) {
         const bool away = !HasPlayerRef(player) || !f.IsPlayerPresent(player.PlayerRef);
         if (away) {

@@ -133,7 +133,7 @@ bool LootingHolds(Frame& f, const Player& player, EntityRef item) {
 bool IsHumanPlayer(const Frame& f, EntityRef e) {
     const Player* p = f.TryGet<Player>(e);
     if (!p) return false;
-    const RuntimeConfig::Player* config = GetPlayerConfig(f, *p);
+    const std::optional<PlayerRecord> config = GetPlayerConfig(f, *p);
     return !(config && config->IsBot);
 }
 

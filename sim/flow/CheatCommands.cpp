@@ -17,15 +17,24 @@
 #include "sim/combat/PlayerSkills.h"
 #include "sim/combat/PlayerOps.h"
 #include "platform/lockstep/NavMesh.h"
+#include "sim/combat/PlayerSystem.h"
+#include "sim/combat/SkillActions.h"
+#include "sim/enums/EnumTraits.h"
 #include "sim/flow/ItemSystems.h"
+#include "sim/flow/ModeSystems.h"
+#include "sim/flow/SharedHelpers.h"
 #include "sim/flow/NPCSystems.h"
 #include "sim/flow/SystemNames.h"
 #include "sim/flow/ZoneSystems.h"
 #include "sim/model/Consts.h"
 #include "sim/model/Components.h"
 #include "sim/model/Frame.h"
+#include "sim/model/Input.h"
+#include "sim/model/PlayerRecords.h"
 #include "tables/MatchTables.h"
+#include "tables/SkillTables.h"
 #include "tables/Tables.h"
+#include "tables/UnitTables.h"
 
 namespace Sim::Flow {
 
@@ -42,7 +51,23 @@ std::int32_t PercentOf(std::int32_t max, std::int32_t percent) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-void NotHere(const char* command) { rk::Log::Warning("{} does nothing in this build: the system it needs is not part of it", command); }
+// Six units up the map from the target.
+lockstep::FPVector2 Above(lockstep::FPVector2 at) { return at + lockstep::FPVector2{lockstep::FP::Zero, lockstep::FP(6)}; }
+
+constexpr lockstep::FP kPi = lockstep::FP::FromRaw(205887);
+// The phase of a cheat-made air-drop box while it lands, and after.
+constexpr std::int32_t kOwnPhase = -100, kLandedPhase = -101;
+
+// Outside the map's rectangle: its grid's (IsOutOfMap) or, for a map without a grid, the square of
+// its world size around the origin; a map without either bounds nothing. The border is inside.
+bool OutsideMap(const Frame& f, lockstep::FPVector2 p) {
+    const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
+    if (!map) return false;
+    if (map->GridSizeX > 0 && map->GridSizeY > 0 && map->GridNodeSize > 0) return f.IsOutOfMap(p);
+    if (map->WorldSize <= lockstep::FP::Zero) return false;
+    const lockstep::FP half = map->WorldSize / lockstep::FP(2);
+    return p.X > half || p.X < -half || p.Y > half || p.Y < -half;
+}
 
 void DisableByName(Frame& f, std::string_view name) {
     const std::int32_t i = f.Context().Systems().IndexOfName(name);
@@ -125,9 +150,28 @@ void CommandPerformSkillAction::Serialize(lockstep::BitStream& s) {
     s.Serialize(Duration);
 }
 
-void CommandPerformSkillAction::Execute(Frame&) { NotHere("CommandPerformSkillAction"); }
+void CommandPerformSkillAction::Execute(Frame& f) {
+    Character* c = Target<Character>(f, EntityRef);
+    if (!c) return;
+    // An event type without a rule or buff row applies nothing (the action rules' own answer).
+    SkillAction action;
+    action.EventType = static_cast<Sim::SkillEventType>(EventType);
+    action.BuffDuration = NullableFP(Duration);
+    ProcessSkillAction(f, *c, EntityRef, action);
+}
 
-void CommandPerformSkillEvent::Execute(Frame&) { NotHere("CommandPerformSkillEvent"); }
+void CommandPerformSkillEvent::Execute(Frame& f) {
+    Character* c = Target<Character>(f, EntityRef);
+    if (!c) return;
+    const auto& events = Tables::SkillEvent();
+    const SkillEventTableRow* row = events ? events->GetByEventID(Value) : nullptr;
+    if (!row) {
+        rk::Log::Error("CommandPerformSkillEvent: no SkillEvent row {}, refused", Value);
+        return;
+    }
+    const std::vector<SkillAction> actions = GetSkillActions(*c, row, c->CurrentSkillID, c->CurrentSkillLevel, c->CurrentSkillType);
+    if (!actions.empty()) ProcessSkillActions(f, *c, EntityRef, std::span<const SkillAction>(actions));
+}
 
 void CommandMultiplySpeed::Serialize(lockstep::BitStream& s) {
     s.Serialize(EntityRef);
@@ -138,11 +182,19 @@ void CommandMultiplySpeed::Execute(Frame& f) {
     if (Character* c = Target<Character>(f, EntityRef)) c->MoveSpeed *= Multiplier;
 }
 
-void CommandCreateNPC::Execute(Frame&) { NotHere("CommandCreateNPC"); }
+void CommandCreateNPC::Execute(Frame& f) {
+    auto* npcs = f.Context().Systems().Find<NPCSystem>();
+    const auto* t = Target<lockstep::Transform2D>(f, EntityRef);
+    if (!npcs || !t || !Target<Character>(f, EntityRef)) return;
+    const lockstep::FPVector2 at = Above(t->Position);
+    // A missing NPC row or prototype makes nothing (CreateBaseNPC names it).
+    NPC* npc = npcs->CreateBaseNPC(f, Value, Utilities::GetPlayerAveragePilotLevel(f), 0, 0, at, lockstep::FP::Zero, 0);
+    if (npc) npc->SetState(f, Sim::NPCState::Creating);
+}
 
 void CommandDisableAI::Execute(Frame& f) {
     f.FilterWithoutCulling<Player, Character>().Each([&](lockstep::EntityRef, Player* p, Character* c) {
-        const RuntimeConfig::Player* record = GetPlayerConfig(f, *p);
+        const std::optional<PlayerRecord> record = GetPlayerConfig(f, *p);
         if (!record || !record->IsBot) return;
         p->BotData.Input = Sim::Input{};
         c->Velocity = lockstep::FPVector2{};
@@ -187,7 +239,23 @@ void CommandCreateItem::Execute(Frame& f) {
     }
 }
 
-void CommandCreateAirDropBox::Execute(Frame&) { NotHere("CommandCreateAirDropBox"); }
+void CommandCreateAirDropBox::Execute(Frame& f) {
+    auto* drops = f.Context().Systems().Find<AirDropSystem>();
+    const auto* t = Target<lockstep::Transform2D>(f, EntityRef);
+    // The box takes its content from the second phase's queue: without two phases, nothing.
+    if (!drops || drops->Rows().size() < 2 || !t || !Target<Character>(f, EntityRef)) return;
+    const lockstep::FPVector2 at = Above(t->Position);
+    const lockstep::EntityRef box = drops->CreateDropBoxStock(f, 1);
+    if (!f.Exists(box)) return;
+    if (AirDropBox* b = f.TryGet<AirDropBox>(box)) b->Phase = kOwnPhase;
+    if (auto* bt = f.TryGet<lockstep::Transform2D>(box)) {
+        bt->Position = at;
+        f.MarkMoved(box);
+    }
+    drops->ChangeDropBoxState(f, Sim::AirDropBoxState::Dropped, kOwnPhase);
+    // Out of every phase, so no later landing touches it.
+    if (AirDropBox* b = f.TryGet<AirDropBox>(box)) b->Phase = kLandedPhase;
+}
 
 void CommandCreateItemCrate::Execute(Frame& f) {
     const auto* t = Target<lockstep::Transform2D>(f, EntityRef);
@@ -223,7 +291,15 @@ void CommandTeleport::Serialize(lockstep::BitStream& s) {
 }
 
 void CommandTeleport::Execute(Frame& f) {
-    if (auto* t = Target<lockstep::Transform2D>(f, EntityRef)) t->Position = Position;
+    auto* t = Target<lockstep::Transform2D>(f, EntityRef);
+    if (!t) return;
+    // A point outside the map's rectangle would put the target where nothing can reach it.
+    if (OutsideMap(f, Position)) {
+        rk::Log::Error("CommandTeleport: ({}, {}) lies outside the map, refused", Position.X.ToString(), Position.Y.ToString());
+        return;
+    }
+    t->Position = Position;
+    f.MarkMoved(EntityRef);
 }
 
 void CommandCreateAI::Serialize(lockstep::BitStream& s) {
@@ -239,7 +315,62 @@ void CommandCreateAI::Serialize(lockstep::BitStream& s) {
     s.Serialize(MoveType);
 }
 
-void CommandCreateAI::Execute(Frame&) { NotHere("CommandCreateAI"); }
+void CommandCreateAI::Execute(Frame& f) {
+    const auto* t = Target<lockstep::Transform2D>(f, EntityRef);
+    if (!t) return;
+    const lockstep::FPVector2 start = Above(t->Position);
+    const auto pilot = static_cast<Sim::PilotType>(PilotType);
+    const auto robot = static_cast<Sim::RobotType>(RobotType);
+    const auto& pilots = Tables::Pilot();
+    const auto& robots = Tables::Robot();
+    if (!pilots || !(*pilots)[PilotType] || !robots || !(*robots)[RobotType]) {
+        rk::Log::Error("CommandCreateAI: pilot {} or robot {} has no row, refused", PilotType, RobotType);
+        return;
+    }
+    RuntimeConfig::Player record;
+    record.UID = -1;
+    record.Name = "[" + rk::EnumToString(pilot) + "/" + rk::EnumToString(robot) + "]";
+    record.PilotType = pilot;
+    record.RobotType = robot;
+    record.StartPosition = start;
+    record.IsBot = true;
+    record.Team = Team;
+    // The record lives in the frame (never in the runtime configuration, which a tick must not
+    // change): re-simulation and snapshots carry it.
+    const std::int32_t index = AddPlayerRecord(f, record);
+    if (index < 0) {
+        rk::Log::Error("CommandCreateAI: {} not added: a match holds at most {} players", *record.Name, Sim::Input::MAX_COUNT);
+        return;
+    }
+    Player* p = PlayerSystem::CreateBasePlayer(f, index);
+    if (!p) return;
+    const lockstep::EntityRef bot = p->EntityRef;
+    rk::Log::Info("CommandCreateAI: {} added as player {} ({})", *record.Name, index, bot.ToString());
+    if (!PilotSkill1Enabled) SetID(f, p->PilotSkill1, 0);
+    if (!PilotSkill2Enabled) SetID(f, p->PilotSkill2, 0);
+    if (!RobotSkill1Enabled) SetID(f, p->RobotSkill1, 0);
+    if (!RobotSkill2Enabled) SetID(f, p->RobotSkill2, 0);
+    if (Character* c = f.TryGet<Character>(bot)) {
+        if (MoveType == 0) c->MoveSpeed = lockstep::FP::Zero;
+        if (!RotationEnabled) c->RotationLock = true;
+    }
+    if (auto* bt = f.TryGet<lockstep::Transform2D>(bot)) {
+        bt->Rotation = kPi;
+        f.MarkMoved(bot);
+    }
+    BehaviorAI* ai = f.TryGet<BehaviorAI>(bot);
+    if (!ai || MoveType < 2) return;
+    ai->PatrolIndex = 1;
+    const lockstep::FPVector2 left{lockstep::FP(-1), lockstep::FP::Zero}, right{lockstep::FP(1), lockstep::FP::Zero};
+    const lockstep::FPVector2 up{lockstep::FP::Zero, lockstep::FP(1)}, down{lockstep::FP::Zero, lockstep::FP(-1)};
+    const auto patrol = [&](lockstep::FPVector2 a, lockstep::FPVector2 b) {
+        ai->PatrolPosition1 = NullableFPVector2(start + a);
+        ai->PatrolPosition2 = NullableFPVector2(start + b);
+    };
+    if (MoveType == 2) patrol(left * lockstep::FP(8), right * lockstep::FP(8));
+    else if (MoveType == 3) patrol(up * lockstep::FP(8), down * lockstep::FP(8));
+    else if (MoveType == 4) patrol((down + left) * lockstep::FP(5), (right + up) * lockstep::FP(5));
+}
 
 void CommandAttachComponent::Execute(Frame& f) {
     if (!f.Exists(EntityRef)) return;
@@ -302,7 +433,16 @@ void CommandNPCToDummy::Execute(Frame& f) {
             c->MoveSpeed = lockstep::FP::Zero;
         });
 }
-void CommandSettingGameTest::Execute(Frame&) { NotHere("CommandSettingGameTest"); }
+void CommandSettingGameTest::Execute(Frame& f) {
+    if (NPCCampManager* manager = f.TryGetSingleton<NPCCampManager>()) manager->NPCSpawnPhase = Sim::NPCSpawnPhases::None;
+    const std::int32_t level = Utilities::GetPlayerAveragePilotLevel(f);
+    lockstep::EntityRef made;
+    // Without the NPC system (or a row) no dummy is made; CreateDummyNPC says why.
+    ExperienceSystem::CreateDummyNPC(f, 3, level, lockstep::FPVector2{lockstep::FP(-25), lockstep::FP(25)}, kPi, made);
+    for (std::int32_t i = 0; i < 3; ++i)
+        for (std::int32_t y : {20, 24, 28})
+            ExperienceSystem::CreateDummyNPC(f, 9001, level, lockstep::FPVector2{lockstep::FP(22 + 4 * i), lockstep::FP(y)}, kPi, made);
+}
 
 void RegisterCheatCommands(lockstep::CommandRegistry& r) {
     r.Register<CommandPilotSkillAdd>("CommandPilotSkillAdd");

@@ -8,7 +8,8 @@
 // Every command looks its entity up with the kit's checked lookup and does nothing when it names
 // no live entity or lacks what the command needs. Wire values that would reach a hard failure
 // (a count that wraps, a level without its row, an overflowing product) are refused with an
-// error line.
+// error line. CommandCreateAI keeps the added bot's record in the frame (sim/model/PlayerRecords.h),
+// never in the runtime configuration.
 #include <cstdint>
 #include <vector>
 

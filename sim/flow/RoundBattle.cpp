@@ -342,7 +342,7 @@ void RoundSystem::SendTeamResult(Frame& f, std::int32_t rank, std::int32_t team)
             if (f.TryResolveList(entry->EntitiesPtr, members))
                 for (std::int32_t i = 0; i < members.Count(); ++i) {
                     const Player* player = f.TryGet<Player>(members[i]);
-                    const RuntimeConfig::Player* config = player ? GetPlayerConfig(f, *player) : nullptr;
+                    const std::optional<PlayerRecord> config = player ? GetPlayerConfig(f, *player) : std::nullopt;
                     if (config && config->UID != 0) uids.push_back(config->UID);
                 }
         }

@@ -27,7 +27,7 @@ std::int32_t GetPlayerAveragePilotLevel(Frame& f) {
     std::int64_t sum = 0;
     std::int64_t count = 0;
     f.FilterWithoutCulling<Player>().Each([&](lockstep::EntityRef, Player* p) {
-        const RuntimeConfig::Player* config = GetPlayerConfig(f, *p);
+        const std::optional<PlayerRecord> config = GetPlayerConfig(f, *p);
         if (config && config->IsBot) return;
         sum += p->PilotLevel;
         ++count;

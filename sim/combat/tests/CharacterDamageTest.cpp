@@ -581,9 +581,9 @@ TEST(PlayerOps, ShieldChangesAndConfigRecords) {
 
     EXPECT_EQ(Sim::GetPlayerConfig(m.f(), m.P(e))->UID, m.config.Players[0].UID);
     m.P(e).ConfigIndex = 7;
-    EXPECT_EQ(Sim::GetPlayerConfig(m.f(), m.P(e)), nullptr);
+    EXPECT_FALSE(Sim::GetPlayerConfig(m.f(), m.P(e)).has_value());
     m.P(e).ConfigIndex = -1;
-    EXPECT_EQ(Sim::GetPlayerConfig(m.f(), m.P(e)), nullptr);
+    EXPECT_FALSE(Sim::GetPlayerConfig(m.f(), m.P(e)).has_value());
     EXPECT_EQ(Sim::Configs::GetShieldValue(0, 5000), 0);
     EXPECT_EQ(Sim::Configs::GetShieldValue(1, 5000), 501);  // ceil(raw 6554 x 5000)
     Sim::Diagnostics::ResetLogOnce();

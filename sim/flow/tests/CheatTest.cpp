@@ -5,15 +5,30 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
+#include "platform/base/Log.h"
 #include "platform/lockstep/BitStream.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstep/Runner.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/flow/CheatCommands.h"
 #include "sim/flow/LocalMatch.h"
+#include "sim/combat/PlayerOps.h"
+#include "sim/combat/RuntimePlayer.h"
+#include "sim/flow/DeterministicConfig.h"
+#include "sim/model/FrameInput.h"
+#include "sim/combat/PlayerSystem.h"
 #include "sim/flow/tests/FlowFixture.h"
+#include "sim/model/PlayerRecords.h"
+#include "tables/BuffTables.h"
+#include "tables/NpcTables.h"
+#include "tables/SkillTables.h"
+#include "tables/UnitTables.h"
+#include "sim/enums/EnumTraits.h"
 
 namespace {
 
@@ -181,6 +196,9 @@ TEST_F(CheatTest, CommandsChangeTheFrame) {
     const std::vector<FrameCase> cases = {
         {"teleport", [](EntityRef self) { CommandTeleport c; c.EntityRef = self, c.Position = {FP(4), FP(-3)}; return Made(c); },
          [](Sim::Frame& f, EntityRef self) { EXPECT_EQ(f.TryGet<lockstep::Transform2D>(self)->Position, (lockstep::FPVector2{FP(4), FP(-3)})); }},
+        // The test map spans -20 .. 20 on both axes; its border is inside.
+        {"teleport onto the border", [](EntityRef self) { CommandTeleport c; c.EntityRef = self, c.Position = {FP(20), FP(-20)}; return Made(c); },
+         [](Sim::Frame& f, EntityRef self) { EXPECT_EQ(f.TryGet<lockstep::Transform2D>(self)->Position, (lockstep::FPVector2{FP(20), FP(-20)})); }},
         {"invincible on", [](EntityRef self) { CommandToggleInvincible c; c.EntityRef = self; return Made(c); },
          [](Sim::Frame& f, EntityRef self) {
              Sim::CharacterBuff* b = nullptr;
@@ -225,6 +243,23 @@ TEST_F(CheatTest, CommandsChangeTheFrame) {
         Send(*c.Make(self));
         Ticks(2);
         c.Check(match->Frame(), self);
+        match.reset();
+    }
+}
+
+TEST_F(CheatTest, ATeleportOutsideTheMapIsRefused) {
+    for (const lockstep::FPVector2 to : {lockstep::FPVector2{FP::FromRaw(20 * 65536 + 1), FP(0)}, lockstep::FPVector2{FP(0), FP(-21)},
+                                         lockstep::FPVector2{FP::FromRaw(INT64_MIN), FP::FromRaw(INT64_MAX)}}) {
+        SCOPED_TRACE(to.X.ToString() + ", " + to.Y.ToString());
+        Start();
+        const EntityRef self = PlayerEntity(0);
+        const lockstep::FPVector2 before = match->Frame().TryGet<lockstep::Transform2D>(self)->Position;
+        rk::LogCapture log;
+        Sim::Flow::CommandTeleport c;
+        c.EntityRef = self, c.Position = to;
+        Send(c);
+        EXPECT_EQ(match->Frame().TryGet<lockstep::Transform2D>(self)->Position, before);
+        EXPECT_TRUE(log.Contains("outside the map"));
         match.reset();
     }
 }
@@ -353,6 +388,349 @@ TEST(CheatMeter, MeasuresHitsAndStopsFiveSecondsAfterTheLast) {
     }
     // 181.82 per second in the first case.
     EXPECT_NEAR(static_cast<double>(cases[0].DamagePerSecondRaw) / 65536.0, 181.82, 0.01);  // display-float
+}
+
+}  // namespace
+
+namespace {
+
+using lockstep::FPVector2;
+
+class CheatCreateTest : public CheatTest {
+protected:
+    void SetUp() override {
+        CheatTest::SetUp();
+        assets.db.LoadJson(R"({"assets": [
+          {"kind": "EntityPrototype", "path": "Resources/DB/NPCs/NPC901|EntityPrototype", "components": [{"type": "Transform2D"},
+           {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 8}, {"type": "NavMeshPathfinder"}]},
+          {"kind": "EntityPrototype", "path": "Resources/DB/AirDropBox|EntityPrototype", "components": [{"type": "Transform2D"}]}]})");
+        std::vector<NPCTableRow> npcs;
+        for (std::int32_t id : {3, 9001, 7}) {
+            NPCTableRow r;
+            r.Id = id, r.NPCType = ::NPCType::ShieldNPC, r.HP = 500;
+            r.MoveSpeed = Real(0.0f, id == 7 ? 3 << 16 : 0);
+            npcs.push_back(r);
+        }
+        flowtest::Install<NPCTable>(npcs);
+        SkillEventTableRow hurt;
+        hurt.EventID = 777;
+        hurt.TypeID = {static_cast<std::int32_t>(Sim::SkillEventType::Attack)};
+        hurt.ValueLevel[0] = {Real(0.0f, 40 << 16)};
+        flowtest::Install<SkillEventTable>({hurt});
+        BuffTableRow invincible;
+        invincible.Id = static_cast<std::int32_t>(Sim::CharacterBuffType::Invincible);
+        flowtest::Install<BuffTable>({invincible});
+        std::vector<RobotTableRow> robots;
+        for (const auto& e : rk::EnumEntries<Sim::RobotType>()) {
+            RobotTableRow r;
+            r.UnitId = static_cast<std::int32_t>(e.Value);
+            r.MoveSpeed = Real(0.0f, 5 << 16);
+            robots.push_back(r);
+        }
+        flowtest::Install<RobotTable>(robots);
+    }
+    std::vector<EntityRef> Players() {
+        std::vector<EntityRef> out;
+        match->Frame().FilterWithoutCulling<Sim::Player>().Each([&](EntityRef e, Sim::Player*) { out.push_back(e); });
+        return out;
+    }
+    std::vector<std::pair<std::int32_t, FPVector2>> NPCs() {
+        std::vector<std::pair<std::int32_t, FPVector2>> out;
+        match->Frame().FilterWithoutCulling<Sim::NPC, lockstep::Transform2D>().Each(
+            [&](EntityRef, Sim::NPC* n, lockstep::Transform2D* t) { out.push_back({n->ID, t->Position}); });
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+            return std::tuple(a.first, a.second.X.RawValue, a.second.Y.RawValue) < std::tuple(b.first, b.second.X.RawValue, b.second.Y.RawValue);
+        });
+        return out;
+    }
+    FPVector2 At(EntityRef e) { return match->Frame().TryGet<lockstep::Transform2D>(e)->Position; }
+    static Sim::Flow::CommandCreateAI Bot(EntityRef self, std::int32_t moveType) {
+        Sim::Flow::CommandCreateAI c;
+        c.EntityRef = self;
+        c.PilotType = static_cast<std::int32_t>(Sim::PilotType::Medusa);
+        c.RobotType = static_cast<std::int32_t>(Sim::RobotType::RapidFire);
+        c.Team = 7;
+        c.PilotSkill1Enabled = true;
+        c.MoveType = moveType;
+        return c;
+    }
+};
+
+const FPVector2 kSix{FP(0), FP(6)};
+
+TEST_F(CheatCreateTest, SkillActionsAndEventsActOnTheTarget) {
+    Start();
+    EntityRef self = PlayerEntity(0);
+    Sim::Flow::CommandPerformSkillAction action;
+    action.EntityRef = self;
+    action.EventType = static_cast<std::int32_t>(Sim::CharacterBuffType::Invincible);
+    action.Duration = FP(10);
+    Send(action);
+    Sim::CharacterBuff* buff = nullptr;
+    ASSERT_TRUE(Sim::TryGetBuff(match->Frame(), *match->Frame().TryGet<Sim::Character>(self), Sim::CharacterBuffType::Invincible, buff));
+    EXPECT_EQ(buff->Source, self);
+    match.reset();
+
+    for (const std::int32_t id : {777, 778}) {
+        SCOPED_TRACE(id);
+        Start();
+        match->Frame().Global()->GameState = Sim::GameState::Playing;  // characters take damage in Playing only
+        self = PlayerEntity(0);
+        rk::LogCapture log;
+        Sim::Flow::CommandPerformSkillEvent event;
+        event.EntityRef = self, event.Value = id;
+        Send(event);
+        // The target's own damage meter counts the hit: 40, from the target itself.
+        const Sim::CheatDPSTracker* meter = match->Frame().TryGet<Sim::CheatDPSTracker>(self);
+        ASSERT_NE(meter, nullptr);
+        if (id == 777) {
+            EXPECT_EQ(meter->TotalDamage, 40);
+            EXPECT_EQ(meter->TotalHitCount, 1);
+        } else {
+            EXPECT_EQ(meter->TotalHitCount, 0);
+            EXPECT_TRUE(log.Contains("no SkillEvent row 778"));
+        }
+        match.reset();
+    }
+}
+
+TEST_F(CheatCreateTest, NPCsAppearAboveTheTargetOrOnTheTestLayout) {
+    Start();
+    const EntityRef self = PlayerEntity(0);
+    const FPVector2 at = At(self);
+    Sim::Flow::CommandCreateNPC npc;
+    npc.EntityRef = self, npc.Value = 7;
+    Send(npc);
+    Sim::Flow::CommandCreateNPC missing;
+    missing.EntityRef = self, missing.Value = 4444;  // no row: nothing
+    Send(missing);
+    auto made = NPCs();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].second, at + kSix);
+    match->Frame().FilterWithoutCulling<Sim::NPC>().Each([&](EntityRef, Sim::NPC* n) { EXPECT_EQ(n->State, Sim::NPCState::Creating); });
+    match.reset();
+
+    Start();
+    Send(Sim::Flow::CommandSettingGameTest{});
+    Ticks(3);
+    std::vector<std::pair<std::int32_t, FPVector2>> want = {{3, {FP(-25), FP(25)}}};
+    for (int i = 0; i < 3; ++i)
+        for (int y : {20, 24, 28}) want.push_back({9001, {FP(22 + 4 * i), FP(y)}});
+    EXPECT_EQ(NPCs(), want);
+    match->Frame().FilterWithoutCulling<Sim::NPC, lockstep::Transform2D>().Each(
+        [&](EntityRef, Sim::NPC*, lockstep::Transform2D* t) { EXPECT_EQ(t->Rotation, FP::FromRaw(205887)); });
+}
+
+TEST_F(CheatCreateTest, AnAirDropBoxLandsAboveTheTargetOnlyWithTwoPhases) {
+    for (const int phases : {2, 1}) {
+        SCOPED_TRACE(phases);
+        flowtest::InstallRuleSets({{1, BR::BattleRoyale, 1, 0, flowtest::kAirDrop}});
+        AirDropPhaseTableRow row;
+        row.ID = flowtest::kAirDrop, row.NoticeTime = 500, row.DropTime = 600;
+        flowtest::Install<AirDropPhaseTable>(std::vector<AirDropPhaseTableRow>(static_cast<std::size_t>(phases), row));
+        Start();
+        const EntityRef self = PlayerEntity(0);
+        const FPVector2 at = At(self);
+        Sim::Flow::CommandCreateAirDropBox c;
+        c.EntityRef = self;
+        Send(c);
+        std::vector<EntityRef> landed;
+        match->Frame().FilterWithoutCulling<Sim::AirDropBox>().Each([&](EntityRef e, Sim::AirDropBox* b) {
+            if (b->Phase == -101) landed.push_back(e);
+        });
+        if (phases == 1) {
+            EXPECT_TRUE(landed.empty());
+        } else {
+            ASSERT_EQ(landed.size(), 1u);
+            const Sim::Frame& f = match->Frame();
+            EXPECT_EQ(f.TryGet<Sim::AirDropBox>(landed[0])->DropBoxState, Sim::AirDropBoxState::Dropped);
+            EXPECT_EQ(f.TryGet<lockstep::Transform2D>(landed[0])->Position, at + kSix);
+            EXPECT_EQ(f.TryGet<Sim::Character>(landed[0])->Type, Sim::CharacterType::Object);
+            EXPECT_TRUE(f.TryGet<Sim::Health>(landed[0])->ShowOverHeadUi.Value);
+        }
+        Ticks(20);
+        match.reset();
+    }
+}
+
+// The added bot's record is frame state: the sync test re-simulates the command's tick after
+// every rollback, and the bot is made once, from a record the runtime configuration never holds.
+struct MoveCase {
+    std::int32_t MoveType;
+    bool Patrols;
+    FPVector2 First, Second;  // from the start
+};
+
+TEST_F(CheatCreateTest, CreateAIAddsOneBotWhoseRecordLivesInTheFrame) {
+    const std::vector<MoveCase> cases = {
+        {0, false, {}, {}},
+        {1, false, {}, {}},
+        {2, true, {FP(-8), FP(0)}, {FP(8), FP(0)}},
+        {3, true, {FP(0), FP(8)}, {FP(0), FP(-8)}},
+        {4, true, {FP(-5), FP(-5)}, {FP(5), FP(5)}},
+        {5, false, {}, {}},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.MoveType);
+        Start();
+        const EntityRef self = PlayerEntity(0);
+        const FPVector2 start = At(self) + kSix;
+        Send(Bot(self, c.MoveType));
+        const EntityRef bot = PlayerEntity(3);
+        ASSERT_NE(bot, EntityRef::None);
+        Sim::Frame& f = match->Frame();
+        const std::optional<Sim::PlayerRecord> record = Sim::GetPlayerConfig(f, *f.TryGet<Sim::Player>(bot));
+        ASSERT_TRUE(record.has_value());
+        EXPECT_TRUE(record->IsBot);
+        EXPECT_EQ(record->UID, -1);
+        EXPECT_EQ(record->Team, 7);
+        EXPECT_EQ(record->StartPosition, start);
+        EXPECT_EQ(record->PilotType, Sim::PilotType::Medusa);
+        EXPECT_EQ(f.TryGet<Sim::Character>(bot)->Team, 7);
+        EXPECT_EQ(At(bot), start);
+        EXPECT_EQ(f.TryGet<lockstep::Transform2D>(bot)->Rotation, FP::FromRaw(205887));
+        EXPECT_TRUE(f.TryGet<Sim::Character>(bot)->RotationLock.Value);
+        EXPECT_EQ(f.TryGet<Sim::Character>(bot)->MoveSpeed == FP::Zero, c.MoveType == 0);
+        const Sim::Player& p = *f.TryGet<Sim::Player>(bot);
+        EXPECT_EQ(p.PilotSkill2.ID, 0);
+        EXPECT_EQ(p.RobotSkill1.ID, 0);
+        EXPECT_EQ(p.RobotSkill2.ID, 0);
+        const Sim::BehaviorAI* ai = f.TryGet<Sim::BehaviorAI>(bot);
+        ASSERT_NE(ai, nullptr);
+        EXPECT_EQ(ai->PatrolIndex, c.MoveType >= 2 ? 1 : 0);
+        EXPECT_EQ(ai->PatrolPosition1.HasValue(), c.Patrols);
+        if (c.Patrols) {
+            EXPECT_EQ(ai->PatrolPosition1.Value, start + c.First);
+            EXPECT_EQ(ai->PatrolPosition2.Value, start + c.Second);
+        }
+        Ticks(30);  // every tick rolled back and re-simulated: still one bot
+        EXPECT_EQ(Players().size(), 4u);
+        EXPECT_EQ(Sim::PlayerRecordCount(match->Frame()), 4);
+        EXPECT_EQ(match->Config().Players.size(), 3u);
+        match.reset();
+    }
+}
+
+TEST_F(CheatCreateTest, AMatchHoldsAtMostEighteenPlayers) {
+    Start();
+    const EntityRef self = PlayerEntity(0);
+    rk::LogCapture log;
+    for (int i = 0; i < 16; ++i) Send(Bot(self, 0));
+    EXPECT_EQ(Players().size(), 18u);
+    EXPECT_EQ(Sim::PlayerRecordCount(match->Frame()), 18);
+    EXPECT_TRUE(log.Contains("at most 18 players"));
+    Sim::Flow::CommandCreateAI unknown = Bot(self, 0);
+    unknown.PilotType = 4321;  // no Pilot row
+    match.reset();
+    Start();
+    Send(unknown);
+    EXPECT_EQ(Players().size(), 3u);
+    EXPECT_TRUE(log.Contains("pilot 4321 or robot 201 has no row"));
+}
+
+TEST_F(CheatCreateTest, ASnapshotCarriesTheAddedBot) {
+    Start();
+    Send(Bot(PlayerEntity(0), 2));
+    Ticks(5);
+    Sim::Frame& f = match->Frame();
+    const std::vector<std::uint8_t> bytes = f.Snapshot();
+    // A late joiner: its configuration lacks the record, its frame comes from the snapshot.
+    Sim::Frame joined(match->Context(), &match->Config());
+    std::string error;
+    ASSERT_TRUE(joined.Restore(bytes, &error)) << error;
+    EXPECT_EQ(joined.CalculateChecksum(), f.CalculateChecksum());
+    const std::optional<Sim::PlayerRecord> record = Sim::GetPlayerRecord(joined, 3);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_TRUE(record->IsBot);
+    EXPECT_EQ(record->Team, 7);
+    // The rules that re-create a player from its record (a respawn) find it there too.
+    Sim::Player* again = Sim::PlayerSystem::CreateBasePlayer(joined, 3);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(joined.Has<Sim::BehaviorAI>(again->EntityRef));
+    EXPECT_EQ(Sim::PlayerSystem::CreateBasePlayer(joined, 4), nullptr);
+    // A copy carries it as well.
+    Sim::Frame copy(match->Context(), &match->Config());
+    copy.CopyFrom(f);
+    EXPECT_EQ(Sim::GetPlayerRecord(copy, 3)->StartPosition, record->StartPosition);
+}
+
+// Two peers of one match over the kit's loopback, the network eight ticks one way: peer 0 sends
+// CommandCreateAI, peer 1 first predicts that tick without it and re-simulates it once the
+// command arrives. Both end with the one bot and agree on every checksum they exchange.
+TEST_F(CheatCreateTest, ABotMadeInANetworkedSessionIsTheSameOnEveryPeer) {
+    Sim::BotMatchSpec spec;
+    spec.RuleSetID = 1, spec.Players = 2, spec.Bots = 0, spec.Seed = 9;
+    std::vector<std::string> errors;
+    std::optional<Sim::RuntimeConfig> config = Sim::MakeBotMatchConfig(spec, assets.db, errors);
+    ASSERT_TRUE(config) << (errors.empty() ? "" : errors.front());
+    config->EnableCheat = true;
+    struct Peer {
+        std::unique_ptr<lockstep::FrameContext> ctx;
+        std::unique_ptr<lockstep::Simulator> sim;
+        std::unique_ptr<lockstep::NetworkSession> session;
+    };
+    lockstep::LoopbackNetwork net({8, 0, 0, 3});
+    std::vector<Peer> peers(2);
+    for (std::int32_t p = 0; p < 2; ++p) {
+        Peer& peer = peers[static_cast<std::size_t>(p)];
+        lockstep::SimulationSettings settings = simtest::SmallSettings();
+        settings.PlayerCount = 2;
+        peer.ctx = Sim::CreateFrameContext(Sim::CreateMatchSystems(*config, assets.db), assets.db, *config, settings);
+        Sim::Flow::RegisterCheatCommands(peer.ctx->Commands());
+        lockstep::SessionSettings session = Sim::DeterministicConfig::Get().ToSessionSettings(2);
+        session.LocalPlayers = {p};
+        lockstep::GameCallbacks callbacks;
+        callbacks.CreateFrame = Sim::FrameFactory(*config);
+        callbacks.Input = Sim::GameInputCodec();
+        peer.sim = std::make_unique<lockstep::Simulator>(*peer.ctx, session, std::move(callbacks));
+        peer.session = std::make_unique<lockstep::NetworkSession>(*peer.sim, net.Connect());
+    }
+    for (Peer& peer : peers) peer.session->Start();
+    const auto zero = Sim::Input::ToBytes(Sim::Input{});
+    bool sent = false;
+    for (std::int32_t t = 1; t <= 240; ++t) {
+        net.Advance();
+        for (std::int32_t p = 0; p < 2; ++p) {
+            lockstep::NetworkSession& s = *peers[static_cast<std::size_t>(p)].session;
+            s.SetLocalInput(p, zero);
+            if (t == 1) {
+                const auto data = Sim::RuntimePlayer::ToBytes({config->Players[static_cast<std::size_t>(p)].UID});
+                s.SetLocalPlayerData(p, data);
+            }
+            if (p == 0 && !sent && s.Predicted().Number() >= 60) {
+                EntityRef self = EntityRef::None;
+                static_cast<Sim::Frame&>(s.Predicted()).FilterWithoutCulling<Sim::Player>().Each([&](EntityRef e, Sim::Player* pl) {
+                    if (pl->ConfigIndex == 0) self = e;
+                });
+                ASSERT_NE(self, EntityRef::None);
+                ASSERT_TRUE(s.SetLocalCommand(0, Bot(self, 2)));
+                sent = true;
+            }
+            s.Tick();
+        }
+    }
+    ASSERT_TRUE(sent);
+    for (std::int32_t p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        lockstep::NetworkSession& s = *peers[static_cast<std::size_t>(p)].session;
+        EXPECT_FALSE(s.Desync().has_value());
+        EXPECT_GT(s.Verified().Number(), 150);
+        auto& f = static_cast<Sim::Frame&>(s.Verified());
+        std::int32_t players = 0;
+        f.FilterWithoutCulling<Sim::Player>().Each([&](EntityRef, Sim::Player*) { ++players; });
+        EXPECT_EQ(players, 3);
+        EXPECT_EQ(Sim::PlayerRecordCount(f), 3);
+    }
+    EXPECT_GT(peers[1].session->Rollbacks(), 0);
+    // The same verified ticks carry the same checksums on both peers.
+    std::int32_t compared = 0;
+    for (std::int32_t tick = 30; tick <= 150; tick += 30) {
+        const auto a = peers[0].session->VerifiedChecksum(tick), b = peers[1].session->VerifiedChecksum(tick);
+        if (!a || !b) continue;
+        EXPECT_EQ(*a, *b) << tick;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/lockstep/Physics2D.h"
+#include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/MatchServices.h"
+#include "sim/flow/LocalMatch.h"
+#include "sim/flow/SystemSetup.h"
 #include "sim/flow/ZoneSystems.h"
 #include "sim/flow/tests/FlowFixture.h"
 
@@ -189,6 +193,96 @@ TEST_F(Grimoire, TransferZoneCountsOnlyAStandingCarrierInReach) {
     m.Tick(30);
     EXPECT_EQ(m.Phase().TransferZone.State, TZ::Complete);
     EXPECT_EQ(m.Phase().TransferZone.Progress, done);
+}
+
+// The same cases over a whole match under the sync test (check distance 15). A script system at
+// the end of the list hands the first player the grimoire buff and moves and knocks it down on
+// fixed ticks, so every re-simulation of a tick makes the same changes.
+class GrimoireScript : public lockstep::SystemBase {
+public:
+    struct Mark {
+        std::int32_t Tick;
+        FPVector2 At;
+        bool Knocked;
+    };
+    GrimoireScript(std::int32_t giveTick, std::vector<Mark> marks) : SystemBase("Test.GrimoireScript"), give_(giveTick), marks_(std::move(marks)) {}
+    void Update(lockstep::Frame& frame) override {
+        auto& f = static_cast<Sim::Frame&>(frame);
+        EntityRef carrier;
+        f.FilterWithoutCulling<Sim::Player>().Each([&](EntityRef e, Sim::Player* p) {
+            if (p->ConfigIndex == 0) carrier = e;
+        });
+        Sim::Character* c = f.TryGet<Sim::Character>(carrier);
+        if (!c) return;
+        if (f.Number() == give_) Sim::AddBuff(f, *c, Sim::CharacterBuffType::OwnGrimoire, carrier, Sim::NullableFP(), FP::Zero, -1, 0, 0);
+        for (const Mark& m : marks_) {
+            if (m.Tick != f.Number()) continue;
+            f.TryGet<lockstep::Transform2D>(carrier)->Position = m.At;
+            f.MarkMoved(carrier);
+            f.TryGet<Sim::Player>(carrier)->BattleData.State = m.Knocked ? Sim::PlayerBattleState::Knockdown : Sim::PlayerBattleState::Normal;
+        }
+    }
+
+private:
+    std::int32_t give_;
+    std::vector<Mark> marks_;
+};
+
+TEST_F(Grimoire, TheTransferUnderTheSyncTest) {
+    flowtest::MatchAssets assets;
+    assets.db.LoadJson(kGrimoireAssetsJson);
+    Sim::RuntimeConfig config = assets.Config(1);
+    config.DropGrimoireCount = 1;
+    for (auto& p : config.Players) p.IsBot = false;
+    const FPVector2 inside(FP(40), FP(10)), outside(FP(40), FP(11)), away(FP(-15), FP::Zero);
+    // Each row: from its tick on, where the carrier stands; the progress and state after its last tick.
+    struct Span {
+        const char* Name;
+        FPVector2 At;
+        bool Knocked;
+        std::int32_t Ticks;
+        std::int64_t Progress;
+        TZ State;
+    };
+    const std::int32_t begin = 100;  // the grimoire lies on the ground from tick 61 on
+    const Span spans[] = {
+        {"in reach: 5 per second", inside, false, 300, 300 * kStep, TZ::InProcess},
+        {"out of reach: falls by 5 per second", outside, false, 100, 200 * kStep, TZ::Paused},
+        {"back: continues from there", inside, false, 50, 250 * kStep, TZ::InProcess},
+        {"knocked down inside counts as absent", inside, true, 250, 0, TZ::Paused},
+        {"at 0 it rests", away, false, 1, 0, TZ::ReadyToProcess},
+        {"601 ticks of presence", inside, false, 600, 600 * kStep, TZ::InProcess},
+        {"the hand-over", inside, false, 1, 601 * kStep, TZ::Complete},
+        {"complete is final", away, false, 30, 601 * kStep, TZ::Complete},
+    };
+    std::vector<GrimoireScript::Mark> marks;
+    std::int32_t tick = begin;
+    for (const Span& s : spans) {
+        marks.push_back({tick, s.At, s.Knocked});
+        tick += s.Ticks;
+    }
+    auto systems = Sim::SystemSetup::CreateSystems(config, nullptr);
+    systems.push_back(std::make_unique<GrimoireScript>(begin, marks));
+    Sim::LocalMatch match(config, assets.db, std::move(systems), simtest::SmallSettings());
+    match.Session().EnableSyncTest(15);
+    match.Start();
+    const auto run = [&](std::int32_t until) {
+        while (match.Frame().Number() < until) ASSERT_TRUE(match.Tick()) << *match.Session().SyncFailure();
+    };
+    run(begin);
+    EXPECT_EQ(match.Frame().Global()->GrimoirePhase.TransferZone.State, TZ::ReadyToProcess);
+    tick = begin;
+    for (const Span& s : spans) {
+        SCOPED_TRACE(s.Name);
+        tick += s.Ticks;
+        run(tick);
+        const Sim::GrimoirePhase& phase = match.Frame().Global()->GrimoirePhase;
+        EXPECT_EQ(phase.TransferZone.Progress.RawValue, s.Progress);
+        EXPECT_EQ(phase.TransferZone.State, s.State);
+    }
+    match.Frame().FilterWithoutCulling<Sim::Player>().Each([&](EntityRef, Sim::Player* p) {
+        EXPECT_EQ(p->TotalGetGrimoire, p->ConfigIndex == 0 ? 1 : 0);  // a team of one
+    });
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "platform/lockstep/Runner.h"
 #include "sim/combat/tests/CombatFixture.h"
+#include "sim/enums/EnumTraits.h"
+#include "sim/flow/CheatCommands.h"
 #include "sim/flow/ItemSystems.h"
 #include "sim/flow/LocalMatch.h"
 #include "sim/flow/ModeSystems.h"
@@ -15,6 +17,7 @@
 #include "sim/model/Events.h"
 #include "sim/model/Input.h"
 #include "sim/model/SimAssets.h"
+#include "tables/NpcTables.h"
 #include "tables/Tables.h"
 #include "tables/UnitTables.h"
 
@@ -381,6 +384,84 @@ TEST(Tutorial, ASoloTutorialUnderTheSyncTest) {
         if (item->Type == ItemType::PilotSkillPoint && t->Position.X > Sim::ItemSystem::TakenX) points.push_back(t->Position);
     });
     EXPECT_EQ(points, (std::vector<FPVector2>{Sim::TutorialSystem::FirstSkillPointPosition}));
+}
+
+// The whole tutorial under the sync test (check distance 15), scripted through the player's input
+// and the kit's command path: the human starts beside the first skill point, loots it (standing
+// still from then on), raises pilot skill 1 to grade 2, and kills the shield NPC that a command
+// places; every step comes once, in order, and every re-simulated frame agrees.
+TEST(Tutorial, AScriptedRunThroughEveryStepUnderTheSyncTest) {
+    flowtest::InstallUnitAndConfigRows();
+    flowtest::InstallRuleSets({{9000, ::BaseRuleType::Tutorial, 1}});
+    NPCTableRow shield;
+    shield.Id = 901, shield.NPCType = ::NPCType::ShieldNPC, shield.HP = 800;
+    flowtest::Install<NPCTable>({shield});
+    std::vector<RobotTableRow> robots;  // a robot that walks: Move asks for a moving player
+    for (const auto& e : rk::EnumEntries<Sim::RobotType>()) {
+        RobotTableRow r;
+        r.UnitId = static_cast<std::int32_t>(e.Value);
+        r.MoveSpeed = Real(0.0f, 5 << 16);
+        robots.push_back(r);
+    }
+    flowtest::Install<RobotTable>(robots);
+    flowtest::MatchAssets assets;
+    assets.db.LoadJson((std::string(R"({"assets": [)") + kItemPrototypes + R"(,
+      {"kind": "EntityPrototype", "path": "Resources/DB/NPCs/NPC901|EntityPrototype", "components": [{"type": "Transform2D"},
+       {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 8}, {"type": "NavMeshPathfinder"}]}]})")
+                           .c_str());
+    Sim::RuntimeConfig config = assets.Config(9000, true);
+    config.Players.resize(1);
+    config.Players[0].IsBot = false;
+    config.Players[0].StartPosition = Sim::TutorialSystem::FirstSkillPointPosition + FPVector2(FP(1), FP::Zero);
+    Sim::LocalMatch match(config, assets.db, Sim::SystemSetup::CreateSystems(config, nullptr), simtest::SmallSettings());
+    match.Session().EnableSyncTest(15);
+    match.Start();
+
+    std::vector<Step> seen;
+    EntityRef hero, npc;
+    const auto zero = Sim::Input::ToBytes(Sim::Input{});
+    for (std::int32_t tick = 0; tick < 300 && (seen.empty() || seen.back() != Step::End); ++tick) {
+        auto& in = match.NextInputs()[0];
+        in.Input = lockstep::Bytes(zero.begin(), zero.end());
+        in.Command.reset();
+        const Step now = seen.empty() ? Step::Ready : seen.back();
+        if (now == Step::PowerUp) {
+            Sim::Input up;
+            up.SetSkill1LevelUp(true);
+            const auto bytes = Sim::Input::ToBytes(up);
+            in.Input = lockstep::Bytes(bytes.begin(), bytes.end());
+        } else if (now == Step::KillMobNPC && !npc.IsValid()) {
+            Sim::Flow::CommandCreateNPC place;
+            place.EntityRef = hero, place.Value = 901;
+            const auto bytes = match.Context().Commands().Encode(place);
+            in.Command = lockstep::Bytes(bytes.begin(), bytes.end());
+        } else if (now == Step::KillMobNPC) {
+            Sim::Flow::CommandPerformDamage kill;
+            kill.EntityRef = npc, kill.Value = 100;
+            const auto bytes = match.Context().Commands().Encode(kill);
+            in.Command = lockstep::Bytes(bytes.begin(), bytes.end());
+        }
+        ASSERT_TRUE(match.Tick()) << *match.Session().SyncFailure();
+        auto& f = match.Frame();
+        f.FilterWithoutCulling<Sim::Player>().Each([&](EntityRef e, Sim::Player*) { hero = e; });
+        f.FilterWithoutCulling<Sim::NPC>().Each([&](EntityRef e, Sim::NPC*) { npc = e; });
+        const auto* data = f.TryGetSingleton<Sim::TutorialData>();
+        ASSERT_NE(data, nullptr);
+        const Step step = static_cast<Step>(data->TutorialStep);
+        if (seen.empty() || seen.back() != step) seen.push_back(step);
+        if (step == Step::ItemLoot) {
+            EXPECT_EQ(f.TryGet<Sim::Character>(hero)->MoveSpeed, FP::Zero);  // stands while looting
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<Step>{Step::Move, Step::ItemLoot, Step::PowerUp, Step::KillMobNPC, Step::End}));
+    auto& f = match.Frame();
+    EXPECT_EQ(f.TryGet<Sim::Player>(hero)->PilotSkill1.Grade, 2);
+    // The NPC's death leaves only skill points, one where it died.
+    std::int32_t points = 0;
+    f.FilterWithoutCulling<Sim::Item, Transform2D>().Each([&](EntityRef, Sim::Item* item, Transform2D* t) {
+        if (t->Position.X > Sim::ItemSystem::TakenX) points += item->Type == ItemType::PilotSkillPoint ? 1 : 100;
+    });
+    EXPECT_EQ(points, 1);
 }
 
 }  // namespace
