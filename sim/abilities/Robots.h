@@ -108,7 +108,21 @@ public:
     ~Defender() override;
 };
 // 208
-class Stealth : public Base {};
+class Stealth : public Base {
+public:
+    // The first slash of skill 1 (about 0.2499 s) and the second at grade 4 (about 0.5997 s).
+    static constexpr lockstep::FP Q_Predelay = lockstep::FP::FromRaw(16375);
+    static constexpr lockstep::FP Q_SecondStrike_Predelay = lockstep::FP::FromRaw(39300);
+
+    // Ends the sneak: with a StealthSkill2_State of its own of the RobotSkill2 slot's skill id,
+    // every StealthSkill2_State of the character is removed (its destroy hook takes the sneak and
+    // its slow along).
+    static void RemoveSneak(Frame& f, Character& character, Player& player);
+
+    // Any skill but skill 2 ends the sneak, as does any damage taken.
+    void OnSkillFired(Frame& f, Character& character, Player& player, Sim::FireState state) const override;
+    void OnDamaged(Frame& f, Character& character, Player& player) const override;
+};
 // 209
 class Medic : public Base {};
 // 211

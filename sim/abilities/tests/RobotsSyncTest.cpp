@@ -59,6 +59,8 @@ std::vector<RobotSpec> Robots() {
          BT::MarinePassive, kOne / 5},
         {Sim::RobotType::Sharpshooter, 1, {{1, 40 * kOne}}, {{20602, 2 * kOne}}, 20601, 0, Sim::ProjectileType::Sharpshooter_Projectile,
          BT::SharpshooterPassive, kOne / 5},
+        {Sim::RobotType::Stealth, 4, {{1, 30 * kOne}, {1, 20 * kOne}}, {{157, 0}, {1001, -kOne / 5}}, 0, 0, Sim::ProjectileType::Straight,
+         BT::StealthPassiveReady, 2080101 * kOne},
     };
 }
 
