@@ -124,7 +124,15 @@ public:
     void OnDamaged(Frame& f, Character& character, Player& player) const override;
 };
 // 209
-class Medic : public Base {};
+class Medic : public Base {
+public:
+    // The passive: every damage of skill 1 while MedicPassive is held cuts skill 2's remaining
+    // cooldown by 1 s (2 s when the RobotSkill1 slot is at grade 4).
+    void OnHit(Frame& f, Character& character, Player& player, DamageInfo& damage) const override;
+    // Aiming skill 1 turns the whole robot to the aim and locks its rotation; any other aiming
+    // event or slot unlocks it.
+    void OnAiming(Frame& f, Character& character, Player& player, Sim::AimingEventType type, Sim::FireState state) const override;
+};
 // 211
 class J3FF : public Base {};
 

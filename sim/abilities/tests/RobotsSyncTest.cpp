@@ -61,6 +61,7 @@ std::vector<RobotSpec> Robots() {
          BT::SharpshooterPassive, kOne / 5},
         {Sim::RobotType::Stealth, 4, {{1, 30 * kOne}, {1, 20 * kOne}}, {{157, 0}, {1001, -kOne / 5}}, 0, 0, Sim::ProjectileType::Straight,
          BT::StealthPassiveReady, 2080101 * kOne},
+        {Sim::RobotType::Medic, 4, {{1, 40 * kOne}}, {{103, kOne / 5}}, 20901, 0, Sim::ProjectileType::Straight, BT::MedicPassive, 0},
     };
 }
 
@@ -243,10 +244,11 @@ TEST(RobotsSync, TheRobotsPassTheSyncTest) {
     std::int32_t hurt = 0;
     f.FilterWithoutCulling<Sim::Health>().Each([&](EntityRef, Sim::Health* h) { hurt += h->Current < h->Max ? 1 : 0; });
     EXPECT_GE(hurt, 2);
-    // Every robot started both of its skills.
+    // Every robot started both of its skills (a start leaves a cooldown, which the Medic's
+    // passive may cut below zero).
     f.FilterWithoutCulling<Sim::Player>().Each([&](EntityRef e, Sim::Player* p) {
         for (const Sim::CharacterSkill* s : {&p->RobotSkill1, &p->RobotSkill2})
-            EXPECT_GT(s->Cooldown, FP::Zero) << "player " << e.Index << " skill " << s->ID;
+            EXPECT_NE(s->Cooldown, FP::Zero) << "player " << e.Index << " skill " << s->ID;
     });
     Tables::Clear();
     Sim::RegisterAbilities();
