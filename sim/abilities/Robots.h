@@ -134,7 +134,12 @@ public:
     void OnAiming(Frame& f, Character& character, Player& player, Sim::AimingEventType type, Sim::FireState state) const override;
 };
 // 211
-class J3FF : public Base {};
+class J3FF : public Base {
+public:
+    // No hooks: the shot counter, both skills and the buff field are the behaviours of J3FF.cpp,
+    // which the out-of-line destructor links with this table.
+    ~J3FF() override;
+};
 
 // Links the table's object file (see RegisterAbilities).
 void AnchorRobots();
