@@ -151,6 +151,23 @@ struct Checker {
             }
     }
 
+    // The J3FF's field lives as long as its first action's BuffDuration: a row without a positive
+    // one would make a field that never ends.
+    void J3FFField() {
+        const auto& skills = Tables::Skill();
+        const auto& events = Tables::SkillEvent();
+        if (!skills) return;
+        for (const auto& s : skills->Rows()) {
+            if (s.SkillID != 21102) continue;
+            const std::int32_t id = s.Event.empty() ? 0 : s.Event[0];
+            const auto* e = FindRow(events, [&](const auto& r) { return r.EventID == id; });
+            if (!e) continue;  // reported by the skill checks
+            if (e->BuffDuration.empty() || e->BuffDuration[0].RawFP <= 0)
+                Error("SkillEvent, row {}, column BuffDuration: the J3FF field (skill row {}) needs a positive duration on its first action",
+                      id, s.SkillGradeID);
+        }
+    }
+
     void Skills() {
         const auto& skills = Tables::Skill();
         const auto& events = Tables::SkillEvent();
@@ -539,6 +556,7 @@ int CheckContent(const fs::path& dir) {
         c.Config();
         c.Units();
         c.Skills();
+        c.J3FFField();
         c.Items();
         c.RuleSets();
         c.Maps();

@@ -47,6 +47,7 @@ map entity naming no entity@Maps/Tutorial.json@s/{"type": "Sim.TutorialWayBlocke
 drop count of no type@Table/DropCount.json@s/"Type": 100,/"Type": 101,/@DropCount, row 1, column Type: 101 is neither an item type nor a crate type
 start walled in@Maps/Battleground.json@s/"shapes": \[/"shapes": [{"layer": 11, "box": [60, 3, 3, 0.5]}, {"layer": 11, "box": [60, -3, 3, 0.5]}, {"layer": 11, "box": [57, 0, 0.5, 3]}, {"layer": 11, "box": [63, 0, 0.5, 3]},/@asset Resources/DB/Map/Battleground_SpawnPosition, PlayerPositions[1]: no path from PlayerPositions[0]
 missing settings@Assets/Shared.json@/"kind": "SimulationConfig"/d@asset Resources/DB/SimulationConfig: missing (the simulation settings)
+J3FF field without a duration@Units/Robot211_J3FF.json@s/{"type": 103, "value": 0.25, "growth": 0, "duration": 4.0}/{"type": 103, "value": 0.25, "growth": 0, "duration": 0}/@SkillEvent, row 2110201, column BuffDuration: the J3FF field (skill row 211020) needs a positive duration on its first action
 CASES
 [ $fail -eq 0 ] && echo "every broken pack was refused with its message"
 exit $fail

@@ -108,11 +108,38 @@ public:
     ~Defender() override;
 };
 // 208
-class Stealth : public Base {};
+class Stealth : public Base {
+public:
+    // The first slash of skill 1 (about 0.2499 s) and the second at grade 4 (about 0.5997 s).
+    static constexpr lockstep::FP Q_Predelay = lockstep::FP::FromRaw(16375);
+    static constexpr lockstep::FP Q_SecondStrike_Predelay = lockstep::FP::FromRaw(39300);
+
+    // Ends the sneak: with a StealthSkill2_State of its own of the RobotSkill2 slot's skill id,
+    // every StealthSkill2_State of the character is removed (its destroy hook takes the sneak and
+    // its slow along).
+    static void RemoveSneak(Frame& f, Character& character, Player& player);
+
+    // Any skill but skill 2 ends the sneak, as does any damage taken.
+    void OnSkillFired(Frame& f, Character& character, Player& player, Sim::FireState state) const override;
+    void OnDamaged(Frame& f, Character& character, Player& player) const override;
+};
 // 209
-class Medic : public Base {};
+class Medic : public Base {
+public:
+    // The passive: every damage of skill 1 while MedicPassive is held cuts skill 2's remaining
+    // cooldown by 1 s (2 s when the RobotSkill1 slot is at grade 4).
+    void OnHit(Frame& f, Character& character, Player& player, DamageInfo& damage) const override;
+    // Aiming skill 1 turns the whole robot to the aim and locks its rotation; any other aiming
+    // event or slot unlocks it.
+    void OnAiming(Frame& f, Character& character, Player& player, Sim::AimingEventType type, Sim::FireState state) const override;
+};
 // 211
-class J3FF : public Base {};
+class J3FF : public Base {
+public:
+    // No hooks: the shot counter, both skills and the buff field are the behaviours of J3FF.cpp,
+    // which the out-of-line destructor links with this table.
+    ~J3FF() override;
+};
 
 // Links the table's object file (see RegisterAbilities).
 void AnchorRobots();

@@ -38,7 +38,9 @@ constexpr const char* kPrototypes = R"({"assets": [
   {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
    {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
   {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/SharpshooterProjectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]}
+   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
+  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/J3FF_BuffField|EntityPrototype", "components": [{"type": "Transform2D"},
+   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]}
 ]})";
 
 // One robot of the match: its skills (grade 1 unless given), their events' actions and the
@@ -59,6 +61,11 @@ std::vector<RobotSpec> Robots() {
          BT::MarinePassive, kOne / 5},
         {Sim::RobotType::Sharpshooter, 1, {{1, 40 * kOne}}, {{20602, 2 * kOne}}, 20601, 0, Sim::ProjectileType::Sharpshooter_Projectile,
          BT::SharpshooterPassive, kOne / 5},
+        {Sim::RobotType::Stealth, 4, {{1, 30 * kOne}, {1, 20 * kOne}}, {{157, 0}, {1001, -kOne / 5}}, 0, 0, Sim::ProjectileType::Straight,
+         BT::StealthPassiveReady, 2080101 * kOne},
+        {Sim::RobotType::Medic, 4, {{1, 40 * kOne}}, {{103, kOne / 5}}, 20901, 0, Sim::ProjectileType::Straight, BT::MedicPassive, 0},
+        {Sim::RobotType::J3FF, 1, {{1, 30 * kOne}}, {{103, kOne / 5}, {111, kOne / 5}}, 54, 0, Sim::ProjectileType::Straight, BT::J3FFPassive,
+         kOne},
     };
 }
 
@@ -241,10 +248,11 @@ TEST(RobotsSync, TheRobotsPassTheSyncTest) {
     std::int32_t hurt = 0;
     f.FilterWithoutCulling<Sim::Health>().Each([&](EntityRef, Sim::Health* h) { hurt += h->Current < h->Max ? 1 : 0; });
     EXPECT_GE(hurt, 2);
-    // Every robot started both of its skills.
+    // Every robot started both of its skills (a start leaves a cooldown, which the Medic's
+    // passive may cut below zero).
     f.FilterWithoutCulling<Sim::Player>().Each([&](EntityRef e, Sim::Player* p) {
         for (const Sim::CharacterSkill* s : {&p->RobotSkill1, &p->RobotSkill2})
-            EXPECT_GT(s->Cooldown, FP::Zero) << "player " << e.Index << " skill " << s->ID;
+            EXPECT_NE(s->Cooldown, FP::Zero) << "player " << e.Index << " skill " << s->ID;
     });
     Tables::Clear();
     Sim::RegisterAbilities();
