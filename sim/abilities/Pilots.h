@@ -338,7 +338,15 @@ public:
     ~MadDoc() override;
 };
 // 127
-class Goth : public Base {};
+class Goth : public Base {
+public:
+    // The row key the charging passive gives back to the ready buff's Value: the activation row.
+    static constexpr std::int32_t PassiveActivationRow = 1270001;
+
+    // No hooks: the passive cycle, the curse and the cone are behaviours of Goth.cpp, which the
+    // out-of-line destructor links with this table.
+    ~Goth() override;
+};
 // 128
 class Dokkaebi : public Base {};
 // 129
