@@ -299,6 +299,22 @@ TEST_F(MadDocMatch, TheExplosionPulsesEnemiesEverySecondAndEndsWhenTheHeatIsGone
     EXPECT_TRUE(Sim::IsBuffExists(m.f(), C(doc), BT::MoveSpeedUp));
 }
 
+TEST_F(MadDocMatch, RowsThePassiveNamesThatAreMissingSkipTheirStepAndTheHeatStillCounts) {
+    const EntityRef enemy = MakeFighter(m.f(), V(3, 0), 2);
+    // The meter names a passive skill without a Skill row: 40 -> 55 gives no overheating.
+    Meter().SkillID = 12699;
+    Meter().FPSubValue = FP(40);
+    Fire(Sim::FireState::PilotSkill1);
+    EXPECT_EQ(Meter().FPSubValue, FP(55));
+    EXPECT_FALSE(Holds(BT::MadDocOverheating));
+    // An explosion naming a skill without rows pulses nothing, and its end applies nothing.
+    Sim::AddBuff(m.f(), C(doc), BT::MadDocHeatExplosion, doc, NullableFP(FP(1)), FP(12698), 0, 0, 0);
+    for (int i = 0; i < 40; ++i) UpdateBuffs();
+    EXPECT_FALSE(Holds(BT::MadDocHeatExplosion));
+    EXPECT_FALSE(Sim::IsBuffExists(m.f(), C(doc), BT::MoveSpeedUp));
+    EXPECT_EQ(HP(enemy), 100000);
+}
+
 // ---- skill 1 and the drone ----
 
 TEST_F(MadDocMatch, TheLauncherFiresTheSecondRowWhenOverheatedAndAMissingOneLaunchesNothing) {
