@@ -129,9 +129,10 @@ public:
 
     void OnUpdate(Frame& f, const ::SkillTableRow* row, Character& character, std::int32_t previous, std::int32_t current) const override {
         const EntityRef self = character.EntityRef;
-        if (!f.Has<Player>(self)) return;
-        if (IsTriggered(0, previous, current)) SetUpperBody(f, self, character.CurrentSkillAngle, kShotUpperTime);
-        if (IsTriggered(100, previous, current) && row) {
+        // The aim and the fan are a player's; any caster still leaves the skill at 200.
+        const bool player = f.Has<Player>(self);
+        if (player && IsTriggered(0, previous, current)) SetUpperBody(f, self, character.CurrentSkillAngle, kShotUpperTime);
+        if (player && IsTriggered(100, previous, current) && row) {
             Actions actions{};
             const std::int32_t n = EventActions(f, row, character, actions);
             const FP angle = character.CurrentSkillAngle;

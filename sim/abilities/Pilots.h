@@ -461,9 +461,27 @@ public:
     static void ReduceSkillCoolDown(Frame& f, Character& character, Player& player);
 };
 // 126
-class MadDoc : public Base {};
+class MadDoc : public Base {
+public:
+    // Whether the MadDocHeatMeter marks her last fired skill as an overheated shot (SubValue 1);
+    // value is then the first level value (at her PilotLevel) of the bonus row its Value names
+    // (0, with a set-up error, when that row is missing), otherwise 0.
+    static bool TryGetOverheating(Frame& f, const Character& character, lockstep::FP& value);
+
+    // No hooks: the heat meter, the explosion, the drone and the skills are behaviours of
+    // MadDoc.cpp, which the out-of-line destructor links with this table.
+    ~MadDoc() override;
+};
 // 127
-class Goth : public Base {};
+class Goth : public Base {
+public:
+    // The row key the charging passive gives back to the ready buff's Value: the activation row.
+    static constexpr std::int32_t PassiveActivationRow = 1270001;
+
+    // No hooks: the passive cycle, the curse and the cone are behaviours of Goth.cpp, which the
+    // out-of-line destructor links with this table.
+    ~Goth() override;
+};
 // 128
 class Dokkaebi : public Base {
 public:
