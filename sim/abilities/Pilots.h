@@ -335,7 +335,22 @@ public:
                                                 lockstep::FP apart);
 };
 // 120
-class Dragonian : public Base {};
+class Dragonian : public Base {
+public:
+    // Skill 1: the total spread of the five flames (degrees) and the time between two pulses.
+    static constexpr lockstep::FP HellbreathSpread = lockstep::FP(45);
+    static constexpr lockstep::FP HellbreathHitInterval = lockstep::FP::FromRaw(16375);  // about 0.2499 s
+    // What the odd flames slow down faster than the even ones (per second).
+    static constexpr lockstep::FP OddFlameExtraDrag = lockstep::FP(8);
+
+    // Both hide the passive's active display.
+    void Initialize(Frame& f, Character& character, Player& player) const override;
+    void OnDead(Frame& f, Character& character, Player& player, lockstep::EntityRef source, Sim::SkillType skillType,
+                bool& cancel) const override;
+    // Danger-zone damage while the active passive is held and enabled loses
+    // ceil(first level value x Value) points.
+    void OnBeforeDamaged(Frame& f, Character& character, Player& player, DamageInfo& damage) const override;
+};
 // 121
 class RockStar : public Base {};
 // 122
