@@ -253,7 +253,8 @@ struct Checker {
         if (!db.Get<lockstep::SimulationConfigAsset>(settings)) Error("asset {}: missing (the simulation settings)", settings);
         // Sub-objects the code creates by type.
         for (const auto type : {Sim::SubObjectType::HumanoidSkill1_Missile, Sim::SubObjectType::HumanoidSkill1_Missile_Generator,
-                                Sim::SubObjectType::HumanoidSkill2_LaserBeam})
+                                Sim::SubObjectType::HumanoidSkill2_LaserBeam, Sim::SubObjectType::RockStarPassive_OverPower,
+                                Sim::SubObjectType::RockStarSkill1_ThunderStroke, Sim::SubObjectType::RockStarSkill2_Orb})
             if (!HasPrototype(Sim::Paths::SubObject(type))) Error("asset {}: missing (the simulation creates it)", Sim::Paths::SubObject(type));
     }
 
