@@ -14,6 +14,7 @@
 #include "sim/abilities/SubObjects.h"
 #include "sim/abilities/SubObjectsShared.h"
 #include "sim/combat/BuffBehaviours.h"
+#include "sim/combat/BuffEntryRef.h"
 #include "sim/combat/CharacterBuffOps.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
@@ -109,9 +110,22 @@ public:
     FP OrbitalSpeed() const override { return FP(360); }
     Sim::SubObjectType orbType() const override { return Sim::SubObjectType::RockStarSkill2_Orb; }
 
-    void OnUpdate(Frame& f, CharacterBuff& buff, Character& character) const override {
+    void OnUpdate(Frame& f, CharacterBuff& entry, Character& character) const override {
         const EntityRef self = character.EntityRef;
-        Buff2000::OnUpdate(f, buff, character);
+        {
+            // The orbit's update allocates (its target list, the orbs): the entry is held by
+            // reference and taken again afterwards.
+            const BuffEntryRef held(f, character, IndexOfBuff(f, character, entry));
+            Buff2000::OnUpdate(f, entry, character);
+            CharacterBuff* again = held.Get(f);
+            if (!again) return;
+            UpdateOrbitTime(f, self, *again);
+        }
+        SetOffWave(f, self);
+    }
+
+private:
+    static void UpdateOrbitTime(Frame& f, EntityRef self, CharacterBuff& buff) {
         if (Orbit* orbit = f.TryGet<Orbit>(self)) {
             if (buff.SubTime <= FP::Zero) {
                 orbit->CurrentOrbCount = 0;
@@ -123,6 +137,9 @@ public:
                 }
             }
         }
+    }
+
+    static void SetOffWave(Frame& f, EntityRef self) {
         const Character* c = f.TryGet<Character>(self);
         CharacterBuff* ready = c ? Entry(f, *c, BT::RockStarPassiveReady) : nullptr;
         const Player* player = f.TryGet<Player>(self);
