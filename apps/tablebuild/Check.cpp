@@ -211,6 +211,19 @@ struct Checker {
                         if (e.ValueLevel[l].size() == n && e.ValueLevel[l][k].RawFP != raw)
                             Error("SkillEvent, row {}, column ValueLevel{}: the ready buff {} names event {} at level 1 and another here", e.EventID, l + 1, name, id);
                 }
+                // The Dragonian's passive cuts the zone's damage by its row's first level value:
+                // above 1.0 the cut would exceed the damage.
+                for (std::size_t k = 0; k < n; ++k) {
+                    if (e.TypeID[k] != static_cast<std::int32_t>(Sim::CharacterBuffType::DragonianPassive) || e.ValueLevel[0].size() != n) continue;
+                    const auto* cut = FindRow(events, [&](const auto& r) { return r.EventID == e.ValueLevel[0][k].RawFP / kOne; });
+                    if (!cut) {
+                        Error("SkillEvent, row {}, column ValueLevel1: DragonianPassive names no SkillEvent row", e.EventID);
+                        continue;
+                    }
+                    for (std::size_t l = 0; l < cut->ValueLevel.size(); ++l)
+                        if (!cut->ValueLevel[l].empty() && cut->ValueLevel[l][0].RawFP > kOne)
+                            Error("SkillEvent, row {}, column ValueLevel{}: the DragonianPassive reduction is above 1.0", cut->EventID, l + 1);
+                }
             }
         if (projectiles)
             for (const auto& p : projectiles->Rows())
@@ -257,7 +270,8 @@ struct Checker {
         if (!db.Get<lockstep::SimulationConfigAsset>(settings)) Error("asset {}: missing (the simulation settings)", settings);
         // Sub-objects the code creates by type.
         for (const auto type : {Sim::SubObjectType::HumanoidSkill1_Missile, Sim::SubObjectType::HumanoidSkill1_Missile_Generator,
-                                Sim::SubObjectType::HumanoidSkill2_LaserBeam})
+                                Sim::SubObjectType::HumanoidSkill2_LaserBeam, Sim::SubObjectType::RockStarPassive_OverPower,
+                                Sim::SubObjectType::RockStarSkill1_ThunderStroke, Sim::SubObjectType::RockStarSkill2_Orb})
             if (!HasPrototype(Sim::Paths::SubObject(type))) Error("asset {}: missing (the simulation creates it)", Sim::Paths::SubObject(type));
     }
 

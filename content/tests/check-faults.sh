@@ -48,6 +48,7 @@ drop count of no type@Table/DropCount.json@s/"Type": 100,/"Type": 101,/@DropCoun
 start walled in@Maps/Battleground.json@s/"shapes": \[/"shapes": [{"layer": 11, "box": [60, 3, 3, 0.5]}, {"layer": 11, "box": [60, -3, 3, 0.5]}, {"layer": 11, "box": [57, 0, 0.5, 3]}, {"layer": 11, "box": [63, 0, 0.5, 3]},/@asset Resources/DB/Map/Battleground_SpawnPosition, PlayerPositions[1]: no path from PlayerPositions[0]
 missing settings@Assets/Shared.json@/"kind": "SimulationConfig"/d@asset Resources/DB/SimulationConfig: missing (the simulation settings)
 J3FF field without a duration@Units/Robot211_J3FF.json@s/{"type": 103, "value": 0.25, "growth": 0, "duration": 4.0}/{"type": 103, "value": 0.25, "growth": 0, "duration": 0}/@SkillEvent, row 2110201, column BuffDuration: the J3FF field (skill row 211020) needs a positive duration on its first action
+Dragonian reduction above 1.0@Units/Pilot120_Dragonian.json@s/"value": 0.25, "growth": 0.01/"value": 0.25, "growth": 0.1/@SkillEvent, row 1200002, column ValueLevel10: the DragonianPassive reduction is above 1.0
 CASES
 [ $fail -eq 0 ] && echo "every broken pack was refused with its message"
 exit $fail

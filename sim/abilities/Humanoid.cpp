@@ -200,12 +200,13 @@ class Buff11901 final : public Buff {
 public:
     void OnDestroy(Frame& f, CharacterBuff& buff, Character& character, bool& cancel) const override {
         const EntityRef self = character.EntityRef;
+        // The effect first: recording it may grow the frame's heap, and the entry is written after.
+        const auto id = Utilities::CreateEffectsFromBuff(f, self, self, NullableFP(), kReadyEffect, 0);
         buff.Type = BT::HumanoidPassiveReady;
         buff.Time = NullableFP();
         buff.SubValue = 0;
         buff.SubTime = Humanoid::Passive_PreDelay;
-        if (const auto id = Utilities::CreateEffectsFromBuff(f, self, self, NullableFP(), kReadyEffect, 0))
-            buff.EffectId = static_cast<std::int16_t>(*id);
+        if (id) buff.EffectId = static_cast<std::int16_t>(*id);
         cancel = true;
         f.Events().TransformSoundEventByType(Sim::SoundType::Humanoid_Skill_00_Activate, self);
     }

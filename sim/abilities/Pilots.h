@@ -414,9 +414,45 @@ public:
                                                 lockstep::FP apart);
 };
 // 120
-class Dragonian : public Base {};
+class Dragonian : public Base {
+public:
+    // Skill 1: the total spread of the five flames (degrees) and the time between two pulses.
+    static constexpr lockstep::FP HellbreathSpread = lockstep::FP(45);
+    static constexpr lockstep::FP HellbreathHitInterval = lockstep::FP::FromRaw(16375);  // about 0.2499 s
+    // What the odd flames slow down faster than the even ones (per second).
+    static constexpr lockstep::FP OddFlameExtraDrag = lockstep::FP(8);
+
+    // Both hide the passive's active display.
+    void Initialize(Frame& f, Character& character, Player& player) const override;
+    void OnDead(Frame& f, Character& character, Player& player, lockstep::EntityRef source, Sim::SkillType skillType,
+                bool& cancel) const override;
+    // Danger-zone damage while the active passive is held and enabled loses
+    // ceil(first level value x Value) points.
+    void OnBeforeDamaged(Frame& f, Character& character, Player& player, DamageInfo& damage) const override;
+};
 // 121
-class RockStar : public Base {};
+class RockStar : public Base {
+public:
+    // Skill 2: an orb's life and the orbit's time; the speed boost keeps this share of its
+    // strength every half second.
+    static constexpr lockstep::FP OrbLifeTime = lockstep::FP(3);
+    static constexpr lockstep::FP SpeedDecayFactor = lockstep::FP::FromRaw(49152);  // 0.75
+    // Skill 1: the strike lands this long after it is placed (about 0.6999 s), this wide.
+    static constexpr lockstep::FP StrikeDelay = lockstep::FP::FromRaw(45871);
+    static constexpr lockstep::FP StrikeRadius = lockstep::FP(3);
+    // The shock wave: it gathers for half a second (it spreads once SubTime is above raw 32767),
+    // spreads over raw 13107 (0.2 s) to WaveRadius and lives WaveLifeTime from then on.
+    static constexpr lockstep::FP WaveGatherTime = lockstep::FP::FromRaw(32767);
+    static constexpr lockstep::FP WaveSpreadTime = lockstep::FP::FromRaw(13107);
+    static constexpr lockstep::FP WaveMinSpread = lockstep::FP::FromRaw(655);
+    static constexpr lockstep::FP WaveRadius = lockstep::FP(12);
+    static constexpr lockstep::FP WaveLifeTime = lockstep::FP(3);
+
+    // Gives him the orbit buff (RockStarOrb) when he starts in the Normal state without one.
+    void Initialize(Frame& f, Character& character, Player& player) const override;
+    // The wave's radius for its spread time: raw SubSize x 786432 / 13107 (12.0 at 0.2 s).
+    static lockstep::FP ShockWaveRadius(lockstep::FP spread);
+};
 // 122
 class SnowQueen : public Base {
 public:
