@@ -158,7 +158,43 @@ public:
     static void OnHitBandageTarget(Frame& f, Character& character, Player& player, lockstep::FPVector2 targetPosition, bool isStaticObstacle);
 };
 // 109
-class Seth : public Base {};
+class Seth : public Base {
+public:
+    // Skill 1: the dash (8.0 in raw 19659, 299 ms on the time line) and how far from its end
+    // the avatar may appear.
+    static constexpr lockstep::FP Q_RushTime = lockstep::FP::FromRaw(19659);
+    static constexpr lockstep::FP Q_RushRange = lockstep::FP(8);
+    static constexpr lockstep::FP SummonsCreateRangeByQ = lockstep::FP::FromRaw(235908);  // about 3.6
+    // The avatar: its life, the time it takes to appear and the warning before its rush.
+    static constexpr lockstep::FP SummonsLifeTime = lockstep::FP(6);
+    static constexpr lockstep::FP SummonsCreateTime = lockstep::FP::FromRaw(19659);          // about 0.3 s
+    static constexpr lockstep::FP SummonsAttackWarningTime = lockstep::FP::FromRaw(42575);   // about 0.65 s
+    // The radius of the free-space test around a summon point.
+    static constexpr lockstep::FP SummonsPreCheckRadius = lockstep::FP::_0_5;
+
+    // Config values: the delay of the skill-2 strike ("SethSkill2Delay"), the avatar's hit
+    // radius while it rushes ("SethPassiveAttackRadius"), the rush's duration
+    // ("SethPassiveRushTime") and length ("SethPassiveRushRange").
+    static lockstep::FP W_CastingTime();
+    static lockstep::FP SummonColliderRadius();
+    static lockstep::FP SummonsRushTime();
+    static lockstep::FP SummonsRushRange();
+
+    // Summons an avatar for the character near position (GetSethAvaterCreatePosition), carrying
+    // the actions of the passive row's second event row. Nothing for a character without a
+    // Sim::Player.
+    static void CreateSethAvatar(Frame& f, Character& character, lockstep::FPVector2 position, lockstep::FP maxDistance);
+    // Where an avatar asked for at summonsPosition is placed: on open ground (or when Seth stands
+    // there) a random point up to maxDistance away, the first of 20 tries that is free or has a
+    // free line, else summonsPosition; inside an obstacle the point walks back towards Seth one
+    // unit at a time, at most 20 steps.
+    static lockstep::FPVector2 GetSethAvaterCreatePosition(Frame& f, lockstep::FPVector2 sourcePosition, lockstep::FPVector2 summonsPosition,
+                                                           lockstep::FP maxDistance);
+
+    // No hooks: the skills and the summoned objects are the behaviours of Seth.cpp, which the
+    // out-of-line destructor links with this table.
+    ~Seth() override;
+};
 // 110
 class Minotaur : public Base {
 public:
