@@ -313,7 +313,19 @@ public:
     void OnHit(Frame& f, Character& character, Player& player, DamageInfo& damageInfo) const override;
 };
 // 114
-class Witch : public Base {};
+class Witch : public Base {
+public:
+    // The broom strikes every BroomAttackInterval and hovers for the last BroomLifeTime of its
+    // flight (about 1.779 s); the potion's slowing zone lives SlowZoneLifeTime (about 3.4997 s).
+    static constexpr lockstep::FP BroomAttackInterval = lockstep::FP::FromRaw(19659);
+    static constexpr lockstep::FP BroomLifeTime = lockstep::FP::FromRaw(116590);
+    static constexpr lockstep::FP SlowZoneLifeTime = lockstep::FP::FromRaw(229355);
+
+    // The curse: while WitchPassiveReady is held, a damaging hit of a skill on a target that is
+    // no object also applies the event row the buff's Value names to it. The row's own actions
+    // never start it again.
+    void OnHit(Frame& f, Character& character, Player& player, DamageInfo& damageInfo) const override;
+};
 // 115
 class Kumiho : public Base {};
 // 116
