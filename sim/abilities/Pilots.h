@@ -327,7 +327,34 @@ public:
     void OnHit(Frame& f, Character& character, Player& player, DamageInfo& damageInfo) const override;
 };
 // 115
-class Kumiho : public Base {};
+class Kumiho : public Base {
+public:
+    // The skill-1 combo's stage ids, how long the combo may take from its first stage, and two
+    // values of the view.
+    static constexpr std::int32_t Q_SkillIdByStack[3] = {11501, 11581, 11591};
+    static constexpr lockstep::FP Q_SkillDurationTime = lockstep::FP(4);
+    static constexpr lockstep::FP FoxChangeTime = lockstep::FP::FromRaw(45871);
+    static constexpr lockstep::FP WKnockbackTime = lockstep::FP::FromRaw(13107);
+    // A launched orb's actions, the pause between two launches (0.09 s), its start offset (0.7)
+    // and how far a target may be.
+    static constexpr std::int32_t PassiveOrbEventId = 1150001;
+    static constexpr lockstep::FP PassiveLaunchDelay = lockstep::FP::FromRaw(5895);
+    static constexpr lockstep::FP PassiveLaunchOffset = lockstep::FP::FromRaw(45875);
+    static constexpr lockstep::FP PassiveTargetRange = lockstep::FP(26);
+
+    // The PilotSkill1 slot takes the stage's id (SetID) and is returned.
+    static CharacterSkill& ChangePilotSkill1ByStack(Frame& f, Player& player, std::int32_t stack);
+    // The stage's row at the PilotSkill1 slot's grade; null when missing (or stack outside 0..2).
+    static const ::SkillTableRow* GetSkillRowByStack(Frame& f, const Player& player, std::int32_t stack);
+
+    // A pilot skill fired while KumihoPassive and the orbit are there wants one orb more.
+    void OnSkillFired(Frame& f, Character& character, Player& player, Sim::FireState fireState) const override;
+    // Launches one orb at the target chosen among those the robot's skills hit (within 26.0, the
+    // nearest, a character before an object), while the launch pause allows it.
+    void OnUpdate(Frame& f, Character& character, Player& player) const override;
+    // Skill-2 hits apply that row's second event row to her; robot-skill hits queue targets.
+    void OnHit(Frame& f, Character& character, Player& player, DamageInfo& damageInfo) const override;
+};
 // 116
 class Saja : public Base {};
 // 117
