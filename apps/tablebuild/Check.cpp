@@ -45,6 +45,12 @@ const std::set<std::int32_t> kHandledActions = {1, 2, 5, 8, 10, 113, 152, 155, 1
 // Werewolf's heal per pulse as a fraction of max HP; the Succubus's and the Hook's, which are
 // read only for being there; the DarkElf's, never read.
 const std::set<std::int32_t> kReadyBuffsWithOwnValue = {10500, 10600, 10700, 12500};
+// read only for being there.
+const std::set<std::int32_t> kReadyBuffsWithOwnValue = {10500, 10600, 10700};
+// The Witch's curse (WitchPassiveReady) applies its row inside the damage step of her hits: a
+// damage in that row (an attack, a percentage attack, a damage over time) would curse again.
+constexpr std::int32_t kWitchPassiveReady = 11400;
+const std::set<std::int32_t> kDamageActions = {1, 4, 6, 10, 20501};
 
 // Every key Sim::Configs::Get reads.
 const char* const kSimConfigKeys[] = {
@@ -210,6 +216,11 @@ struct Checker {
                     for (std::size_t l = 1; l < e.ValueLevel.size(); ++l)
                         if (e.ValueLevel[l].size() == n && e.ValueLevel[l][k].RawFP != raw)
                             Error("SkillEvent, row {}, column ValueLevel{}: the ready buff {} names event {} at level 1 and another here", e.EventID, l + 1, name, id);
+                    if (e.TypeID[k] == kWitchPassiveReady)
+                        if (const auto* curse = FindRow(events, [&](const auto& r) { return r.EventID == id; }))
+                            for (const std::int32_t type : curse->TypeID)
+                                if (kDamageActions.count(type))
+                                    Error("SkillEvent, row {}, column TypeID: action {} deals damage in the row of {}, which its own damage would apply again", id, type, name);
                 }
                 // The Dragonian's passive cuts the zone's damage by its row's first level value:
                 // above 1.0 the cut would exceed the damage.

@@ -158,7 +158,43 @@ public:
     static void OnHitBandageTarget(Frame& f, Character& character, Player& player, lockstep::FPVector2 targetPosition, bool isStaticObstacle);
 };
 // 109
-class Seth : public Base {};
+class Seth : public Base {
+public:
+    // Skill 1: the dash (8.0 in raw 19659, 299 ms on the time line) and how far from its end
+    // the avatar may appear.
+    static constexpr lockstep::FP Q_RushTime = lockstep::FP::FromRaw(19659);
+    static constexpr lockstep::FP Q_RushRange = lockstep::FP(8);
+    static constexpr lockstep::FP SummonsCreateRangeByQ = lockstep::FP::FromRaw(235908);  // about 3.6
+    // The avatar: its life, the time it takes to appear and the warning before its rush.
+    static constexpr lockstep::FP SummonsLifeTime = lockstep::FP(6);
+    static constexpr lockstep::FP SummonsCreateTime = lockstep::FP::FromRaw(19659);          // about 0.3 s
+    static constexpr lockstep::FP SummonsAttackWarningTime = lockstep::FP::FromRaw(42575);   // about 0.65 s
+    // The radius of the free-space test around a summon point.
+    static constexpr lockstep::FP SummonsPreCheckRadius = lockstep::FP::_0_5;
+
+    // Config values: the delay of the skill-2 strike ("SethSkill2Delay"), the avatar's hit
+    // radius while it rushes ("SethPassiveAttackRadius"), the rush's duration
+    // ("SethPassiveRushTime") and length ("SethPassiveRushRange").
+    static lockstep::FP W_CastingTime();
+    static lockstep::FP SummonColliderRadius();
+    static lockstep::FP SummonsRushTime();
+    static lockstep::FP SummonsRushRange();
+
+    // Summons an avatar for the character near position (GetSethAvaterCreatePosition), carrying
+    // the actions of the passive row's second event row. Nothing for a character without a
+    // Sim::Player.
+    static void CreateSethAvatar(Frame& f, Character& character, lockstep::FPVector2 position, lockstep::FP maxDistance);
+    // Where an avatar asked for at summonsPosition is placed: on open ground (or when Seth stands
+    // there) a random point up to maxDistance away, the first of 20 tries that is free or has a
+    // free line, else summonsPosition; inside an obstacle the point walks back towards Seth one
+    // unit at a time, at most 20 steps.
+    static lockstep::FPVector2 GetSethAvaterCreatePosition(Frame& f, lockstep::FPVector2 sourcePosition, lockstep::FPVector2 summonsPosition,
+                                                           lockstep::FP maxDistance);
+
+    // No hooks: the skills and the summoned objects are the behaviours of Seth.cpp, which the
+    // out-of-line destructor links with this table.
+    ~Seth() override;
+};
 // 110
 class Minotaur : public Base {
 public:
@@ -277,9 +313,48 @@ public:
     void OnHit(Frame& f, Character& character, Player& player, DamageInfo& damageInfo) const override;
 };
 // 114
-class Witch : public Base {};
+class Witch : public Base {
+public:
+    // The broom strikes every BroomAttackInterval and hovers for the last BroomLifeTime of its
+    // flight (about 1.779 s); the potion's slowing zone lives SlowZoneLifeTime (about 3.4997 s).
+    static constexpr lockstep::FP BroomAttackInterval = lockstep::FP::FromRaw(19659);
+    static constexpr lockstep::FP BroomLifeTime = lockstep::FP::FromRaw(116590);
+    static constexpr lockstep::FP SlowZoneLifeTime = lockstep::FP::FromRaw(229355);
+
+    // The curse: while WitchPassiveReady is held, a damaging hit of a skill on a target that is
+    // no object also applies the event row the buff's Value names to it. The row's own actions
+    // never start it again.
+    void OnHit(Frame& f, Character& character, Player& player, DamageInfo& damageInfo) const override;
+};
 // 115
-class Kumiho : public Base {};
+class Kumiho : public Base {
+public:
+    // The skill-1 combo's stage ids, how long the combo may take from its first stage, and two
+    // values of the view.
+    static constexpr std::int32_t Q_SkillIdByStack[3] = {11501, 11581, 11591};
+    static constexpr lockstep::FP Q_SkillDurationTime = lockstep::FP(4);
+    static constexpr lockstep::FP FoxChangeTime = lockstep::FP::FromRaw(45871);
+    static constexpr lockstep::FP WKnockbackTime = lockstep::FP::FromRaw(13107);
+    // A launched orb's actions, the pause between two launches (0.09 s), its start offset (0.7)
+    // and how far a target may be.
+    static constexpr std::int32_t PassiveOrbEventId = 1150001;
+    static constexpr lockstep::FP PassiveLaunchDelay = lockstep::FP::FromRaw(5895);
+    static constexpr lockstep::FP PassiveLaunchOffset = lockstep::FP::FromRaw(45875);
+    static constexpr lockstep::FP PassiveTargetRange = lockstep::FP(26);
+
+    // The PilotSkill1 slot takes the stage's id (SetID) and is returned.
+    static CharacterSkill& ChangePilotSkill1ByStack(Frame& f, Player& player, std::int32_t stack);
+    // The stage's row at the PilotSkill1 slot's grade; null when missing (or stack outside 0..2).
+    static const ::SkillTableRow* GetSkillRowByStack(Frame& f, const Player& player, std::int32_t stack);
+
+    // A pilot skill fired while KumihoPassive and the orbit are there wants one orb more.
+    void OnSkillFired(Frame& f, Character& character, Player& player, Sim::FireState fireState) const override;
+    // Launches one orb at the target chosen among those the robot's skills hit (within 26.0, the
+    // nearest, a character before an object), while the launch pause allows it.
+    void OnUpdate(Frame& f, Character& character, Player& player) const override;
+    // Skill-2 hits apply that row's second event row to her; robot-skill hits queue targets.
+    void OnHit(Frame& f, Character& character, Player& player, DamageInfo& damageInfo) const override;
+};
 // 116
 class Saja : public Base {
 public:
