@@ -305,7 +305,17 @@ public:
                          lockstep::FP& value) const override;
 };
 // 123
-class Siren : public Base {};
+class Siren : public Base {
+public:
+    // The charm circle's radius as a fraction of the blast radius (about 0.57) and the time in
+    // water that readies the passive.
+    static constexpr lockstep::FP CharmRadiusRatio = lockstep::FP::FromRaw(37353);
+    static constexpr lockstep::FP PassiveChargeTime = lockstep::FP::One;
+
+    // No hooks: the passive (Buff12300), the bubble (Buff12302), the skills and the blast are
+    // behaviours of Siren.cpp, which the out-of-line destructor links with this table.
+    ~Siren() override;
+};
 // 124
 class Dryad : public Base {};
 // 125
