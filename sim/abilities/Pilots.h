@@ -541,9 +541,35 @@ public:
                          lockstep::FP& value) const override;
 };
 // 123
-class Siren : public Base {};
+class Siren : public Base {
+public:
+    // The charm circle's radius as a fraction of the blast radius (about 0.57) and the time in
+    // water that readies the passive.
+    static constexpr lockstep::FP CharmRadiusRatio = lockstep::FP::FromRaw(37353);
+    static constexpr lockstep::FP PassiveChargeTime = lockstep::FP::One;
+
+    // No hooks: the passive (Buff12300), the bubble (Buff12302), the skills and the blast are
+    // behaviours of Siren.cpp, which the out-of-line destructor links with this table.
+    ~Siren() override;
+};
 // 124
-class Dryad : public Base {};
+class Dryad : public Base {
+public:
+    // The turret (sub-object 12402): search radius, life after building and the lengths of its
+    // states (building about 0.2998 s, seeking 0.1 s, aiming 0.2 s, cooldown about 0.5999 s,
+    // firing about 0.1999 s: the gap between the two shots of a volley).
+    static constexpr std::int32_t TurretFindingTargetRange = 11;
+    static constexpr lockstep::FP TurretLifeTime = lockstep::FP(5);
+    static constexpr lockstep::FP TurretAnimDuration_Creating = lockstep::FP::FromRaw(19650);
+    static constexpr lockstep::FP TurretTargetSeekingInterval = lockstep::FP::FromRaw(6553);
+    static constexpr lockstep::FP TurretAimDuration = lockstep::FP::FromRaw(13107);
+    static constexpr lockstep::FP TurretFireCooldown = lockstep::FP::FromRaw(39318);
+    static constexpr lockstep::FP TurretBurstFireInterval = lockstep::FP::FromRaw(13100);
+
+    // Her death brings every sub-object of hers to the end of its life (LifeTime 0).
+    void OnDead(Frame& f, Character& character, Player& player, lockstep::EntityRef killer, Sim::SkillType skillType,
+                bool& cancel) const override;
+};
 // 125
 class DarkElf : public Base {
 public:
