@@ -319,7 +319,23 @@ public:
     ~Dokkaebi() override;
 };
 // 129
-class BlackKnight : public Base {};
+class BlackKnight : public Base {
+public:
+    // Skill 1: the cut at Q_PreDelay (299 ms), the shockwave and the end at the sum of the three
+    // (549 ms), launched from the tip of the row's reach with Q_ShockwaveRange to fly.
+    static constexpr lockstep::FP Q_PreDelay = lockstep::FP::FromRaw(19650);    // about 0.2998 s
+    static constexpr lockstep::FP Q_AttackTime = lockstep::FP::FromRaw(13100);  // about 0.1999 s
+    static constexpr lockstep::FP Q_ExtraDelay = lockstep::FP::FromRaw(3275);   // about 0.05 s
+    static constexpr lockstep::FP Q_ShockwaveRange = lockstep::FP::FromRaw(45850);  // about 0.6996
+    // Skill 2: the strike at W_PreDelay (399 ms), the end W_AttackTime later (499 ms); the inner
+    // circle is W_InnerRadius less three player radii.
+    static constexpr lockstep::FP W_PreDelay = lockstep::FP::FromRaw(26200);    // about 0.3998 s
+    static constexpr lockstep::FP W_AttackTime = lockstep::FP::FromRaw(6550);   // about 0.0999 s
+    static constexpr lockstep::FP W_InnerRadius = lockstep::FP(6);
+
+    // Gives her the holder of the struck list (buff 12901) for the whole match.
+    void Initialize(Frame& f, Character& character, Player& player) const override;
+};
 // 130
 class Radozozi : public Base {};
 
