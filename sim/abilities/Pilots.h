@@ -337,7 +337,25 @@ public:
     void Initialize(Frame& f, Character& character, Player& player) const override;
 };
 // 130
-class Radozozi : public Base {};
+class Radozozi : public Base {
+public:
+    // The black hole (sub-object 13001) lives Q_LifeTime and pulls with Q_KnockbackPower; the
+    // cosmic ray (sub-object 13002) lives W_LifeTime and strikes W_PreDelay after it is called,
+    // its core W_InnerRadius, its ring out to W_OuterRadius.
+    static constexpr lockstep::FP Q_LifeTime = lockstep::FP::FromRaw(163750);  // about 2.4986 s
+    static constexpr lockstep::FP Q_KnockbackPower = lockstep::FP(10);
+    static constexpr lockstep::FP W_LifeTime = lockstep::FP::FromRaw(52400);   // about 0.7996 s
+    static constexpr lockstep::FP W_PreDelay = lockstep::FP::FromRaw(26200);   // about 0.3998 s
+    static constexpr lockstep::FP W_InnerRadius = lockstep::FP(1);
+    static constexpr lockstep::FP W_OuterRadius = lockstep::FP(3);
+    // The most catalysts the passive holds, and how many make one step of its bonus.
+    static constexpr std::int32_t MaxCatalysts = 30;
+    static constexpr std::int32_t CatalystsPerStep = 5;
+
+    // No hooks: the passive, the catalysts and the skills are the behaviours of Radozozi.cpp,
+    // which the out-of-line destructor links with this table.
+    ~Radozozi() override;
+};
 
 // Links the table's object file (see RegisterAbilities).
 void AnchorPilots();

@@ -4,17 +4,13 @@
 // (Sim::RadozoziCatalystSystem). Their work comes with those pilots; the classes are here so that
 // the system list is complete, and move to the abilities library with their units.
 #include "platform/lockstep/System.h"
+#include "sim/abilities/RadozoziCatalystSystem.h"
 
 namespace Sim {
 
 class SajaSoulSystem : public lockstep::SystemBase {
 public:
     SajaSoulSystem() : SystemBase("Sim.SajaSoulSystem") {}
-};
-
-class RadozoziCatalystSystem : public lockstep::SystemBase {
-public:
-    RadozoziCatalystSystem() : SystemBase("Sim.RadozoziCatalystSystem") {}
 };
 
 }  // namespace Sim
