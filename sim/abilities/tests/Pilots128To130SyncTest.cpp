@@ -52,7 +52,7 @@ constexpr const char* kPrototypes = R"({"assets": [
    {"type": "Sim.SubObject"}]}
 ]})";
 
-struct Spec {
+struct SkillSpec {
     std::int32_t Id, Projectile;
     std::int64_t Marker, Distance;
 };
@@ -72,7 +72,7 @@ void InstallTables() {
         buffs.push_back(r);
     }
     rk::tables::TableSlot<BuffTable>::value = std::make_shared<const BuffTable>(std::move(buffs));
-    const Spec specs[] = {{12801, 0, 90 * kOne, 5 * kOne}, {12802, 0, 0, 0},         {12882, 0, 4 * kOne, 8 * kOne},
+    const SkillSpec specs[] = {{12801, 0, 90 * kOne, 5 * kOne}, {12802, 0, 0, 0},         {12882, 0, 4 * kOne, 8 * kOne},
                           {12901, 12901, kOne, 4 * kOne},   {12902, 0, 6 * kOne, 0}, {13001, 0, 3 * kOne, 8 * kOne},
                           {13002, 0, 3 * kOne, 8 * kOne}};
     std::vector<SkillTableRow> skills;
@@ -87,7 +87,7 @@ void InstallTables() {
         e.BuffDuration.assign(types.size(), R(2 * kOne));
         events.push_back(e);
     };
-    for (const Spec& s : specs) {
+    for (const SkillSpec& s : specs) {
         SkillTableRow row;
         row.SkillID = s.Id;
         row.Grade = 1;
