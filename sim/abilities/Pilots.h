@@ -634,9 +634,43 @@ public:
     ~Dokkaebi() override;
 };
 // 129
-class BlackKnight : public Base {};
+class BlackKnight : public Base {
+public:
+    // Skill 1: the cut at Q_PreDelay (299 ms), the shockwave and the end at the sum of the three
+    // (549 ms), launched from the tip of the row's reach with Q_ShockwaveRange to fly.
+    static constexpr lockstep::FP Q_PreDelay = lockstep::FP::FromRaw(19650);    // about 0.2998 s
+    static constexpr lockstep::FP Q_AttackTime = lockstep::FP::FromRaw(13100);  // about 0.1999 s
+    static constexpr lockstep::FP Q_ExtraDelay = lockstep::FP::FromRaw(3275);   // about 0.05 s
+    static constexpr lockstep::FP Q_ShockwaveRange = lockstep::FP::FromRaw(45850);  // about 0.6996
+    // Skill 2: the strike at W_PreDelay (399 ms), the end W_AttackTime later (499 ms); the inner
+    // circle is W_InnerRadius less three player radii.
+    static constexpr lockstep::FP W_PreDelay = lockstep::FP::FromRaw(26200);    // about 0.3998 s
+    static constexpr lockstep::FP W_AttackTime = lockstep::FP::FromRaw(6550);   // about 0.0999 s
+    static constexpr lockstep::FP W_InnerRadius = lockstep::FP(6);
+
+    // Gives her the holder of the struck list (buff 12901) for the whole match.
+    void Initialize(Frame& f, Character& character, Player& player) const override;
+};
 // 130
-class Radozozi : public Base {};
+class Radozozi : public Base {
+public:
+    // The black hole (sub-object 13001) lives Q_LifeTime and pulls with Q_KnockbackPower; the
+    // cosmic ray (sub-object 13002) lives W_LifeTime and strikes W_PreDelay after it is called,
+    // its core W_InnerRadius, its ring out to W_OuterRadius.
+    static constexpr lockstep::FP Q_LifeTime = lockstep::FP::FromRaw(163750);  // about 2.4986 s
+    static constexpr lockstep::FP Q_KnockbackPower = lockstep::FP(10);
+    static constexpr lockstep::FP W_LifeTime = lockstep::FP::FromRaw(52400);   // about 0.7996 s
+    static constexpr lockstep::FP W_PreDelay = lockstep::FP::FromRaw(26200);   // about 0.3998 s
+    static constexpr lockstep::FP W_InnerRadius = lockstep::FP(1);
+    static constexpr lockstep::FP W_OuterRadius = lockstep::FP(3);
+    // The most catalysts the passive holds, and how many make one step of its bonus.
+    static constexpr std::int32_t MaxCatalysts = 30;
+    static constexpr std::int32_t CatalystsPerStep = 5;
+
+    // No hooks: the passive, the catalysts and the skills are the behaviours of Radozozi.cpp,
+    // which the out-of-line destructor links with this table.
+    ~Radozozi() override;
+};
 
 // Links the table's object file (see RegisterAbilities).
 void AnchorPilots();

@@ -11,6 +11,13 @@ namespace Sim {
 class RadozoziCatalystSystem : public lockstep::SystemBase {
 public:
     RadozoziCatalystSystem() : SystemBase("Sim.RadozoziCatalystSystem") {}
+#include "sim/abilities/RadozoziCatalystSystem.h"
+
+namespace Sim {
+
+class SajaSoulSystem : public lockstep::SystemBase {
+public:
+    SajaSoulSystem() : SystemBase("Sim.SajaSoulSystem") {}
 };
 
 }  // namespace Sim

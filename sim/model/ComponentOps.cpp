@@ -50,4 +50,9 @@ void SubObject::OnRemoved(::lockstep::Frame& f, ::lockstep::EntityRef, SubObject
     c->ClearPointers();
 }
 
+void EntityListHolder::OnRemoved(::lockstep::Frame& f, ::lockstep::EntityRef, EntityListHolder* c) {
+    if (c->EntitiesPtr.Ptr != 0) f.FreeCollection(c->EntitiesPtr);
+    c->ClearPointers();
+}
+
 }  // namespace Sim

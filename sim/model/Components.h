@@ -407,7 +407,11 @@ struct EntityListHolder {
     static constexpr auto Fields() {
         return std::tuple{RK_FIELD(EntityListHolder, EntitiesPtr)};
     }
-    RK_COMPONENT_COMMON(EntityListHolder);
+    // The list goes back to the heap whenever the component leaves (its removal, the entity's
+    // destruction), not only when its owner's rules remove it, so it never outlives the holder.
+    // Freeing clears the handle, so a list freed first is not freed twice.
+    static void OnRemoved(::lockstep::Frame& f, ::lockstep::EntityRef, EntityListHolder* c);  // ComponentOps.cpp
+    RK_COMPONENT_BASICS(EntityListHolder);
 };
 
 struct Health {

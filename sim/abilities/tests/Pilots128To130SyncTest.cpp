@@ -11,6 +11,7 @@
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/ProjectileSystem.h"
+#include "sim/abilities/RadozoziCatalystSystem.h"
 #include "sim/abilities/SubObjectSystem.h"
 #include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -51,7 +52,7 @@ constexpr const char* kPrototypes = R"({"assets": [
    {"type": "Sim.SubObject"}]}
 ]})";
 
-struct Spec {
+struct SkillSpec {
     std::int32_t Id, Projectile;
     std::int64_t Marker, Distance;
 };
@@ -71,7 +72,7 @@ void InstallTables() {
         buffs.push_back(r);
     }
     rk::tables::TableSlot<BuffTable>::value = std::make_shared<const BuffTable>(std::move(buffs));
-    const Spec specs[] = {{12801, 0, 90 * kOne, 5 * kOne}, {12802, 0, 0, 0},         {12882, 0, 4 * kOne, 8 * kOne},
+    const SkillSpec specs[] = {{12801, 0, 90 * kOne, 5 * kOne}, {12802, 0, 0, 0},         {12882, 0, 4 * kOne, 8 * kOne},
                           {12901, 12901, kOne, 4 * kOne},   {12902, 0, 6 * kOne, 0}, {13001, 0, 3 * kOne, 8 * kOne},
                           {13002, 0, 3 * kOne, 8 * kOne}};
     std::vector<SkillTableRow> skills;
@@ -86,7 +87,7 @@ void InstallTables() {
         e.BuffDuration.assign(types.size(), R(2 * kOne));
         events.push_back(e);
     };
-    for (const Spec& s : specs) {
+    for (const SkillSpec& s : specs) {
         SkillTableRow row;
         row.SkillID = s.Id;
         row.Grade = 1;
@@ -195,6 +196,9 @@ EntityRef MakePlayer(Sim::Frame& f, FPVector2 at, std::int32_t team, Sim::PilotT
     Sim::SetTeam(f, *f.Get<Sim::Character>(e), team);
     Sim::Character& ch = *f.Get<Sim::Character>(e);
     if (pilot == Sim::PilotType::Dokkaebi) Sim::AddBuff(f, ch, BT::DokkaebiPassive, e, Sim::NullableFP(), FP(1280002), 12800, 0, 0);
+    if (pilot == Sim::PilotType::BlackKnight)
+        Sim::AddBuff(f, ch, BT::BlackKnightPassive, e, Sim::NullableFP(), FP::FromRaw(4096), 12900, 0, 0);
+    if (pilot == Sim::PilotType::Radozozi) Sim::AddBuff(f, ch, BT::RadozoziPassive, e, Sim::NullableFP(), FP::FromRaw(6553), 13000, 0, 0);
     Sim::Pilots::Get(pilot).Initialize(f, *f.Get<Sim::Character>(e), *f.Get<Sim::Player>(e));
     return e;
 }
@@ -207,6 +211,7 @@ TEST(Pilots128To130Sync, TheirSkillsPassTheSyncTest) {
     systems.push_back(std::make_unique<Triggers>());
     systems.push_back(std::make_unique<Sim::ProjectileSystem>());
     systems.push_back(std::make_unique<Sim::SubObjectSystem>());
+    systems.push_back(std::make_unique<Sim::RadozoziCatalystSystem>());
     combattest::Match m(std::move(systems));
     m.db.LoadJson(kPrototypes);
     lockstep::GameCallbacks callbacks;
@@ -216,8 +221,9 @@ TEST(Pilots128To130Sync, TheirSkillsPassTheSyncTest) {
         f.Global()->GameState = Sim::GameState::Playing;
         f.Global()->SetTeams(f.AllocateDictionary<std::int32_t, Sim::Team>(8));
         MakePlayer(f, V(0, -3), 1, Sim::PilotType::Dokkaebi);
-        MakePlayer(f, V(0, 3), 2, Sim::PilotType::Dokkaebi);
-        MakePlayer(f, V(-3, 0), 3, Sim::PilotType::Dokkaebi);
+        MakePlayer(f, V(0, 3), 2, Sim::PilotType::BlackKnight);
+        MakePlayer(f, V(-3, 0), 3, Sim::PilotType::Radozozi);
+        Sim::RadozoziCatalystSystem::CreateCatalyst(f, V(-3, 0));  // under the Radozozi
     };
     combattest::SyncTestSession synced(m, std::move(callbacks));
     lockstep::LocalSession& session = synced.session;
@@ -230,7 +236,18 @@ TEST(Pilots128To130Sync, TheirSkillsPassTheSyncTest) {
     std::int32_t hurt = 0;
     f.FilterWithoutCulling<Sim::Health>().Each([&](EntityRef, Sim::Health* h) { hurt += h->Current < h->Max ? 1 : 0; });
     EXPECT_GE(hurt, 2);
-    EXPECT_GT(f.Global()->IncrementSubObjectId, 2);  // wisps were thrown
+    EXPECT_GT(f.Global()->IncrementSubObjectId, 4);  // wisps, black holes, rays
+    // The Radozozi collected the catalyst under her; the BlackKnight keeps her list.
+    f.FilterWithoutCulling<Sim::Player>().Each([&](EntityRef e, Sim::Player* p) {
+        Sim::CharacterBuff* passive = nullptr;
+        if (p->PilotType == Sim::PilotType::Radozozi) {
+            ASSERT_TRUE(Sim::TryGetBuff(f, *f.Get<Sim::Character>(e), BT::RadozoziPassive, passive));
+            EXPECT_EQ(passive->SubValue, 1);
+        }
+        if (p->PilotType == Sim::PilotType::BlackKnight) {
+            EXPECT_TRUE(f.Has<Sim::EntityListHolder>(e));
+        }
+    });
     Tables::Clear();
 }
 

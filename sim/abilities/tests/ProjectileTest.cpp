@@ -289,7 +289,7 @@ TEST(ProjectileCreate, CallerErrorsGiveAnErrorLineAndASafeResult) {
 TEST(ProjectileCreate, KindsWithoutAnObjectActAsStraight) {
     const Sim::Projectiles::Base* straight = &Sim::Projectiles::Get(PT::Straight);
     EXPECT_NE(dynamic_cast<const Sim::Projectiles::StraightProjectile*>(straight), nullptr);
-    for (PT kind : {PT::DraggingProjectile, PT::NinjaCaltrop, static_cast<PT>(99999), PT::BlackKnightProjectile}) {
+    for (PT kind : {PT::DraggingProjectile, PT::NinjaCaltrop, static_cast<PT>(99999)}) {
         EXPECT_EQ(&Sim::Projectiles::Get(kind), straight) << static_cast<int>(kind);
     }
     EXPECT_NE(dynamic_cast<const Sim::Projectiles::HomingProjectile*>(&Sim::Projectiles::Get(PT::Homing)), nullptr);
