@@ -45,8 +45,6 @@ const std::set<std::int32_t> kHandledActions = {1, 2, 5, 8, 10, 113, 152, 155, 1
 // Werewolf's heal per pulse as a fraction of max HP; the Succubus's and the Hook's, which are
 // read only for being there; the DarkElf's, never read.
 const std::set<std::int32_t> kReadyBuffsWithOwnValue = {10500, 10600, 10700, 12500};
-// read only for being there.
-const std::set<std::int32_t> kReadyBuffsWithOwnValue = {10500, 10600, 10700};
 // The Witch's curse (WitchPassiveReady) applies its row inside the damage step of her hits: a
 // damage in that row (an attack, a percentage attack, a damage over time) would curse again.
 constexpr std::int32_t kWitchPassiveReady = 11400;
