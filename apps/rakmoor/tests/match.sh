@@ -59,13 +59,17 @@ whole solo 18
 run duo 0 --rules 2 --players 18 --bots 18 --seed 7
 whole duo 9
 
-# Every unit with abilities of its own in one battle royale under the sync test: no difference,
-# and every unit starts a skill.
-pilots=101,102,103,104,105,106,107,108,110,111,112,113
-robots=201,202,203,204,207
-run units 0 --rules 1 --players 18 --bots 18 --seed 5 --sync-test 15 --pilots $pilots --robots $robots
-whole units 18
-for unit in ${pilots//,/ } ${robots//,/ }; do has units.out "^skills unit $unit started [1-9][0-9]*$"; done
+# Every unit in two battle royales under the sync test (18 players each, the pilots one per
+# player, the robots cycled): no difference, and every unit starts a skill.
+robots=201,202,203,204,205,206,207,208,209,211
+units() {
+  local name=$1 seed=$2 pilots=$3
+  run "$name" 0 --rules 1 --players 18 --bots 18 --seed "$seed" --sync-test 15 --pilots "$pilots" --robots "$robots"
+  whole "$name" 18
+  for unit in ${pilots//,/ } ${robots//,/ }; do has "$name.out" "^skills unit $unit started [1-9][0-9]*$"; done
+}
+units units 5 101,102,103,104,105,106,107,108,109,110,111,112,113,114,115,116,117,118
+units units2 10 119,120,121,122,123,124,125,126,127,128,129,130,101,104,107,110,113,116
 run bad-list 1 --rules 1 --players 2 --bots 2 --seed 1 --pilots 101,,102
 
 # Refused starts: a rule set no game mode names; a map given for a rule set without a row (the
