@@ -58,16 +58,8 @@ constexpr lockstep::FP kPi = lockstep::FP::FromRaw(205887);
 // The phase of a cheat-made air-drop box while it lands, and after.
 constexpr std::int32_t kOwnPhase = -100, kLandedPhase = -101;
 
-// Outside the map's rectangle: its grid's (IsOutOfMap) or, for a map without a grid, the square of
-// its world size around the origin; a map without either bounds nothing. The border is inside.
-bool OutsideMap(const Frame& f, lockstep::FPVector2 p) {
-    const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
-    if (!map) return false;
-    if (map->GridSizeX > 0 && map->GridSizeY > 0 && map->GridNodeSize > 0) return f.IsOutOfMap(p);
-    if (map->WorldSize <= lockstep::FP::Zero) return false;
-    const lockstep::FP half = map->WorldSize / lockstep::FP(2);
-    return p.X > half || p.X < -half || p.Y > half || p.Y < -half;
-}
+// Outside the map's rectangle (IsOutOfMap); a frame without its map asset bounds nothing.
+bool OutsideMap(const Frame& f, lockstep::FPVector2 p) { return f.FindAsset<lockstep::MapAsset>(f.Global()->Map) && f.IsOutOfMap(p); }
 
 void DisableByName(Frame& f, std::string_view name) {
     const std::int32_t i = f.Context().Systems().IndexOfName(name);
