@@ -331,11 +331,21 @@ void CommandCreateAI::Execute(Frame& f) {
     // change): re-simulation and snapshots carry it.
     const std::int32_t index = AddPlayerRecord(f, record);
     if (index < 0) {
-        rk::Log::Error("CommandCreateAI: {} not added: a match holds at most {} players", *record.Name, Sim::Input::MAX_COUNT);
+        if (PlayerRecordCount(f) >= Sim::Input::MAX_COUNT) {
+            rk::Log::Error("CommandCreateAI: {} not added: a match holds at most {} players", *record.Name, Sim::Input::MAX_COUNT);
+        } else {
+            rk::Log::Error("CommandCreateAI: {} not added: the frame has no free entity for its record", *record.Name);
+        }
         return;
     }
     Player* p = PlayerSystem::CreateBasePlayer(f, index);
-    if (!p) return;
+    if (!p) {
+        // No player was made from the record (CreateBasePlayer logged why): take it back, so it
+        // neither counts toward the players' limit nor makes a player on a later respawn.
+        RemoveLastPlayerRecord(f, index);
+        rk::Log::Error("CommandCreateAI: {} not added: no player could be made from its record", *record.Name);
+        return;
+    }
     const lockstep::EntityRef bot = p->EntityRef;
     rk::Log::Info("CommandCreateAI: {} added as player {} ({})", *record.Name, index, bot.ToString());
     if (!PilotSkill1Enabled) SetID(f, p->PilotSkill1, 0);
