@@ -26,6 +26,7 @@
 #include "platform/base/Log.h"
 #include "platform/content/ContentSource.h"
 #include "platform/lockstep/Runner.h"
+#include "sim/combat/PlayerOps.h"
 #include "sim/enums/EnumTraits.h"
 #include "sim/flow/LocalMatch.h"
 #include "sim/flow/MatchStartCheck.h"
@@ -217,9 +218,8 @@ void CountSkillStarts(Sim::Frame& f, MatchLog& log) {
 // "UID n" for a player's entity, "zone" for the danger zone, else the entity.
 std::string Who(Sim::Frame& f, EntityRef e) {
     if (const Sim::Player* p = f.TryGet<Sim::Player>(e)) {
-        const auto* config = f.RuntimeConfig();
-        if (config && p->ConfigIndex >= 0 && p->ConfigIndex < static_cast<std::int32_t>(config->Players.size()))
-            return "UID " + std::to_string(config->Players[static_cast<std::size_t>(p->ConfigIndex)].UID);
+        // The record the rules read: a configured one, or that of a player added while the match runs.
+        if (const std::optional<Sim::PlayerRecord> record = Sim::GetPlayerConfig(f, *p)) return "UID " + std::to_string(record->UID);
     }
     if (const Sim::DangerZone* zone = f.TryGetSingleton<Sim::DangerZone>(); zone && zone->EntityRef == e) return "zone";
     if (!e.IsValid()) return "none";

@@ -58,16 +58,8 @@ constexpr lockstep::FP kPi = lockstep::FP::FromRaw(205887);
 // The phase of a cheat-made air-drop box while it lands, and after.
 constexpr std::int32_t kOwnPhase = -100, kLandedPhase = -101;
 
-// Outside the map's rectangle: its grid's (IsOutOfMap) or, for a map without a grid, the square of
-// its world size around the origin; a map without either bounds nothing. The border is inside.
-bool OutsideMap(const Frame& f, lockstep::FPVector2 p) {
-    const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
-    if (!map) return false;
-    if (map->GridSizeX > 0 && map->GridSizeY > 0 && map->GridNodeSize > 0) return f.IsOutOfMap(p);
-    if (map->WorldSize <= lockstep::FP::Zero) return false;
-    const lockstep::FP half = map->WorldSize / lockstep::FP(2);
-    return p.X > half || p.X < -half || p.Y > half || p.Y < -half;
-}
+// Outside the map's rectangle (IsOutOfMap); a frame without its map asset bounds nothing.
+bool OutsideMap(const Frame& f, lockstep::FPVector2 p) { return f.FindAsset<lockstep::MapAsset>(f.Global()->Map) && f.IsOutOfMap(p); }
 
 void DisableByName(Frame& f, std::string_view name) {
     const std::int32_t i = f.Context().Systems().IndexOfName(name);
@@ -339,11 +331,21 @@ void CommandCreateAI::Execute(Frame& f) {
     // change): re-simulation and snapshots carry it.
     const std::int32_t index = AddPlayerRecord(f, record);
     if (index < 0) {
-        rk::Log::Error("CommandCreateAI: {} not added: a match holds at most {} players", *record.Name, Sim::Input::MAX_COUNT);
+        if (PlayerRecordCount(f) >= Sim::Input::MAX_COUNT) {
+            rk::Log::Error("CommandCreateAI: {} not added: a match holds at most {} players", *record.Name, Sim::Input::MAX_COUNT);
+        } else {
+            rk::Log::Error("CommandCreateAI: {} not added: the frame has no free entity for its record", *record.Name);
+        }
         return;
     }
     Player* p = PlayerSystem::CreateBasePlayer(f, index);
-    if (!p) return;
+    if (!p) {
+        // No player was made from the record (CreateBasePlayer logged why): take it back, so it
+        // neither counts toward the players' limit nor makes a player on a later respawn.
+        RemoveLastPlayerRecord(f, index);
+        rk::Log::Error("CommandCreateAI: {} not added: no player could be made from its record", *record.Name);
+        return;
+    }
     const lockstep::EntityRef bot = p->EntityRef;
     rk::Log::Info("CommandCreateAI: {} added as player {} ({})", *record.Name, index, bot.ToString());
     if (!PilotSkill1Enabled) SetID(f, p->PilotSkill1, 0);

@@ -63,8 +63,9 @@ public:
     // whose asset database lacks the one a helper needs throws std::logic_error naming it.
     //
     // Outside the map's rectangle: |x| > EX or |y| > EY with EX, EY its half-width and
-    // half-height in whole units (grid size times node size, halved by integer division). A
-    // point on the border is inside.
+    // half-height in whole units (grid size times node size, halved by integer division). A map
+    // without a grid (a size or node size of 0) is the square of its world size around the
+    // origin, and one with neither bounds nothing (never out). A point on the border is inside.
     bool IsOutOfMap(lockstep::FPVector2 position) const;
     // On water: a point overlap against layer 4 (mask 16), static colliders and triggers only.
     bool IsInWater(lockstep::FPVector2 position);

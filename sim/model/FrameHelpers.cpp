@@ -44,8 +44,16 @@ const T& Require(const Frame& f, lockstep::AssetRef ref, std::string_view helper
 
 bool Frame::IsOutOfMap(FPVector2 position) const {
     const auto& map = Require<lockstep::MapAsset>(*this, Global()->Map, "IsOutOfMap", "map");
-    const FP ex = FP::FromInt64(std::int64_t{map.GridSizeX} * map.GridNodeSize / 2);
-    const FP ey = FP::FromInt64(std::int64_t{map.GridSizeY} * map.GridNodeSize / 2);
+    FP ex, ey;
+    if (map.GridSizeX > 0 && map.GridSizeY > 0 && map.GridNodeSize > 0) {
+        ex = FP::FromInt64(std::int64_t{map.GridSizeX} * map.GridNodeSize / 2);
+        ey = FP::FromInt64(std::int64_t{map.GridSizeY} * map.GridNodeSize / 2);
+    } else if (map.WorldSize > FP::Zero) {
+        // No grid: the square of the map's world size around the origin.
+        ex = ey = FP::FromRaw(map.WorldSize.RawValue >> 1);
+    } else {
+        return false;  // neither a grid nor a world size: nothing bounds the map
+    }
     // |v| > e written without negating v, which would wrap for the most negative raw value.
     return position.X > ex || position.X < -ex || position.Y > ey || position.Y < -ey;
 }

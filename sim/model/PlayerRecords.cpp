@@ -86,4 +86,15 @@ std::int32_t AddPlayerRecord(Frame& f, const RuntimeConfig::Player& record) {
     return index;
 }
 
+bool RemoveLastPlayerRecord(Frame& f, std::int32_t index) {
+    if (index < ConfiguredCount(f) || index != PlayerRecordCount(f) - 1) return false;
+    lockstep::EntityRef found = lockstep::EntityRef::None;
+    f.FilterWithoutCulling<SubValue>().Each([&](lockstep::EntityRef e, const SubValue* v) {
+        if (!found.IsValid() && IsRecord(f, e, *v) && v->IntValue_1 == index) found = e;
+    });
+    if (!found.IsValid()) return false;
+    f.Destroy(found);
+    return true;
+}
+
 }  // namespace Sim

@@ -54,5 +54,8 @@ std::int32_t PlayerRecordCount(const Frame& f);
 // StartPosition) after the last one and returns its index; -1 (nothing stored) when the match
 // already holds Input::MAX_COUNT players, has no configuration, or the frame has no free entity.
 std::int32_t AddPlayerRecord(Frame& f, const RuntimeConfig::Player& record);
+// Takes back the added record with that index when it is the last one (a player that could not be
+// made from it); false, nothing changed, for any other index.
+bool RemoveLastPlayerRecord(Frame& f, std::int32_t index);
 
 }  // namespace Sim

@@ -628,6 +628,54 @@ TEST_F(CheatCreateTest, AMatchHoldsAtMostEighteenPlayers) {
     EXPECT_TRUE(log.Contains("pilot 4321 or robot 201 has no row"));
 }
 
+// A command that cannot make the player keeps no record: it neither counts toward the 18 nor
+// shifts the index of the next bot. Run on the frame directly, the frame filled to leave the
+// given number of free entities (the record takes one, the player another).
+TEST_F(CheatCreateTest, ABotThatCannotBeMadeLeavesNoRecord) {
+    struct Case {
+        const char* Name;
+        std::int32_t Free;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {"no room for the record", 0, "no free entity for its record"},
+        {"room for the record only", 1, "no player could be made from its record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start();
+        Sim::Frame& f = match->Frame();
+        const EntityRef self = PlayerEntity(0);
+        std::vector<EntityRef> fillers;
+        {
+            rk::LogCapture quiet;
+            while (f.EntityCount() < f.EntityCapacity() - c.Free) fillers.push_back(f.Create());
+        }
+        rk::LogCapture log;
+        Bot(self, 0).Execute(f);
+        EXPECT_TRUE(log.Contains(c.Error));
+        EXPECT_EQ(Sim::PlayerRecordCount(f), 3);
+        EXPECT_FALSE(Sim::GetPlayerRecord(f, 3).has_value());
+        f.CommitDestroys();
+        EXPECT_EQ(f.EntityCount(), f.EntityCapacity() - c.Free);  // nothing else is left behind
+        // With room again, the next bot takes the index the refused one would have had.
+        for (const EntityRef e : fillers) f.Destroy(e);
+        f.CommitDestroys();
+        Bot(self, 0).Execute(f);
+        EXPECT_EQ(Sim::PlayerRecordCount(f), 4);
+        EXPECT_NE(PlayerEntity(3), EntityRef::None);
+        match.reset();
+    }
+    // Only the last added record can be taken back.
+    Start();
+    Send(Bot(PlayerEntity(0), 0));
+    Send(Bot(PlayerEntity(0), 0));
+    Sim::Frame& f = match->Frame();
+    for (const std::int32_t index : {-1, 0, 2, 3, 5}) EXPECT_FALSE(Sim::RemoveLastPlayerRecord(f, index)) << index;
+    EXPECT_TRUE(Sim::RemoveLastPlayerRecord(f, 4));
+    EXPECT_EQ(Sim::PlayerRecordCount(f), 4);
+}
+
 TEST_F(CheatCreateTest, ASnapshotCarriesTheAddedBot) {
     Start();
     Send(Bot(PlayerEntity(0), 2));

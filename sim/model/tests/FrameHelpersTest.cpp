@@ -215,6 +215,44 @@ TEST(FrameHelpers, OutOfMapBorderCases) {
     EXPECT_THROW(m.f().IsOutOfMap(V(0, 0)), std::logic_error);
 }
 
+// A map without a grid (any of its three numbers 0) is the square of its world size (100 here)
+// around the origin; with no world size either, nothing is out. Random points are found there.
+TEST(FrameHelpers, OutOfMapWithoutAGrid) {
+    const FP one = Raw(1);
+    struct Case {
+        FPVector2 at;
+        bool out;
+        bool outWithoutWorldSize;
+    };
+    const Case cases[] = {
+        {V(0, 0), false, false},
+        {V(30, -20), false, false},
+        {V(50, -50), false, false},  // the border is inside
+        {{FP(50) + one, FP::Zero}, true, false},
+        {{FP::Zero, FP(-50) - one}, true, false},
+        {{FP::MinValue, FP::Zero}, true, false},
+        {{FP::Zero, FP::MaxValue}, true, false},
+    };
+    const Grid gridless[] = {{0, 0, 0}, {100, 80, 0}, {0, 80, 1}, {100, 0, 1}};
+    for (const Grid& g : gridless) {
+        HelperMatch sized(MapDoc(g));
+        std::string doc = MapDoc(g);
+        doc.replace(doc.find(R"("worldSize": 100)"), 16, R"("worldSize": 0)");
+        HelperMatch unsized(doc);
+        for (const Case& c : cases) {
+            EXPECT_EQ(sized.f().IsOutOfMap(c.at), c.out) << g.X << "x" << g.Y << "x" << g.Node << " at " << c.at.ToString();
+            EXPECT_EQ(unsized.f().IsOutOfMap(c.at), c.outWithoutWorldSize) << g.X << "x" << g.Y << "x" << g.Node << " at " << c.at.ToString();
+        }
+    }
+    HelperMatch m(MapDoc({0, 0, 0}));
+    const EntityRef walker = m.Walker();
+    for (int i = 0; i < 10; ++i) {
+        FPVector2 point;
+        ASSERT_TRUE(m.f().FindRandomPoint(walker, V(0, 0), FP(5), FP(20), false, point)) << i;
+        EXPECT_FALSE(m.f().IsOutOfMap(point)) << i;
+    }
+}
+
 TEST(FrameHelpers, WaterIsStaticOrTriggerColliderOfLayerFour) {
     HelperMatch m(MapDoc({}, "[" + Water(10, 10, 2) + ", " + Water(-10, 10, 2, true) +
                                  R"(, {"Shape": {"Type": "Circle", "Radius": 2}, "Position": [10, -10], "Layer": 5}])"));
