@@ -126,18 +126,7 @@ void InstallTables() {
     rk::tables::TableSlot<ConfigTable>::value = std::make_shared<const ConfigTable>(std::vector<ConfigTableRow>{pi});
 }
 
-class Triggers : public lockstep::SystemBase {
-public:
-    Triggers() : SystemBase("Test.Triggers") {}
-    void Update(lockstep::Frame& frame) override {
-        auto& f = static_cast<Sim::Frame&>(frame);
-        const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
-        lockstep::PhysicsSystem2D pass(map ? map->Physics.get() : nullptr, [](lockstep::Frame& fr) -> lockstep::PhysicsState2D* {
-            return &static_cast<Sim::Frame&>(fr).Global()->PhysicsState2D;
-        });
-        pass.Update(f);
-    }
-};
+using unittest::Triggers;
 
 // Each idle player starts its next skill (pilot 1, pilot 2, robot 1, robot 2 in turn, unused ones
 // first) at the centre every tenth tick; every playing skill runs one tick; velocities carry the characters.
