@@ -490,18 +490,7 @@ public:
     }
 };
 
-class Triggers : public lockstep::SystemBase {
-public:
-    Triggers() : SystemBase("Test.Triggers") {}
-    void Update(lockstep::Frame& frame) override {
-        auto& f = static_cast<Sim::Frame&>(frame);
-        const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
-        lockstep::PhysicsSystem2D pass(map ? map->Physics.get() : nullptr, [](lockstep::Frame& fr) -> lockstep::PhysicsState2D* {
-            return &static_cast<Sim::Frame&>(fr).Global()->PhysicsState2D;
-        });
-        pass.Update(f);
-    }
-};
+using unittest::Triggers;
 
 TEST(MadDocSync, MadDocsOverheatLaunchDronesAndJumpUnderTheSyncTest) {
     Sim::RegisterAbilities();

@@ -114,18 +114,7 @@ void InstallTables() {
     rk::tables::TableSlot<ProjectileTable>::value = std::make_shared<const ProjectileTable>(std::vector<ProjectileTableRow>{shockwave});
 }
 
-class Triggers : public lockstep::SystemBase {
-public:
-    Triggers() : SystemBase("Test.Triggers") {}
-    void Update(lockstep::Frame& frame) override {
-        auto& f = static_cast<Sim::Frame&>(frame);
-        const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
-        lockstep::PhysicsSystem2D pass(map ? map->Physics.get() : nullptr, [](lockstep::Frame& fr) -> lockstep::PhysicsState2D* {
-            return &static_cast<Sim::Frame&>(fr).Global()->PhysicsState2D;
-        });
-        pass.Update(f);
-    }
-};
+using unittest::Triggers;
 
 // Each idle player starts its next usable pilot skill (1 and 2 in turn) aimed at the centre
 // every tenth tick and plays it one tick; the skill slots and buffs run; velocities carry the

@@ -132,18 +132,7 @@ void InstallTables() {
     rk::tables::TableSlot<ProjectileTable>::value = std::make_shared<const ProjectileTable>(std::move(projectiles));
 }
 
-class Triggers : public lockstep::SystemBase {
-public:
-    Triggers() : SystemBase("Test.Triggers") {}
-    void Update(lockstep::Frame& frame) override {
-        auto& f = static_cast<Sim::Frame&>(frame);
-        const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
-        lockstep::PhysicsSystem2D pass(map ? map->Physics.get() : nullptr, [](lockstep::Frame& fr) -> lockstep::PhysicsState2D* {
-            return &static_cast<Sim::Frame&>(fr).Global()->PhysicsState2D;
-        });
-        pass.Update(f);
-    }
-};
+using unittest::Triggers;
 
 // Each idle robot starts skill 1 or skill 2 (an unused one first, else by turn) towards the centre every tenth tick; every
 // playing skill runs one tick; velocities carry the characters.

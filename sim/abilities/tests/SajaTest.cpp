@@ -460,18 +460,7 @@ TEST_F(SajaMatch, ABookWithoutItsGradeRowOrItsCastEventIsASetUpErrorAndHitsNobod
 
 // Three Sajas with little HP cast at each other; kills leave souls that the survivors walk
 // over. Every tick rolled back and simulated again (check distance 15).
-class Triggers : public lockstep::SystemBase {
-public:
-    Triggers() : SystemBase("Test.Triggers") {}
-    void Update(lockstep::Frame& frame) override {
-        auto& f = static_cast<Sim::Frame&>(frame);
-        const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
-        lockstep::PhysicsSystem2D pass(map ? map->Physics.get() : nullptr, [](lockstep::Frame& fr) -> lockstep::PhysicsState2D* {
-            return &static_cast<Sim::Frame&>(fr).Global()->PhysicsState2D;
-        });
-        pass.Update(f);
-    }
-};
+using unittest::Triggers;
 
 // Every idle Saja casts her next pilot skill at the nearest other living one every tenth tick,
 // then walks towards the nearest soul; the skill time lines and buffs run every tick.

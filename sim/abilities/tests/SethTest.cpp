@@ -444,18 +444,7 @@ TEST(SethStartCheck, RefusesARushTimeNotAboveZeroWhenPilot109Plays) {
 
 // ---- three Seths under the sync test ----
 
-class Triggers : public lockstep::SystemBase {
-public:
-    Triggers() : SystemBase("Test.Triggers") {}
-    void Update(lockstep::Frame& frame) override {
-        auto& f = static_cast<Sim::Frame&>(frame);
-        const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
-        lockstep::PhysicsSystem2D pass(map ? map->Physics.get() : nullptr, [](lockstep::Frame& fr) -> lockstep::PhysicsState2D* {
-            return &static_cast<Sim::Frame&>(fr).Global()->PhysicsState2D;
-        });
-        pass.Update(f);
-    }
-};
+using unittest::Triggers;
 
 // Each idle Seth casts skill 1 or 2 at the next one in turn; every playing skill runs one tick
 // and velocities carry the characters.
