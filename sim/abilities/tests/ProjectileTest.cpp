@@ -8,6 +8,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/lockstep/Runner.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/abilities/FlowHooks.h"
 #include "sim/abilities/Projectiles.h"
 #include "sim/abilities/ProjectileSystem.h"
@@ -96,18 +97,7 @@ constexpr const char* kPrototypes = R"({"assets": [
 ]})";
 
 // The kit's trigger pass on the match map (the map is known only once the database is loaded).
-class Triggers : public lockstep::SystemBase {
-public:
-    Triggers() : SystemBase("Test.Triggers") {}
-    void Update(lockstep::Frame& frame) override {
-        auto& f = static_cast<Sim::Frame&>(frame);
-        const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
-        lockstep::PhysicsSystem2D pass(map ? map->Physics.get() : nullptr, [](lockstep::Frame& fr) -> lockstep::PhysicsState2D* {
-            return &static_cast<Sim::Frame&>(fr).Global()->PhysicsState2D;
-        });
-        pass.Update(f);
-    }
-};
+using unittest::Triggers;
 
 std::vector<std::unique_ptr<lockstep::SystemBase>> ProjectileSystems(std::unique_ptr<lockstep::SystemBase> first = nullptr) {
     std::vector<std::unique_ptr<lockstep::SystemBase>> s;
