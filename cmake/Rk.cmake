@@ -9,6 +9,11 @@ endif()
 set(RK_SANITIZER_FLAGS)
 if(RK_SANITIZE)
   set(RK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang 14's function-type check cannot be emitted for coroutine bodies ("Cannot represent a
+    # difference across sections"); it only guards calls through mistyped function pointers.
+    list(APPEND RK_SANITIZER_FLAGS -fno-sanitize=function)
+  endif()
   add_compile_options(${RK_SANITIZER_FLAGS})
   add_link_options(${RK_SANITIZER_FLAGS})
 endif()
@@ -31,14 +36,39 @@ endif()
 # coroutine bodies ("cannot represent a difference across sections"), so the libraries built on
 # coroutines get coverage and AddressSanitizer only.
 # The client's libraries all run routines and tasks, so every rk_client_* target is among them.
+# In the sanitizer build with the fuzzers beside the tests (RK_FUZZERS), the tests need
+# UndefinedBehaviorSanitizer everywhere, so those libraries go without coverage instead.
 set(RK_FUZZ_NO_UBSAN rk_platform_engine rk_platform_tasks)
 function(rk_fuzz_instrument target)
+  if(target IN_LIST RK_FUZZ_NO_UBSAN OR target MATCHES "^rk_client_")
+    set(coroutines TRUE)
+  else()
+    set(coroutines FALSE)
+  endif()
   if(RK_FUZZ)
-    if(target IN_LIST RK_FUZZ_NO_UBSAN OR target MATCHES "^rk_client_")
+    if(coroutines)
       target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
     else()
       target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     endif()
+  elseif(RK_FUZZERS AND NOT coroutines)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
+# Which folders build and register their GoogleTest executables: "ALL", or a list of folders
+# relative to the source root (empty: none). CI compiles each test once: the sanitizer build
+# builds and runs them, the optimised build makes the apps, the content and the benchmarks
+# and runs the end-to-end tests of the apps.
+set(RK_TEST_FOLDERS "ALL" CACHE STRING "Folders whose tests are built (ALL, or a list)")
+function(rk_tests_wanted out)
+  set(${out} FALSE PARENT_SCOPE)
+  if(RK_FUZZ)
+    return()
+  endif()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(RK_TEST_FOLDERS STREQUAL "ALL" OR folder IN_LIST RK_TEST_FOLDERS)
+    set(${out} TRUE PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -66,7 +96,8 @@ endfunction()
 # rk_tests(<library> [DEPS <targets>...])
 # One GoogleTest executable per library from <folder>/tests/*.cpp, named <library>_tests.
 function(rk_tests library)
-  if(RK_FUZZ)
+  rk_tests_wanted(wanted)
+  if(NOT wanted)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

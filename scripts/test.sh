@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds everything, and runs every check: source rules, fuzzers
-# (briefly), benchmarks (once each, as a smoke test), the tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the game-server connection's tests under ThreadSanitizer, and last
-# the tests of the optimised build.
+# Sets up what is missing, builds everything, and runs every check. Each test is compiled once:
+#   - the optimised build (g++) makes the libraries, the apps, the sample content and the
+#     benchmarks, and runs the apps' end-to-end tests, which need optimised speed;
+#   - the sanitizer build (clang++, AddressSanitizer and UndefinedBehaviorSanitizer, coverage on
+#     the libraries) compiles and runs every unit test and briefly runs every fuzzer;
+#   - the ThreadSanitizer build (g++) runs the tests of the threaded network code;
+#   - a battle royale of bots gives the same final checksums from the g++ and the clang++ builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -27,28 +30,31 @@ fi
 step "source rules"
 scripts/check-sources.sh
 
-step "build (optimised)"
-scripts/build.sh default
+step "build (optimised, g++)"
+scripts/build.sh optimised
 
-if ls fuzz/*.cpp >/dev/null 2>&1; then
-  step "fuzzers (${RK_FUZZ_SECONDS:-30} s each)"
-  scripts/build.sh fuzz
-  scripts/run-fuzzers.sh build/fuzz "${RK_FUZZ_SECONDS:-30}"
-fi
+step "build (sanitizers and fuzzers, clang++)"
+scripts/build.sh asan
 
-if [ -d build/default/bench ]; then
-  step "benchmarks (smoke run)"
-  scripts/run-benchmarks.sh build/default/bench --benchmark_min_time=0.01
+if [ -d build/asan/fuzz ]; then
+  step "fuzzers (${RK_FUZZ_SECONDS:-30} s each, side by side)"
+  scripts/run-fuzzers.sh build/asan/fuzz "${RK_FUZZ_SECONDS:-30}"
 fi
 
 step "tests under sanitizers"
-scripts/build.sh asan
 ctest --preset asan --timeout 600
 
-step "connection tests under ThreadSanitizer"
+step "threaded network tests under ThreadSanitizer"
 scripts/build.sh tsan
 ctest --preset tsan --timeout 600
 
-step "tests"
-ctest --preset default --timeout 600
+step "benchmarks (smoke run)"
+scripts/run-benchmarks.sh build/optimised/bench --benchmark_min_time=0.01
+
+step "end-to-end tests of the apps (optimised)"
+ctest --preset optimised --timeout 600
+
+step "the same match from the g++ and the clang++ builds"
+scripts/compare-builds.sh build/optimised/apps/rakmoor/rakmoor build/asan/apps/rakmoor/rakmoor \
+  build/optimised/content/sample
 step "done"
