@@ -347,9 +347,9 @@ TEST_F(NetworkManagerTest, SendUnmanagedDuringAQueuedWriteKeepsBothFramesWhole) 
     eng.Step(0.02);
     ASSERT_TRUE(net.IsServiceRunning()) << "the pass waits on the 8 MiB write";
     auto unmanaged = net.SendUnmanaged(small);
-    ASSERT_TRUE(StepUntil([&] { return unmanaged.IsReady() && !net.IsServiceRunning(); }, 60s));
+    ASSERT_TRUE(StepUntil([&] { return unmanaged.IsReady() && !net.IsServiceRunning(); }, 30s));
     EXPECT_TRUE(unmanaged.GetResult());
-    ASSERT_TRUE(server.WaitForFrames(2, 60s));
+    ASSERT_TRUE(server.WaitForFrames(2, 30s));
     const auto frames = server.Frames();
     ASSERT_EQ(frames.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {

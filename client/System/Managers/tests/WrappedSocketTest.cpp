@@ -265,11 +265,11 @@ TEST(WrappedSocket, OverlappingSendsReachASlowReaderAsWholeFramesInOrder) {
     const auto small = Blob(2, 1u << 20);
     auto first = c.socket->Send(big);
     auto second = c.socket->Send(small);
-    ASSERT_TRUE(Pump(first, 60s));
-    ASSERT_TRUE(Pump(second, 60s));
+    ASSERT_TRUE(Pump(first, 30s));
+    ASSERT_TRUE(Pump(second, 30s));
     EXPECT_TRUE(first.GetResult());
     EXPECT_TRUE(second.GetResult());
-    ASSERT_TRUE(c.server.WaitForFrames(2, 60s));
+    ASSERT_TRUE(c.server.WaitForFrames(2, 30s));
     const auto frames = c.server.Frames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_TRUE(frames[0].bytes == FakeGameServer::FrameOf(big)) << "the 8 MiB frame arrived whole";
