@@ -7,6 +7,9 @@
 #    rules above it (sim/combat, sim/flow, sim/abilities): those register hooks with it instead.
 # 3. The abilities (sim/abilities, its tests included) include no header of the match flow
 #    (sim/flow), which sits above them and registers its services with them.
+# 4. Docs and comments describe this system in its own terms: no word of an earlier system it
+#    might follow or copy, and no reference to the documents it was built from (see
+#    check_prose below for the phrases). Code in backticks and fenced blocks is not prose.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -45,5 +48,65 @@ check_layer() {
 }
 check_layer sim/combat 'flow|abilities' "sim/combat includes a header of a higher simulation library:"
 check_layer sim/abilities 'flow' "sim/abilities includes a header of sim/flow:"
+
+# 4. Prose: every Markdown file, and the comments of C++, CMake and shell sources. For an object
+#    copied from another, say "the source" (object, tree, frame), never the refused word.
+check_prose() {
+  local list
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    list=$(git ls-files --cached --others --exclude-standard)
+  else
+    list=$(find . -type f -not -path './build*' -not -path './.git/*' | sed 's|^\./||')
+  fi
+  local found
+  found=$(printf '%s\n' "$list" | grep -E '(\.(md|h|hpp|cpp|cc|inl|cmake|sh)|CMakeLists\.txt|^\.ci/run)$' |
+    perl -ne '
+      chomp; my $file = $_; next unless -f $file;
+      my $kind = $file =~ /\.md$/ ? "md" : $file =~ /\.(h|hpp|cpp|cc|inl)$/ ? "c" : "hash";
+      open(my $in, "<", $file) or next;
+      my ($block, $fence) = (0, 0);
+      while (my $line = <$in>) {
+        chomp $line;
+        my $prose = "";
+        if ($kind eq "md") {
+          if ($line =~ /^\s*(```|~~~)/) { $fence = !$fence; next; }
+          next if $fence;
+          $prose = $line;
+        } elsif ($kind eq "c") {
+          my $code = $line;
+          while (length $code) {
+            if ($block) {
+              if ($code =~ s{^(.*?)\*/}{}) { $prose .= " $1"; $block = 0; }
+              else { $prose .= " $code"; $code = ""; }
+              next;
+            }
+            $code =~ s/\x27(?:[^\x27\\]|\\.)\x27/ /g;
+            $code =~ s/"(?:[^"\\]|\\.)*"/ /g;
+            if ($code =~ m{^(.*?)(//|/\*)(.*)$}) {
+              if ($2 eq "//") { $prose .= " $3"; $code = ""; }
+              else { $block = 1; $code = $3; }
+            } else { $code = ""; }
+          }
+        } else {
+          my $code = $line;
+          $code =~ s/\x27[^\x27]*\x27/ /g;
+          $code =~ s/"(?:[^"\\]|\\.)*"/ /g;
+          $prose = $1 if $code =~ /(?:^|\s)#(.*)$/;
+        }
+        $prose =~ s/`[^`]*`/ /g;
+        if ($prose =~ /\b(originals?|originally|predecessors?|(?:earlier|previous|reference) implementations?|ported from|specification|the spec|piece-0\d)\b/i
+            || $prose =~ /\bParts? \d+\.\d+/) {
+          print "$file:$.: $line\n";
+        }
+      }
+    ' || true)
+  if [ -n "$found" ]; then
+    echo "docs or comments speak of an earlier system or of the documents this one was built from"
+    echo "(describe this system in its own terms; for a copied object say \"the source\"):"
+    echo "$found"
+    status=1
+  fi
+}
+check_prose
 [ $status -eq 0 ] && echo "source rules: ok"
 exit $status

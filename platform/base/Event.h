@@ -149,7 +149,7 @@ private:
 };
 
 // An event of a copyable owner (a component that Instantiate copies): the copy starts with no
-// handlers, since the original's subscribers listen to the original only.
+// handlers, since the source's subscribers listen to the source only.
 template <typename... Args>
 class UncopiedEvent : public Event<Args...> {
 public:

@@ -86,7 +86,7 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
-    // After Instantiate copied a whole tree: map references to objects of the original tree to
+    // After Instantiate copied a whole tree: map references to objects of the source tree to
     // their copies (CloneMap::Remap).
     virtual void OnCloned(const CloneMap& map) { (void)map; }
 
@@ -111,7 +111,7 @@ private:
     std::vector<std::shared_ptr<RoutineRecord>> routines_;
 };
 
-// Maps objects of an original tree to their copies during Instantiate.
+// Maps objects of a source tree to their copies during Instantiate.
 class CloneMap {
 public:
     virtual ~CloneMap() = default;

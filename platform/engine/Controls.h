@@ -3,7 +3,7 @@
 // to the event system's pointer events (see Input.h); tests drive them with injected pointers
 // and keys. Events are plain multicast events: Clear() then Subscribe() replaces the listeners.
 // Controls are copied by Instantiate: a copy starts with no listeners (subscriptions stay with
-// the original), its references into the copied tree point at the copies, and it is neither
+// the source object), its references into the copied tree point at the copies, and it is neither
 // selected nor focused.
 #include <functional>
 #include <string>

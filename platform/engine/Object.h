@@ -30,7 +30,7 @@ public:
 
 protected:
     Object();
-    // Copies keep nothing of the original's identity.
+    // Copies keep nothing of the source object's identity.
     struct CopyTag {};
     Object(CopyTag);
 

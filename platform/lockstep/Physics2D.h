@@ -194,9 +194,9 @@ private:
 // Two kinds of world. The frame's own (Frame::Physics(map)) keeps its entity index up to date by
 // itself: every query first re-indexes the entities the frame marked as moved, so its results
 // are exactly those of a full scan at any point of a tick. A world made with the constructor is
-// the older explicit kind: no index until IndexEntities, then the index as it was built.
+// the explicit kind: no index until IndexEntities, then the index as it was built.
 //
-// Result forms: each query returns a new vector (the original form), fills a caller's vector
+// Result forms: each query returns a new vector (the plain form), fills a caller's vector
 // (cleared first; no allocation once its capacity suffices) or, for overlaps, calls a visitor
 // per hit in result order (no buffer at all).
 class Physics2D {

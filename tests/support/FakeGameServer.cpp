@@ -30,9 +30,10 @@ std::unique_ptr<IMsg> RecordedFrame::Decode() const {
 }
 
 struct FakeGameServer::Connection {
-    explicit Connection(asio::io_context& io, int index) : socket(io), timer(io), index(index) {}
+    explicit Connection(asio::io_context& io, int index) : socket(io), timer(io), readTimer(io), index(index) {}
     asio::ip::tcp::socket socket;
     asio::steady_timer timer;
+    asio::steady_timer readTimer;  // the pause of a slow reader
     int index;
     std::array<std::uint8_t, 8192> readBuffer{};
     Bytes pending;                 // received bytes not yet cut into frames
@@ -127,6 +128,11 @@ void FakeGameServer::Push(Script script) {
 void FakeGameServer::SetAcceptDelay(std::chrono::milliseconds delay) {
     std::lock_guard lock(mutex_);
     acceptDelay_ = delay;
+}
+
+void FakeGameServer::SetReadPace(std::optional<ReadPace> pace) {
+    std::lock_guard lock(mutex_);
+    readPace_ = pace;
 }
 
 void FakeGameServer::DropAfterReceived(std::optional<std::size_t> bytes) {
@@ -238,14 +244,30 @@ void FakeGameServer::Accept() {
 }
 
 void FakeGameServer::StartRead(const std::shared_ptr<Connection>& c) {
-    c->socket.async_read_some(asio::buffer(c->readBuffer), [this, c](const asio::error_code& ec, std::size_t n) {
+    std::optional<ReadPace> pace;
+    {
+        std::lock_guard lock(mutex_);
+        pace = readPace_;
+    }
+    const std::size_t size = pace ? std::clamp<std::size_t>(pace->bytesPerRead, 1, c->readBuffer.size())
+                                  : c->readBuffer.size();
+    c->socket.async_read_some(asio::buffer(c->readBuffer.data(), size), [this, c, pace](const asio::error_code& ec,
+                                                                                        std::size_t n) {
         if (!c->open) return;
         if (ec || n == 0) {
             Close(c);
             return;
         }
         OnBytes(c, std::span<const std::uint8_t>(c->readBuffer.data(), n));
-        if (c->open) StartRead(c);
+        if (!c->open) return;
+        if (!pace || pace->pause.count() <= 0) {
+            StartRead(c);
+            return;
+        }
+        c->readTimer.expires_after(pace->pause);
+        c->readTimer.async_wait([this, c](const asio::error_code& tec) {
+            if (!tec && c->open) StartRead(c);
+        });
     });
 }
 
@@ -346,6 +368,7 @@ void FakeGameServer::Close(const std::shared_ptr<Connection>& c) {
     c->writes.clear();
     asio::error_code ignored;
     c->timer.cancel();
+    c->readTimer.cancel();
     c->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     c->socket.close(ignored);
     {

@@ -10,8 +10,8 @@
 //
 // What it can do to the client: answer requests by id with a script of writes (each with a delay
 // before it, so a frame can be split over several writes or several frames coalesced into one),
-// push scripts at any time, write garbage, delay accepting, and drop the connection once it has
-// received a given number of bytes. It records every frame it receives and every chunk it
+// push scripts at any time, write garbage, delay accepting, read slowly, and drop the connection
+// once it has received a given number of bytes. It records every frame it receives and every chunk it
 // writes. One io thread does all of the socket work; every public call is thread-safe.
 #include <asio.hpp>
 
@@ -89,6 +89,14 @@ public:
     // Waits this long after a connection is ready before accepting it (the client's connect
     // succeeds in the kernel's backlog; nothing is read until the accept).
     void SetAcceptDelay(std::chrono::milliseconds delay);
+    // Reads at most `bytesPerRead` bytes at a time and pauses `pause` between reads, so the
+    // client's writes back up in the kernel and complete in many partial writes. Applies to the
+    // current and the next connections; std::nullopt reads at full speed again.
+    struct ReadPace {
+        std::size_t bytesPerRead = 4096;
+        std::chrono::milliseconds pause{1};
+    };
+    void SetReadPace(std::optional<ReadPace> pace);
     // Closes the current connection once it has received `bytes` more bytes (the frames wholly
     // inside them are recorded; the rest is discarded). Applies to the next connections too
     // until cleared with std::nullopt.
@@ -133,6 +141,7 @@ private:
     int connections_ = 0;
     std::chrono::milliseconds acceptDelay_{0};
     std::optional<std::size_t> dropAfter_;
+    std::optional<ReadPace> readPace_;
     std::shared_ptr<Connection> current_;  // io thread only
     bool currentOpen_ = false;
 };

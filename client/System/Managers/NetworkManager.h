@@ -135,7 +135,8 @@ public:
     // Completes on the first frame at which the message counts as sent.
     template <typename M>
     tasks::Task<void> Send(M message);
-    // Writes at once through the current wrapper, ahead of the queue; true when written. Fails
+    // Writes at once through the current wrapper, ahead of the queue (behind a frame the wrapper
+    // is writing at that moment: its frames never interleave); true when written. Fails
     // (std::logic_error) when there is no wrapper.
     template <typename M>
     tasks::Task<bool> SendUnmanaged(M message);

@@ -1,6 +1,7 @@
 #include "client/System/Managers/WrappedSocket.h"
 
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "platform/base/Log.h"
@@ -27,8 +28,11 @@ NetworkManagerWrappedSocket::NetworkManagerWrappedSocket(Key, std::string host, 
                                              : rk::proto::CurrentCodecOptions().maxFrameLength),
       work_(asio::make_work_guard(io_)),
       socket_(io_),
-      resolver_(io_),
       connectTimer_(io_) {
+    {
+        std::lock_guard lock(lookupLink_->mutex);
+        lookupLink_->io = &io_;
+    }
     ioThread_ = std::thread([this] {
         for (;;) {
             try {
@@ -69,43 +73,105 @@ tasks::Task<bool> NetworkManagerWrappedSocket::Connect() {
 void NetworkManagerWrappedSocket::StartConnect(std::shared_ptr<tasks::CompletionSource<bool>> done) {
     connectDone_ = std::move(done);
     if (Disposed()) return;  // Dispose completes the connect
+    const std::uint64_t attempt = ++connectAttempt_;
     auto self = shared_from_this();
     connectTimer_.expires_after(options_.connectTimeout);
     connectTimer_.async_wait([self](const asio::error_code& ec) {
-        if (ec || self->Disposed() || self->Connected()) return;
+        if (ec || self->Disposed() || self->Connected() || !self->connectDone_) return;
+        // A lookup still running is not waited for: its answer finds the attempt over.
         asio::error_code ignored;
         self->socket_.close(ignored);
-        self->resolver_.cancel();
         rk::Log::Error("SocketError: Connection Timed-out");
         self->FinishConnect(false);
     });
-    resolver_.async_resolve(host_, std::to_string(port_),
-                            [self](const asio::error_code& ec, asio::ip::tcp::resolver::results_type results) {
-                                if (self->Disposed() || !self->connectDone_) return;
-                                if (ec) {
-                                    rk::Log::Error("{}Connect error (message={})", kPrefix, ec.message());
-                                    self->connectTimer_.cancel();
-                                    self->FinishConnect(false);
-                                    return;
-                                }
-                                asio::async_connect(
-                                    self->socket_, results,
-                                    [self](const asio::error_code& cec, const asio::ip::tcp::endpoint&) {
-                                        if (self->Disposed() || !self->connectDone_) return;
-                                        if (cec || !self->socket_.is_open()) {
-                                            // Refused or failed: the time limit decides the outcome.
-                                            rk::Log::Error("Socket Connection Failed.");
-                                            return;
-                                        }
-                                        asio::error_code ignored;
-                                        self->socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
-                                        rk::Log::Info("Socket Connection Completed.");
-                                        self->connectTimer_.cancel();
-                                        self->connected_.store(true, std::memory_order_release);
-                                        self->BeginReceive();
-                                        self->FinishConnect(true);
-                                    });
-                            });
+    if (port_ < 0 || port_ > 65535) {
+        OnResolved(attempt, {}, "port " + std::to_string(port_) + " out of range");
+        return;
+    }
+    asio::error_code notNumeric;
+    const asio::ip::address address = asio::ip::make_address(host_, notNumeric);
+    if (!notNumeric) {
+        OnResolved(attempt, {asio::ip::tcp::endpoint(address, static_cast<std::uint16_t>(port_))}, {});
+        return;
+    }
+    StartLookup(attempt);
+}
+
+std::vector<asio::ip::tcp::endpoint> NetworkManagerWrappedSocket::SystemResolve(const std::string& host,
+                                                                                std::uint16_t port,
+                                                                                std::string& error) {
+    asio::io_context io;
+    asio::ip::tcp::resolver resolver(io);
+    asio::error_code ec;
+    const auto results = resolver.resolve(host, std::to_string(port), ec);
+    if (ec) {
+        error = ec.message();
+        return {};
+    }
+    std::vector<asio::ip::tcp::endpoint> endpoints;
+    for (const auto& entry : results) endpoints.push_back(entry.endpoint());
+    return endpoints;
+}
+
+void NetworkManagerWrappedSocket::StartLookup(std::uint64_t attempt) {
+    // getaddrinfo cannot be cancelled, so the lookup gets a thread that nobody joins: the io
+    // thread stays free for the time limit and Dispose never waits for a slow name server. The
+    // thread holds only the shared link, the lookup function and copies of its arguments; it posts
+    // its answer while the wrapper still takes answers and otherwise drops it.
+    ResolveFn resolve = options_.resolve ? options_.resolve : ResolveFn(&NetworkManagerWrappedSocket::SystemResolve);
+    std::weak_ptr<NetworkManagerWrappedSocket> weak = weak_from_this();
+    try {
+        std::thread([link = lookupLink_, weak, resolve = std::move(resolve), host = host_,
+                     port = static_cast<std::uint16_t>(port_), attempt] {
+            std::string error;
+            std::vector<asio::ip::tcp::endpoint> endpoints;
+            try {
+                endpoints = resolve(host, port, error);
+            } catch (const std::exception& e) {
+                endpoints.clear();
+                error = e.what();
+            } catch (...) {
+                endpoints.clear();
+                error = "the lookup failed";
+            }
+            if (endpoints.empty() && error.empty()) error = "no address for " + host;
+            std::lock_guard lock(link->mutex);
+            if (link->io == nullptr) return;  // disposed: nobody waits for the answer
+            asio::post(*link->io, [weak, attempt, endpoints = std::move(endpoints), error = std::move(error)] {
+                if (auto self = weak.lock()) self->OnResolved(attempt, endpoints, error);
+            });
+        }).detach();
+    } catch (const std::system_error& e) {
+        OnResolved(attempt, {}, e.what());
+    }
+}
+
+void NetworkManagerWrappedSocket::OnResolved(std::uint64_t attempt, const std::vector<asio::ip::tcp::endpoint>& endpoints,
+                                             const std::string& error) {
+    // An answer after the time limit or after a later attempt began is dropped.
+    if (Disposed() || !connectDone_ || attempt != connectAttempt_) return;
+    if (!error.empty()) {
+        rk::Log::Error("{}Connect error (message={})", kPrefix, error);
+        connectTimer_.cancel();
+        FinishConnect(false);
+        return;
+    }
+    auto self = shared_from_this();
+    asio::async_connect(socket_, endpoints, [self, attempt](const asio::error_code& cec, const asio::ip::tcp::endpoint&) {
+        if (self->Disposed() || !self->connectDone_ || attempt != self->connectAttempt_) return;
+        if (cec || !self->socket_.is_open()) {
+            // Refused or failed: the time limit decides the outcome.
+            rk::Log::Error("Socket Connection Failed.");
+            return;
+        }
+        asio::error_code ignored;
+        self->socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+        rk::Log::Info("Socket Connection Completed.");
+        self->connectTimer_.cancel();
+        self->connected_.store(true, std::memory_order_release);
+        self->BeginReceive();
+        self->FinishConnect(true);
+    });
 }
 
 void NetworkManagerWrappedSocket::FinishConnect(bool connected) {
@@ -264,28 +330,52 @@ tasks::Task<bool> NetworkManagerWrappedSocket::Send(const IMsg& message) {
     auto self = shared_from_this();
     if (!Connected()) co_return false;
     // `message` is read only here, before the first wait.
-    auto frame = std::make_shared<std::vector<std::uint8_t>>();
-    if (!TrySerialize(message, *frame)) co_return false;
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+    if (!TrySerialize(message, *bytes)) co_return false;
+    std::shared_ptr<const std::vector<std::uint8_t>> frame = std::move(bytes);
     auto done = std::make_shared<tasks::CompletionSource<bool>>();
     asio::post(io_, [self, frame, done] {
         if (self->Disposed() || !self->Connected()) {
             done->TrySetResult(false);
             return;
         }
-        // The whole frame or an error: a partial write never counts as sent.
-        asio::async_write(self->socket_, asio::buffer(*frame),
-                          [self, frame, done](const asio::error_code& ec, std::size_t) {
-                              if (ec) {
-                                  if (ec != asio::error::operation_aborted)
-                                      rk::Log::Error("{}Send error (message={})", kPrefix, ec.message());
-                                  self->CloseConnection("write failed");
-                                  done->TrySetResult(false);
-                                  return;
-                              }
-                              done->TrySetResult(true);
-                          });
+        self->writes_.push_back(PendingWrite{frame, done});
+        if (!self->writing_) self->WriteNext();
     });
     co_return co_await *done;
+}
+
+void NetworkManagerWrappedSocket::WriteNext() {
+    if (writes_.empty()) {
+        writing_ = false;
+        return;
+    }
+    // One write at a time: async_write is a series of partial writes, and a second one started
+    // meanwhile would put its bytes between them.
+    writing_ = true;
+    auto self = shared_from_this();
+    const auto frame = writes_.front().frame;
+    asio::async_write(socket_, asio::buffer(*frame), [self, frame](const asio::error_code& ec, std::size_t) {
+        PendingWrite written = std::move(self->writes_.front());
+        self->writes_.pop_front();
+        if (ec) {
+            // The whole frame or an error: a partial write never counts as sent.
+            if (ec != asio::error::operation_aborted) rk::Log::Error("{}Send error (message={})", kPrefix, ec.message());
+            self->CloseConnection("write failed");
+            written.done->TrySetResult(false);
+            self->FailWrites();
+            return;
+        }
+        written.done->TrySetResult(true);
+        self->WriteNext();
+    });
+}
+
+void NetworkManagerWrappedSocket::FailWrites() {
+    writing_ = false;
+    std::deque<PendingWrite> pending;
+    pending.swap(writes_);
+    for (PendingWrite& w : pending) w.done->TrySetResult(false);
 }
 
 // --- closing -------------------------------------------------------------------------------
@@ -331,7 +421,6 @@ void NetworkManagerWrappedSocket::DrainIo() {
         socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
         socket_.close(ignored);
         connectTimer_.cancel();
-        resolver_.cancel();
     });
     work_.reset();
     if (ioThread_.joinable()) {
@@ -345,6 +434,11 @@ void NetworkManagerWrappedSocket::DrainIo() {
 void NetworkManagerWrappedSocket::Dispose() {
     if (disposed_.exchange(true)) return;
     connected_.store(false, std::memory_order_release);
+    {
+        // From here a lookup still running posts nothing: the io thread may end without it.
+        std::lock_guard lock(lookupLink_->mutex);
+        lookupLink_->io = nullptr;
+    }
     // The service thread raises OnReceived: it stops before the subscriber is cleared.
     StopService();
     {
@@ -352,7 +446,11 @@ void NetworkManagerWrappedSocket::Dispose() {
         onReceived_ = nullptr;
     }
     DrainIo();  // every pending handler has run (and returned at once) when this returns
-    FinishConnect(false);
+    // A Connect still waiting ends at the next main-loop pass: resumed here, its caller would run
+    // inside the owner's Disconnect, before the owner has released its queue.
+    if (auto done = std::exchange(connectDone_, nullptr))
+        tasks::Scheduler::Main().Post([done] { done->TrySetResult(false); });
+    connecting_.store(false);
     std::lock_guard lock(receiveMutex_);
     receiveStream_.clear();
     receiveStream_.shrink_to_fit();

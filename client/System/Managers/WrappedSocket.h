@@ -1,7 +1,8 @@
 #pragma once
 // The one TCP connection to the game server (NetworkManager::WrappedSocket): connect with a
 // time limit, receive into a bounded buffer, cut whole frames every 50 ms on a service thread,
-// decode them and hand each message to the owner; encode and write single messages.
+// decode them and hand each message to the owner; encode single messages and write their frames
+// one at a time, in the order of the Send calls.
 //
 //   auto socket = NetworkManager::WrappedSocket::Create("127.0.0.1", port);
 //   socket->SetOnReceived([&](std::unique_ptr<IMsg> m) { queue.Push(std::move(m)); });
@@ -10,9 +11,10 @@
 //   socket->Dispose();                       // always, on the main thread, before dropping it
 //
 // Threads: one io thread per wrapper runs every socket operation (connect, reads, writes, the
-// connect time limit); the service thread cuts and decodes frames; the main thread calls
-// Connect, Send and Dispose, and their awaitables continue on it. Pending socket handlers hold
-// the wrapper alive; Dispose drains them, so the last owner may drop it at once afterwards.
+// connect time limit); a host-name lookup runs on a thread of its own that nothing waits for; the
+// service thread cuts and decodes frames; the main thread calls Connect, Send and Dispose, and
+// their awaitables continue on it at a later main-loop pass. Pending socket handlers hold the
+// wrapper alive; Dispose drains them, so the last owner may drop it at once afterwards.
 //
 // A wrapper lives for one connection attempt and is never connected again after Dispose.
 #include <asio.hpp>
@@ -23,6 +25,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,11 +46,22 @@ public:
     static constexpr int ConnectionTimeout = 3;
     static constexpr std::size_t ReadSize = 4096;
 
+    // Looks a host name up, blocking: the addresses of `host`:`port`, or none with `error` set.
+    // It runs on a lookup thread of its own, never on the io thread; a lookup still running when
+    // the connect is given up (time limit, Dispose) is left to end by itself and its answer is
+    // dropped. It must not capture anything that may die before it returns.
+    using ResolveFn =
+        std::function<std::vector<asio::ip::tcp::endpoint>(const std::string& host, std::uint16_t port, std::string& error)>;
+
     struct Options {
         std::uint32_t maxFrameLength = 0;  // 0: the bound of the codec options (16 MiB)
         std::chrono::milliseconds connectTimeout{ConnectionTimeout * 1000};
         std::chrono::milliseconds servicePeriod{50};
+        ResolveFn resolve;  // empty: the system's resolver (getaddrinfo); a numeric address needs none
     };
+    // The system's resolver (getaddrinfo), the default of Options::resolve.
+    static std::vector<asio::ip::tcp::endpoint> SystemResolve(const std::string& host, std::uint16_t port,
+                                                              std::string& error);
 
     // Raised on the service thread, once per decoded message, in arrival order. It must only
     // hand the message over to a thread-safe queue.
@@ -78,15 +92,19 @@ public:
     tasks::Task<bool> Connect();
 
     // Writes one whole frame; true when the write completed. False at once (nothing written)
-    // when not connected or when the message cannot be encoded. A failed write closes the
-    // connection. Main thread.
+    // when not connected or when the message cannot be encoded. Frames queue on the io thread and
+    // are written one at a time in call order, so frames of overlapping Sends never interleave on
+    // the wire. A failed write closes the connection and fails the frames queued behind it.
+    // Main thread.
     tasks::Task<bool> Send(const IMsg& message);
 
     // Stops the service thread and closes the socket; the wrapper stays usable for reading its
     // state. Main thread (or any thread but the wrapper's own).
     void Close();
     // Idempotent: stops the service thread, then clears OnReceived, closes the socket, drains the
-    // socket handlers and releases the receive buffer.
+    // socket handlers and releases the receive buffer. It never waits for a host-name lookup. A
+    // Connect still waiting completes with false at the next main-loop pass (Scheduler::Post),
+    // never inside Dispose, so its caller does not run in the middle of the owner's Disconnect.
     void Dispose();
 
     // The frame of a message; false with no bytes when its id is not registered (or the frame
@@ -108,8 +126,24 @@ public:
     std::string CloseReason() const;
 
 private:
+    // One queued frame and the completion of its Send.
+    struct PendingWrite {
+        std::shared_ptr<const std::vector<std::uint8_t>> frame;
+        std::shared_ptr<tasks::CompletionSource<bool>> done;
+    };
+    // What a lookup thread shares with its wrapper: the wrapper's io context while the wrapper
+    // takes answers, null once Dispose has begun.
+    struct LookupLink {
+        std::mutex mutex;
+        asio::io_context* io = nullptr;
+    };
+
     void StartConnect(std::shared_ptr<tasks::CompletionSource<bool>> done);
+    void StartLookup(std::uint64_t attempt);
+    void OnResolved(std::uint64_t attempt, const std::vector<asio::ip::tcp::endpoint>& endpoints, const std::string& error);
     void FinishConnect(bool connected);
+    void WriteNext();
+    void FailWrites();
     void BeginReceive();
     void OnSocketReceived(const asio::error_code& ec, std::size_t bytesRead);
     void ServiceLoop();
@@ -127,14 +161,18 @@ private:
     asio::io_context io_;
     asio::executor_work_guard<asio::io_context::executor_type> work_;
     asio::ip::tcp::socket socket_;
-    asio::ip::tcp::resolver resolver_;
     asio::steady_timer connectTimer_;
     std::thread ioThread_;
+    const std::shared_ptr<LookupLink> lookupLink_ = std::make_shared<LookupLink>();
 
     std::atomic<bool> connected_{false};
     std::atomic<bool> disposed_{false};
     std::atomic<bool> connecting_{false};
     std::shared_ptr<tasks::CompletionSource<bool>> connectDone_;  // io thread (and Dispose after the drain)
+    std::uint64_t connectAttempt_ = 0;  // io thread: a lookup's answer counts for its own attempt only
+
+    std::deque<PendingWrite> writes_;  // io thread: the frame being written first
+    bool writing_ = false;             // io thread
 
     std::array<std::uint8_t, ReadSize> readBuffer_{};  // io thread only
 

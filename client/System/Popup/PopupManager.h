@@ -61,8 +61,8 @@ public:
     }
     // Closes the top popup (a toast too).
     void CloseLast();
-    // Closes the popups that were open when it began, bottom first. Popups that their
-    // predecessors' OnClosed open stay open.
+    // Closes the popups that were open when it began, bottom first. Popups that the OnClosed of
+    // a closing popup opens stay open.
     void CloseAll();
     std::size_t ActivePopupCount() const { return activePopups_.size(); }
     const std::vector<PopupData>& ActivePopups() const { return activePopups_; }

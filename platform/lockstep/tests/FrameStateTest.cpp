@@ -41,7 +41,7 @@ TEST(FrameState, CopyIsIndependentAndChecksumsMatch) {
     b.CopyFrom(a);
     EXPECT_EQ(a.CalculateChecksum(), b.CalculateChecksum());
     EXPECT_EQ(a.Snapshot(), b.Snapshot());
-    // Changes to the copy do not show in the original, and change the checksum.
+    // Changes to the copy do not show in the source frame, and change the checksum.
     const std::uint64_t before = a.CalculateChecksum();
     struct Change {
         const char* what;

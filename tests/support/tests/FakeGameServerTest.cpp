@@ -9,6 +9,8 @@
 
 #include <asio.hpp>
 
+#include <thread>
+
 #include "protocol/core/Protocol.h"
 #include "tests/support/FakeGameServer.h"
 
@@ -110,6 +112,27 @@ TEST(FakeGameServer, DelayedAcceptReadsNothingUntilAccepted) {
     EXPECT_EQ(server.Connections(), 0);
     ASSERT_TRUE(server.WaitForFrames(1));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 290ms);
+}
+
+// A slow reader takes no more than its pace allows, and the frame still arrives whole.
+TEST(FakeGameServer, ReadPaceBoundsWhatIsReadAndKeepsTheFrameWhole) {
+    FakeGameServer server;
+    const FakeGameServer::ReadPace pace{2048, 2ms};
+    server.SetReadPace(pace);
+    Bytes body(3u << 20);
+    for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<std::uint8_t>(i * 7);
+    const Bytes frame = FakeGameServer::RawFrame(static_cast<std::int32_t>(body.size() + 8), 1000012, body);
+    RawClient client(server.Port());
+    ASSERT_TRUE(server.WaitForConnections(1));
+    const auto start = std::chrono::steady_clock::now();
+    std::thread writer([&] { client.Write(frame); });
+    std::this_thread::sleep_for(100ms);
+    const auto reads = (std::chrono::steady_clock::now() - start) / pace.pause + 1;
+    EXPECT_LE(server.ReceivedBytes(), pace.bytesPerRead * static_cast<std::size_t>(reads));
+    const bool whole = server.WaitForFrames(1, 30s);
+    writer.join();
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(server.Frames()[0].bytes == frame);
 }
 
 }  // namespace

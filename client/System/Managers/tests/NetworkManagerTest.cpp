@@ -335,5 +335,75 @@ TEST_F(NetworkManagerTest, DestroyingTheManagerDisconnectsAndFailsWaiters) {
     EXPECT_TRUE(server.WaitForClose(2s));
 }
 
+// The send pass writes an 8 MiB frame to a slow reader while SendUnmanaged writes 1 MiB: the
+// wrapper queues the second frame behind the first, and the server decodes both.
+TEST_F(NetworkManagerTest, SendUnmanagedDuringAQueuedWriteKeepsBothFramesWhole) {
+    server.SetReadPace(FakeGameServer::ReadPace{16 * 1024, 1ms});
+    NetworkManager& net = Connected();
+    TestNet::SelectRobotRes big = Reply(1), small = Reply(2);
+    big.blob = std::vector<std::uint8_t>(8u << 20, 0x11);
+    small.blob = std::vector<std::uint8_t>(1u << 20, 0x22);
+    net.SendForget(big);
+    eng.Step(0.02);
+    ASSERT_TRUE(net.IsServiceRunning()) << "the pass waits on the 8 MiB write";
+    auto unmanaged = net.SendUnmanaged(small);
+    ASSERT_TRUE(StepUntil([&] { return unmanaged.IsReady() && !net.IsServiceRunning(); }, 30s));
+    EXPECT_TRUE(unmanaged.GetResult());
+    ASSERT_TRUE(server.WaitForFrames(2, 30s));
+    const auto frames = server.Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "the 8 MiB frame" : "the 1 MiB frame");
+        auto message = frames[i].Decode();
+        auto* got = dynamic_cast<TestNet::SelectRobotRes*>(message.get());
+        ASSERT_NE(got, nullptr);
+        EXPECT_TRUE(*got == (i == 0 ? big : small));
+    }
+    EXPECT_TRUE(net.Connected());
+}
+
+struct ConnectSeen {
+    bool resumed = false;
+    bool insideDisconnect = true;
+    std::int32_t lifeCycle = -1;
+    std::size_t queued = 99;
+};
+
+tasks::Task<bool> ConnectAndRecord(NetworkManager* net, std::uint16_t port, const bool* insideDisconnect,
+                                   ConnectSeen* seen) {
+    const bool connected = co_await net->Connect("127.0.0.1", port);
+    seen->resumed = true;
+    seen->insideDisconnect = *insideDisconnect;
+    seen->lifeCycle = net->ConnectionLifeCycle();
+    seen->queued = net->QueuedCount();
+    co_return connected;
+}
+
+// Disconnect during a connect: the waiting caller resumes at the next main-loop pass, and sees
+// the queue released and the counter advanced.
+TEST_F(NetworkManagerTest, ConnectEndedByDisconnectCompletesAtTheNextPassNotInsideIt) {
+    std::uint16_t closedPort;
+    {
+        FakeGameServer probe;
+        closedPort = probe.Port();
+    }
+    NetworkManager* net = NetworkManager::Instance();
+    bool insideDisconnect = false;
+    ConnectSeen seen;
+    auto connect = ConnectAndRecord(net, closedPort, &insideDisconnect, &seen);
+    net->SendForget(Request(1));
+    const std::int32_t before = net->ConnectionLifeCycle();
+    insideDisconnect = true;
+    net->Disconnect();
+    insideDisconnect = false;
+    EXPECT_FALSE(seen.resumed) << "the caller of Connect ran inside Disconnect";
+    eng.Step(0.02);
+    ASSERT_TRUE(connect.IsReady());
+    EXPECT_FALSE(connect.GetResult());
+    EXPECT_FALSE(seen.insideDisconnect);
+    EXPECT_EQ(seen.lifeCycle, before + 1);
+    EXPECT_EQ(seen.queued, 0u);
+}
+
 }  // namespace
 }  // namespace nettest

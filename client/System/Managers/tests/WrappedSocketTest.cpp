@@ -1,8 +1,9 @@
 // The socket wrapper against the fake server: framing in both directions, the refused frames,
-// the connect time limit, and Dispose.
+// overlapping writes to a slow reader, host-name lookups, the connect time limit, and Dispose.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -247,6 +248,142 @@ TEST(WrappedSocket, UnregisteredTypeIsNotSentAndLogged) {
     EXPECT_TRUE(send.IsReady());
     EXPECT_FALSE(send.GetResult());
     EXPECT_TRUE(log.Contains("[NetworkManager.WrappedSocket] Non-serializable message type (msgType=424242)"));
+}
+
+TestNet::SelectRobotRes Blob(int id, std::size_t size) {
+    auto r = Reply(id);
+    r.blob = std::vector<std::uint8_t>(size, static_cast<std::uint8_t>(id));
+    return r;
+}
+
+// Two Sends in flight at once: the second frame waits for the first, so a reader slow enough to
+// make both writes partial still receives two whole frames, in call order.
+TEST(WrappedSocket, OverlappingSendsReachASlowReaderAsWholeFramesInOrder) {
+    Connected c;
+    c.server.SetReadPace(FakeGameServer::ReadPace{16 * 1024, 1ms});
+    const auto big = Blob(1, 8u << 20);
+    const auto small = Blob(2, 1u << 20);
+    auto first = c.socket->Send(big);
+    auto second = c.socket->Send(small);
+    ASSERT_TRUE(Pump(first, 30s));
+    ASSERT_TRUE(Pump(second, 30s));
+    EXPECT_TRUE(first.GetResult());
+    EXPECT_TRUE(second.GetResult());
+    ASSERT_TRUE(c.server.WaitForFrames(2, 30s));
+    const auto frames = c.server.Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(frames[0].bytes == FakeGameServer::FrameOf(big)) << "the 8 MiB frame arrived whole";
+    EXPECT_TRUE(frames[1].bytes == FakeGameServer::FrameOf(small)) << "the 1 MiB frame arrived whole";
+    EXPECT_TRUE(c.server.CurrentConnectionOpen());
+}
+
+// A lookup stub that blocks until the test opens its gate (or 20 s pass); it shares only the gate.
+struct LookupGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool open = false;
+    bool returned = false;
+
+    static Socket::ResolveFn Stub(std::shared_ptr<LookupGate> gate) {
+        return [gate](const std::string&, std::uint16_t, std::string& error) {
+            std::unique_lock lock(gate->mutex);
+            gate->entered = true;
+            gate->changed.notify_all();
+            gate->changed.wait_for(lock, 20s, [&] { return gate->open; });
+            gate->returned = true;
+            error = "stub lookup answered late";
+            return std::vector<asio::ip::tcp::endpoint>{};
+        };
+    }
+    bool WaitEntered() {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 5s, [&] { return entered; });
+    }
+    bool Returned() {
+        std::lock_guard lock(mutex);
+        return returned;
+    }
+    void Open() {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+// A lookup that hangs holds up neither Dispose nor the time limit; each row ends the connect one
+// way while the stub still blocks.
+TEST(WrappedSocket, AHangingHostNameLookupHoldsUpNeitherDisposeNorTheTimeLimit) {
+    struct Row {
+        const char* name;
+        bool disposeDuringLookup;  // else the time limit ends the connect
+    } rows[] = {{"Dispose during the lookup", true}, {"time limit during the lookup", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        rk::LogCapture log(rk::LogLevel::Trace);
+        auto gate = std::make_shared<LookupGate>();
+        Socket::Options options;
+        options.connectTimeout = row.disposeDuringLookup ? 10s : 200ms;
+        options.resolve = LookupGate::Stub(gate);
+        auto socket = Socket::Create("game.invalid", 4000, options);
+        auto connect = socket->Connect();
+        ASSERT_TRUE(gate->WaitEntered());
+        if (row.disposeDuringLookup) {
+            socket->Dispose();
+            EXPECT_FALSE(gate->Returned()) << "Dispose returned while the lookup still blocks";
+            ASSERT_TRUE(Pump(connect, 1s));
+        } else {
+            ASSERT_TRUE(Pump(connect, 5s));
+            EXPECT_TRUE(log.Contains("SocketError: Connection Timed-out"));
+            socket->Dispose();
+            EXPECT_FALSE(gate->Returned());
+        }
+        EXPECT_FALSE(connect.GetResult());
+        gate->Open();  // the lookup ends by itself; its answer finds nobody waiting
+    }
+}
+
+// Each row: what the lookup answers for a host name, and how the connect ends.
+TEST(WrappedSocket, AHostNameConnectsThroughTheLookupAndALookupErrorEndsTheConnectAtOnce) {
+    FakeGameServer server;
+    const std::uint16_t port = server.Port();
+    struct Row {
+        const char* name;
+        Socket::ResolveFn resolve;
+        bool connected;
+        const char* logged;
+    } rows[] = {
+        {"answers after 50 ms",
+         [port](const std::string& host, std::uint16_t p, std::string&) {
+             std::this_thread::sleep_for(50ms);
+             EXPECT_EQ(host, "game.invalid");
+             EXPECT_EQ(p, port);
+             return std::vector<asio::ip::tcp::endpoint>{{asio::ip::make_address("127.0.0.1"), port}};
+         },
+         true, "Socket Connection Completed."},
+        {"no such host",
+         [](const std::string&, std::uint16_t, std::string& error) {
+             error = "Host not found";
+             return std::vector<asio::ip::tcp::endpoint>{};
+         },
+         false, "[NetworkManager.WrappedSocket] Connect error (message=Host not found)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        rk::LogCapture log(rk::LogLevel::Trace);
+        Socket::Options options;
+        options.resolve = row.resolve;
+        auto socket = Socket::Create("game.invalid", port, options);
+        const auto start = std::chrono::steady_clock::now();
+        auto connect = socket->Connect();
+        ASSERT_TRUE(Pump(connect, 5s));
+        EXPECT_EQ(connect.GetResult(), row.connected);
+        if (!row.connected) {
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "not at the time limit";
+        }
+        EXPECT_TRUE(log.Contains(row.logged));
+        socket->Dispose();
+    }
 }
 
 }  // namespace
