@@ -375,8 +375,11 @@ HttpRequest HttpClient::Get(std::string_view url, RequestOptions options,
             }
         });
     }
-    if (request.Done() && !request.Error().empty())
-        rk::Log::Warning("{}{}: {}", rk::Log::Prefix("HttpClient", "Get"), std::string(url), request.Error());
+    if (request.Done() && !request.Error().empty()) {
+        // The query is left out of the log: it may carry a token.
+        const std::string_view shown = url.substr(0, url.find('?'));
+        rk::Log::Warning("{}{}: {}", rk::Log::Prefix("HttpClient", "Get"), std::string(shown), request.Error());
+    }
     jobs_.push_back(std::move(job));
     return request;
 }
