@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
-  libmsgpack-cxx-dev nlohmann-json3-dev libasio-dev libcpp-httplib-dev
+  libmsgpack-cxx-dev nlohmann-json3-dev libasio-dev libcpp-httplib-dev libssl-dev
   libfmt-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
