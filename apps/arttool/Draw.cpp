@@ -69,6 +69,28 @@ void Canvas::Disc(std::int64_t cx, std::int64_t cy, std::int64_t r, Color c) {
     Cover(cx - r, cy - r, cx + r, cy + r, c, [&](std::int64_t x, std::int64_t y) { return Sq(x - cx) + Sq(y - cy) <= Sq(r); });
 }
 
+void Canvas::Rect(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, Color c) {
+    if (x1 < x0 || y1 < y0) return;
+    // Samples of pixel p along one axis sit at 8p + 1, 3, 5, 7.
+    auto count = [](std::int64_t p, std::int64_t lo, std::int64_t hi) {
+        int n = 0;
+        for (int i = 0; i < 4; ++i) {
+            const std::int64_t v = 8 * p + 2 * i + 1;
+            if (v >= lo && v <= hi) ++n;
+        }
+        return n;
+    };
+    const int px0 = static_cast<int>(std::clamp<std::int64_t>(x0 / 8 - 1, 0, width_));
+    const int py0 = static_cast<int>(std::clamp<std::int64_t>(y0 / 8 - 1, 0, height_));
+    const int px1 = static_cast<int>(std::clamp<std::int64_t>(x1 / 8 + 2, 0, width_));
+    const int py1 = static_cast<int>(std::clamp<std::int64_t>(y1 / 8 + 2, 0, height_));
+    for (int y = py0; y < py1; ++y) {
+        const int ny = count(y, y0, y1);
+        if (ny == 0) continue;
+        for (int x = px0; x < px1; ++x) Blend(x, y, static_cast<std::uint8_t>(ny * count(x, x0, x1)), c);
+    }
+}
+
 void Canvas::Polygon(const std::vector<Point>& pts, Color c) {
     if (pts.size() < 3) return;
     std::int64_t minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
@@ -105,7 +127,7 @@ void Canvas::Shape(const std::string& shape, std::int64_t cx, std::int64_t cy, s
             return d <= Sq(r) && d >= Sq(in);
         });
     } else if (shape == "square") {
-        box([&](std::int64_t x, std::int64_t y) { return std::llabs(x - cx) <= r && std::llabs(y - cy) <= r; });
+        Rect(cx - r, cy - r, cx + r, cy + r, c);
     } else if (shape == "roundrect" || shape == "frame") {
         const std::int64_t k = r / 3, h = r - k;
         box([&](std::int64_t x, std::int64_t y) {

@@ -38,6 +38,9 @@ public:
     // A closed polygon (even-odd rule), a disc.
     void Polygon(const std::vector<Point>& points, Color c);
     void Disc(std::int64_t cx, std::int64_t cy, std::int64_t r, Color c);
+    // An axis-aligned rectangle [x0, x1] x [y0, y1] (eighths of a pixel, edges inside): the
+    // same coverage as sampling it, counted per row and column of samples.
+    void Rect(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, Color c);
     // Composes a coverage mask (one alpha byte a pixel, w x h) with its top-left corner at
     // pixel (x, y), in colour c.
     void Mask(const std::vector<std::uint8_t>& alpha, int w, int h, int x, int y, Color c);

@@ -440,8 +440,7 @@ public:
         const auto px = [&](double wx) { return std::int64_t{8} * x + std::llround((wx - m.minX) * 8.0 * static_cast<double>(num) / static_cast<double>(den)); };
         const auto py = [&](double wy) { return std::int64_t{8} * y + std::llround((m.maxY - wy) * 8.0 * static_cast<double>(num) / static_cast<double>(den)); };
         const auto len = [&](double d) { return std::llround(d * 8.0 * static_cast<double>(num) / static_cast<double>(den)); };
-        c.Polygon({{px(m.minX), py(m.maxY)}, {px(m.maxX), py(m.maxY)}, {px(m.maxX), py(m.minY)}, {px(m.minX), py(m.minY)}},
-                  Named("ground"));
+        c.Rect(px(m.minX), py(m.maxY), px(m.maxX), py(m.minY), Named("ground"));
         for (const int layer : s_.floorOrder)
             for (const auto& shape : m.shapes) {
                 if (shape.layer != layer) continue;
@@ -449,6 +448,8 @@ public:
                 const auto& v = shape.values;
                 if (shape.kind == "circle") {
                     c.Disc(px(v[0]), py(v[1]), len(v[2]), color);
+                } else if (shape.kind == "box" && shape.rotation == 0) {
+                    c.Rect(px(v[0] - v[2]), py(v[1] + v[3]), px(v[0] + v[2]), py(v[1] - v[3]), color);
                 } else if (shape.kind == "box") {
                     // The rotation's sine and cosine are rounded once to 1/65536; the corners
                     // follow in integers.

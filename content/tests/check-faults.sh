@@ -6,12 +6,13 @@ set -uo pipefail
 tool=$1 maptool=$2 sample=$3 work=$4 arttool=$5
 rm -rf "$work" && mkdir -p "$work"
 fail=0
-build() {  # sources dir -> content dir
+build() {  # sources dir -> content dir; a pack the art tool refuses (a scene without a map) has
+           # no art, which the check reports beside the fault itself
     rm -rf "$2"
-    "$tool" "$1" "$2" >/dev/null && "$maptool" "$1" "$2/DBJson.json" && "$arttool" "$1" "$2" >/dev/null
+    "$tool" "$1" "$2" >/dev/null && "$maptool" "$1" "$2/DBJson.json" && { "$arttool" "$1" "$2" >/dev/null 2>&1 || true; }
 }
 cp -r "$sample" "$work/good"
-build "$work/good" "$work/good-out" || { echo "the sample does not build"; exit 1; }
+build "$work/good" "$work/good-out" && "$arttool" "$work/good" "$work/good-out" >/dev/null || { echo "the sample does not build"; exit 1; }
 out=$("$tool" --check "$work/good-out") || { echo "the sample fails the check: $out"; fail=1; }
 [ "$out" = "ok" ] || { echo "the sample's check printed: $out"; fail=1; }
 
