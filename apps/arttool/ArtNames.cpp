@@ -98,6 +98,9 @@ std::vector<SpriteNeed> SpritesOfTables(const TableRows& rows, const std::map<st
         const auto* t = rows(unitTable);
         c.Column(t, unitTable, "UnitId", "Icon",
                  [](const nlohmann::json& r, const std::string& v) { return Atlas(kAtlasUnitSkin, v, "unitIcon", IntOf(r, "UnitId")); });
+        c.Column(t, unitTable, "UnitId", "Icon", [&](const nlohmann::json& r, const std::string& v) {
+            return File("Sprites/" + Slashes(v) + ".png", "unitPicture", IntOf(r, "UnitId"), picture / 2);
+        });
         c.Column(t, unitTable, "UnitId", "Thumbnail",
                  [](const nlohmann::json& r, const std::string& v) { return Atlas(kAtlasUnitSkin, v, "unitIcon", IntOf(r, "UnitId")); });
         c.Column(t, unitTable, "UnitId", "SmallIcon", [&](const nlohmann::json& r, const std::string& v) {
@@ -134,6 +137,10 @@ std::vector<SpriteNeed> SpritesOfTables(const TableRows& rows, const std::map<st
     });
     c.Column(rows("ItemCrate"), "ItemCrate", "Id", "Model",
              [](const nlohmann::json&, const std::string& v) { return File("Prefabs/Item/" + v + ".png", "crate"); });
+    // The container a train car carries, by the crate's object type.
+    c.Column(rows("ItemCrate"), "ItemCrate", "Id", "Model", [](const nlohmann::json& r, const std::string&) {
+        return File("Prefabs/Trains/TrainContainer_0" + std::to_string(IntOf(r, "ObjectType")) + ".png", "crate");
+    });
     c.Column(rows("KillMarker"), "KillMarker", "Id", "PrefabName",
              [](const nlohmann::json&, const std::string& v) { return File("KillMarkers/" + Slashes(v) + ".png", "killMarker"); });
     for (const char* column : {"ProfileIcon_Resource", "SmallIcon"})

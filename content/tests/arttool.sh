@@ -42,7 +42,7 @@ unknown shape@ArtSources/Sprites.json@s/"path": "Prefabs\/AirDrop\/AirDrop.png",
 colour not in the palette@ArtSources/Sprites.json@s/"shape": "square", "color": "crate"/"shape": "square", "color": "mauve"/@ArtSources/Sprites.json: files[0].color: 'mauve' is no colour of the palette
 bad palette colour@ArtSources/Palette.json@s/"ground": "#6e8b4a"/"ground": "#6e8b4"/@ArtSources/Palette.json: colors.ground: expected "#rrggbb" or "#rrggbbaa"
 sprite named twice@ArtSources/Sprites.json@s/{"name": "NPC_900"/{"name": "NPC_901"/@Atlas_Ingame.spriteatlas[1].name: 'NPC_901' is given twice
-path leaving the folder@ArtSources/Sprites.json@s/"path": "Art\/Fx\/Dot.png"/"path": "..\/Dot.png"/@ArtSources/Sprites.json: files[18].path: '../Dot.png' is not a relative .png path
+path leaving the folder@ArtSources/Sprites.json@s/"path": "Art\/Fx\/Dot.png"/"path": "..\/Dot.png"/@ArtSources/Sprites.json: files[19].path: '../Dot.png' is not a relative .png path
 unknown member@ArtSources/Art.json@s/"font":/"fonts": "x", "font":/@ArtSources/Art.json: (document).fonts: unknown member
 font not in the pack@ArtSources/Art.json@s/DejaVuSans-Bold.ttf/NoSuchFont.ttf/@ArtSources/Art.json: font: 'Fonts/NoSuchFont.ttf' is not in the pack
 missing style@ArtSources/Art.json@s/"killMarker":/"killMarkers":/@ArtSources/Art.json: styles.killMarker: missing
@@ -62,7 +62,7 @@ done <<'CASES'
 token missing@rm Character/Pilot/Frank/Frank_Ingame.png@Skin, row 1020001, column PrefabName_Ingame: picture Character/Pilot/Frank/Frank_Ingame.png is missing
 unit icon missing@sed -i '/^sprite icon_Frank /d' Graphics/Atlas/UI/Atlas_Icon_UnitSkin.spriteatlas@Pilot, row 102, column Icon: sprite icon_Frank is not in Graphics/Atlas/UI/Atlas_Icon_UnitSkin.spriteatlas
 fixed sprite missing@sed -i '/^sprite Skill_cancel /d' Graphics/Atlas/UI/Atlas_Ingame.spriteatlas@atlases.Graphics/Atlas/UI/Atlas_Ingame.spriteatlas[14]: sprite Skill_cancel is not in Graphics/Atlas/UI/Atlas_Ingame.spriteatlas
-fixed file missing@rm Prefabs/Game/Marker/TeamRing.png@files[8]: picture Prefabs/Game/Marker/TeamRing.png is missing
+fixed file missing@rm Prefabs/Game/Marker/TeamRing.png@files[9]: picture Prefabs/Game/Marker/TeamRing.png is missing
 floor missing@rm Art/Maps/Tutorial_Floor.png@Map, row 2, column SceneName: picture Art/Maps/Tutorial_Floor.png is missing
 atlas sheet missing@rm Graphics/Atlas/UI/Atlas_SkillIcon.png@atlas Graphics/Atlas/UI/Atlas_SkillIcon.spriteatlas: its sheet 'Atlas_SkillIcon.png' is missing
 no art at all@rm Art/Sprites.json@Art/Sprites.json: missing (the art tool writes it with the pictures)
