@@ -4,6 +4,8 @@
 // the row (by its key) and the column, or the asset and the element.
 #include "apps/tablebuild/Check.h"
 
+#include "apps/arttool/ArtNames.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -584,6 +586,7 @@ int CheckContent(const fs::path& dir) {
         c.RuleSets();
         c.Maps();
         c.Materialise();
+        art::CheckSprites(dir, c.errors);  // every sprite the tables and the fixed list name
     }
     Tables::Clear();
     if (c.errors.empty()) {

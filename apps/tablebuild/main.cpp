@@ -87,11 +87,12 @@ std::vector<fs::path> FilesOf(const fs::path& dir) {
     return files;
 }
 
-// Sources of the map tool (Maps/, Assets/: built into the asset document by apps/maptool) and
-// unit recipes (Units/: expanded into table rows here).
+// Sources of the map tool (Maps/, Assets/: built into the asset document by apps/maptool), of
+// the art tool (ArtSources/: pictures drawn by apps/arttool) and unit recipes (Units/: expanded
+// into table rows here).
 bool IsOtherToolSource(const fs::path& rel) {
     const std::string first = rel.begin() == rel.end() ? std::string() : rel.begin()->string();
-    return first == "Maps" || first == "Assets" || first == "Units";
+    return first == "Maps" || first == "Assets" || first == "Units" || first == "ArtSources";
 }
 
 // Appends the rows recipes made for a table; an id made twice (by hand and by a recipe, or by two

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # The content validator on broken packs: the sample with one fault each must fail
 # `tablebuild --check` with the fault's message; the sample itself passes with "ok".
-# usage: check-faults.sh TABLEBUILD MAPTOOL SAMPLE_SOURCES WORK_DIR
+# usage: check-faults.sh TABLEBUILD MAPTOOL SAMPLE_SOURCES WORK_DIR ARTTOOL
 set -uo pipefail
-tool=$1 maptool=$2 sample=$3 work=$4
+tool=$1 maptool=$2 sample=$3 work=$4 arttool=$5
 rm -rf "$work" && mkdir -p "$work"
 fail=0
-build() {  # sources dir -> content dir
+build() {  # sources dir -> content dir; a pack the art tool refuses (a scene without a map) has
+           # no art, which the check reports beside the fault itself
     rm -rf "$2"
-    "$tool" "$1" "$2" >/dev/null && "$maptool" "$1" "$2/DBJson.json"
+    "$tool" "$1" "$2" >/dev/null && "$maptool" "$1" "$2/DBJson.json" && { "$arttool" "$1" "$2" >/dev/null 2>&1 || true; }
 }
 cp -r "$sample" "$work/good"
-build "$work/good" "$work/good-out" || { echo "the sample does not build"; exit 1; }
+build "$work/good" "$work/good-out" && "$arttool" "$work/good" "$work/good-out" >/dev/null || { echo "the sample does not build"; exit 1; }
 out=$("$tool" --check "$work/good-out") || { echo "the sample fails the check: $out"; fail=1; }
 [ "$out" = "ok" ] || { echo "the sample's check printed: $out"; fail=1; }
 

@@ -313,11 +313,12 @@ TEST_F(AtlasTest, PathRows) {
     EXPECT_EQ(Paths::KillMarker(5), std::nullopt);
 }
 
-// The sample pack's atlases: every address of the table (and the common atlas) loads, holding
-// the sprite names the fixed lookups ask for.
+// The built sample pack's atlases: every address of the table (and the common atlas) loads,
+// holding the sprite names the fixed lookups ask for.
 TEST_F(AtlasTest, TheSamplePackHoldsTheAtlasesAndTheFixedSprites) {
-    const char* root = std::getenv("RK_SOURCE_DIR");
-    const auto dir = std::filesystem::path(root ? root : ".") / "content/sample";
+    const auto dir = std::filesystem::path(RK_SAMPLE_CONTENT_DIR);
+    // The sanitizer builds leave the content tools and the pack out.
+    if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no built sample pack at " << dir;
     ASSERT_TRUE(std::filesystem::exists(dir / "Graphics/Atlas/UI/Atlas_Outgame.spriteatlas")) << dir;
     eng.GetResources().SetProvider(
         std::make_shared<engine::ContentResourceProvider>(std::make_shared<content::DirectorySource>(dir)));
