@@ -81,7 +81,7 @@ public:
     void OpenRoom(const std::string& name, std::int32_t players) override { service_.OpenRoom(name, players); }
     void Start() override {}
     std::unique_ptr<IRoomClient> Client() override { return service_.CreateClient(); }
-    ConnectSettings Settings(const std::string& user, const std::string& token) override {
+    ConnectSettings Settings(const std::string& user, const std::string& token = "t") override {
         ConnectSettings s;
         s.AppId = "app";
         s.UserId = user;
@@ -114,7 +114,7 @@ public:
         s.SilenceMicros = 1'000'000;
         return std::make_unique<TcpRoomClient>(s);
     }
-    ConnectSettings Settings(const std::string& user, const std::string& token) override {
+    ConnectSettings Settings(const std::string& user, const std::string& token = "t") override {
         ConnectSettings s;
         s.Port = relay_.Port();
         s.AppId = "app";
