@@ -124,10 +124,11 @@ void RoomService::Receive(SessionId s, const Message& m, std::int64_t now) {
             const ValueMap& changed = *m.fields[0].AsMap();
             Room& room = rooms_[session.RoomName];
             ValueMap merged = room.Properties;
-            for (const auto& [k, v] : changed) {
-                auto at = std::find_if(merged.begin(), merged.end(), [&](const auto& e) { return e.first == k; });
-                if (at != merged.end()) at->second = v;
-                else merged.emplace_back(k, v);
+            for (const auto& entry : changed) {
+                const std::string& key = entry.first;
+                auto at = std::find_if(merged.begin(), merged.end(), [&key](const auto& e) { return e.first == key; });
+                if (at != merged.end()) at->second = entry.second;
+                else merged.emplace_back(entry);
             }
             if (merged.size() > kMaxProperties)
                 return ProtocolError(s, "over " + std::to_string(kMaxProperties) + " room properties");
