@@ -79,7 +79,8 @@ struct RoomRelay::Impl {
     void Send(SessionId id, const Message& m) {
         const auto it = conns.find(id);
         if (it == conns.end() || it->second->closing) return;
-        Queue(it->second, EncodeFrame(m));
+        const std::shared_ptr<Conn> conn = it->second;  // Queue may end it, which erases the entry
+        Queue(conn, EncodeFrame(m));
     }
 
     void Queue(const std::shared_ptr<Conn>& conn, Bytes frame) {
@@ -142,9 +143,11 @@ struct RoomRelay::Impl {
         conn->queuedBytes = 0;
         // A write in flight still owns the front buffer until its handler runs.
         if (!conn->writing) conn->queue.clear();
-        conns.erase(conn->id);
+        const SessionId id = conn->id;
+        conns.erase(id);
         owner.connections_ = conns.size();
-        if (!conn->closing) service.Closed(conn->id, SteadyMicros());
+        // Later, not now: the room model may be walking its actors (a send that found a slow reader).
+        if (!conn->closing) asio::post(io, [this, id] { service.Closed(id, SteadyMicros()); });
     }
 
     void Tick() {
