@@ -277,3 +277,39 @@ TEST(LoopbackSteering, RefusalsFailuresDelaysAndUnexpectedCallbacks) {
 
 }  // namespace
 }  // namespace roomtest
+
+namespace roomtest {
+namespace {
+
+TEST(TokenFile, AcceptsOnlyTheFilesPairsAndRefusesMalformedLines) {
+    const std::string path = ::testing::TempDir() + "room-tokens.txt";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fputs("# users of the local relay\n11 alpha\n\n12 beta # second\n", f);
+        std::fclose(f);
+    }
+    TokenFileVerifier v;
+    std::string error;
+    ASSERT_TRUE(v.Load(path, &error)) << error;
+    const std::pair<std::pair<const char*, const char*>, bool> rows[] = {
+        {{"11", "alpha"}, true}, {{"12", "beta"}, true}, {{"11", "beta"}, false}, {{"11", "alph"}, false},
+        {{"11", "alphaa"}, false}, {{"13", "x"}, false}, {{"11", ""}, false}};
+    for (const auto& [ask, expected] : rows) {
+        bool answer = !expected;
+        v.Verify(ask.first, ask.second, [&answer](bool ok, std::string) { answer = ok; });
+        EXPECT_EQ(answer, expected) << ask.first << " " << ask.second;
+    }
+    {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fputs("11 alpha extra\n", f);
+        std::fclose(f);
+    }
+    EXPECT_FALSE(v.Load(path, &error));
+    EXPECT_NE(error.find(":1:"), std::string::npos) << error;
+    EXPECT_FALSE(v.Load(path + ".missing", &error));
+}
+
+}  // namespace
+}  // namespace roomtest
