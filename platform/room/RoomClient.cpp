@@ -128,6 +128,8 @@ void RoomClient::Service() {
             deadline_ = 0;
             ++staleJoins_;
             Notify([](RoomListener& l) { l.OnJoinRoomFailed(JoinError::TimedOut, "no answer to the join in time"); });
+        } else if (state_ == ClientState::Disconnecting) {
+            Lost(DisconnectCause::CustomAuthenticationFailed);
         } else {
             deadline_ = 0;
         }
@@ -162,9 +164,10 @@ void RoomClient::Handle(const Message& m) {
         case Op::AuthFailed: {
             if (state_ != ClientState::Authenticating) return Lost(DisconnectCause::ProtocolError);
             const std::string text = *m.fields[0].AsString();
-            // The outcome of the attempt; the connection closes with the cause next.
+            // The outcome of the attempt; the relay closes the connection with the cause next (or,
+            // should it not, the client does so a second later).
             state_ = ClientState::Disconnecting;
-            deadline_ = 0;
+            deadline_ = link_->NowMicros() + 1'000'000;
             Notify([&](RoomListener& l) { l.OnCustomAuthenticationFailed(text); });
             return;
         }
