@@ -3,10 +3,12 @@
 //   rakmoor match --rules ID --players N --bots N --seed S [--ticks T] [--sync-test D]
 //                 [--record FILE | --replay FILE] [--map NAME] [--content DIR]
 //                 [--difficulty N] [--grimoires N] [--pilots ID,ID..] [--robots ID,ID..]
+//                 [--relay HOST:PORT --room NAME --seat K]
 // and prints the state timeline, the kills, the team results, the final checksum and the speed.
 // Exit status: 0 done; 1 bad arguments or content; 2 the match-start check refused the match
 // (each error printed); 3 the sync test found a difference (the session's text); 4 the replay
-// differs from the recording (its first differing tick).
+// differs from the recording (its first differing tick). With --relay it plays seat K of a networked
+// match through a room relay (RelayMatch.h; exit 5 when the room or the start fails, 6 on a desync).
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "apps/rakmoor/Command.h"
+#include "apps/rakmoor/RelayMatch.h"
 #include "platform/base/Log.h"
 #include "platform/content/ContentSource.h"
 #include "platform/lockstep/Runner.h"
@@ -48,7 +51,8 @@ using lockstep::EntityRef;
 constexpr const char* kUsage =
     "usage: rakmoor match --rules ID --players N --bots N --seed S [--ticks T] [--sync-test D]\n"
     "                     [--record FILE | --replay FILE] [--map NAME] [--content DIR]\n"
-    "                     [--difficulty N] [--grimoires N] [--pilots ID,ID..] [--robots ID,ID..]\n";
+    "                     [--difficulty N] [--grimoires N] [--pilots ID,ID..] [--robots ID,ID..]\n"
+    "                     [--relay HOST:PORT --room NAME --seat K]\n";
 
 // Without --ticks a match that never reaches Result stops after 30 minutes of match time.
 constexpr std::int32_t kDefaultTickLimit = 30 * 60 * 30;
@@ -56,7 +60,8 @@ constexpr std::int32_t kDefaultTickLimit = 30 * 60 * 30;
 constexpr std::int32_t kTicksAfterResult = 30;
 
 struct Options {
-    std::optional<std::int32_t> Rules, Players, Bots, Seed, Ticks, SyncTest;
+    std::optional<std::int32_t> Rules, Players, Bots, Seed, Ticks, SyncTest, Seat;
+    std::string Relay, Room;
     std::int32_t Difficulty = 1, Grimoires = 0;
     std::string Record, Replay, Map;
     std::string Content = RK_SAMPLE_CONTENT_DIR;
@@ -86,11 +91,12 @@ bool ParseIntList(std::string_view text, std::vector<std::int32_t>& out) {
 bool ParseOptions(const std::vector<std::string>& args, Options& o) {
     const std::map<std::string_view, std::optional<std::int32_t>*> ints = {
         {"--rules", &o.Rules}, {"--players", &o.Players}, {"--bots", &o.Bots},
-        {"--seed", &o.Seed},   {"--ticks", &o.Ticks},     {"--sync-test", &o.SyncTest}};
+        {"--seed", &o.Seed},   {"--ticks", &o.Ticks},     {"--sync-test", &o.SyncTest}, {"--seat", &o.Seat}};
     std::optional<std::int32_t> difficulty, grimoires;
     const std::map<std::string_view, std::optional<std::int32_t>*> more = {{"--difficulty", &difficulty}, {"--grimoires", &grimoires}};
     const std::map<std::string_view, std::string*> texts = {
-        {"--record", &o.Record}, {"--replay", &o.Replay}, {"--map", &o.Map}, {"--content", &o.Content}};
+        {"--record", &o.Record}, {"--replay", &o.Replay}, {"--map", &o.Map}, {"--content", &o.Content},
+        {"--relay", &o.Relay},   {"--room", &o.Room}};
     for (std::size_t i = 0; i < args.size(); i += 2) {
         const std::string& name = args[i];
         if (i + 1 >= args.size()) {
@@ -133,6 +139,20 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o) {
     if (o.Ticks && *o.Ticks < 0) {
         std::fprintf(stderr, "rakmoor match: --ticks must not be negative\n");
         return false;
+    }
+    if (!o.Relay.empty() || !o.Room.empty() || o.Seat) {
+        if (o.Relay.empty() || o.Room.empty() || !o.Seat) {
+            std::fprintf(stderr, "rakmoor match: --relay, --room and --seat go together\n");
+            return false;
+        }
+        if (!o.Record.empty() || !o.Replay.empty() || o.SyncTest) {
+            std::fprintf(stderr, "rakmoor match: --relay excludes --record, --replay and --sync-test\n");
+            return false;
+        }
+        if (o.Ticks && (*o.Ticks <= 0 || *o.Ticks % 30 != 0)) {
+            std::fprintf(stderr, "rakmoor match: with --relay, --ticks must be a positive multiple of 30\n");
+            return false;
+        }
     }
     if (o.SyncTest && (*o.SyncTest < 0 || *o.SyncTest > 60)) {
         std::fprintf(stderr, "rakmoor match: --sync-test must be within 0 .. 60\n");
@@ -327,6 +347,23 @@ int RunMatch(const std::vector<std::string>& args) {
 
     std::int32_t humans = 0;
     for (const auto& p : config->Players) humans += p.IsBot ? 0 : 1;
+    if (!o.Relay.empty()) {
+        rk::app::RelayMatchOptions relay;
+        const auto colon = o.Relay.rfind(':');
+        std::int32_t port = 0;
+        if (colon == std::string::npos || colon == 0 || !ParseInt(std::string_view(o.Relay).substr(colon + 1), port) || port < 1 || port > 65535) {
+            std::fprintf(stderr, "rakmoor match: --relay: \"%s\" is not HOST:PORT\n", o.Relay.c_str());
+            return 1;
+        }
+        relay.Host = o.Relay.substr(0, colon);
+        relay.Port = static_cast<std::uint16_t>(port);
+        relay.Room = o.Room;
+        relay.Seat = *o.Seat;
+        if (o.Ticks) relay.Ticks = *o.Ticks;
+        std::printf("match rules %d, seed %d, %zu players (%d human, %zu bots), relay %s room %s\n", config->RuleSetID, config->Seed,
+                    config->Players.size(), humans, config->Players.size() - static_cast<std::size_t>(humans), o.Relay.c_str(), o.Room.c_str());
+        return rk::app::RunRelayMatch(relay, *config, db);
+    }
     std::printf("match rules %d, seed %d, %zu players (%d human, %zu bots)%s\n", config->RuleSetID, config->Seed, config->Players.size(), humans,
                 config->Players.size() - static_cast<std::size_t>(humans), recording ? ", replay" : "");
 

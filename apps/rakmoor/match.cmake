@@ -1,4 +1,4 @@
-target_link_libraries(rakmoor PRIVATE rk_sim_flow rk_tables rk_platform_content)
+target_link_libraries(rakmoor PRIVATE rk_sim_flow rk_tables rk_platform_content rk_platform_lockstepnet)
 # The default content folder of `rakmoor match`: the sample content this build makes.
 target_compile_definitions(rakmoor PRIVATE RK_SAMPLE_CONTENT_DIR="${CMAKE_BINARY_DIR}/content/sample")
 

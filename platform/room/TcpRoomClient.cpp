@@ -1,0 +1,207 @@
+// The TCP link of the room client (TcpRoomClient.h).
+#include "platform/room/TcpRoomClient.h"
+
+#include <asio.hpp>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace room {
+
+namespace {
+
+std::int64_t SteadyMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// One connection: its I/O thread lives from Open until the connection ends.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    explicit Connection(TcpClientSettings s) : settings_(s), socket_(io_), timer_(io_), resolver_(io_) {}
+
+    void Start(const std::string& host, std::uint16_t port) {
+        auto self = shared_from_this();
+        resolver_.async_resolve(host, std::to_string(port), [self](const asio::error_code& ec, asio::ip::tcp::resolver::results_type results) {
+            if (ec) return self->End(DisconnectCause::ExceptionOnConnect);
+            asio::async_connect(self->socket_, results, [self](const asio::error_code& ec2, const asio::ip::tcp::endpoint&) {
+                if (ec2) return self->End(DisconnectCause::ExceptionOnConnect);
+                asio::error_code ignore;
+                self->socket_.set_option(asio::ip::tcp::no_delay(true), ignore);
+                self->heard_ = SteadyMicros();
+                self->connected_ = true;
+                IClientLink::Incoming in;
+                in.kind = IClientLink::Incoming::Kind::Opened;
+                self->Push(std::move(in));
+                self->Read();
+                self->Flush();
+                self->Tick();
+            });
+        });
+        thread_ = std::thread([self] { self->io_.run(); });
+    }
+
+    void Send(Bytes frame) {
+        auto self = shared_from_this();
+        asio::post(io_, [self, frame = std::move(frame)]() mutable {
+            if (self->ended_) return;
+            self->out_.push_back(std::move(frame));
+            if (self->connected_) self->Flush();
+        });
+    }
+
+    // Bye, then the connection ends once written (no Closed is reported).
+    void Close(DisconnectCause cause) {
+        {
+            std::lock_guard lock(mutex_);
+            quiet_ = true;
+            inbox_.clear();
+        }
+        auto self = shared_from_this();
+        asio::post(io_, [self, cause] {
+            if (self->ended_) return;
+            if (self->connected_) {
+                self->out_.push_back(EncodeFrame(Message{Op::Bye, {static_cast<std::int32_t>(cause), std::string()}}));
+                self->closing_ = true;
+                self->Flush();
+            } else {
+                self->End(cause);
+            }
+        });
+    }
+
+    bool Poll(IClientLink::Incoming& out) {
+        std::lock_guard lock(mutex_);
+        if (inbox_.empty()) return false;
+        out = std::move(inbox_.front());
+        inbox_.pop_front();
+        return true;
+    }
+
+    void Join() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void Push(IClientLink::Incoming in) {
+        std::lock_guard lock(mutex_);
+        if (!quiet_) inbox_.push_back(std::move(in));
+    }
+
+    void End(DisconnectCause cause) {
+        if (ended_) return;
+        ended_ = true;
+        asio::error_code ignore;
+        socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignore);
+        socket_.close(ignore);
+        timer_.cancel();
+        resolver_.cancel();
+        IClientLink::Incoming in;
+        in.kind = IClientLink::Incoming::Kind::Closed;
+        in.cause = cause;
+        Push(std::move(in));
+    }
+
+    void Read() {
+        auto self = shared_from_this();
+        socket_.async_read_some(asio::buffer(buffer_), [self](const asio::error_code& ec, std::size_t n) {
+            if (self->ended_) return;
+            if (ec) return self->End(DisconnectCause::DisconnectByServer);
+            self->heard_ = SteadyMicros();
+            self->reader_.Feed(std::span(self->buffer_.data(), n));
+            IClientLink::Incoming in;
+            in.kind = IClientLink::Incoming::Kind::Message;
+            while (self->reader_.Next(in.message)) {
+                const bool bye = in.message.op == Op::Bye;
+                self->Push(in);
+                if (bye) return self->End(DisconnectCause::DisconnectByServer);  // the bye carries the cause
+            }
+            if (self->reader_.Failed()) return self->End(DisconnectCause::ProtocolError);
+            self->Read();
+        });
+    }
+
+    void Flush() {
+        if (writing_ || ended_) return;
+        if (out_.empty()) {
+            if (closing_) End(DisconnectCause::ClientLogic);
+            return;
+        }
+        writing_ = true;
+        auto self = shared_from_this();
+        asio::async_write(socket_, asio::buffer(out_.front()), [self](const asio::error_code& ec, std::size_t) {
+            self->writing_ = false;
+            if (self->ended_) return;
+            self->out_.pop_front();
+            if (ec) return self->End(DisconnectCause::DisconnectByServer);
+            self->Flush();
+        });
+    }
+
+    void Tick() {
+        auto self = shared_from_this();
+        timer_.expires_after(std::chrono::microseconds(settings_.PingMicros));
+        timer_.async_wait([self](const asio::error_code& ec) {
+            if (ec || self->ended_) return;
+            if (SteadyMicros() - self->heard_ >= self->settings_.SilenceMicros) return self->End(DisconnectCause::ServerTimeout);
+            self->out_.push_back(EncodeFrame(Message{Op::Ping, {++self->pings_}}));
+            self->Flush();
+            self->Tick();
+        });
+    }
+
+    TcpClientSettings settings_;
+    asio::io_context io_;
+    asio::ip::tcp::socket socket_;
+    asio::steady_timer timer_;
+    asio::ip::tcp::resolver resolver_;
+    std::thread thread_;
+    std::array<std::uint8_t, 16384> buffer_{};
+    FrameReader reader_;
+    std::deque<Bytes> out_;
+    bool writing_ = false, connected_ = false, closing_ = false, ended_ = false;
+    std::int64_t heard_ = 0;
+    std::int32_t pings_ = 0;
+    std::mutex mutex_;
+    std::deque<IClientLink::Incoming> inbox_;
+    bool quiet_ = false;
+};
+
+class TcpLink : public IClientLink {
+public:
+    explicit TcpLink(TcpClientSettings s) : settings_(s) {}
+    ~TcpLink() override { Finish(); }
+    bool Open(const ConnectSettings& settings) override {
+        if (settings.Host.empty() || settings.Port == 0) return false;
+        Finish();
+        conn_ = std::make_shared<Connection>(settings_);
+        conn_->Start(settings.Host, settings.Port);
+        return true;
+    }
+    void Send(const Message& m) override {
+        if (conn_) conn_->Send(EncodeFrame(m));
+    }
+    bool Poll(Incoming& out) override { return conn_ && conn_->Poll(out); }
+    void Close(DisconnectCause cause) override {
+        if (conn_) conn_->Close(cause);
+    }
+    std::int64_t NowMicros() const override { return SteadyMicros(); }
+
+private:
+    void Finish() {
+        if (!conn_) return;
+        conn_->Close(DisconnectCause::ClientLogic);
+        conn_->Join();
+        conn_.reset();
+    }
+    TcpClientSettings settings_;
+    std::shared_ptr<Connection> conn_;
+};
+
+}  // namespace
+
+std::unique_ptr<IClientLink> MakeTcpLink(TcpClientSettings settings) { return std::make_unique<TcpLink>(settings); }
+
+TcpRoomClient::TcpRoomClient(TcpClientSettings settings) : RoomClient(MakeTcpLink(settings)) {}
+
+}  // namespace room
