@@ -78,7 +78,7 @@ struct CanvasDrawer::WorldPass {
         const float hot = std::clamp(m->GetFloat("_Hot"), 0.0f, 1.0f);
         if (hot > 0) look.tint = Lerp(look.tint, m->GetColor("_HotColor"), hot);
         if (m->HasProperty("_Main_Texture")) look.tint.a *= std::clamp(m->GetTextureScale("_Main_Texture").x, 0.0f, 1.0f);
-        look.flash = m->GetColor("_Flash");
+        look.flash = m->HasProperty("_Flash") ? m->GetColor("_Flash") : Color::Clear();
         look.arc = m->GetFloat("_Arc1");
         look.texture = m->MainTexture();
         return look;
@@ -127,9 +127,15 @@ struct CanvasDrawer::WorldPass {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
         d.stats.triangles += static_cast<int>(idx.size() / 3);
+        // Plain colours go untextured (the draw blend mode then applies).
+        if (tex == d.white_) {
+            SDL_SetRenderDrawBlendMode(d.renderer_, mode);
+            tex = nullptr;
+        }
         if (SDL_RenderGeometry(d.renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
                                static_cast<int>(idx.size())) != 0)
             LogSdlError("SDL_RenderGeometry");
+        if (!tex) SDL_SetRenderDrawBlendMode(d.renderer_, SDL_BLENDMODE_BLEND);
     }
 
     // Appends triangles whose corners are all in front of the camera.
@@ -332,7 +338,7 @@ SDL_Texture* CanvasDrawer::TargetOf(const std::shared_ptr<const RenderTexture>& 
         targets_.erase(it);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // point filtered
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, texture->width, texture->height);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, texture->width, texture->height);
     if (!t) {
         LogSdlError("SDL_CreateTexture(target)");
         return nullptr;

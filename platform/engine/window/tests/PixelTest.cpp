@@ -1,15 +1,9 @@
-// The demo scene drawn in a 640 x 360 window against a reference picture in the repository.
-// Tolerance: at most 8 per channel on at least 99.5 % of the pixels (font rasterising and
-// blending may differ slightly between SDL builds). RK_UPDATE_REFERENCE=1 rewrites the reference;
-// on a failure the actual picture and the difference are written next to the temporary folder's
-// "rakmoor-window-test" and their paths printed.
+// The demo scene drawn in a 640 x 360 window against a reference picture in the repository
+// (tolerances in WindowTestKit.h, CompareWithReference), and probes of the image kinds.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <array>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Graphic.h"
@@ -19,79 +13,16 @@
 namespace engine::window::testing {
 namespace {
 
-std::filesystem::path Reference() {
-    const char* src = std::getenv("RK_SOURCE_DIR");
-    return std::filesystem::path(src ? src : ".") / "platform/engine/window/tests/reference/EngineDemo.png";
-}
-
-bool SavePng(const std::vector<std::uint8_t>& rgba, int w, int h, const std::filesystem::path& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), w, h, 32, w * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-    if (!s) return false;
-    const bool ok = IMG_SavePNG(s, path.string().c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
-}
-
-bool LoadPng(const std::filesystem::path& path, std::vector<std::uint8_t>& rgba, int& w, int& h) {
-    SDL_Surface* s = IMG_Load(path.string().c_str());
-    if (!s) return false;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!c) return false;
-    w = c->w;
-    h = c->h;
-    rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4,
-                    static_cast<const std::uint8_t*>(c->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(c->pitch),
-                    static_cast<std::size_t>(w) * 4);
-    SDL_FreeSurface(c);
-    return true;
-}
-
 TEST(WindowPixels, DemoSceneMatchesTheReference) {
     RK_NEED_DISPLAY();
     DemoWindow win;
     ASSERT_TRUE(win.backend) << win.error;
     win.FrameAndPresent();
     win.Frame();
-    int w = 0, h = 0;
-    const auto actual = win.backend->ReadPixels(w, h);
-    ASSERT_EQ(w, 640);
-    ASSERT_EQ(h, 360);
     const auto stats = win.backend->LastStats();
     EXPECT_GT(stats.quads, 20);  // panel slices, rows, button, field
     EXPECT_GT(stats.glyphs, 40);
-
-    const char* update = std::getenv("RK_UPDATE_REFERENCE");
-    if (update && std::string_view(update) == "1") {
-        std::filesystem::create_directories(Reference().parent_path());
-        ASSERT_TRUE(SavePng(actual, w, h, Reference())) << SDL_GetError();
-        GTEST_SKIP() << "reference rewritten: " << Reference();
-    }
-    std::vector<std::uint8_t> expected;
-    int ew = 0, eh = 0;
-    ASSERT_TRUE(LoadPng(Reference(), expected, ew, eh)) << "no reference at " << Reference() << " (RK_UPDATE_REFERENCE=1 writes it)";
-    ASSERT_EQ(ew, w);
-    ASSERT_EQ(eh, h);
-    std::vector<std::uint8_t> diff(actual.size(), 255);
-    std::size_t bad = 0;
-    for (std::size_t i = 0; i < actual.size(); i += 4) {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(actual[i + c]) - int(expected[i + c])));
-        for (int c = 0; c < 3; ++c) diff[i + c] = static_cast<std::uint8_t>(std::min(255, worst * 8));
-        if (worst > 8) ++bad;
-    }
-    const std::size_t pixels = actual.size() / 4;
-    const bool ok = bad * 1000 <= pixels * 5;
-    if (!ok) {
-        const auto dir = std::filesystem::temp_directory_path() / "rakmoor-window-test";
-        std::filesystem::create_directories(dir);
-        SavePng(actual, w, h, dir / "EngineDemo.actual.png");
-        SavePng(diff, w, h, dir / "EngineDemo.diff.png");
-        ADD_FAILURE() << bad << " of " << pixels << " pixels differ by more than 8; actual and difference in " << dir;
-    }
+    CompareWithReference(win, "EngineDemo");
 }
 
 // A sprite whose bytes are not a picture is logged once and drawn as nothing; the rest of the
