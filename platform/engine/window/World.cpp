@@ -56,6 +56,26 @@ struct CanvasDrawer::WorldPass {
     float targetH;
     std::vector<SDL_Vertex> verts;
     std::vector<int> idx;
+    // Triangles of consecutive draws with the same picture and style go to SDL in one call.
+    Look pendingLook;
+    std::shared_ptr<const Sprite> pendingSprite;
+
+    static bool SameBatch(const Look& a, const std::shared_ptr<const Sprite>& sa, const Look& b,
+                          const std::shared_ptr<const Sprite>& sb) {
+        auto sheet = [](const std::shared_ptr<const Sprite>& s) -> const Sprite* {
+            return s ? (s->sheet ? s->sheet.get() : s.get()) : nullptr;
+        };
+        return sheet(sa) == sheet(sb) && a.style == b.style && a.flash == b.flash;
+    }
+    void Begin(const Look& look, const std::shared_ptr<const Sprite>& sprite) {
+        if (!verts.empty() && !SameBatch(pendingLook, pendingSprite, look, sprite)) Flush(pendingLook, pendingSprite);
+        pendingLook = look;
+        pendingSprite = sprite;
+    }
+    void End() {
+        if (!verts.empty()) Flush(pendingLook, pendingSprite);
+        pendingSprite.reset();
+    }
 
     // World point to SDL pixels of the target; false behind the camera.
     bool Project(Vector3 world, SDL_FPoint& out) const {
@@ -228,8 +248,8 @@ struct CanvasDrawer::WorldPass {
                 if (i > 0) tris.insert(tris.end(), {0, i, i + 1});
             }
         }
+        Begin(look, sr.sprite);
         AddTriangles(v, front, tris);
-        Flush(look, sr.sprite);
     }
 
     void DrawMesh(Renderer& r, const Mesh* mesh, const Transform& space) {
@@ -256,8 +276,8 @@ struct CanvasDrawer::WorldPass {
                 const Vector2 uv = i < mesh->uv.size() ? mesh->uv[i] : Vector2{};
                 v[i].tex_coord = {uv.x, 1 - uv.y};
             }
+            Begin(look, look.texture);
             AddTriangles(v, front, mesh->GetTriangles(sub));
-            Flush(look, look.texture);
         }
     }
 
@@ -292,8 +312,8 @@ struct CanvasDrawer::WorldPass {
                 tris.insert(tris.end(), {a, a + 1, b + 1, a, b + 1, b});
             }
         }
+        Begin(look, look.texture);
         AddTriangles(v, front, tris);
-        Flush(look, look.texture);
     }
 
     void DrawParticles(ParticleSystemRenderer& pr) {
@@ -321,8 +341,8 @@ struct CanvasDrawer::WorldPass {
             }
             tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
+        Begin(look, look.texture);
         AddTriangles(v, front, tris);
-        Flush(look, look.texture);
     }
 };
 
@@ -424,8 +444,9 @@ void CanvasDrawer::DrawWorld(Engine& engine) {
             SDL_RenderFillRect(renderer_, &clip);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
-        WorldPass pass{*this, *cam, th, {}, {}};
+        WorldPass pass{*this, *cam, th, {}, {}, {}, {}};
         for (Renderer* r : cam->RenderersInDrawOrder()) pass.DrawRenderer(*r);
+        pass.End();
         for (Canvas* canvas : worldCanvases) {
             const Camera* shows = canvas->worldCamera.Get() ? canvas->worldCamera.Get() : main;
             if (shows != cam) continue;
