@@ -13,6 +13,7 @@
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Rendering.h"
+#include "platform/engine/UIEffects.h"
 #include "platform/engine/window/Internal.h"
 
 namespace engine::window {
@@ -169,9 +170,58 @@ struct CanvasDrawer::Walk {
         }
     }
 
+    // What the UI effect and material of the graphic being drawn ask: grey pictures and colours,
+    // a blend mode, and a second pass of the picture's silhouette in `over` (colour modes).
+    struct Fx {
+        bool grey = false;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_Color over{0, 0, 0, 0};
+        SDL_BlendMode overBlend = SDL_BLENDMODE_ADD;
+        bool multiply = false;
+        SDL_Color mul{255, 255, 255, 255};
+    } fx;
+
+    static SDL_Color Grey(SDL_Color c) {
+        const Uint8 g = static_cast<Uint8>(std::lround(0.299 * c.r + 0.587 * c.g + 0.114 * c.b));
+        return {g, g, g, c.a};
+    }
+    SDL_Color Shade(SDL_Color c) const {
+        if (fx.multiply)
+            c = {static_cast<Uint8>(c.r * fx.mul.r / 255), static_cast<Uint8>(c.g * fx.mul.g / 255),
+                 static_cast<Uint8>(c.b * fx.mul.b / 255), c.a};
+        return fx.grey ? Grey(c) : c;
+    }
+
+    // Triangles with the graphic's effects applied.
+    void GeometryFx(SDL_Texture* tex, SDL_Vertex* v, int n, const int* idx, int ni) {
+        SDL_Texture* use = fx.grey ? d.VariantOfTexture(tex, Variant::Grey) : tex;
+        std::vector<SDL_Vertex> shaded(v, v + n);
+        for (auto& x : shaded) x.color = Shade(x.color);
+        SDL_SetTextureBlendMode(use, fx.blend);
+        Geometry(use, shaded.data(), n, idx, ni);
+        SDL_SetTextureBlendMode(use, SDL_BLENDMODE_BLEND);
+        if (fx.over.a == 0) return;
+        SDL_Texture* sil = d.VariantOfTexture(tex, Variant::Silhouette);
+        for (auto& x : shaded) x.color = {fx.over.r, fx.over.g, fx.over.b, static_cast<Uint8>(x.color.a * fx.over.a / 255)};
+        SDL_SetTextureBlendMode(sil, fx.overBlend);
+        Geometry(sil, shaded.data(), n, idx, ni);
+        SDL_SetTextureBlendMode(sil, SDL_BLENDMODE_BLEND);
+    }
+
     // A textured quad: uv (u0, v0) top-left to (u1, v1) bottom-right of the texture.
     void DrawQuad(SDL_Texture* tex, float u0, float v0, float u1, float v1, const Quad& q, SDL_Color c) {
         ++d.stats.quads;
+        const bool plain = !fx.grey && !fx.multiply && fx.blend == SDL_BLENDMODE_BLEND && fx.over.a == 0;
+        if (!plain) {
+            SDL_Vertex v[4];
+            const float uv[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
+            for (int i = 0; i < 4; ++i) v[i] = {q.p[i], c, {uv[i][0], uv[i][1]}};
+            static const int idx[6] = {0, 1, 2, 0, 2, 3};
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+            GeometryFx(tex, v, 4, idx, 6);
+            return;
+        }
         const bool axisAligned = polys.empty() && std::fabs(q.p[0].x - q.p[1].x) < 0.01f && std::fabs(q.p[1].y - q.p[2].y) < 0.01f &&
                                  q.p[2].x >= q.p[1].x && q.p[0].y >= q.p[1].y;
         int tw = 1, th = 1;
@@ -243,8 +293,46 @@ struct CanvasDrawer::Walk {
         for (Graphic* g : go.GetComponents<Graphic>()) {
             if (!g->IsActiveAndEnabled()) continue;
             if (mask && !mask->showMaskGraphic) continue;
-            const Color col = g->GetColor();
-            const float alpha = g->EffectiveAlpha();
+            Color col = g->GetColor();
+            float alpha = g->EffectiveAlpha();
+            fx = {};
+            if (const Material* m = g->material.get()) {
+                const Shader* shader = m->ShaderInfo();
+                const DrawStyle style = shader ? shader->style : Shaders::Default().style;
+                if (style == DrawStyle::Hidden) continue;
+                fx.blend = style == DrawStyle::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+                fx.grey = style == DrawStyle::Greyscale;
+                const Color mc = m->GetColor("_Color");
+                col = {col.r * mc.r, col.g * mc.g, col.b * mc.b, col.a};
+                alpha *= mc.a;
+            }
+            if (const UIEffect* e = go.GetComponent<UIEffect>(); e && e->IsActiveAndEnabled()) {
+                // Grey from a factor of one half on (the pictures have no partial grey); dissolve
+                // fades; blur is not drawn.
+                if (e->GrayscaleFactor() >= 0.5f) fx.grey = true;
+                alpha *= 1 - e->DissolveFactor();
+                const Color ec = e->GetEffectColor();
+                const float k = e->ColorFactor();
+                switch (e->GetColorMode()) {
+                    case UIEffect::ColorMode::Add:
+                        fx.over = {ToByte(ec.r), ToByte(ec.g), ToByte(ec.b), ToByte(k)};
+                        fx.overBlend = SDL_BLENDMODE_ADD;
+                        break;
+                    case UIEffect::ColorMode::Fill:
+                        fx.over = {ToByte(ec.r), ToByte(ec.g), ToByte(ec.b), ToByte(k)};
+                        fx.overBlend = SDL_BLENDMODE_BLEND;
+                        break;
+                    case UIEffect::ColorMode::Multiply:
+                        fx.multiply = true;
+                        fx.mul = {ToByte(1 + (ec.r - 1) * k), ToByte(1 + (ec.g - 1) * k), ToByte(1 + (ec.b - 1) * k), 255};
+                        break;
+                    case UIEffect::ColorMode::Subtract:
+                        fx.multiply = true;  // drawn as darkening by the colour
+                        fx.mul = {ToByte(1 - ec.r * k), ToByte(1 - ec.g * k), ToByte(1 - ec.b * k), 255};
+                        break;
+                    case UIEffect::ColorMode::None: break;
+                }
+            }
             if (alpha <= 0) continue;
             const SDL_Color c{ToByte(col.r), ToByte(col.g), ToByte(col.b), ToByte(alpha)};
             if (auto* image = dynamic_cast<Image*>(g))
@@ -254,6 +342,7 @@ struct CanvasDrawer::Walk {
             else if (auto* text = dynamic_cast<Text*>(g))
                 DrawText(*text, world, rect, col, alpha);
         }
+        fx = {};
         for (GameObject* child : go.Children()) {
             if (!child->ActiveInHierarchy()) continue;
             const Transform& t = child->GetTransform();
@@ -482,7 +571,7 @@ struct CanvasDrawer::Walk {
         }
         if (idx.empty()) return;
         ++d.stats.quads;
-        Geometry(tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+        GeometryFx(tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
     }
 
     void DrawRaw(const RawImage& raw, const Affine& w, const Rect& r, SDL_Color c) {
@@ -635,6 +724,7 @@ const CanvasDrawer::Tex* CanvasDrawer::TextureOf(const std::shared_ptr<const Spr
                 SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
         }
     }
+    if (tex.texture) owners_[tex.texture] = sprite;
     auto& slot = textures_[sprite.get()];
     slot = {sprite, tex};
     return slot.second.texture ? &slot.second : nullptr;

@@ -93,6 +93,9 @@ public:
     // A picture made grey (r = g = b) or white with its alpha (the flash silhouette).
     enum class Variant { Grey = 1, Silhouette = 2 };
     SDL_Texture* VariantOf(const std::shared_ptr<const Sprite>& sprite, Variant v);
+    // The variant of a texture made by TextureOf (white and unknown textures, such as the white
+    // glyphs, are their own).
+    SDL_Texture* VariantOfTexture(SDL_Texture* texture, Variant v);
 
 private:
     struct Walk;
@@ -105,7 +108,7 @@ private:
     std::unordered_map<const Sprite*, std::pair<std::weak_ptr<const Sprite>, Tex>> textures_;
     std::map<std::pair<const Sprite*, int>, std::pair<std::weak_ptr<const Sprite>, SDL_Texture*>> variants_;
     std::map<const Sprite*, std::pair<std::weak_ptr<const Sprite>, SDL_Texture*>> targets_;
-    SDL_Texture* greyWhite_ = nullptr;
+    std::unordered_map<SDL_Texture*, std::weak_ptr<const Sprite>> owners_;
     friend struct Walk;
     friend struct WorldPass;
 };

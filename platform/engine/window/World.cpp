@@ -402,6 +402,16 @@ SDL_Texture* CanvasDrawer::VariantOf(const std::shared_ptr<const Sprite>& sprite
     return out;
 }
 
+SDL_Texture* CanvasDrawer::VariantOfTexture(SDL_Texture* texture, Variant v) {
+    if (texture == white_) return white_;
+    auto it = owners_.find(texture);
+    if (it == owners_.end()) return texture;
+    auto sprite = it->second.lock();
+    if (!sprite) return texture;
+    SDL_Texture* out = VariantOf(sprite, v);
+    return out ? out : texture;
+}
+
 void CanvasDrawer::DrawWorld(Engine& engine) {
     std::vector<Camera*> cams;
     for (Camera* c : engine.ActiveCameras())

@@ -8,6 +8,8 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/UIEffects.h"
 #include "platform/engine/window/tests/WindowTestKit.h"
 
 namespace engine::window::testing {
@@ -149,6 +151,50 @@ TEST(WindowPixels, ImageKindsAndNestedMasks) {
     EXPECT_EQ(at(175, 100), red);  // inside both masks
     EXPECT_EQ(at(125, 100), bg);   // inside the outer only
     EXPECT_EQ(at(225, 100), bg);   // inside the inner only
+}
+
+// UI effects and materials on images: grey scale, the Add colour mode, an additive material and a
+// dissolved image.
+TEST(WindowPixels, UiEffectsAndMaterials) {
+    RK_NEED_DISPLAY();
+    DemoWindow win(false, false);
+    ASSERT_TRUE(win.backend) << win.error;
+    GameObject& root = GameObject::Create("Canvas");
+    root.MakeRect();
+    root.AddComponent<Canvas>();
+    auto place = [&](const char* name, Vector2 at, Color c) -> GameObject& {
+        GameObject& go = root.CreateChild(name);
+        RectTransform& rt = go.MakeRect();
+        rt.SetSizeDelta({60, 60});
+        rt.SetPosition({at.x, at.y, 0});
+        go.AddComponent<Image>().SetColor(c);
+        return go;
+    };
+    place("Grey", {100, 180}, Color::FromBytes(240, 120, 20)).AddComponent<UIEffect>().SetGrayscaleFactor(1);
+    UIEffect& add = place("Added", {200, 180}, Color::FromBytes(40, 40, 40)).AddComponent<UIEffect>();
+    add.SetColorMode(UIEffect::ColorMode::Add);
+    add.SetEffectColor({1, 0, 0, 1});
+    add.SetColorFactor(1);
+    GameObject& under = place("Under", {300, 180}, Color::FromBytes(0, 0, 200));
+    (void)under;
+    auto additive = std::make_shared<Material>("Unlit/Additive");
+    place("Additive", {300, 180}, Color::FromBytes(200, 0, 0)).GetComponent<Image>()->material = additive;
+    place("Gone", {400, 180}, Color::FromBytes(255, 255, 255)).AddComponent<UIEffect>().SetDissolveFactor(1);
+    win.Frame();
+    int w = 0, h = 0;
+    const auto px = win.backend->ReadPixels(w, h);
+    ASSERT_EQ(w, 640);
+    auto at = [&](int x, int y) {
+        const std::uint8_t* p = &px[(static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto grey = at(100, 180);
+    EXPECT_EQ(grey[0], grey[1]);
+    EXPECT_EQ(grey[1], grey[2]);
+    EXPECT_GT(grey[0], 80);
+    EXPECT_EQ(at(200, 180), (std::array<int, 3>{255, 40, 40}));
+    EXPECT_EQ(at(300, 180), (std::array<int, 3>{200, 0, 200}));  // added onto the blue below
+    EXPECT_EQ(at(400, 180), (std::array<int, 3>{24, 26, 32}));
 }
 
 // A text whose mesh vertices were handed back draws where the vertices say (arched text).
