@@ -91,8 +91,8 @@ inline bool LoadPng(const std::filesystem::path& path, std::vector<std::uint8_t>
 
 // The drawn frame (640 x 360) against platform/engine/window/tests/reference/<name>.png. A pixel
 // differs when a channel is off by more than 8 (font rasterising and blending may differ slightly
-// between SDL builds). At most 0.1 % of the frame may differ, and at most 1 % of the screen
-// rectangle of each visible text (a changed word changes several per cent of its rectangle, which
+// between SDL builds). At most 0.1 % of the frame may differ, and at most 0.5 % of the screen
+// rectangle of each visible text (a changed digit changes about 1.5 % of its rectangle, which
 // the whole-frame bound alone would miss). RK_UPDATE_REFERENCE=1 rewrites the reference; on a
 // failure the actual picture and the difference are written to the temporary folder's
 // "rakmoor-window-test" and their paths printed.
@@ -148,7 +148,7 @@ inline void CompareWithReference(DemoWindow& win, const std::string& name) {
                 ++inRegion;
                 if (differs[static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]) ++badInRegion;
             }
-        if (badInRegion * 100 > inRegion) {
+        if (badInRegion * 200 > inRegion) {
             ok = false;
             why += "; text '" + text->GetText() + "': " + std::to_string(badInRegion) + " of " + std::to_string(inRegion) + " pixels";
         }
