@@ -1,6 +1,9 @@
 // The "WorldDemo" scene drawn on the software renderer: against its reference picture, and pixel
 // probes of each kind of world drawing at the points the engine's camera projects (layout in
 // WorldDemo.cpp).
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <array>
 
 #include "platform/engine/Camera.h"
@@ -146,6 +149,99 @@ TEST(WorldPixels, BadMeshesAreSkippedAndUnknownShadersDrawTheDefault) {
     EXPECT_TRUE(Is(f.AtWorld({0, 0, 0}), {52, 92, 60}) || Is(f.AtWorld({0, 0, 0}), {70, 118, 78}));
     EXPECT_TRUE(Is(f.AtWorld({-6, 0, -1}), {255, 0, 255}));
     EXPECT_TRUE(Is(f.AtWorld({-3, 0, 1}), {60, 110, 230}));
+}
+
+// Material properties the styles read, sub-meshes with a material each, and a perspective camera.
+TEST(WorldPixels, ArcHotOpacityAndSubMeshes) {
+    RK_NEED_DISPLAY();
+    DemoWindow win(false, false);
+    ASSERT_TRUE(win.backend) << win.error;
+    GameObject& camGo = GameObject::Create("Camera");
+    camGo.SetTag("MainCamera");
+    camGo.GetTransform().SetPosition({0, 10, 0});
+    camGo.GetTransform().SetRotation(Quaternion::Euler(90, 0, 0));
+    Camera& cam = camGo.AddComponent<Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = 5;
+    cam.clearFlags = Camera::ClearFlags::SolidColor;
+    cam.backgroundColor = Color::Black();
+    auto white = std::make_shared<Sprite>();
+    {
+        // A 2 x 2 opaque white picture of two units.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, 0xFFFFFFFFu);
+        std::vector<std::uint8_t> buffer(4096);
+        SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+        IMG_SavePNG_RW(s, rw, 0);
+        buffer.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+        SDL_RWclose(rw);
+        SDL_FreeSurface(s);
+        white->bytes = std::move(buffer);
+        white->width = white->height = 2;
+        white->pixelsPerUnit = 1;
+        white->pivot = {1, 1};
+    }
+    auto sprite = [&](const char* name, Vector3 at, std::shared_ptr<Material> m) {
+        GameObject& go = GameObject::Create(name);
+        go.GetTransform().SetPosition(at);
+        go.GetTransform().SetRotation(Quaternion::Euler(90, 0, 0));
+        auto& r = go.AddComponent<SpriteRenderer>();
+        r.sprite = white;
+        r.SetSharedMaterial(std::move(m));
+    };
+    auto arc = std::make_shared<Material>("Unlit/Transparent");
+    arc->SetFloat("_Arc1", 90);  // the quarter from the top clockwise to the right is empty
+    sprite("Arc", {-4, 0, 0}, arc);
+    auto hot = std::make_shared<Material>("Unlit/Transparent");
+    hot->SetColor("_Color", {0, 0, 1, 1});
+    hot->SetColor("_HotColor", {1, 0, 0, 1});
+    hot->SetFloat("_Hot", 1);
+    sprite("Hot", {-1, 0, 0}, hot);
+    auto faded = std::make_shared<Material>("Unlit/Transparent");
+    faded->SetTextureScale("_Main_Texture", {0, 1});  // x is the opacity
+    sprite("Faded", {2, 0, 0}, faded);
+    // Two sub-meshes, each with its own material.
+    GameObject& body = GameObject::Create("Body");
+    body.GetTransform().SetPosition({5, 0, 0});
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{-1, 0, -1}, {-1, 0, 1}, {0, 0, 1}, {0, 0, -1}, {1, 0, 1}, {1, 0, -1}};
+    mesh->SetSubMeshCount(2);
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3}, 0);
+    mesh->SetTriangles({3, 2, 4, 3, 4, 5}, 1);
+    auto& mr = body.AddComponent<MeshRenderer>();
+    mr.mesh = mesh;
+    auto left = std::make_shared<Material>("Unlit/Transparent");
+    left->SetColor("_Color", {0, 1, 0, 1});
+    auto right = std::make_shared<Material>("Unlit/Transparent");
+    right->SetColor("_Color", {1, 1, 0, 1});
+    mr.sharedMaterials = {left, right};
+    win.Frame();
+    int w = 0, h = 0;
+    auto px = win.backend->ReadPixels(w, h);
+    auto at = [&](Vector3 world) {
+        const Vector3 s = cam.WorldToScreenPoint(world);
+        const std::uint8_t* p = &px[(static_cast<std::size_t>(h - 1 - static_cast<int>(s.y)) * static_cast<std::size_t>(w) +
+                                     static_cast<std::size_t>(s.x)) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    const Rgb black{0, 0, 0}, whiteC{255, 255, 255};
+    EXPECT_TRUE(Is(at({-3.5f, 0, 0.5f}), black));   // top right: cut
+    EXPECT_TRUE(Is(at({-4.5f, 0, 0.5f}), whiteC));  // top left
+    EXPECT_TRUE(Is(at({-3.5f, 0, -0.5f}), whiteC)); // bottom right
+    EXPECT_TRUE(Is(at({-1, 0, 0}), {255, 0, 0}));
+    EXPECT_TRUE(Is(at({2, 0, 0}), black));
+    EXPECT_TRUE(Is(at({4.5f, 0, 0}), {0, 255, 0}));
+    EXPECT_TRUE(Is(at({5.5f, 0, 0}), {255, 255, 0}));
+
+    // Seen in perspective from the side the sub-meshes keep their sides.
+    cam.orthographic = false;
+    cam.fieldOfView = 60;
+    camGo.GetTransform().SetPosition({5, 6, -6});
+    camGo.GetTransform().SetRotation(Quaternion::Euler(45, 0, 0));
+    win.Frame();
+    px = win.backend->ReadPixels(w, h);
+    EXPECT_TRUE(Is(at({4.5f, 0, 0}), {0, 255, 0}));
+    EXPECT_TRUE(Is(at({5.5f, 0, 0}), {255, 255, 0}));
 }
 
 }  // namespace
