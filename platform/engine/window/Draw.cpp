@@ -343,6 +343,7 @@ struct CanvasDrawer::Walk {
                 DrawText(*text, world, rect, col, alpha);
         }
         fx = {};
+        if (const UIParticle* up = go.GetComponent<UIParticle>(); up && up->IsActiveAndEnabled()) DrawUiParticles(go, *up);
         for (GameObject* child : go.Children()) {
             if (!child->ActiveInHierarchy()) continue;
             const Transform& t = child->GetTransform();
@@ -589,6 +590,53 @@ struct CanvasDrawer::Walk {
     }
 
     void DrawText(Text& text, const Affine& w, const Rect& r, Color base, float alpha);
+
+    // The particle systems under a UIParticle, drawn in the canvas: positions from the
+    // UIParticle's object and sizes times its scale.
+    void DrawUiParticles(GameObject& go, const UIParticle& up) {
+        const Vector3 origin = go.GetTransform().Position();
+        const Vector3 lossy = go.GetTransform().LossyScale();
+        const float unit = std::fabs(lossy.x) > 0 ? std::fabs(lossy.x) : 1.0f;
+        for (ParticleSystem* ps : go.GetComponentsInChildren<ParticleSystem>()) {
+            if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
+            const ParticleSystemRenderer* pr = ps->GetGameObject().GetComponent<ParticleSystemRenderer>();
+            if (pr && !pr->IsVisible()) continue;
+            const Material* m = pr ? pr->SharedMaterial().get() : nullptr;
+            SDL_Texture* tex = d.white_;
+            if (m && m->MainTexture()) {
+                const auto sprite = m->MainTexture();
+                const Tex* t = d.TextureOf(sprite->sheet ? sprite->sheet : std::shared_ptr<const Sprite>(sprite));
+                if (!t) continue;
+                tex = t->texture;
+            }
+            const Shader* shader = m ? m->ShaderInfo() : nullptr;
+            const DrawStyle style = shader ? shader->style : DrawStyle::Transparent;
+            if (style == DrawStyle::Hidden) continue;
+            fx = {};
+            fx.blend = style == DrawStyle::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+            fx.grey = style == DrawStyle::Greyscale;
+            const Color tint = m ? m->GetColor("_Color") : Color::White();
+            std::vector<SDL_Vertex> v;
+            std::vector<int> idx;
+            for (const auto& p : ps->Particles()) {
+                const Vector3 at = origin + (ps->WorldPosition(p) - origin) * up.scale;
+                const float half = p.size * up.scale * unit * 0.5f;
+                const Color c = ps->CurrentColor(p);
+                const SDL_Color sc{ToByte(c.r * tint.r), ToByte(c.g * tint.g), ToByte(c.b * tint.b), ToByte(c.a * tint.a)};
+                const int base = static_cast<int>(v.size());
+                const float corner[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+                const float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+                for (int k = 0; k < 4; ++k)
+                    v.push_back({ToSdl({at.x + corner[k][0] * half, at.y + corner[k][1] * half, at.z}), sc, {uv[k][0], uv[k][1]}});
+                idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            }
+            ++d.stats.quads;
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+            GeometryFx(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+            fx = {};
+        }
+    }
 };
 
 void CanvasDrawer::Walk::DrawText(Text& text, const Affine& w, const Rect& r, Color base, float alpha) {

@@ -22,6 +22,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Rendering.h"
+#include "platform/engine/UIEffects.h"
 #include "platform/engine/window/Internal.h"
 
 namespace engine::window {
@@ -191,7 +192,13 @@ struct CanvasDrawer::WorldPass {
             std::reverse(pts.begin(), pts.end());
             return DrawStrip(r, pts, t->startWidth, t->endWidth, t->startColor, t->endColor, false, false);
         }
-        if (auto* p = dynamic_cast<ParticleSystemRenderer*>(&r)) return DrawParticles(*p);
+        if (auto* p = dynamic_cast<ParticleSystemRenderer*>(&r)) {
+            if (p->GetGameObject().GetComponentInParent<UIParticle>()) {
+                --d.stats.renderers;  // drawn by its canvas
+                return;
+            }
+            return DrawParticles(*p);
+        }
         --d.stats.renderers;
     }
 

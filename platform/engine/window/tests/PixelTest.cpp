@@ -197,6 +197,36 @@ TEST(WindowPixels, UiEffectsAndMaterials) {
     EXPECT_EQ(at(400, 180), (std::array<int, 3>{24, 26, 32}));
 }
 
+// Particles on a canvas: a UIParticle's scale multiplies their offsets and sizes.
+TEST(WindowPixels, UiParticlesFollowTheirScale) {
+    RK_NEED_DISPLAY();
+    DemoWindow win(false, false);
+    ASSERT_TRUE(win.backend) << win.error;
+    GameObject& root = GameObject::Create("Canvas");
+    root.MakeRect();
+    root.AddComponent<Canvas>();
+    GameObject& fx = root.CreateChild("Fx");
+    fx.MakeRect().SetPosition({320, 100, 0});
+    fx.GetTransform().SetRotation(Quaternion::Euler(-90, 0, 0));  // emits up the screen
+    fx.AddComponent<UIParticle>().scale = 5;
+    auto& ps = fx.AddComponent<ParticleSystem>();
+    ps.shape.enabled = false;
+    ps.emissionRate = 0;
+    ps.startSpeed = 10;
+    ps.startSize = 4;
+    ps.Emit(1);
+    fx.AddComponent<ParticleSystemRenderer>();
+    win.eng.Step(1);  // the particle is 10 units up: drawn 50 pixels up, 20 pixels wide
+    win.Frame();
+    int w = 0, h = 0;
+    const auto px = win.backend->ReadPixels(w, h);
+    auto at = [&](int x, int y) { return px[(static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4]; };
+    EXPECT_EQ(at(320, 150), 255);
+    EXPECT_EQ(at(328, 158), 255);
+    EXPECT_EQ(at(320, 110), 24);
+    EXPECT_EQ(at(335, 150), 24);
+}
+
 // A text whose mesh vertices were handed back draws where the vertices say (arched text).
 TEST(WindowPixels, HandedBackTextVerticesMoveTheGlyphs) {
     RK_NEED_DISPLAY();
