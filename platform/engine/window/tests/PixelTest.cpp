@@ -197,6 +197,38 @@ TEST(WindowPixels, UiEffectsAndMaterials) {
     EXPECT_EQ(at(400, 180), (std::array<int, 3>{24, 26, 32}));
 }
 
+// Ellipse masks: the corner of the rectangle is cut, and nested ellipses intersect.
+TEST(WindowPixels, EllipseMasksNest) {
+    RK_NEED_DISPLAY();
+    DemoWindow win(false, false);
+    ASSERT_TRUE(win.backend) << win.error;
+    GameObject& root = GameObject::Create("Canvas");
+    root.MakeRect();
+    root.AddComponent<Canvas>();
+    auto place = [](GameObject& parent, const char* name, Vector2 at, Vector2 size) -> GameObject& {
+        GameObject& go = parent.CreateChild(name);
+        RectTransform& rt = go.MakeRect();
+        rt.SetSizeDelta(size);
+        rt.SetPosition({at.x, at.y, 0});
+        return go;
+    };
+    GameObject& outer = place(root, "Outer", {300, 180}, {200, 100});
+    outer.AddComponent<Mask>().shape = Mask::Shape::Ellipse;
+    GameObject& inner = place(outer, "Inner", {380, 180}, {200, 100});
+    inner.AddComponent<Mask>().shape = Mask::Shape::Ellipse;
+    place(inner, "Fill", {340, 180}, {400, 300}).AddComponent<Image>().SetColor(Color::FromBytes(255, 0, 0));
+    win.Frame();
+    int w = 0, h = 0;
+    const auto px = win.backend->ReadPixels(w, h);
+    auto red = [&](int x, int y) {
+        return px[(static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4] == 255;
+    };
+    EXPECT_TRUE(red(340, 180));   // inside both
+    EXPECT_FALSE(red(230, 180));  // inside the outer only
+    EXPECT_FALSE(red(450, 180));  // inside the inner only
+    EXPECT_FALSE(red(385, 222));  // the outer's rectangle corner: outside its ellipse
+}
+
 // Particles on a canvas: a UIParticle's scale multiplies their offsets and sizes.
 TEST(WindowPixels, UiParticlesFollowTheirScale) {
     RK_NEED_DISPLAY();
