@@ -1,5 +1,6 @@
 // rakmoor run: the main loop. Loads a registered scene and runs frames until the frame count is
-// reached or something calls Quit; headless unless --window opens the SDL window backend.
+// reached or something calls Quit; headless unless --window opens the SDL window backend;
+// --screenshot FILE writes the last frame drawn as PNG (and implies --window).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@ int RunHeadless(const std::vector<std::string>& args) {
     bool realtime = false;
     bool window = false;
     std::string settingsDir;
+    std::string screenshot;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -36,6 +38,9 @@ int RunHeadless(const std::vector<std::string>& args) {
             realtime = true;
         } else if (a == "--window") {
             window = true;
+        } else if (a == "--screenshot") {
+            screenshot = value();
+            window = true;  // a picture needs a window
         } else if (a == "--settings") {
             settingsDir = value();
         } else if (a == "--list") {
@@ -61,6 +66,7 @@ int RunHeadless(const std::vector<std::string>& args) {
         }
         eng.SetBackend(backend.get());
         eng.SetKeepAnimatorRecords(false);  // the records are for tests
+        if (!screenshot.empty()) backend->KeepLastFrame(true);
     }
     if (!settingsDir.empty()) eng.Settings().Open(engine::StoredSettings::ProfilePath(settingsDir, "device"));
     const auto names = engine::SceneRegistry::Global().Names();
@@ -83,6 +89,14 @@ int RunHeadless(const std::vector<std::string>& args) {
             ++ran;
         }
     }
+    if (!screenshot.empty()) {
+        std::string error;
+        if (!backend->SaveScreenshot(screenshot, &error)) {
+            std::fprintf(stderr, "rakmoor run --screenshot: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("screenshot written to %s\n", screenshot.c_str());
+    }
     const engine::Scene active = eng.Scenes().GetActiveScene();
     std::printf("frames %llu, active scene '%s', objects %zu%s\n", static_cast<unsigned long long>(ran),
                 active.Name().c_str(), eng.ObjectCount(), eng.QuitRequested() ? ", quit" : "");
@@ -90,9 +104,11 @@ int RunHeadless(const std::vector<std::string>& args) {
 }
 
 const rk::app::CommandRegistrar reg(
-    "run", "run [--scene NAME] [--frames N] [--realtime] [--window] [--settings DIR] [--list]  main loop (headless unless --window)",
+    "run", "run [--scene NAME] [--frames N] [--realtime] [--window] [--screenshot FILE] [--settings DIR] [--list]  main loop "
+    "(headless unless --window; --screenshot writes the last frame as PNG and implies --window)",
     [](const std::vector<std::string>& args) {
         engine::window::RegisterEngineDemoScene();
+        engine::window::RegisterWorldDemoScene();
         return RunHeadless(args);
     });
 

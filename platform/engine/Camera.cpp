@@ -1,9 +1,11 @@
 #include "platform/engine/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Rendering.h"
 
 namespace engine {
 
@@ -11,12 +13,21 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 }
 
-float Camera::PixelWidth() const {
-    return static_cast<float>(GetEngine().GetDevice().ScreenWidth()) * viewportRect.width;
+RenderTexture* Camera::ActiveTarget() const {
+    return targetTexture && targetTexture->width > 0 && targetTexture->height > 0 ? targetTexture.get() : nullptr;
 }
-float Camera::PixelHeight() const {
-    return static_cast<float>(GetEngine().GetDevice().ScreenHeight()) * viewportRect.height;
+
+namespace {
+// Pixels of the camera's target: its texture, else the screen.
+Vector2 TargetSize(const Camera& c) {
+    if (const RenderTexture* t = c.ActiveTarget()) return {static_cast<float>(t->width), static_cast<float>(t->height)};
+    const Device& d = c.GetEngine().GetDevice();
+    return {static_cast<float>(d.ScreenWidth()), static_cast<float>(d.ScreenHeight())};
 }
+}  // namespace
+
+float Camera::PixelWidth() const { return TargetSize(*this).x * viewportRect.width; }
+float Camera::PixelHeight() const { return TargetSize(*this).y * viewportRect.height; }
 float Camera::Aspect() const {
     const float h = PixelHeight();
     return h > 0 ? PixelWidth() / h : 1.0f;
@@ -48,14 +59,13 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
-    const Device& d = GetEngine().GetDevice();
-    return {(viewportRect.x + v.x * viewportRect.width) * static_cast<float>(d.ScreenWidth()),
-            (viewportRect.y + v.y * viewportRect.height) * static_cast<float>(d.ScreenHeight()), v.z};
+    const Vector2 size = TargetSize(*this);
+    return {(viewportRect.x + v.x * viewportRect.width) * size.x, (viewportRect.y + v.y * viewportRect.height) * size.y, v.z};
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
-    const Device& d = GetEngine().GetDevice();
-    const float w = static_cast<float>(d.ScreenWidth()), h = static_cast<float>(d.ScreenHeight());
+    const Vector2 size = TargetSize(*this);
+    const float w = size.x, h = size.y;
     const float vx = w > 0 && viewportRect.width > 0 ? (s.x / w - viewportRect.x) / viewportRect.width : 0;
     const float vy = h > 0 && viewportRect.height > 0 ? (s.y / h - viewportRect.y) / viewportRect.height : 0;
     return {vx, vy, s.z};
@@ -63,6 +73,51 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+
+Ray Camera::ViewportPointToRay(Vector3 v) const {
+    const Transform& t = GetTransform();
+    const Vector3 forward = t.Rotation() * Vector3::Forward();
+    if (orthographic) return Ray(ViewportToWorldPoint({v.x, v.y, nearClipPlane}), forward);
+    const Vector3 through = ViewportToWorldPoint({v.x, v.y, 1});
+    return Ray(t.Position(), through - t.Position());
+}
+
+Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+std::vector<Renderer*> Camera::RenderersInDrawOrder() const {
+    struct Entry {
+        Renderer* r;
+        int layer, order, queue;
+        float distance;
+        std::size_t enabled;
+    };
+    const Transform& t = GetTransform();
+    const Vector3 forward = t.Rotation() * Vector3::Forward();
+    const Vector3 eye = t.Position();
+    std::vector<Entry> entries;
+    const auto& all = GetEngine().ActiveRenderers();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Renderer* r = all[i];
+        if (!r->IsVisible()) continue;
+        const int objectLayer = r->GetGameObject().Layer();
+        if (objectLayer < 0 || objectLayer > 31 || ((cullingMask >> objectLayer) & 1u) == 0) continue;
+        const Material* m = r->SharedMaterial().get();
+        const float distance = Vector3::Dot(r->GetTransform().Position() - eye, forward);
+        entries.push_back({r, SortingLayers::ValueOf(r->sortingLayerName), r->sortingOrder, m ? m->RenderQueue() : 2000,
+                           distance, i});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.enabled < b.enabled;
+    });
+    std::vector<Renderer*> out;
+    out.reserve(entries.size());
+    for (const Entry& e : entries) out.push_back(e.r);
+    return out;
+}
 
 Camera* Camera::Main() {
     Engine* e = Engine::CurrentOrNull();

@@ -3,10 +3,15 @@
 // origin bottom-left, z = distance in front of the camera) and screen pixels. The backend draws
 // from it; headless code uses it to place world-anchored UI and to cull.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/engine/Component.h"
 
 namespace engine {
+
+class RenderTexture;
+class Renderer;
 
 class Camera : public Component {
 public:
@@ -19,6 +24,14 @@ public:
     Color backgroundColor = Color::Black();
     float depth = 0;
     std::uint32_t cullingMask = 0xFFFFFFFFu;
+    // What the camera clears before drawing: the sky (drawn as the background colour), a solid
+    // colour, depth only (keeps what is there) or nothing.
+    enum class ClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+    ClearFlags clearFlags = ClearFlags::Skybox;
+    // Drawn into this texture instead of the screen (a zero-size texture counts as none).
+    std::shared_ptr<RenderTexture> targetTexture;
+    // The target in use: targetTexture when it has a size, else null (the screen).
+    RenderTexture* ActiveTarget() const;
 
     // Width over height of the camera's part of the screen.
     float Aspect() const;
@@ -31,6 +44,16 @@ public:
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 ViewportToScreenPoint(Vector3 viewport) const;
     Vector3 ScreenToViewportPoint(Vector3 screen) const;
+    // The ray from the camera through a screen point (pixels, origin bottom-left): orthographic
+    // rays start on the near plane and run along the camera's forward, perspective rays start at
+    // the camera.
+    Ray ScreenPointToRay(Vector3 screen) const;
+    Ray ViewportPointToRay(Vector3 viewport) const;
+
+    // The renderers this camera draws, in drawing order: active and enabled, on a layer of the
+    // culling mask, sorted by sorting layer, sorting order, render queue, distance along the
+    // camera's forward (far first) and then the order they were enabled in.
+    std::vector<Renderer*> RenderersInDrawOrder() const;
 
     // The first enabled camera on an active object tagged "MainCamera", or null.
     static Camera* Main();

@@ -34,6 +34,7 @@ Engine::BusyScope::~BusyScope() {
 
 Engine::Engine() : previous_(gCurrent) {
     gCurrent = this;
+    shaderGlobals_ = std::make_unique<ShaderGlobals>();
     // The persistent scene exists from the start; so does an empty untitled active scene.
     auto persistent = std::make_unique<SceneData>();
     persistent->id = nextSceneId_++;

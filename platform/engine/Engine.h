@@ -39,6 +39,7 @@ class Backend;
 class Camera;
 class Renderer;
 class TextMeasurer;
+struct ShaderGlobals;
 
 struct Clock {
     double deltaTime = 0;          // scaled seconds of the last frame
@@ -164,6 +165,8 @@ public:
     Input& GetInput() { return *input_; }
     // What was played, the listener, mixers.
     AudioSystem& Audio() { return *audio_; }
+    // Shader-wide material values of this engine (Material::SetGlobalFloat, ...).
+    ShaderGlobals& GetShaderGlobals() { return *shaderGlobals_; }
 
     // ---- application ------------------------------------------------------------------------
     // Asks the loop to stop: OnApplicationQuit runs once, at the end of the current frame (at
@@ -279,6 +282,7 @@ private:
     std::unique_ptr<StoredSettings> settings_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<ShaderGlobals> shaderGlobals_;
     Backend* backend_ = nullptr;
     TextMeasurer* textMeasurer_ = nullptr;
     Engine* previous_ = nullptr;

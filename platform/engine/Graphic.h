@@ -15,6 +15,7 @@ namespace engine {
 class RectTransform;
 class Canvas;
 class Camera;
+class Material;
 
 // A component on a graphic's object that decides, point by point, whether a hit inside the
 // graphic's rectangle counts (a cut-out's hole, a sprite's shape). Every active, enabled filter
@@ -37,6 +38,8 @@ public:
     // Name of the material the backend uses (empty: the default UI material).
     const std::string& MaterialName() const { return material_; }
     void SetMaterialName(std::string m) { material_ = std::move(m); }
+    // A material drawn with (its style and "_Color"; null: the default UI drawing).
+    std::shared_ptr<Material> material;
 
     RectTransform* GetRectTransform() const;
     Canvas* GetCanvas() const;
@@ -204,5 +207,14 @@ private:
 
 // Clips hits (and drawing) of the subtree to this object's rectangle.
 class RectMask : public Component {};
+
+// Clips the drawing of the subtree to this object's rectangle or the ellipse inside it; nested
+// masks intersect. The graphic on the mask's own object is drawn unless showMaskGraphic is off.
+class Mask : public Component {
+public:
+    enum class Shape { Rectangle, Ellipse };
+    Shape shape = Shape::Rectangle;
+    bool showMaskGraphic = true;
+};
 
 }  // namespace engine

@@ -145,4 +145,15 @@ float AnimationCurve::Evaluate(float time) const {
     return static_cast<float>(h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent);
 }
 
+bool Plane::Raycast(const Ray& ray, float& enter) const {
+    const float along = Vector3::Dot(ray.direction, normal);
+    const float height = -Vector3::Dot(ray.origin, normal) - distance;
+    if (std::fabs(along) < 1e-7f) {
+        enter = 0;
+        return false;
+    }
+    enter = height / along;
+    return enter > 0;
+}
+
 }  // namespace engine

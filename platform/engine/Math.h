@@ -53,6 +53,39 @@ struct Vector3 {
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
 };
 
+// Four components: shader vectors ("_SpriteData" = sheet width, height, rect x, y, ...).
+struct Vector4 {
+    float x = 0, y = 0, z = 0, w = 0;
+    constexpr Vector4() = default;
+    constexpr Vector4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    constexpr Vector4(Vector3 v) : x(v.x), y(v.y), z(v.z), w(0) {}  // NOLINT: widening, as shader code expects
+    constexpr operator Vector3() const { return {x, y, z}; }          // NOLINT: the first three
+    constexpr bool operator==(const Vector4&) const = default;
+};
+
+// A half-line from an origin along a unit direction.
+struct Ray {
+    Vector3 origin;
+    Vector3 direction{0, 0, 1};
+    Ray() = default;
+    Ray(Vector3 o, Vector3 d) : origin(o), direction(d.Normalized()) {}
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// An infinite plane: points p with Dot(normal, p) + distance = 0.
+struct Plane {
+    Vector3 normal{0, 1, 0};
+    float distance = 0;
+    Plane() = default;
+    Plane(Vector3 inNormal, Vector3 inPoint) : normal(inNormal.Normalized()), distance(-Vector3::Dot(normal, inPoint)) {}
+    Plane(Vector3 inNormal, float d) : normal(inNormal.Normalized()), distance(d) {}
+    float GetDistanceToPoint(Vector3 p) const { return Vector3::Dot(normal, p) + distance; }
+    // Where the ray meets the plane: true with the distance along the ray in `enter` when it does
+    // in front of its origin. A ray parallel to the plane gives false and 0; a plane behind the
+    // origin gives false and the (negative) distance back along the ray.
+    bool Raycast(const Ray& ray, float& enter) const;
+};
+
 // True when every component differs by at most eps.
 bool Near(Vector3 a, Vector3 b, float eps = 1e-4f);
 bool Near(Vector2 a, Vector2 b, float eps = 1e-4f);

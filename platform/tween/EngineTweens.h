@@ -338,7 +338,7 @@ inline Tween DOFloat(const std::shared_ptr<engine::Material>& mat, float to, std
 inline Tween DOVector(const std::shared_ptr<engine::Material>& mat, engine::Vector3 to, std::string property, float duration,
                       Manager& m = Manager::Global()) {
     return detail::MaterialProperty<engine::Vector3>(
-        mat, [property](engine::Material& x) { return x.GetVector(property); },
+        mat, [property](engine::Material& x) -> engine::Vector3 { return x.GetVector(property); },
         [property](engine::Material& x, engine::Vector3 v) { x.SetVector(property, v); }, to, duration, m);
 }
 inline int DOKill(const std::shared_ptr<engine::Material>& mat, bool complete = false, Manager& m = Manager::Global()) {

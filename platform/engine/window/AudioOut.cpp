@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+#include "platform/base/Log.h"
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Engine.h"
@@ -25,16 +30,45 @@ AudioOutput::~AudioOutput() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioOutput::Open() {
+namespace {
+// Opens SDL's audio and the mixer on the current driver; false (with SDL's reason) when either fails.
+bool OpenMixer(std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        LogSdlError("SDL_InitSubSystem(audio)");
+        why = SDL_GetError();
         return false;
     }
-    Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        LogSdlError("Mix_OpenAudio");
+        why = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool AudioOutput::Open() {
+    Mix_Init(MIX_INIT_OGG);
+    std::string why;
+    if (!OpenMixer(why)) {
+        // No sound device (a server, Xvfb): the dummy driver keeps the mixer's channels and their
+        // state going without output, so a machine without sound behaves as one with it.
+        const char* before = SDL_getenv("SDL_AUDIODRIVER");
+        const std::string saved = before ? before : "";
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string dummyWhy;
+        const bool ok = OpenMixer(dummyWhy);
+        if (before)
+            SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+        else
+            ::unsetenv("SDL_AUDIODRIVER");
+        if (!ok) {
+            LogSdlError("Mix_OpenAudio");
+            return false;
+        }
+        static std::once_flag said;
+        std::call_once(said, [&] {
+            rk::Log::Info("{}no audio device ({}); using SDL's dummy audio driver", rk::Log::Prefix("Window", "Audio"), why);
+        });
     }
     Mix_AllocateChannels(32);
     open_ = true;

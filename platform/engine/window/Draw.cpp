@@ -12,6 +12,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/UIEffects.h"
 #include "platform/engine/window/Internal.h"
 
 namespace engine::window {
@@ -72,8 +74,77 @@ struct CanvasDrawer::Walk {
     CanvasDrawer& d;
     float screenH;
     std::vector<SDL_Rect> clips;
+    const Camera* camera = nullptr;  // a world-space canvas: its points go through this camera
+    // Ellipse masks above: convex polygons (SDL pixels) every drawn triangle is cut to.
+    std::vector<std::vector<SDL_FPoint>> polys;
 
-    SDL_FPoint ToSdl(Vector3 p) const { return {p.x, screenH - p.y}; }
+    static SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+        auto lerp = [t](float x, float y) { return x + (y - x) * t; };
+        auto lerpByte = [t](Uint8 x, Uint8 y) {
+            return static_cast<Uint8>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
+        };
+        SDL_Vertex v;
+        v.position = {lerp(a.position.x, b.position.x), lerp(a.position.y, b.position.y)};
+        v.color = {lerpByte(a.color.r, b.color.r), lerpByte(a.color.g, b.color.g), lerpByte(a.color.b, b.color.b),
+                   lerpByte(a.color.a, b.color.a)};
+        v.tex_coord = {lerp(a.tex_coord.x, b.tex_coord.x), lerp(a.tex_coord.y, b.tex_coord.y)};
+        return v;
+    }
+
+    // Triangles to SDL, cut to the ellipse masks first (each triangle clipped against each convex
+    // polygon, the rest drawn as a fan).
+    void Geometry(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* idx, int ni) {
+        if (polys.empty()) {
+            if (SDL_RenderGeometry(d.renderer_, tex, v, n, idx, ni) != 0) LogSdlError("SDL_RenderGeometry");
+            return;
+        }
+        std::vector<SDL_Vertex> out;
+        std::vector<int> outIdx;
+        for (int t = 0; t + 2 < ni; t += 3) {
+            std::vector<SDL_Vertex> poly{v[idx[t]], v[idx[t + 1]], v[idx[t + 2]]};
+            for (const auto& clip : polys) {
+                float area = 0;
+                for (std::size_t i = 0; i < clip.size(); ++i) {
+                    const SDL_FPoint& a = clip[i];
+                    const SDL_FPoint& b = clip[(i + 1) % clip.size()];
+                    area += a.x * b.y - b.x * a.y;
+                }
+                const float sign = area >= 0 ? 1.0f : -1.0f;
+                for (std::size_t e = 0; e < clip.size() && !poly.empty(); ++e) {
+                    const SDL_FPoint& a = clip[e];
+                    const SDL_FPoint& b = clip[(e + 1) % clip.size()];
+                    auto side = [&](const SDL_Vertex& p) {
+                        return sign * ((b.x - a.x) * (p.position.y - a.y) - (b.y - a.y) * (p.position.x - a.x));
+                    };
+                    std::vector<SDL_Vertex> next;
+                    for (std::size_t i = 0; i < poly.size(); ++i) {
+                        const SDL_Vertex& p = poly[i];
+                        const SDL_Vertex& q = poly[(i + 1) % poly.size()];
+                        const float sp = side(p), sq = side(q);
+                        if (sp >= 0) next.push_back(p);
+                        if ((sp >= 0) != (sq >= 0)) next.push_back(Mix(p, q, sp / (sp - sq)));
+                    }
+                    poly = std::move(next);
+                }
+            }
+            if (poly.size() < 3) continue;
+            const int base = static_cast<int>(out.size());
+            out.insert(out.end(), poly.begin(), poly.end());
+            for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) outIdx.insert(outIdx.end(), {base, base + i, base + i + 1});
+        }
+        if (outIdx.empty()) return;
+        if (SDL_RenderGeometry(d.renderer_, tex, out.data(), static_cast<int>(out.size()), outIdx.data(),
+                               static_cast<int>(outIdx.size())) != 0)
+            LogSdlError("SDL_RenderGeometry");
+    }
+
+    SDL_FPoint ToSdl(Vector3 p) const {
+        if (camera) {
+            const Vector3 s = camera->WorldToScreenPoint(p);
+            return {s.x, screenH - s.y};
+        }
+        return {p.x, screenH - p.y};
+    }
 
     // Corners of a local rectangle on screen: bottom-left, top-left, top-right, bottom-right.
     struct Quad {
@@ -99,10 +170,59 @@ struct CanvasDrawer::Walk {
         }
     }
 
+    // What the UI effect and material of the graphic being drawn ask: grey pictures and colours,
+    // a blend mode, and a second pass of the picture's silhouette in `over` (colour modes).
+    struct Fx {
+        bool grey = false;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_Color over{0, 0, 0, 0};
+        SDL_BlendMode overBlend = SDL_BLENDMODE_ADD;
+        bool multiply = false;
+        SDL_Color mul{255, 255, 255, 255};
+    } fx;
+
+    static SDL_Color Grey(SDL_Color c) {
+        const Uint8 g = static_cast<Uint8>(std::lround(0.299 * c.r + 0.587 * c.g + 0.114 * c.b));
+        return {g, g, g, c.a};
+    }
+    SDL_Color Shade(SDL_Color c) const {
+        if (fx.multiply)
+            c = {static_cast<Uint8>(c.r * fx.mul.r / 255), static_cast<Uint8>(c.g * fx.mul.g / 255),
+                 static_cast<Uint8>(c.b * fx.mul.b / 255), c.a};
+        return fx.grey ? Grey(c) : c;
+    }
+
+    // Triangles with the graphic's effects applied.
+    void GeometryFx(SDL_Texture* tex, SDL_Vertex* v, int n, const int* idx, int ni) {
+        SDL_Texture* use = fx.grey ? d.VariantOfTexture(tex, Variant::Grey) : tex;
+        std::vector<SDL_Vertex> shaded(v, v + n);
+        for (auto& x : shaded) x.color = Shade(x.color);
+        SDL_SetTextureBlendMode(use, fx.blend);
+        Geometry(use, shaded.data(), n, idx, ni);
+        SDL_SetTextureBlendMode(use, SDL_BLENDMODE_BLEND);
+        if (fx.over.a == 0) return;
+        SDL_Texture* sil = d.VariantOfTexture(tex, Variant::Silhouette);
+        for (auto& x : shaded) x.color = {fx.over.r, fx.over.g, fx.over.b, static_cast<Uint8>(x.color.a * fx.over.a / 255)};
+        SDL_SetTextureBlendMode(sil, fx.overBlend);
+        Geometry(sil, shaded.data(), n, idx, ni);
+        SDL_SetTextureBlendMode(sil, SDL_BLENDMODE_BLEND);
+    }
+
     // A textured quad: uv (u0, v0) top-left to (u1, v1) bottom-right of the texture.
     void DrawQuad(SDL_Texture* tex, float u0, float v0, float u1, float v1, const Quad& q, SDL_Color c) {
         ++d.stats.quads;
-        const bool axisAligned = std::fabs(q.p[0].x - q.p[1].x) < 0.01f && std::fabs(q.p[1].y - q.p[2].y) < 0.01f &&
+        const bool plain = !fx.grey && !fx.multiply && fx.blend == SDL_BLENDMODE_BLEND && fx.over.a == 0;
+        if (!plain) {
+            SDL_Vertex v[4];
+            const float uv[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
+            for (int i = 0; i < 4; ++i) v[i] = {q.p[i], c, {uv[i][0], uv[i][1]}};
+            static const int idx[6] = {0, 1, 2, 0, 2, 3};
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+            GeometryFx(tex, v, 4, idx, 6);
+            return;
+        }
+        const bool axisAligned = polys.empty() && std::fabs(q.p[0].x - q.p[1].x) < 0.01f && std::fabs(q.p[1].y - q.p[2].y) < 0.01f &&
                                  q.p[2].x >= q.p[1].x && q.p[0].y >= q.p[1].y;
         int tw = 1, th = 1;
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
@@ -124,7 +244,9 @@ struct CanvasDrawer::Walk {
         const float uv[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
         for (int i = 0; i < 4; ++i) v[i] = {q.p[i], c, {uv[i][0], uv[i][1]}};
         static const int idx[6] = {0, 1, 2, 0, 2, 3};
-        if (SDL_RenderGeometry(d.renderer_, tex, v, 4, idx, 6) != 0) LogSdlError("SDL_RenderGeometry");
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        Geometry(tex, v, 4, idx, 6);
     }
 
     // A quad given by a local rectangle and the texture rectangle it shows.
@@ -135,7 +257,19 @@ struct CanvasDrawer::Walk {
     }
 
     void Node(GameObject& go, const Affine& world, const Rect& rect, float canvasScaleRef) {
-        const bool masked = go.GetComponent<RectMask>() != nullptr;
+        const Mask* mask = go.GetComponent<Mask>();
+        if (mask && !mask->IsActiveAndEnabled()) mask = nullptr;
+        const bool ellipse = mask && mask->shape == Mask::Shape::Ellipse;
+        if (ellipse) {
+            std::vector<SDL_FPoint> poly;
+            const float cx = rect.x + rect.width / 2, cy = rect.y + rect.height / 2;
+            for (int i = 0; i < 64; ++i) {
+                const float a = 2 * kPi * static_cast<float>(i) / 64;
+                poly.push_back(ToSdl(world.Apply({cx + std::cos(a) * rect.width / 2, cy + std::sin(a) * rect.height / 2, 0})));
+            }
+            polys.push_back(std::move(poly));
+        }
+        const bool masked = go.GetComponent<RectMask>() != nullptr || (mask && !ellipse);
         if (masked) {
             const Quad q = Corners(world, rect.x, rect.y, rect.x + rect.width, rect.y + rect.height);
             float minx = q.p[0].x, maxx = q.p[0].x, miny = q.p[0].y, maxy = q.p[0].y;
@@ -158,8 +292,47 @@ struct CanvasDrawer::Walk {
         }
         for (Graphic* g : go.GetComponents<Graphic>()) {
             if (!g->IsActiveAndEnabled()) continue;
-            const Color col = g->GetColor();
-            const float alpha = g->EffectiveAlpha();
+            if (mask && !mask->showMaskGraphic) continue;
+            Color col = g->GetColor();
+            float alpha = g->EffectiveAlpha();
+            fx = {};
+            if (const Material* m = g->material.get()) {
+                const Shader* shader = m->ShaderInfo();
+                const DrawStyle style = shader ? shader->style : Shaders::Default().style;
+                if (style == DrawStyle::Hidden) continue;
+                fx.blend = style == DrawStyle::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+                fx.grey = style == DrawStyle::Greyscale;
+                const Color mc = m->GetColor("_Color");
+                col = {col.r * mc.r, col.g * mc.g, col.b * mc.b, col.a};
+                alpha *= mc.a;
+            }
+            if (const UIEffect* e = go.GetComponent<UIEffect>(); e && e->IsActiveAndEnabled()) {
+                // Grey from a factor of one half on (the pictures have no partial grey); dissolve
+                // fades; blur is not drawn.
+                if (e->GrayscaleFactor() >= 0.5f) fx.grey = true;
+                alpha *= 1 - e->DissolveFactor();
+                const Color ec = e->GetEffectColor();
+                const float k = e->ColorFactor();
+                switch (e->GetColorMode()) {
+                    case UIEffect::ColorMode::Add:
+                        fx.over = {ToByte(ec.r), ToByte(ec.g), ToByte(ec.b), ToByte(k)};
+                        fx.overBlend = SDL_BLENDMODE_ADD;
+                        break;
+                    case UIEffect::ColorMode::Fill:
+                        fx.over = {ToByte(ec.r), ToByte(ec.g), ToByte(ec.b), ToByte(k)};
+                        fx.overBlend = SDL_BLENDMODE_BLEND;
+                        break;
+                    case UIEffect::ColorMode::Multiply:
+                        fx.multiply = true;
+                        fx.mul = {ToByte(1 + (ec.r - 1) * k), ToByte(1 + (ec.g - 1) * k), ToByte(1 + (ec.b - 1) * k), 255};
+                        break;
+                    case UIEffect::ColorMode::Subtract:
+                        fx.multiply = true;  // drawn as darkening by the colour
+                        fx.mul = {ToByte(1 - ec.r * k), ToByte(1 - ec.g * k), ToByte(1 - ec.b * k), 255};
+                        break;
+                    case UIEffect::ColorMode::None: break;
+                }
+            }
             if (alpha <= 0) continue;
             const SDL_Color c{ToByte(col.r), ToByte(col.g), ToByte(col.b), ToByte(alpha)};
             if (auto* image = dynamic_cast<Image*>(g))
@@ -169,6 +342,8 @@ struct CanvasDrawer::Walk {
             else if (auto* text = dynamic_cast<Text*>(g))
                 DrawText(*text, world, rect, col, alpha);
         }
+        fx = {};
+        if (const UIParticle* up = go.GetComponent<UIParticle>(); up && up->IsActiveAndEnabled()) DrawUiParticles(go, *up);
         for (GameObject* child : go.Children()) {
             if (!child->ActiveInHierarchy()) continue;
             const Transform& t = child->GetTransform();
@@ -182,6 +357,7 @@ struct CanvasDrawer::Walk {
             clips.pop_back();
             SetClip();
         }
+        if (ellipse) polys.pop_back();
     }
 
     // Texture and the texture rectangle (uv, top-down) of a sprite; the white pixel without one.
@@ -194,6 +370,12 @@ struct CanvasDrawer::Walk {
             tex = d.white_;
             pw = ph = 0;
             return true;
+        }
+        if (auto rt = std::dynamic_pointer_cast<const RenderTexture>(sprite)) {
+            tex = d.TargetOf(rt);
+            pw = static_cast<float>(rt->width);
+            ph = static_cast<float>(rt->height);
+            return tex != nullptr;
         }
         const bool atlas = sprite->sheet != nullptr;
         const Tex* t = d.TextureOf(atlas ? sprite->sheet : std::shared_ptr<const Sprite>(sprite));
@@ -390,9 +572,7 @@ struct CanvasDrawer::Walk {
         }
         if (idx.empty()) return;
         ++d.stats.quads;
-        if (SDL_RenderGeometry(d.renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                               static_cast<int>(idx.size())) != 0)
-            LogSdlError("SDL_RenderGeometry");
+        GeometryFx(tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
     }
 
     void DrawRaw(const RawImage& raw, const Affine& w, const Rect& r, SDL_Color c) {
@@ -410,13 +590,60 @@ struct CanvasDrawer::Walk {
     }
 
     void DrawText(Text& text, const Affine& w, const Rect& r, Color base, float alpha);
+
+    // The particle systems under a UIParticle, drawn in the canvas: positions from the
+    // UIParticle's object and sizes times its scale.
+    void DrawUiParticles(GameObject& go, const UIParticle& up) {
+        const Vector3 origin = go.GetTransform().Position();
+        const Vector3 lossy = go.GetTransform().LossyScale();
+        const float unit = std::fabs(lossy.x) > 0 ? std::fabs(lossy.x) : 1.0f;
+        for (ParticleSystem* ps : go.GetComponentsInChildren<ParticleSystem>()) {
+            if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
+            const ParticleSystemRenderer* pr = ps->GetGameObject().GetComponent<ParticleSystemRenderer>();
+            if (pr && !pr->IsVisible()) continue;
+            const Material* m = pr ? pr->SharedMaterial().get() : nullptr;
+            SDL_Texture* tex = d.white_;
+            if (m && m->MainTexture()) {
+                const auto sprite = m->MainTexture();
+                const Tex* t = d.TextureOf(sprite->sheet ? sprite->sheet : std::shared_ptr<const Sprite>(sprite));
+                if (!t) continue;
+                tex = t->texture;
+            }
+            const Shader* shader = m ? m->ShaderInfo() : nullptr;
+            const DrawStyle style = shader ? shader->style : DrawStyle::Transparent;
+            if (style == DrawStyle::Hidden) continue;
+            fx = {};
+            fx.blend = style == DrawStyle::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+            fx.grey = style == DrawStyle::Greyscale;
+            const Color tint = m ? m->GetColor("_Color") : Color::White();
+            std::vector<SDL_Vertex> v;
+            std::vector<int> idx;
+            for (const auto& p : ps->Particles()) {
+                const Vector3 at = origin + (ps->WorldPosition(p) - origin) * up.scale;
+                const float half = p.size * up.scale * unit * 0.5f;
+                const Color c = ps->CurrentColor(p);
+                const SDL_Color sc{ToByte(c.r * tint.r), ToByte(c.g * tint.g), ToByte(c.b * tint.b), ToByte(c.a * tint.a)};
+                const int base = static_cast<int>(v.size());
+                const float corner[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+                const float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+                for (int k = 0; k < 4; ++k)
+                    v.push_back({ToSdl({at.x + corner[k][0] * half, at.y + corner[k][1] * half, at.z}), sc, {uv[k][0], uv[k][1]}});
+                idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            }
+            ++d.stats.quads;
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+            GeometryFx(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+            fx = {};
+        }
+    }
 };
 
 void CanvasDrawer::Walk::DrawText(Text& text, const Affine& w, const Rect& r, Color base, float alpha) {
     if (text.GetText().empty()) return;
     ++d.stats.texts;
     // Pixels per canvas unit on screen (the canvas scale, lossy for rotated texts).
-    const Vector3 e0 = w.Apply({0, 0, 0}), e1 = w.Apply({1, 0, 0});
+    const SDL_FPoint e0 = ToSdl(w.Apply({0, 0, 0})), e1 = ToSdl(w.Apply({1, 0, 0}));
     const float scale = std::max(0.01f, std::hypot(e1.x - e0.x, e1.y - e0.y));
     const auto runs = text.RichTextEnabled() ? RichText::Parse(text.GetText()) : std::vector<RichText::Run>{{text.GetText()}};
     const float lineH = text.FontSize() * text.LineSpacing();
@@ -511,6 +738,10 @@ CanvasDrawer::CanvasDrawer(SDL_Renderer* renderer, FontCache& fonts) : renderer_
 CanvasDrawer::~CanvasDrawer() {
     for (auto& [k, v] : textures_)
         if (v.second.texture) SDL_DestroyTexture(v.second.texture);
+    for (auto& [k, v] : variants_)
+        if (v.second) SDL_DestroyTexture(v.second);
+    for (auto& [k, v] : targets_)
+        if (v.second) SDL_DestroyTexture(v.second);
     if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -541,13 +772,13 @@ const CanvasDrawer::Tex* CanvasDrawer::TextureOf(const std::shared_ptr<const Spr
                 SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
         }
     }
+    if (tex.texture) owners_[tex.texture] = sprite;
     auto& slot = textures_[sprite.get()];
     slot = {sprite, tex};
     return slot.second.texture ? &slot.second : nullptr;
 }
 
 void CanvasDrawer::Draw(Engine& engine) {
-    stats = {};
     // Now and then the textures of sprites that are gone are released.
     if (++frames_ % 600 == 0) {
         for (auto it = textures_.begin(); it != textures_.end();) {
@@ -567,16 +798,18 @@ void CanvasDrawer::Draw(Engine& engine) {
                      [](const Canvas* a, const Canvas* b) { return a->SortingOrderForHits() < b->SortingOrderForHits(); });
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) LogSdlError("SDL_GetRendererOutputSize");
-    for (Canvas* canvas : roots) {
-        GameObject& go = canvas->GetGameObject();
-        RectTransform* rt = go.GetRectTransform();
-        if (!rt) continue;
-        const Transform& t = go.GetTransform();
-        Walk walk{*this, static_cast<float>(h), {}};
-        const float ppu = canvas->referencePixelsPerUnit > 0 ? canvas->referencePixelsPerUnit : 100;
-        walk.Node(go, Affine{t.Rotation(), t.LossyScale(), t.Position()}, rt->GetRect(), ppu);
-    }
+    for (Canvas* canvas : roots) DrawCanvasTree(*canvas, nullptr, static_cast<float>(h));
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void CanvasDrawer::DrawCanvasTree(Canvas& canvas, const Camera* camera, float targetHeight) {
+    GameObject& go = canvas.GetGameObject();
+    RectTransform* rt = go.GetRectTransform();
+    if (!rt) return;
+    const Transform& t = go.GetTransform();
+    Walk walk{*this, targetHeight, {}, camera, {}};
+    const float ppu = canvas.referencePixelsPerUnit > 0 ? canvas.referencePixelsPerUnit : 100;
+    walk.Node(go, Affine{t.Rotation(), t.LossyScale(), t.Position()}, rt->GetRect(), ppu);
 }
 
 }  // namespace engine::window

@@ -19,6 +19,12 @@
 
 namespace engine {
 class Engine;
+class Camera;
+class Canvas;
+class Material;
+class Renderer;
+class RenderTexture;
+struct Mesh;
 class Sprite;
 class Font;
 class AudioClip;
@@ -59,17 +65,20 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::string defaultPath_;
     std::shared_ptr<const std::vector<std::uint8_t>> defaultBytes_;
-    bool defaultTried_ = false;
     std::map<std::string, FontData, std::less<>> data_;  // by font name ("" = default)
     std::map<std::tuple<const void*, int, int>, TTF_Font*> fonts_;
     std::map<std::pair<TTF_Font*, char32_t>, Glyph> glyphs_;
 };
 
-// Draws the root canvases of an engine.
+// Draws an engine's state: the cameras' world (World.cpp), then the root canvases.
 class CanvasDrawer {
 public:
     CanvasDrawer(SDL_Renderer* renderer, FontCache& fonts);
     ~CanvasDrawer();
+    // The cameras in order (targets first, then by depth), each drawing its renderers and the
+    // world-space canvases it shows.
+    void DrawWorld(Engine& engine);
+    // The screen-space canvases.
     void Draw(Engine& engine);
     WindowBackend::Stats stats;
 
@@ -79,15 +88,29 @@ public:
     };
     // The texture of a sprite's picture (its sheet's for an atlas sprite), decoded once.
     const Tex* TextureOf(const std::shared_ptr<const Sprite>& sprite);
+    // The drawing target of a render texture, made at its exact size (null for a zero size).
+    SDL_Texture* TargetOf(const std::shared_ptr<const RenderTexture>& texture);
+    // A picture made grey (r = g = b) or white with its alpha (the flash silhouette).
+    enum class Variant { Grey = 1, Silhouette = 2 };
+    SDL_Texture* VariantOf(const std::shared_ptr<const Sprite>& sprite, Variant v);
+    // The variant of a texture made by TextureOf (white and unknown textures, such as the white
+    // glyphs, are their own).
+    SDL_Texture* VariantOfTexture(SDL_Texture* texture, Variant v);
 
 private:
     struct Walk;
+    struct WorldPass;
+    void DrawCanvasTree(Canvas& canvas, const Camera* camera, float targetHeight);
     SDL_Renderer* renderer_;
     FontCache& fonts_;
     SDL_Texture* white_ = nullptr;
     std::uint64_t frames_ = 0;
     std::unordered_map<const Sprite*, std::pair<std::weak_ptr<const Sprite>, Tex>> textures_;
+    std::map<std::pair<const Sprite*, int>, std::pair<std::weak_ptr<const Sprite>, SDL_Texture*>> variants_;
+    std::map<const Sprite*, std::pair<std::weak_ptr<const Sprite>, SDL_Texture*>> targets_;
+    std::unordered_map<SDL_Texture*, std::weak_ptr<const Sprite>> owners_;
     friend struct Walk;
+    friend struct WorldPass;
 };
 
 // Plays the engine's audio sources with SDL_mixer.

@@ -53,6 +53,12 @@ public:
 
     // The drawn frame as RGBA bytes, rows top-down (read before Present). Empty on failure.
     std::vector<std::uint8_t> ReadPixels(int& width, int& height);
+    // Keep a copy of each frame as it is presented (for SaveScreenshot after a real-time run).
+    void KeepLastFrame(bool keep);
+    // Writes the last presented frame (kept with KeepLastFrame), else the frame drawn now, as a
+    // PNG file. False with the reason in *error when there is no frame or the file cannot be
+    // written.
+    bool SaveScreenshot(const std::string& path, std::string* error);
     // The default content folder (the repository's sample content).
     static std::string DefaultContentDir();
     // What was drawn last frame (tests, benchmarks).
@@ -60,6 +66,9 @@ public:
         int quads = 0;
         int texts = 0;
         int glyphs = 0;
+        int cameras = 0;    // cameras that drew
+        int renderers = 0;  // world renderers drawn
+        int triangles = 0;  // world triangles handed to SDL
     };
     Stats LastStats() const;
     // SDL calls that failed in this process (each is logged with SDL_GetError).
@@ -80,6 +89,12 @@ private:
 // the vertical centre that plays a click, masked scroll content and an input field. Its assets
 // come from the sample content through the engine's resources.
 void RegisterEngineDemoScene();
+
+// Registers the demo scene "WorldDemo": a map floor seen by a top-down orthographic camera, unit
+// tokens (one flashing red, one grey), team rings, a line, a particle burst, a world-space label,
+// a model inset drawn by a second camera into a render texture and an ellipse-masked corner.
+// Sprites are taken from the content by path when present, else made in code.
+void RegisterWorldDemoScene();
 
 // The default content as the engine's resource provider, when none is installed.
 void InstallSampleContent(Engine& engine, const std::string& contentDir = {});

@@ -83,6 +83,9 @@ struct WindowBackend::Impl {
         Vector2 at;
     } move;
     bool audioDevicesListed = false;
+    bool keepFrame = false;
+    std::vector<std::uint8_t> frame;  // the last presented frame, when kept
+    int frameW = 0, frameH = 0;
 
     ~Impl() {
         if (engine && engine->GetTextMeasurer() == fonts.get()) engine->SetTextMeasurer(nullptr);
@@ -376,11 +379,55 @@ void WindowBackend::BeginFrame(Engine& engine) {
 }
 
 void WindowBackend::Draw(Engine& engine) {
+    impl_->drawer->stats = {};
+    impl_->drawer->DrawWorld(engine);
     impl_->drawer->Draw(engine);
     if (impl_->audio) impl_->audio->Update(engine);
 }
 
-void WindowBackend::Present(Engine&) { SDL_RenderPresent(impl_->renderer); }
+void WindowBackend::Present(Engine&) {
+    if (impl_->keepFrame) {
+        int w = 0, h = 0;
+        auto px = ReadPixels(w, h);
+        if (!px.empty()) {
+            impl_->frame = std::move(px);
+            impl_->frameW = w;
+            impl_->frameH = h;
+        }
+    }
+    SDL_RenderPresent(impl_->renderer);
+}
+
+void WindowBackend::KeepLastFrame(bool keep) { impl_->keepFrame = keep; }
+
+bool WindowBackend::SaveScreenshot(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    std::vector<std::uint8_t> px = impl_->frame;
+    int w = impl_->frameW, h = impl_->frameH;
+    if (px.empty()) px = ReadPixels(w, h);
+    if (px.empty() || w <= 0 || h <= 0) return fail("no frame was drawn");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return fail(std::string("SDL could not wrap the frame: ") + SDL_GetError());
+    // Written next to the file and renamed, so a failed write leaves no half picture behind.
+    const std::string temp = path + ".part";
+    const bool ok = IMG_SavePNG(s, temp.c_str()) == 0;
+    const std::string why = ok ? std::string() : std::string(IMG_GetError());
+    SDL_FreeSurface(s);
+    std::error_code ec;
+    if (!ok) {
+        std::filesystem::remove(temp, ec);
+        return fail("cannot write '" + path + "': " + (why.empty() ? "unknown error" : why));
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return fail("cannot write '" + path + "': " + ec.message());
+    }
+    return true;
+}
 
 bool WindowBackend::PacesFrames() const { return impl_->vsync > 0 && !impl_->software; }
 

@@ -1,5 +1,6 @@
 // The audio output on SDL's disk driver: the demo's click, looped on the music group, writes
 // sound; with the group's exposed parameter at -80 dB it writes silence. No SDL or mixer call fails.
+// Without a device the dummy driver stands in.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -64,6 +65,23 @@ TEST(WindowAudio, DiskDriverWritesTheClipAndSilenceAtOffDb) {
     EXPECT_EQ(errors, 0);
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
+}
+
+// Without a usable audio device the output falls back to SDL's dummy driver: open, no failed SDL
+// call counted, the driver setting given back as it was.
+TEST(WindowAudio, NoDeviceFallsBackToTheDummyDriver) {
+    RK_NEED_DISPLAY();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        DemoWindow w(/*audio=*/true, /*loadDemo=*/false);
+        ASSERT_TRUE(w.backend) << w.error;
+        const int before = w.backend->Errors();
+        EXPECT_TRUE(w.backend->AudioOpen());
+        EXPECT_EQ(w.backend->Errors(), before);
+    }
+    const char* after = std::getenv("SDL_AUDIODRIVER");
+    EXPECT_STREQ(after ? after : "", "no-such-driver");
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -1,54 +1,19 @@
-// The demo scene drawn in a 640 x 360 window against a reference picture in the repository.
-// Tolerance: at most 8 per channel on at least 99.5 % of the pixels (font rasterising and
-// blending may differ slightly between SDL builds). RK_UPDATE_REFERENCE=1 rewrites the reference;
-// on a failure the actual picture and the difference are written next to the temporary folder's
-// "rakmoor-window-test" and their paths printed.
+// The demo scene drawn in a 640 x 360 window against a reference picture in the repository
+// (tolerances in WindowTestKit.h, CompareWithReference), and probes of the image kinds.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <array>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/UIEffects.h"
 #include "platform/engine/window/tests/WindowTestKit.h"
 
 namespace engine::window::testing {
 namespace {
-
-std::filesystem::path Reference() {
-    const char* src = std::getenv("RK_SOURCE_DIR");
-    return std::filesystem::path(src ? src : ".") / "platform/engine/window/tests/reference/EngineDemo.png";
-}
-
-bool SavePng(const std::vector<std::uint8_t>& rgba, int w, int h, const std::filesystem::path& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), w, h, 32, w * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-    if (!s) return false;
-    const bool ok = IMG_SavePNG(s, path.string().c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
-}
-
-bool LoadPng(const std::filesystem::path& path, std::vector<std::uint8_t>& rgba, int& w, int& h) {
-    SDL_Surface* s = IMG_Load(path.string().c_str());
-    if (!s) return false;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!c) return false;
-    w = c->w;
-    h = c->h;
-    rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4,
-                    static_cast<const std::uint8_t*>(c->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(c->pitch),
-                    static_cast<std::size_t>(w) * 4);
-    SDL_FreeSurface(c);
-    return true;
-}
 
 TEST(WindowPixels, DemoSceneMatchesTheReference) {
     RK_NEED_DISPLAY();
@@ -56,42 +21,10 @@ TEST(WindowPixels, DemoSceneMatchesTheReference) {
     ASSERT_TRUE(win.backend) << win.error;
     win.FrameAndPresent();
     win.Frame();
-    int w = 0, h = 0;
-    const auto actual = win.backend->ReadPixels(w, h);
-    ASSERT_EQ(w, 640);
-    ASSERT_EQ(h, 360);
     const auto stats = win.backend->LastStats();
     EXPECT_GT(stats.quads, 20);  // panel slices, rows, button, field
     EXPECT_GT(stats.glyphs, 40);
-
-    const char* update = std::getenv("RK_UPDATE_REFERENCE");
-    if (update && std::string_view(update) == "1") {
-        std::filesystem::create_directories(Reference().parent_path());
-        ASSERT_TRUE(SavePng(actual, w, h, Reference())) << SDL_GetError();
-        GTEST_SKIP() << "reference rewritten: " << Reference();
-    }
-    std::vector<std::uint8_t> expected;
-    int ew = 0, eh = 0;
-    ASSERT_TRUE(LoadPng(Reference(), expected, ew, eh)) << "no reference at " << Reference() << " (RK_UPDATE_REFERENCE=1 writes it)";
-    ASSERT_EQ(ew, w);
-    ASSERT_EQ(eh, h);
-    std::vector<std::uint8_t> diff(actual.size(), 255);
-    std::size_t bad = 0;
-    for (std::size_t i = 0; i < actual.size(); i += 4) {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(actual[i + c]) - int(expected[i + c])));
-        for (int c = 0; c < 3; ++c) diff[i + c] = static_cast<std::uint8_t>(std::min(255, worst * 8));
-        if (worst > 8) ++bad;
-    }
-    const std::size_t pixels = actual.size() / 4;
-    const bool ok = bad * 1000 <= pixels * 5;
-    if (!ok) {
-        const auto dir = std::filesystem::temp_directory_path() / "rakmoor-window-test";
-        std::filesystem::create_directories(dir);
-        SavePng(actual, w, h, dir / "EngineDemo.actual.png");
-        SavePng(diff, w, h, dir / "EngineDemo.diff.png");
-        ADD_FAILURE() << bad << " of " << pixels << " pixels differ by more than 8; actual and difference in " << dir;
-    }
+    CompareWithReference(win, "EngineDemo");
 }
 
 // A sprite whose bytes are not a picture is logged once and drawn as nothing; the rest of the
@@ -218,6 +151,112 @@ TEST(WindowPixels, ImageKindsAndNestedMasks) {
     EXPECT_EQ(at(175, 100), red);  // inside both masks
     EXPECT_EQ(at(125, 100), bg);   // inside the outer only
     EXPECT_EQ(at(225, 100), bg);   // inside the inner only
+}
+
+// UI effects and materials on images: grey scale, the Add colour mode, an additive material and a
+// dissolved image.
+TEST(WindowPixels, UiEffectsAndMaterials) {
+    RK_NEED_DISPLAY();
+    DemoWindow win(false, false);
+    ASSERT_TRUE(win.backend) << win.error;
+    GameObject& root = GameObject::Create("Canvas");
+    root.MakeRect();
+    root.AddComponent<Canvas>();
+    auto place = [&](const char* name, Vector2 at, Color c) -> GameObject& {
+        GameObject& go = root.CreateChild(name);
+        RectTransform& rt = go.MakeRect();
+        rt.SetSizeDelta({60, 60});
+        rt.SetPosition({at.x, at.y, 0});
+        go.AddComponent<Image>().SetColor(c);
+        return go;
+    };
+    place("Grey", {100, 180}, Color::FromBytes(240, 120, 20)).AddComponent<UIEffect>().SetGrayscaleFactor(1);
+    UIEffect& add = place("Added", {200, 180}, Color::FromBytes(40, 40, 40)).AddComponent<UIEffect>();
+    add.SetColorMode(UIEffect::ColorMode::Add);
+    add.SetEffectColor({1, 0, 0, 1});
+    add.SetColorFactor(1);
+    GameObject& under = place("Under", {300, 180}, Color::FromBytes(0, 0, 200));
+    (void)under;
+    auto additive = std::make_shared<Material>("Unlit/Additive");
+    place("Additive", {300, 180}, Color::FromBytes(200, 0, 0)).GetComponent<Image>()->material = additive;
+    place("Gone", {400, 180}, Color::FromBytes(255, 255, 255)).AddComponent<UIEffect>().SetDissolveFactor(1);
+    win.Frame();
+    int w = 0, h = 0;
+    const auto px = win.backend->ReadPixels(w, h);
+    ASSERT_EQ(w, 640);
+    auto at = [&](int x, int y) {
+        const std::uint8_t* p = &px[(static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto grey = at(100, 180);
+    EXPECT_EQ(grey[0], grey[1]);
+    EXPECT_EQ(grey[1], grey[2]);
+    EXPECT_GT(grey[0], 80);
+    EXPECT_EQ(at(200, 180), (std::array<int, 3>{255, 40, 40}));
+    EXPECT_EQ(at(300, 180), (std::array<int, 3>{200, 0, 200}));  // added onto the blue below
+    EXPECT_EQ(at(400, 180), (std::array<int, 3>{24, 26, 32}));
+}
+
+// Ellipse masks: the corner of the rectangle is cut, and nested ellipses intersect.
+TEST(WindowPixels, EllipseMasksNest) {
+    RK_NEED_DISPLAY();
+    DemoWindow win(false, false);
+    ASSERT_TRUE(win.backend) << win.error;
+    GameObject& root = GameObject::Create("Canvas");
+    root.MakeRect();
+    root.AddComponent<Canvas>();
+    auto place = [](GameObject& parent, const char* name, Vector2 at, Vector2 size) -> GameObject& {
+        GameObject& go = parent.CreateChild(name);
+        RectTransform& rt = go.MakeRect();
+        rt.SetSizeDelta(size);
+        rt.SetPosition({at.x, at.y, 0});
+        return go;
+    };
+    GameObject& outer = place(root, "Outer", {300, 180}, {200, 100});
+    outer.AddComponent<Mask>().shape = Mask::Shape::Ellipse;
+    GameObject& inner = place(outer, "Inner", {380, 180}, {200, 100});
+    inner.AddComponent<Mask>().shape = Mask::Shape::Ellipse;
+    place(inner, "Fill", {340, 180}, {400, 300}).AddComponent<Image>().SetColor(Color::FromBytes(255, 0, 0));
+    win.Frame();
+    int w = 0, h = 0;
+    const auto px = win.backend->ReadPixels(w, h);
+    auto red = [&](int x, int y) {
+        return px[(static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4] == 255;
+    };
+    EXPECT_TRUE(red(340, 180));   // inside both
+    EXPECT_FALSE(red(230, 180));  // inside the outer only
+    EXPECT_FALSE(red(450, 180));  // inside the inner only
+    EXPECT_FALSE(red(385, 222));  // the outer's rectangle corner: outside its ellipse
+}
+
+// Particles on a canvas: a UIParticle's scale multiplies their offsets and sizes.
+TEST(WindowPixels, UiParticlesFollowTheirScale) {
+    RK_NEED_DISPLAY();
+    DemoWindow win(false, false);
+    ASSERT_TRUE(win.backend) << win.error;
+    GameObject& root = GameObject::Create("Canvas");
+    root.MakeRect();
+    root.AddComponent<Canvas>();
+    GameObject& fx = root.CreateChild("Fx");
+    fx.MakeRect().SetPosition({320, 100, 0});
+    fx.GetTransform().SetRotation(Quaternion::Euler(-90, 0, 0));  // emits up the screen
+    fx.AddComponent<UIParticle>().scale = 5;
+    auto& ps = fx.AddComponent<ParticleSystem>();
+    ps.shape.enabled = false;
+    ps.emissionRate = 0;
+    ps.startSpeed = 10;
+    ps.startSize = 4;
+    ps.Emit(1);
+    fx.AddComponent<ParticleSystemRenderer>();
+    win.eng.Step(1);  // the particle is 10 units up: drawn 50 pixels up, 20 pixels wide
+    win.Frame();
+    int w = 0, h = 0;
+    const auto px = win.backend->ReadPixels(w, h);
+    auto at = [&](int x, int y) { return px[(static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4]; };
+    EXPECT_EQ(at(320, 150), 255);
+    EXPECT_EQ(at(328, 158), 255);
+    EXPECT_EQ(at(320, 110), 24);
+    EXPECT_EQ(at(335, 150), 24);
 }
 
 // A text whose mesh vertices were handed back draws where the vertices say (arched text).
