@@ -61,7 +61,7 @@ void BM_RoomRelayRoundTripVsTcpEcho(benchmark::State& state) {
         c->JoinRoom("R");
         Until(a, b, [&] { return c->InRoom(); });
     }
-    // A typical message: a 7-byte input with its predecessor, clocks and a checksum.
+    // A typical message: a 7-byte input with the previous tick's input, clocks and a checksum.
     lockstep::InputMessage m;
     m.Tick = 120;
     m.Data.Input = lockstep::Bytes(7, 3);
