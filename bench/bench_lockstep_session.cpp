@@ -11,9 +11,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/lockstep/Runner.h"
-
 #include "bench/CountingAllocator.h"
+#include "platform/lockstep/Runner.h"
 
 using namespace lockstep;
 
