@@ -7,13 +7,16 @@
 //   BM_UiRaycast500: one pointer hit test over 500 images (every press and move does one).
 //   BM_StoredSettingsWrite: one committed SetInt on a settings file (prepared statement, write-ahead
 //     log); counter ratio_vs_plain_insert: against a plain SQLite insert in the same run (the
-//     statement prepared each time, the default rollback journal with synchronous=FULL).
+//     statement prepared each time, the default rollback journal with synchronous=FULL); counter
+//     median_us: the median of the timed writes. Goal: median at most 100 us.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include <functional>
 
@@ -107,6 +110,8 @@ void BM_StoredSettingsWrite(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     double ours = 0, theirs = 0;
     std::int32_t n = 0;
+    std::vector<double> writes;
+    writes.reserve(1 << 16);
     for (auto _ : state) {
         const auto t0 = Clock::now();
         settings.SetInt("Key", ++n);
@@ -119,9 +124,15 @@ void BM_StoredSettingsWrite(benchmark::State& state) {
         const auto t2 = Clock::now();
         ours += std::chrono::duration<double>(t1 - t0).count();
         theirs += std::chrono::duration<double>(t2 - t1).count();
+        writes.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     state.counters["ratio_vs_plain_insert"] = theirs > 0 ? ours / theirs : 0;
+    if (!writes.empty()) {
+        auto mid = writes.begin() + static_cast<std::ptrdiff_t>(writes.size() / 2);
+        std::nth_element(writes.begin(), mid, writes.end());
+        state.counters["median_us"] = *mid;
+    }
     sqlite3_close(plain);
     std::filesystem::remove_all(dir);
 }

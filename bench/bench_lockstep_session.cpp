@@ -11,35 +11,8 @@
 #include <cstring>
 #include <new>
 
+#include "bench/CountingAllocator.h"
 #include "platform/lockstep/Runner.h"
-
-// ---- counting allocator ----
-namespace {
-std::atomic<std::int64_t> gAllocations{0};
-void* Allocate(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t n, std::align_val_t a) {
-    ++gAllocations;
-    const auto align = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void* operator new(std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 using namespace lockstep;
 
@@ -167,13 +140,13 @@ void BM_SessionTick18Players(benchmark::State& state) {
         net.Advance();
     };
     for (int i = 0; i < 400; ++i) one();  // warm up: rings, pools and buffers reach their size
-    const std::int64_t before = gAllocations.load();
+    const std::int64_t before = rk::bench::Allocations();
     std::int64_t ticks = 0;
     for (auto _ : state) {
         one();
         ++ticks;
     }
-    const std::int64_t allocations = gAllocations.load() - before;
+    const std::int64_t allocations = rk::bench::Allocations() - before;
     state.counters["allocations_per_tick"] = static_cast<double>(allocations) / static_cast<double>(ticks * kPlayers);
     state.counters["bound_allocations_per_tick"] = 0;
     state.counters["rollbacks_per_tick"] = static_cast<double>(sessions[0]->Rollbacks()) / tick;

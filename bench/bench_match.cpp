@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CountingAllocator.h"
 #include "platform/base/Log.h"
 #include "platform/content/ContentSource.h"
 #include "platform/lockstep/Runner.h"
@@ -102,6 +103,10 @@ void BM_MatchMidGame18Bots(benchmark::State& state) {
         return;
     }
     std::vector<double> copies, ticks, rollbacks;
+    copies.reserve(200);
+    ticks.reserve(20 * kRollbackTicks);
+    rollbacks.reserve(20);
+    std::int64_t tickAllocations = 0;
     for (auto _ : state) {
         // Frame copies (a restore is a copy into the working frame).
         for (int i = 0; i < 200; ++i) {
@@ -113,9 +118,12 @@ void BM_MatchMidGame18Bots(benchmark::State& state) {
         for (int rep = 0; rep < 20; ++rep) {
             m.work->CopyFrom(*m.saved);
             for (int t = 0; t < kRollbackTicks; ++t) {
+                const std::int64_t allocationsBefore = rk::bench::Allocations();
                 const auto a = Clock::now();
                 m.Step(*m.work);
-                ticks.push_back(Micros(a, Clock::now()));
+                const auto b = Clock::now();
+                tickAllocations += rk::bench::Allocations() - allocationsBefore;
+                ticks.push_back(Micros(a, b));
             }
         }
         // Rollbacks: restore and the same 15 ticks, timed as one.
@@ -131,6 +139,8 @@ void BM_MatchMidGame18Bots(benchmark::State& state) {
     state.counters["copy_us"] = copy;
     state.counters["tick_us"] = tick;
     state.counters["tick_over_copy"] = copy > 0 ? tick / copy : 0.0;  // goal <= 5
+    state.counters["allocations_per_tick"] =
+        ticks.empty() ? 0.0 : static_cast<double>(tickAllocations) / static_cast<double>(ticks.size());  // goal 0
     state.counters["rollback15_us"] = rollback;
     const double parts = copy + kRollbackTicks * tick;
     state.counters["rollback_over_parts"] = parts > 0 ? rollback / parts : 0.0;  // goal <= 1.2

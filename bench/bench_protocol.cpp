@@ -1,6 +1,6 @@
 // Encode and decode of a large realistic body through our codec, beside msgpack-cxx's plain
-// pack and unpack of the same bytes into its object tree. Goals: our decode no slower than
-// unpack into an object tree, our encode within 1.5 times pack. The two *Ratio benchmarks
+// pack and unpack of the same bytes into its object tree. Goals: our decode at most half the time
+// of an unpack into an object tree, our encode at most half the time of a pack. The two *Ratio benchmarks
 // report the goals' ratios (counter "ratio", ours over msgpack-cxx's) from runs of both sides
 // taken in alternating blocks, so a change in the machine's load falls on both alike.
 #include <benchmark/benchmark.h>
@@ -17,6 +17,7 @@
 #include <malloc.h>
 #endif
 
+#include "bench/CountingAllocator.h"
 #include "protocol/core/Protocol.h"
 
 namespace BenchCh {
@@ -100,26 +101,35 @@ const std::vector<std::uint8_t>& Body() {
     return b;
 }
 
+// Heap allocations per iteration of the loop just run (counted by bench/CountingAllocator.cpp).
+double PerIteration(const benchmark::State& state, std::int64_t allocations) {
+    return static_cast<double>(allocations) / static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
+}
+
 void BM_OurEncode(benchmark::State& state) {
     const auto& a = Account();
     std::vector<std::uint8_t> out;
+    const std::int64_t before = rk::bench::Allocations();
     for (auto _ : state) {
         out.clear();
         rk::proto::EncodeInto(a, out);
         benchmark::DoNotOptimize(out.data());
     }
+    state.counters["allocations"] = PerIteration(state, rk::bench::Allocations() - before);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Body().size()));
 }
 BENCHMARK(BM_OurEncode);
 
 void BM_OurDecode(benchmark::State& state) {
     const auto& body = Body();
+    const std::int64_t before = rk::bench::Allocations();
     for (auto _ : state) {
         BenchCh::Account a;
         rk::proto::CodecError error;
         if (!rk::proto::DecodeInto(body, a, error)) state.SkipWithError(error.ToString().c_str());
         benchmark::DoNotOptimize(a);
     }
+    state.counters["allocations"] = PerIteration(state, rk::bench::Allocations() - before);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
 }
 BENCHMARK(BM_OurDecode);
@@ -139,10 +149,12 @@ BENCHMARK(BM_MsgpackPackObjectTree);
 
 void BM_MsgpackUnpackObjectTree(benchmark::State& state) {
     const auto& body = Body();
+    const std::int64_t before = rk::bench::Allocations();
     for (auto _ : state) {
         msgpack::object_handle tree = msgpack::unpack(reinterpret_cast<const char*>(body.data()), body.size());
         benchmark::DoNotOptimize(tree.get());
     }
+    state.counters["allocations"] = PerIteration(state, rk::bench::Allocations() - before);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
 }
 BENCHMARK(BM_MsgpackUnpackObjectTree);
@@ -175,7 +187,7 @@ void RunRatio(benchmark::State& state, Ours&& ours, Theirs&& theirs) {
     state.counters["ratio"] = oursUs / theirsUs;
 }
 
-// Goal: ratio at most 1.0.
+// Goal: ratio at most 0.5.
 void BM_DecodeRatio(benchmark::State& state) {
     const auto& body = Body();
     RunRatio(
@@ -193,7 +205,7 @@ void BM_DecodeRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeRatio);
 
-// Goal: ratio at most 1.5.
+// Goal: ratio at most 0.5.
 void BM_EncodeRatio(benchmark::State& state) {
     const auto& a = Account();
     const auto& body = Body();

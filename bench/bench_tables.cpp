@@ -5,10 +5,12 @@
 // every file into memory; BM_LoadTables fetches the same files through the content source
 // and builds the tables with their indexes. Both report bytes per second; the goal is loading
 // within 3 times the plain read (the counter times_plain_read of BM_LoadTables compares the
-// two within the same rounds). BM_Parse* build each kind of table from bytes already in
+// two within the same rounds; allocations_per_load counts the heap allocations of one load, goal
+// under 1,000 for the whole set). BM_Parse* build each kind of table from bytes already in
 // memory, to show where loading spends its time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CountingAllocator.h"
 #include "platform/content/ContentSource.h"
 #include "tables/ConfigTable.h"
 #include "tables/TableBase.h"
@@ -188,7 +191,9 @@ void BM_LoadTables(benchmark::State& state) {
     const TableSet& set = Set();
     content::DirectorySource source(set.root);
     double loadSeconds = 0, plainSeconds = 0;
+    std::int64_t allocations = 0;
     for (auto _ : state) {
+        const std::int64_t allocationsBefore = rk::bench::Allocations();
         const auto start = std::chrono::steady_clock::now();
         // Loading is measured; releasing the previous round's tables is not.
         std::vector<std::shared_ptr<const void>> loaded;
@@ -204,6 +209,7 @@ void BM_LoadTables(benchmark::State& state) {
             }
         }
         const auto loadedAt = std::chrono::steady_clock::now();
+        allocations += rk::bench::Allocations() - allocationsBefore;
         state.PauseTiming();
         loaded.clear();
         Tables::Clear();
@@ -217,6 +223,8 @@ void BM_LoadTables(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * set.bytes));
     state.counters["MB"] = static_cast<double>(set.bytes) / 1e6;
     state.counters["times_plain_read"] = plainSeconds > 0 ? loadSeconds / plainSeconds : 0;
+    state.counters["allocations_per_load"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);

@@ -278,27 +278,29 @@ void Writer::Time(const Timestamp& t) {
         --seconds;
     }
     const auto nanos = static_cast<std::uint32_t>(rem * 100);
-    char buf[12];
-    auto be = [&](std::uint64_t v, int n, char* at) {
-        for (int i = n - 1; i >= 0; --i, v >>= 8) at[i] = static_cast<char>(v & 0xFF);
-    };
+    Room(15);
     if (seconds >= 0 && seconds < (std::int64_t{1} << 34)) {
         const std::uint64_t data = (static_cast<std::uint64_t>(nanos) << 34) | static_cast<std::uint64_t>(seconds);
-        if ((data >> 32) == 0) {
-            packer_.pack_ext(4, -1);
-            be(data, 4, buf);
-            packer_.pack_ext_body(buf, 4);
-        } else {
-            packer_.pack_ext(8, -1);
-            be(data, 8, buf);
-            packer_.pack_ext_body(buf, 8);
+        if ((data >> 32) == 0) {  // fixext 4
+            p_[0] = 0xD6;
+            p_[1] = 0xFF;
+            Store(p_ + 2, data, 4);
+            p_ += 6;
+        } else {  // fixext 8
+            p_[0] = 0xD7;
+            p_[1] = 0xFF;
+            Store(p_ + 2, data, 8);
+            p_ += 10;
         }
         return;
     }
-    packer_.pack_ext(12, -1);
-    be(nanos, 4, buf);
-    be(static_cast<std::uint64_t>(seconds), 8, buf + 4);
-    packer_.pack_ext_body(buf, 12);
+    // ext 8 of 12 bytes
+    p_[0] = 0xC7;
+    p_[1] = 12;
+    p_[2] = 0xFF;
+    Store(p_ + 3, nanos, 4);
+    Store(p_ + 7, static_cast<std::uint64_t>(seconds), 8);
+    p_ += 15;
 }
 
 }  // namespace rk::proto

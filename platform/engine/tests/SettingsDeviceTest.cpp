@@ -5,8 +5,10 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/base/Log.h"
 #include "platform/engine/Device.h"
@@ -67,20 +69,43 @@ TEST_F(SettingsTest, ValuesSurviveAReopen) {
     EXPECT_EQ(again.Count(), 0u);
 }
 
+// The child writes, saves and dies at once: by _exit (no destructors, no close) and by SIGKILL
+// right after Save returns. Every key it had set is in the file the parent reopens.
 TEST_F(SettingsTest, AKilledProcessLosesNothingItHadSet) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    for (const bool bySignal : {false, true}) {
+        SCOPED_TRACE(bySignal ? "SIGKILL" : "_exit");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            StoredSettings s(file);
+            for (int i = 0; i < 50; ++i) s.SetInt("key" + std::to_string(i), i * 7);
+            s.SetInt("written", 99);
+            s.SetString("name", "before the crash");
+            s.DeleteKey("key3");
+            s.Save();
+            if (bySignal) ::raise(SIGKILL);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (bySignal) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        }
         StoredSettings s(file);
-        s.SetInt("written", 99);
-        s.SetString("name", "before the crash");
-        ::_exit(0);  // no destructors, no close
+        EXPECT_TRUE(s.LastError().empty()) << s.LastError();
+        EXPECT_EQ(s.GetInt("written"), 99);
+        EXPECT_EQ(s.GetString("name"), "before the crash");
+        EXPECT_FALSE(s.HasKey("key3"));
+        for (int i = 0; i < 50; ++i) {
+            if (i != 3) {
+                EXPECT_EQ(s.GetInt("key" + std::to_string(i), -1), i * 7) << i;
+            }
+        }
+        EXPECT_EQ(s.Count(), 51u);
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    StoredSettings s(file);
-    EXPECT_EQ(s.GetInt("written"), 99);
-    EXPECT_EQ(s.GetString("name"), "before the crash");
 }
 
 TEST_F(SettingsTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {

@@ -1,9 +1,12 @@
 // The exact forms of the wire-type words, and reading them back.
 #include <gtest/gtest.h>
 
+#include <msgpack.hpp>
+
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "protocol/core/Codec.h"
 #include "protocol/core/tests/Hex.h"
@@ -49,6 +52,70 @@ TEST(WireForms, IntegersTakeTheShortestFormWithUnsignedFormsForNonNegativeValues
         {ToHex(Encode(Bytes{std::vector<std::uint8_t>(256)})).substr(0, 8), "C5 01 00"},
     };
     for (const auto& r : rows) EXPECT_EQ(r.hex, r.expected);
+}
+
+// The writer picks the same form as msgpack-cxx's packer at every edge between two forms:
+// integers, string and byte lengths, array and map counts.
+TEST(WireForms, TheWriterChoosesThePackersFormAtEveryEdge) {
+    auto packed = [](auto&& pack) {
+        msgpack::sbuffer buffer;
+        msgpack::packer<msgpack::sbuffer> packer(buffer);
+        pack(packer);
+        return std::vector<std::uint8_t>(reinterpret_cast<const std::uint8_t*>(buffer.data()),
+                                         reinterpret_cast<const std::uint8_t*>(buffer.data()) + buffer.size());
+    };
+    const std::int64_t edges[] = {0,           1,          31,          32,          127,         128,
+                                  255,         256,        65535,       65536,       (1LL << 32) - 1,
+                                  1LL << 32,   INT64_MAX,  -1,          -32,         -33,
+                                  -128,        -129,       -32768,      -32769,      INT32_MIN,
+                                  INT32_MIN - 1LL, INT64_MIN};
+    for (const std::int64_t v : edges) {
+        EXPECT_EQ(ToHex(Encode(v)), ToHex(packed([&](auto& p) { p.pack_int64(v); }))) << v;
+        if (v >= 0) {
+            const auto u = static_cast<std::uint64_t>(v);
+            EXPECT_EQ(ToHex(Encode(u)), ToHex(packed([&](auto& p) { p.pack_uint64(u); }))) << v;
+        }
+    }
+    EXPECT_EQ(ToHex(Encode(UINT64_MAX)), ToHex(packed([&](auto& p) { p.pack_uint64(UINT64_MAX); })));
+    for (const std::size_t n : {0u, 1u, 15u, 16u, 31u, 32u, 255u, 256u, 65535u, 65536u}) {
+        const std::string text(n, 'q');
+        EXPECT_EQ(ToHex(Encode(String{text})), ToHex(packed([&](auto& p) {
+                      p.pack_str(static_cast<std::uint32_t>(n));
+                      p.pack_str_body(text.data(), static_cast<std::uint32_t>(n));
+                  }))) << n;
+        const std::vector<std::uint8_t> bytes(n, 7);
+        EXPECT_EQ(ToHex(Encode(Bytes{bytes})), ToHex(packed([&](auto& p) {
+                      p.pack_bin(static_cast<std::uint32_t>(n));
+                      p.pack_bin_body(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(n));
+                  }))) << n;
+        const List<std::int32_t> list(std::in_place, n, 1);
+        EXPECT_EQ(ToHex(Encode(list)), ToHex(packed([&](auto& p) {
+                      p.pack_array(static_cast<std::uint32_t>(n));
+                      for (std::size_t i = 0; i < n; ++i) p.pack_int32(1);
+                  }))) << n;
+        Map<std::int32_t, bool> map(std::in_place);
+        for (std::size_t i = 0; i < n; ++i) map->AppendNew(static_cast<std::int32_t>(i)) = true;
+        EXPECT_EQ(ToHex(Encode(map)), ToHex(packed([&](auto& p) {
+                      p.pack_map(static_cast<std::uint32_t>(n));
+                      for (std::size_t i = 0; i < n; ++i) {
+                          p.pack_int32(static_cast<std::int32_t>(i));
+                          p.pack_true();
+                      }
+                  }))) << n;
+    }
+}
+
+// Encoding after bytes already in the vector appends to them; a large body grows the vector
+// as often as it needs.
+TEST(WireForms, EncodeIntoAppendsAndGrows) {
+    std::vector<std::uint8_t> out = {0xAB};
+    EncodeInto(String{std::string(1000, 'z')}, out);
+    EncodeInto(std::int32_t{-1}, out);
+    ASSERT_EQ(out.size(), 1u + 3u + 1000u + 1u);
+    EXPECT_EQ(out[0], 0xAB);
+    EXPECT_EQ(ToHex(std::vector<std::uint8_t>(out.begin() + 1, out.begin() + 4)), "DA 03 E8");
+    EXPECT_EQ(out[4], 'z');
+    EXPECT_EQ(out.back(), 0xFF);
 }
 
 TEST(WireForms, IntegersReadFromAnyFormThatFits) {
