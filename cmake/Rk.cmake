@@ -32,26 +32,15 @@ endif()
 
 # In the fuzz build every library is compiled with coverage and the sanitizers, so that the
 # fuzzers are guided by the code they test and catch bad memory accesses and undefined
-# behaviour inside it. clang 14 cannot emit coverage with UndefinedBehaviorSanitizer for
-# coroutine bodies ("cannot represent a difference across sections"), so the libraries built on
-# coroutines get coverage and AddressSanitizer only.
-# The client's libraries all run routines and tasks, so every rk_client_* target is among them.
-# In the sanitizer build with the fuzzers beside the tests (RK_FUZZERS), the tests need
-# UndefinedBehaviorSanitizer everywhere, so those libraries go without coverage instead.
-set(RK_FUZZ_NO_UBSAN rk_platform_engine rk_platform_tasks)
+# behaviour inside it. In the sanitizer build with the fuzzers beside the tests (RK_FUZZERS) the
+# sanitizers are already on everywhere and the libraries add coverage. clang 14 cannot emit the
+# function-type check for coroutine bodies, so clang builds leave that one check out (see
+# RK_SANITIZER_FLAGS above).
 function(rk_fuzz_instrument target)
-  if(target IN_LIST RK_FUZZ_NO_UBSAN OR target MATCHES "^rk_client_")
-    set(coroutines TRUE)
-  else()
-    set(coroutines FALSE)
-  endif()
   if(RK_FUZZ)
-    if(coroutines)
-      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
-    else()
-      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-    endif()
-  elseif(RK_FUZZERS AND NOT coroutines)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+                           -fno-sanitize=function -fno-omit-frame-pointer)
+  elseif(RK_FUZZERS)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()
@@ -130,6 +119,6 @@ function(rk_fuzz name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize=function)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
 endfunction()
