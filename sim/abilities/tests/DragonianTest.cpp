@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/lockstep/Runner.h"
@@ -43,10 +44,9 @@ constexpr std::int32_t kPassiveEvent = 1200002, kBreathEvent = 1200101, kSweepEv
 constexpr std::int32_t kFlameHit = 10, kSweepHit = 20;
 constexpr std::int32_t kFlameRow = 12001;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/DoomBreathProjectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("DoomBreathProjectile"),
+});
 
 struct Action {
     std::int32_t Type;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/lockstep/Runner.h"
@@ -43,15 +44,11 @@ using Witch = Sim::Pilots::Witch;
 constexpr std::int64_t kOne = 65536;
 constexpr std::int32_t kCurseEvent = 1140002, kBroomEvent = 1140101, kSplashEvent = 1140201, kSlowEvent = 1140202;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/CurveProjectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"},
-   {"type": "Sim.CurveProjectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/WitchSlowZone|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "2.0"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("Projectile"),
+    unittest::ProjectilePrototype("CurveProjectile", "0.25", {"Sim.CurveProjectile"}),
+    unittest::SubObjectPrototype("WitchSlowZone", "2.0"),
+});
 
 SkillEventTableRow Event(std::int32_t id, std::int32_t type, std::int64_t value, std::int64_t duration = 0) {
     SkillEventTableRow r;
