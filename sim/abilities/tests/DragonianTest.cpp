@@ -48,21 +48,8 @@ const std::string kPrototypes = unittest::Prototypes({
     unittest::ProjectilePrototype("DoomBreathProjectile"),
 });
 
-struct Action {
-    std::int32_t Type;
-    std::int64_t Value;  // raw
-};
-SkillEventTableRow Event(std::int32_t id, std::vector<Action> actions) {
-    SkillEventTableRow r;
-    r.EventID = id;
-    for (const Action& a : actions) {
-        r.TypeID.push_back(a.Type);
-        r.EffectType.push_back(Enums::Effect{});
-        for (auto& level : r.ValueLevel) level.push_back(R(a.Value));
-        r.BuffDuration.push_back(R(0));
-    }
-    return r;
-}
+using Action = unittest::EventAction;
+SkillEventTableRow Event(std::int32_t id, const std::vector<Action>& actions) { return unittest::EventRow(id, actions); }
 SkillTableRow Row(std::int32_t gradeId, std::vector<std::int32_t> events, std::int32_t projectile) {
     SkillTableRow r;
     r.SkillGradeID = gradeId;

@@ -49,13 +49,7 @@ const std::string kPrototypes = unittest::Prototypes({
 });
 
 SkillEventTableRow Event(std::int32_t id, std::int32_t type, std::int64_t value, std::int64_t duration) {
-    SkillEventTableRow r;
-    r.EventID = id;
-    r.TypeID = {type};
-    r.EffectType = {Enums::Effect{}};
-    for (auto& level : r.ValueLevel) level = {R(value)};
-    r.BuffDuration = {R(duration)};
-    return r;
+    return unittest::EventRow(id, type, value, duration);
 }
 SkillTableRow Skill(std::int32_t gradeId, std::vector<std::int32_t> events, std::int32_t projectile = 0) {
     SkillTableRow r;

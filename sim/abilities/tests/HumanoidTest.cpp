@@ -51,22 +51,8 @@ const std::string kPrototypes = unittest::Prototypes({
     R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/HumanoidSkill2_LaserBeam|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
 });
 
-struct Action {
-    std::int32_t Type;
-    std::int64_t Value;     // raw
-    std::int64_t Duration;  // raw; 0 for none
-};
-SkillEventTableRow Event(std::int32_t id, std::vector<Action> actions) {
-    SkillEventTableRow r;
-    r.EventID = id;
-    for (const Action& a : actions) {
-        r.TypeID.push_back(a.Type);
-        r.EffectType.push_back(Enums::Effect{});
-        for (auto& level : r.ValueLevel) level.push_back(R(a.Value));
-        r.BuffDuration.push_back(R(a.Duration));
-    }
-    return r;
-}
+using Action = unittest::EventAction;
+SkillEventTableRow Event(std::int32_t id, const std::vector<Action>& actions) { return unittest::EventRow(id, actions); }
 SkillTableRow Row(std::int32_t gradeId, std::vector<std::int32_t> events, std::int64_t cooldown) {
     SkillTableRow r;
     r.SkillGradeID = gradeId;

@@ -50,13 +50,7 @@ const std::string kPrototypes = unittest::Prototypes({
 });
 
 SkillEventTableRow Event(std::int32_t id, std::int32_t type, std::int64_t value) {
-    SkillEventTableRow r;
-    r.EventID = id;
-    r.TypeID = {type};
-    r.EffectType = {Enums::Effect{}};
-    for (auto& level : r.ValueLevel) level = {R(value)};
-    r.BuffDuration = {R(0)};
-    return r;
+    return unittest::EventRow(id, type, value, 0);
 }
 
 SkillTableRow Row(std::int32_t gradeId, std::vector<std::int32_t> events, std::int32_t projectile, std::int64_t cooldown) {

@@ -47,13 +47,7 @@ Real Raw(std::int64_t raw) {
 }
 
 SkillEventTableRow Event(std::int32_t id, std::int32_t type, std::int64_t value, std::int64_t duration) {
-    SkillEventTableRow e;
-    e.EventID = id;
-    e.TypeID = {type};
-    e.EffectType = {Enums::Effect::None};
-    for (auto& level : e.ValueLevel) level = {Raw(value)};
-    e.BuffDuration = {Raw(duration)};
-    return e;
+    return unittest::EventRow(id, type, value, duration);
 }
 
 void InstallTables() {

@@ -35,22 +35,8 @@ const std::string kPrototypes = unittest::Prototypes({
 });
 constexpr std::int32_t kParrotRow = 7, kCharmRow = 8;
 
-struct Action {
-    std::int32_t Type;
-    std::int64_t Value;     // raw
-    std::int64_t Duration;  // raw; 0 for none
-};
-SkillEventTableRow Event(std::int32_t id, std::vector<Action> actions) {
-    SkillEventTableRow r;
-    r.EventID = id;
-    for (const Action& a : actions) {
-        r.TypeID.push_back(a.Type);
-        r.EffectType.push_back(Enums::Effect{});
-        for (auto& level : r.ValueLevel) level.push_back(Real(0, a.Value));
-        r.BuffDuration.push_back(Real(0, a.Duration));
-    }
-    return r;
-}
+using Action = unittest::EventAction;
+SkillEventTableRow Event(std::int32_t id, const std::vector<Action>& actions) { return unittest::EventRow(id, actions); }
 SkillTableRow Skill(std::int32_t gradeId, std::vector<std::int32_t> events, std::int64_t markerSize, std::int64_t distanceMax,
                     std::int32_t projectile = 0) {
     SkillTableRow r;

@@ -44,13 +44,7 @@ const std::string kPrototypes = unittest::Prototypes({
 constexpr std::int32_t kDrainEvent = 1040002, kBatEvent = 1040101, kZoneEvent = 1040201;
 
 SkillEventTableRow Event(std::int32_t id, std::int32_t type, std::int64_t value) {
-    SkillEventTableRow e;
-    e.EventID = id;
-    e.TypeID = {type};
-    e.EffectType = {Enums::Effect{}};
-    for (auto& level : e.ValueLevel) level = {R(value * kOne)};
-    e.BuffDuration = {R(0)};
-    return e;
+    return unittest::EventRow(id, type, value * kOne, 0);
 }
 
 void InstallTables() {
