@@ -1,8 +1,10 @@
 #pragma once
 // Typed views of frame-heap collections. A view holds the heap and the handle and looks the
-// collection up on every call, so it stays valid while the collection grows; element pointers
-// and references (operator[], iteration) are valid until the next operation that may grow or
-// free the collection.
+// collection up on every call, so it stays valid while the collection grows. Element pointers
+// and references (operator[], iteration) are valid only until the next frame-heap allocation of
+// any kind: allocating or growing any collection, this one or another, may grow or compact the
+// heap's arena and so move every collection (freeing this collection ends them too). Take them
+// again after any call that may allocate.
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>

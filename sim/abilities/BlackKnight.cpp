@@ -12,6 +12,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
@@ -38,9 +39,7 @@ using BlackKnight = Pilots::BlackKnight;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kHittableMask = 0xA10100;
 constexpr std::int32_t kSkillQuery = 6;
 constexpr std::int32_t kListCapacity = 8;
 
@@ -48,25 +47,16 @@ constexpr std::int32_t kHitBlunt = 117;
 constexpr std::int32_t kCutWarning = 532, kCutActive = 533, kCircleWarning = 534, kCircleActive = 535;
 const std::string kCutHitSound = "Pilots/sfx_blackknight_skill01_hit";
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
 std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
     return SkillScripts::EventActions("BlackKnight", f, row, character, index, out);
 }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
 
 // The hits of one query, each entity once, in query order.
 std::vector<EntityRef> Query(Frame& f, FPVector2 at, FP rotation, const lockstep::Shape2D& shape) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : Utilities::SkillOverlapShape(f, at, rotation, shape, kHittableMask, kSkillQuery))
-        if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
+    return QueryEntities(f, at, rotation, shape, Projectiles::kHittableLayerMask, kSkillQuery);
 }
 
 bool Contains(const std::vector<EntityRef>& list, EntityRef e) { return std::find(list.begin(), list.end(), e) != list.end(); }
@@ -151,8 +141,8 @@ class Skill12901 final : public Skill {
 public:
     void OnUpdate(Frame& f, const ::SkillTableRow* row, Character& character, std::int32_t previous, std::int32_t current) const override {
         const EntityRef self = character.EntityRef;
+        if (PlaysOnlyForAPlayer(f, character, kShockwaveMark, previous, current)) return;
         Player* player = f.TryGet<Player>(self);
-        if (!player) return;
         const FP angle = character.CurrentSkillAngle;
         if (IsTriggered(0, previous, current)) {
             player->UpperTargetAngle = angle;
@@ -232,8 +222,8 @@ class Skill12902 final : public Skill {
 public:
     void OnUpdate(Frame& f, const ::SkillTableRow* row, Character& character, std::int32_t previous, std::int32_t current) const override {
         const EntityRef self = character.EntityRef;
+        if (PlaysOnlyForAPlayer(f, character, kCircleEndMark, previous, current)) return;
         Player* player = f.TryGet<Player>(self);
-        if (!player) return;
         const FP angle = character.CurrentSkillAngle;
         if (IsTriggered(0, previous, current)) {
             player->UpperTargetAngle = angle;

@@ -10,6 +10,7 @@
 
 #include "sim/abilities/Projectiles.h"
 #include "sim/abilities/Robots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/combat/CharacterBuffOps.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -55,7 +56,6 @@ std::vector<SkillAction> EventActions(const ::SkillTableRow* row, std::size_t in
     return {};
 }
 
-std::span<const SkillAction> Span(const std::vector<SkillAction>& actions) { return {actions.data(), actions.size()}; }
 
 void UpperBody(Frame& f, const Character& character) {
     if (Player* player = f.TryGet<Player>(character.EntityRef)) {

@@ -9,6 +9,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffOps.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -35,7 +36,6 @@ using DarkElf = Pilots::DarkElf;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 constexpr FP kDegToRad = FP::FromRaw(1143);
 constexpr FP kShotUpperTime = FP::FromRaw(19650);    // about 0.2998 s
 constexpr FP kStrikeUpperTime = FP::FromRaw(9825);   // about 0.1499 s
@@ -45,9 +45,7 @@ constexpr std::int32_t kStrikeWallMask = 6144;
 constexpr std::int32_t kCooldownEffect = static_cast<std::int32_t>(Enums::Effect::Common_Buff_Cooltime_Reduce_Begin);  // 105
 constexpr std::int32_t kStrikeEffect = static_cast<std::int32_t>(Enums::Effect::Darkelf_Skill_02_Active);             // 419
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
 std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character& character, Actions& out) {
     return SkillScripts::EventActions("DarkElf", f, row, character, 0, out);
@@ -129,10 +127,9 @@ public:
 
     void OnUpdate(Frame& f, const ::SkillTableRow* row, Character& character, std::int32_t previous, std::int32_t current) const override {
         const EntityRef self = character.EntityRef;
-        // The aim and the fan are a player's; any caster still leaves the skill at 200.
-        const bool player = f.Has<Player>(self);
-        if (player && IsTriggered(0, previous, current)) SetUpperBody(f, self, character.CurrentSkillAngle, kShotUpperTime);
-        if (player && IsTriggered(100, previous, current) && row) {
+        if (PlaysOnlyForAPlayer(f, character, 200, previous, current)) return;
+        if (IsTriggered(0, previous, current)) SetUpperBody(f, self, character.CurrentSkillAngle, kShotUpperTime);
+        if (IsTriggered(100, previous, current) && row) {
             Actions actions{};
             const std::int32_t n = EventActions(f, row, character, actions);
             const FP angle = character.CurrentSkillAngle;

@@ -10,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Robots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
@@ -38,9 +39,7 @@ using BT = Sim::CharacterBuffType;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kHittableMask = 10551552;
 constexpr std::int32_t kSkillQuery = 6;
 constexpr std::int32_t kHitEffect = 118;
 constexpr std::int32_t kStrikeEffect = 334;
@@ -48,7 +47,6 @@ constexpr std::int32_t kStrikeEffectTopGrade = 335;
 // How long the upper body keeps the strike's aim (about 0.6596 s).
 constexpr FP kStrikeUpperTargetTime = FP::FromRaw(43230);
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
 // The actions of the skill row's first event for the skill the character plays; 0 when the row
 // or its event is missing, which is logged once per skill row.
@@ -65,20 +63,7 @@ std::int32_t FirstEventActions(Frame& f, const ::SkillTableRow* row, const Chara
                                          character.CurrentSkillType, out);
 }
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n)}; }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
-
-// The entities of the hits in query order (statics and repeats left out).
-std::vector<EntityRef> HitEntities(const std::vector<lockstep::Hit2D>& hits) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : hits)
-        if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
-}
 
 bool HoldsGuard(Frame& f, const Character& character) {
     lockstep::HeapList<CharacterBuff> buffs;
@@ -133,7 +118,7 @@ private:
         const FPVector2 at = PositionOf(f, self);
         const FPVector2 centre = at + Utilities::GetUp(angle) * (length / FP(2));
         const std::vector<EntityRef> hits = HitEntities(Utilities::SkillOverlapShape(
-            f, centre, angle, lockstep::Shape2D::Box(FPVector2{width / FP(2), length / FP(2)}), kHittableMask, kSkillQuery));
+            f, centre, angle, lockstep::Shape2D::Box(FPVector2{width / FP(2), length / FP(2)}), Projectiles::kHittableLayerMask, kSkillQuery));
         const std::int32_t effect = row->SkillGradeID % 10 == 4 ? kStrikeEffectTopGrade : kStrikeEffect;
         Utilities::CreateEffect(f, effect, EntityRef{}, at, angle, FP::Zero, self, false, false);
         Actions actions{};

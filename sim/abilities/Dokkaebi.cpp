@@ -14,6 +14,7 @@
 #include "platform/lockstep/HeapCollections.h"
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/combat/ArcPolygons.h"
@@ -43,9 +44,7 @@ using Dokkaebi = Pilots::Dokkaebi;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kHittableMask = 0xA10100;
 constexpr std::int32_t kSkillQuery = 6;
 // Player bodies (layer 8), for the wisp's treading test.
 constexpr std::int32_t kPlayerBodyMask = 256;
@@ -67,25 +66,16 @@ constexpr std::int32_t kFirstCastId = 12802, kSecondCastId = 12882;
 
 const std::string kWispTrampledSound = "Pilots/sfx_dokkaebi_skill00_deactivate";
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
 std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
     return SkillScripts::EventActions("Dokkaebi", f, row, character, index, out);
 }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
 
 // The hits of one query, each entity once, in query order.
 std::vector<EntityRef> Query(Frame& f, FPVector2 at, FP rotation, const lockstep::Shape2D& shape, std::int32_t mask) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : Utilities::SkillOverlapShape(f, at, rotation, shape, mask, kSkillQuery))
-        if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
+    return QueryEntities(f, at, rotation, shape, mask, kSkillQuery);
 }
 
 // A wisp thrown off the character struck at `at`: 3 to 5 units in a random direction within a
@@ -195,7 +185,7 @@ private:
         Actions actions{};
         const std::int32_t n = EventActions(f, row, *c, 0, actions);
         const lockstep::Shape2D cone = ArcPolygons::GetArcPolygon(f, FP::FromRaw(row->MarkerSize.RawFP), FP::FromRaw(row->DistanceMax.RawFP));
-        for (const EntityRef e : Query(f, PositionOf(f, self), angle, cone, kHittableMask)) {
+        for (const EntityRef e : Query(f, PositionOf(f, self), angle, cone, Projectiles::kHittableLayerMask)) {
             if (e == self || !f.Has<lockstep::Transform2D>(e)) continue;
             Character* source = f.TryGet<Character>(self);
             Character* target = f.TryGet<Character>(e);
@@ -287,7 +277,7 @@ private:
             const FP radius = FP::FromRaw(row->MarkerSize.RawFP);
             std::vector<EntityRef> struck;
             auto hitRing = [&](FP r, bool innerCircle) {
-                for (const EntityRef e : Query(f, center, FP::Zero, lockstep::Shape2D::Circle(r), kHittableMask)) {
+                for (const EntityRef e : Query(f, center, FP::Zero, lockstep::Shape2D::Circle(r), Projectiles::kHittableLayerMask)) {
                     if (e == self || (!innerCircle && std::find(struck.begin(), struck.end(), e) != struck.end())) continue;
                     Character* source = f.TryGet<Character>(self);
                     Character* target = f.TryGet<Character>(e);

@@ -11,6 +11,7 @@
 #include "platform/lockstep/Assets.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffOps.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -45,7 +46,6 @@ using Dragonian = Pilots::Dragonian;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 constexpr std::int32_t kBreathEffect = 292, kSweepEffect = 293;
 constexpr FP kDegToRad = FP::FromRaw(1143);
 constexpr FP kBreathUpperTime = FP::FromRaw(39300);  // about 0.5997 s
@@ -54,19 +54,13 @@ constexpr FP kTenth = FP::FromRaw(6553);
 constexpr FP kCarrySpeed = FP(30);
 constexpr std::int32_t kTrainWallLayer = 11;
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
 CharacterBuff* Entry(Frame& f, const Character& character, BT type) {
     CharacterBuff* b = nullptr;
     return TryGetBuff(f, character, type, b) ? b : nullptr;
 }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
 
 // The passive's event row, named by the whole part of the entry's Value; null (logged once)
 // when there is none.
@@ -363,8 +357,8 @@ public:
 
     void OnUpdate(Frame& f, const ::SkillTableRow* row, Character& character, std::int32_t previous, std::int32_t current) const override {
         const EntityRef self = character.EntityRef;
+        if (PlaysOnlyForAPlayer(f, character, 500, previous, current)) return;
         Player* player = f.TryGet<Player>(self);
-        if (!player) return;
         if (IsTriggered(0, previous, current)) {
             character.CurrentSkillPositionLock = true;
             character.CurrentSkillRotationLock = true;

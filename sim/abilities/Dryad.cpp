@@ -14,6 +14,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -44,8 +45,6 @@ using DryadPilot = Pilots::Dryad;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
-using Actions = std::array<SkillAction, kMaxActions>;
 
 constexpr std::int32_t kBluntHit = 118, kBombBlast = 343, kTurretBegin = 345;
 constexpr FP kBombStart = FP(2);
@@ -64,18 +63,10 @@ constexpr FP kTrampleTime = FP::One;
 
 enum TurretState : std::int32_t { Building = 0, Cooldown = 1, Seeking = 2, Aiming = 3, Firing = 4 };
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n)}; }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
 
 std::vector<EntityRef> Query(Frame& f, FPVector2 at, FP rotation, const lockstep::Shape2D& shape, std::int32_t mask, std::int32_t options) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : Utilities::SkillOverlapShape(f, at, rotation, shape, mask, options))
-        if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
+    return QueryEntities(f, at, rotation, shape, mask, options);
 }
 
 // A source that can aim and fire: a character with a player.
@@ -179,9 +170,9 @@ class Skill12402 : public Skill {
 public:
     void OnUpdate(Frame& f, const ::SkillTableRow* row, Character& character, std::int32_t previous, std::int32_t current) const override {
         const EntityRef self = character.EntityRef;
-        if (!f.Has<Player>(self)) return;
+        if (PlaysOnlyForAPlayer(f, character, 200, previous, current)) return;
         if (IsTriggered(0, previous, current)) {
-            Player& player = *f.Get<Player>(self);
+            Player& player = *f.TryGet<Player>(self);
             player.UpperTargetAngle = character.CurrentSkillAngle;
             player.UpperTargetTime = kTurretUpperTime;
             f.Events().TransformSoundEventByType(Sim::SoundType::Dryad_Skill_02_Casting, self);
@@ -200,7 +191,7 @@ public:
             SubObject* turret = SubObjects::Create(f, self, Span(actions, n), Sim::SubObjectType::Dryad_Turret, at, FP::Zero, angle);
             if (turret) {
                 const EntityRef e = turret->EntityRef;
-                const Player& player = *f.Get<Player>(self);
+                const Player& player = *f.TryGet<Player>(self);
                 turret->SubSize = row ? RealExtension::ToFP(row->MarkerSize) : FP::Zero;
                 turret->GradeId = player.PilotSkill2.ID * 10 + player.PilotSkill2.Grade;
                 Utilities::CreateEffect(f, kTurretBegin, EntityRef{}, at, herRotation, FP::Zero, e, false, false);

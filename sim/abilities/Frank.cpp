@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/abilities/Pilots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterSkillOps.h"
@@ -40,7 +41,6 @@ using BT = Sim::CharacterBuffType;
 namespace {
 
 // Layers 8, 16, 21 and 23 (the hittable bodies), kinematic and dynamic bodies only.
-constexpr std::int32_t kBodyMask = 0xA10100;
 constexpr std::int32_t kBodyQuery = 6;
 constexpr FP kStrikeUpperTime = FP::FromRaw(57640);  // about 0.8795 s
 constexpr FP kRampTime = FP::FromRaw(117954);        // about 1.7998 s: the speed-up's ramp
@@ -65,7 +65,7 @@ std::vector<SkillAction> EventActions(const ::SkillTableRow* row, std::size_t in
 // The characters an overlap finds that Frank may hit, in hit order (Frank himself excluded).
 std::vector<EntityRef> CollidableHits(Frame& f, EntityRef frank, FPVector2 at, FP rotation, const lockstep::Shape2D& shape) {
     std::vector<EntityRef> out;
-    const std::vector<lockstep::Hit2D> hits = Utilities::SkillOverlapShape(f, at, rotation, shape, kBodyMask, kBodyQuery);
+    const std::vector<lockstep::Hit2D> hits = Utilities::SkillOverlapShape(f, at, rotation, shape, Projectiles::kHittableLayerMask, kBodyQuery);
     const Character* self = f.TryGet<Character>(frank);
     HitCollectionExtension::For<Character, lockstep::Transform2D>(f, hits, frank, [&](EntityRef e, Character* c, lockstep::Transform2D*) {
         if (IsCollidable(f, *c, self)) out.push_back(e);

@@ -13,6 +13,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffOps.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -44,8 +45,6 @@ using Gangsi = Pilots::Gangsi;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
-constexpr std::int32_t kHittableMask = 0xA10100;
 constexpr std::int32_t kSkillQuery = 6;
 
 constexpr std::int32_t kReadyEffectType = 212;
@@ -56,9 +55,7 @@ constexpr FP kJumpHeight = FP(6);
 constexpr FP kDegToRad = FP::FromRaw(1143);
 constexpr FP kTenth = FP::FromRaw(6553);
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
 std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, std::span<SkillAction> out) {
     return SkillScripts::EventActions("Gangsi", f, row, character, index, out);
@@ -91,10 +88,6 @@ FPVector2 SafePosition(Frame& f, FPVector2 from, FPVector2 to) {
     return f.FindAsset<lockstep::NavMeshAsset>(f.Global()->NavMeshRef) ? Utilities::GetSafetyNavmeshPosition(f, from, to) : to;
 }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
 
 // The part of the aim past the row's shortest distance, over its longest; 0 (logged once) for a
 // row whose longest distance is 0.
@@ -163,6 +156,8 @@ public:
 };
 
 // The fan's projectile: the first enemy player it reaches while the charge is ready spends it.
+// A character the shot passes through (a teammate, the dead, a wraith) neither spends the charge
+// nor strips the passive actions: the base handling ignores that contact too.
 class GangsiSkill1_Projectile final : public Projectiles::StraightProjectile {
 public:
     void OnTriggerEnter2D(Frame& f, const lockstep::TriggerInfo2D& info, Projectile& projectile) const override {
@@ -171,7 +166,8 @@ public:
         Character* character = f.TryGet<Character>(source);
         if (!player || !character) return;
         const EntityRef other = info.Other;
-        if (!info.IsStatic && f.Has<Character>(other) && other != source && other != projectile.EntityRef) {
+        const Character* target = f.TryGet<Character>(other);
+        if (!info.IsStatic && target && other != source && other != projectile.EntityRef && IsCollidable(f, *target, character)) {
             CharacterBuff* charging = nullptr;
             const bool spentByFan = TryGetBuff(f, *character, BT::GangsiPassiveCharging, charging) && charging;
             if (f.Has<Player>(other) && (!spentByFan || charging->SubValue == 1)) {
@@ -192,8 +188,8 @@ public:
 
     void OnUpdate(Frame& f, const ::SkillTableRow* row, Character& character, std::int32_t previous, std::int32_t current) const override {
         const EntityRef self = character.EntityRef;
+        if (PlaysOnlyForAPlayer(f, character, 300, previous, current)) return;
         Player* player = f.TryGet<Player>(self);
-        if (!player) return;
         if (IsTriggered(0, previous, current)) {
             player->UpperTargetAngle = character.CurrentSkillAngle;
             player->UpperTargetTime = kFanUpperTime;
@@ -286,7 +282,7 @@ private:
         if (!c || !row) return;
         const FPVector2 at = PositionOf(f, self);
         const std::vector<lockstep::Hit2D> hits = Utilities::SkillOverlapShape(
-            f, at, FP::Zero, lockstep::Shape2D::Circle(FP::FromRaw(row->MarkerSize.RawFP)), kHittableMask, kSkillQuery);
+            f, at, FP::Zero, lockstep::Shape2D::Circle(FP::FromRaw(row->MarkerSize.RawFP)), Projectiles::kHittableLayerMask, kSkillQuery);
         Utilities::CreateEffect(f, kJumpBegin, self, at, c->CurrentSkillAngle, FP::Zero, self, false, false);
         f.Events().TransformSoundEventByType(Sim::SoundType::Gangsi_Skill_02_Hit_1, self);
         if (hits.empty()) return;

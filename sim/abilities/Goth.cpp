@@ -11,6 +11,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/ArcPolygons.h"
 #include "sim/combat/CharacterBuffOps.h"
@@ -40,8 +41,6 @@ using BT = Sim::CharacterBuffType;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
-constexpr std::int32_t kHittableMask = 10551552;
 constexpr std::int32_t kBodies = lockstep::HitKinematics | lockstep::HitDynamics;
 
 constexpr std::int32_t kShieldEffectType = 492;  // Goth_Skill00_Idle
@@ -51,21 +50,8 @@ constexpr FP kConeUpperTime = FP::FromRaw(26200);   // about 0.3998 s
 constexpr FP kCurseOffset = FP::FromRaw(6553);      // about 0.1
 constexpr FP kCurseFPSubValue = FP::_0_5;
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
-
-std::vector<EntityRef> HitEntities(const std::vector<lockstep::Hit2D>& hits) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : hits)
-        if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
-}
 
 CharacterBuff* CurseFrom(Frame& f, const Character& target, EntityRef source) {
     CharacterBuff* b = nullptr;
@@ -159,7 +145,7 @@ public:
         const FPVector2 shotAt = transform.Position;
         const std::int32_t rowId = projectile.ID;
         const std::vector<EntityRef> hits =
-            HitEntities(Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(radius), kHittableMask, kBodies));
+            HitEntities(Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(radius), Projectiles::kHittableLayerMask, kBodies));
         for (const EntityRef e : hits) {
             if (e == source || !f.Has<lockstep::Transform2D>(e)) continue;
             Character* goth = f.TryGet<Character>(source);
@@ -244,7 +230,7 @@ private:
         const lockstep::AssetRef arc = ArcPolygons::AddArcPolygonCollider(f, FP::FromRaw(row.MarkerSize.RawFP), FP::FromRaw(row.DistanceMax.RawFP));
         if (arc.IsValid()) {
             const std::vector<EntityRef> hits = HitEntities(
-                Utilities::SkillOverlapShape(f, PositionOf(f, self), angle, lockstep::Shape2D::PolygonRef(arc), kHittableMask, kBodies));
+                Utilities::SkillOverlapShape(f, PositionOf(f, self), angle, lockstep::Shape2D::PolygonRef(arc), Projectiles::kHittableLayerMask, kBodies));
             for (const EntityRef e : hits) {
                 if (e == self) continue;
                 Character* source = f.TryGet<Character>(self);

@@ -11,6 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Robots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffOps.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -38,15 +39,11 @@ using BT = Sim::CharacterBuffType;
 
 namespace {
 
-// The most actions one event row gives.
-constexpr std::size_t kMaxActions = 16;
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kHittableMask = 10551552;
 constexpr std::int32_t kSkillQuery = 6;
 constexpr std::int32_t kHitEffect = 118;
 constexpr std::int32_t kSlamEffect = 69;
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
 // The actions of the skill row's event at index (0 the first) for the skill the character plays;
 // 0 when the row has no such event or the table no such row, which is logged once per skill.
@@ -54,7 +51,6 @@ std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character&
     return SkillScripts::EventActions("Guardian", f, row, character, index, out);
 }
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n)}; }
 
 void AimUpperBody(Frame& f, const Character& character, FP time) {
     if (Player* player = f.TryGet<Player>(character.EntityRef)) {
@@ -63,19 +59,6 @@ void AimUpperBody(Frame& f, const Character& character, FP time) {
     }
 }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
-
-// The entities of the hits in query order (statics and repeats left out), so that applying
-// actions to one of them never works on a result the actions may have changed.
-std::vector<EntityRef> HitEntities(const std::vector<lockstep::Hit2D>& hits) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : hits)
-        if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
-}
 
 }  // namespace
 
@@ -166,7 +149,7 @@ private:
         const FP width = FP::FromRaw(row->MarkerSize.RawFP);
         const FPVector2 centre = PositionOf(f, self) + Utilities::GetUp(angle) * (length / FP(2));
         const std::vector<EntityRef> hits = HitEntities(Utilities::SkillOverlapShape(
-            f, centre, angle, lockstep::Shape2D::Box(FPVector2{width / FP(2), length / FP(2)}), kHittableMask, kSkillQuery));
+            f, centre, angle, lockstep::Shape2D::Box(FPVector2{width / FP(2), length / FP(2)}), Projectiles::kHittableLayerMask, kSkillQuery));
         Actions actions{};
         const std::int32_t n = EventActions(f, row, character, 0, actions);
         if (n < 1) return;
@@ -226,7 +209,7 @@ private:
         if (n < 1) return;
         const FP radius = FP::FromRaw(row->MarkerSize.RawFP);
         const std::vector<EntityRef> hits = HitEntities(Utilities::SkillOverlapShape(
-            f, PositionOf(f, self), character.CurrentSkillAngle, lockstep::Shape2D::Circle(radius), kHittableMask, kSkillQuery));
+            f, PositionOf(f, self), character.CurrentSkillAngle, lockstep::Shape2D::Circle(radius), Projectiles::kHittableLayerMask, kSkillQuery));
         std::int32_t count = 0;
         for (const EntityRef e : hits) {
             if (e == self || !f.TryGet<lockstep::Transform2D>(e)) continue;

@@ -12,6 +12,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterDamage.h"
@@ -41,8 +42,6 @@ using Hook = Pilots::Hook;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
-constexpr std::int32_t kHittableMask = 10551552;
 constexpr std::int32_t kSkillQuery = 6;
 // Items lie on layer 14; their colliders are kinematic triggers.
 constexpr std::int32_t kParrotItemMask = 1 << 14;
@@ -61,25 +60,12 @@ constexpr std::int32_t kItemBrought = 105, kParrotGone = 134;
 constexpr std::int32_t kDashEffect = 130, kStruckEffect = 122;
 constexpr std::int32_t kBlowMarked = 131, kBlowLands = 133;
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
 std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
     return SkillScripts::EventActions("Hook", f, row, character, index, out);
 }
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n)}; }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
-
-std::vector<EntityRef> HitEntities(const std::vector<lockstep::Hit2D>& hits) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : hits)
-        if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
-}
 
 }  // namespace
 
@@ -266,7 +252,7 @@ private:
         const FP width = FP::FromRaw(row->MarkerSize.RawFP);
         const FPVector2 centre = PositionOf(f, self) + Utilities::GetUp(angle) * reach;
         const std::vector<EntityRef> hits = HitEntities(Utilities::SkillOverlapShape(
-            f, centre, angle, lockstep::Shape2D::Box(FPVector2{width / FP(2), reach}), kHittableMask, kSkillQuery));
+            f, centre, angle, lockstep::Shape2D::Box(FPVector2{width / FP(2), reach}), Projectiles::kHittableLayerMask, kSkillQuery));
         Actions actions{};
         const std::int32_t n = EventActions(f, row, character, 0, actions);
         for (const EntityRef e : hits) {

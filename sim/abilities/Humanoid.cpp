@@ -11,6 +11,7 @@
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/combat/CharacterBuffOps.h"
@@ -44,9 +45,7 @@ using Humanoid = Pilots::Humanoid;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kHittableMask = 0xA10100;
 constexpr std::int32_t kSkillQuery = 6;
 constexpr std::int32_t kAllKinds = 15;
 // The beam stops at high and middle walls (layers 11 and 12) and hurts bodies, projectiles'
@@ -62,27 +61,13 @@ constexpr FP kSecondPressLock = FP::FromRaw(32768);  // 0.5 s
 constexpr FP kMissileCount = FP(20);
 constexpr std::int32_t kMissileSkillId = 119012;
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
 CharacterBuff* Entry(Frame& f, const Character& character, BT type) {
     CharacterBuff* b = nullptr;
     return TryGetBuff(f, character, type, b) ? b : nullptr;
 }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
-
-// The entities of the hits in query order (statics and repeats left out).
-std::vector<EntityRef> HitEntities(const std::vector<lockstep::Hit2D>& hits) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : hits)
-        if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
-}
 
 // The first-hit ray of the match's physics world (the map's statics and the frame's colliders).
 std::optional<lockstep::Hit2D> Ray(Frame& f, FPVector2 origin, FPVector2 direction, FP distance, std::int32_t mask) {
@@ -362,7 +347,7 @@ public:
         for (SkillAction& a : actions) a.SkillID = kMissileSkillId;
         Utilities::CreateEffect(f, kMissileBlast, entity, at, FP::Zero, FP::Zero, source, false, false);
         const std::vector<EntityRef> hits = HitEntities(
-            Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(Humanoid::Q_Missile_AOE), kHittableMask, kSkillQuery));
+            Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(Humanoid::Q_Missile_AOE), Projectiles::kHittableLayerMask, kSkillQuery));
         for (const EntityRef e : hits) {
             const Character* s = f.TryGet<Character>(source);
             Character* target = f.TryGet<Character>(e);

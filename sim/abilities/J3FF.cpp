@@ -8,6 +8,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Projectiles.h"
 #include "sim/abilities/Robots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -31,7 +32,6 @@ using BT = Sim::CharacterBuffType;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 constexpr std::int32_t kShotsEffect = 544;
 constexpr std::int32_t kFieldEffect = 547;
 constexpr std::int32_t kFieldCastEffect = 548;
@@ -43,9 +43,7 @@ constexpr FP kShotSpacing = FP::FromRaw(26214);
 constexpr std::int32_t kFieldListCapacity = 8;
 constexpr std::int32_t kCountToCut = 3;
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
 // The shot's collider becomes a box of half-extents (r, 2r), r the radius of the circle it was
 // made with; a collider of another shape is kept.
@@ -80,8 +78,8 @@ public:
 
     void OnUpdate(Frame& f, const ::SkillTableRow* row, Character& character, std::int32_t previous, std::int32_t current) const override {
         const EntityRef self = character.EntityRef;
+        if (PlaysOnlyForAPlayer(f, character, 500, previous, current)) return;
         Player* player = f.TryGet<Player>(self);
-        if (!player) return;
         if (IsTriggered(0, previous, current)) {
             player->UpperTargetAngle = character.CurrentSkillAngle;
             player->UpperTargetTime = kShotsUpperTime;

@@ -12,6 +12,7 @@
 #include "platform/lockstep/HeapCollections.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/abilities/SubObjectsShared.h"
@@ -46,19 +47,12 @@ using Kumiho = Pilots::Kumiho;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 constexpr std::int32_t kStageCastEffect = 265, kShotEffect = 268, kSelfRowEffect = 271, kOrbEndEffect = 272;
 constexpr FP kStageUpperTime = FP::FromRaw(16375);  // 0.25 s
 constexpr FP kShotUpperTime = FP::FromRaw(13100);   // 0.2 s
 constexpr FP kOrbLifeTime = FP(20);
 
-using Actions = std::array<SkillAction, kMaxActions>;
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const Transform2D* t = f.TryGet<Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
 
 CharacterBuff* OwnPassive(Frame& f, const Character& character) {
     CharacterBuff* b = nullptr;
@@ -127,13 +121,14 @@ void Launch(Frame& f, Character& character, const CharacterBuff& passive, Entity
 // The shared stage time line of skill 1 (stack 0, 1 or 2).
 void PlayStage(Frame& f, Character& character, std::int32_t stack, std::int32_t previous, std::int32_t current) {
     const EntityRef self = character.EntityRef;
+    if (PlaysOnlyForAPlayer(f, character, 250, previous, current)) return;
     Player* player = f.TryGet<Player>(self);
-    const ::SkillTableRow* row = player ? Kumiho::GetSkillRowByStack(f, *player, stack) : nullptr;
+    const ::SkillTableRow* row = Kumiho::GetSkillRowByStack(f, *player, stack);
     if (!row) {
-        // A stage without its row (or a caster without a player) ends at once.
-        Diagnostics::LogErrorOnce(fmt::format("Kumiho.Stage{}.{}", stack, player ? player->PilotSkill1.Grade : -1),
+        // A stage without its row ends at once.
+        Diagnostics::LogErrorOnce(fmt::format("Kumiho.Stage{}.{}", stack, player->PilotSkill1.Grade),
                                   fmt::format("[Kumiho.Skill{}] no stage row {} at the slot's grade: the stage ends at once",
-                                              Kumiho::Q_SkillIdByStack[stack], player ? Kumiho::Q_SkillIdByStack[stack] * 10 + player->PilotSkill1.Grade : 0));
+                                              Kumiho::Q_SkillIdByStack[stack], Kumiho::Q_SkillIdByStack[stack] * 10 + player->PilotSkill1.Grade));
         ExitSkill(f, character, Sim::ExitSkillCause::None);
         return;
     }

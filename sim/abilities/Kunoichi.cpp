@@ -12,6 +12,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
@@ -40,17 +41,13 @@ using Kunoichi = Pilots::Kunoichi;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
-constexpr std::int32_t kHittableMask = 0xA10100;
 constexpr std::int32_t kSkillQuery = 6;
 constexpr std::int32_t kEscapeEffect = 290, kShurikenEnd = 284, kCooldownCut = 105, kSlashHit = 124;
 constexpr FP kShurikenUpperTime = FP::FromRaw(19650);  // about 0.2998 s
 constexpr FP kShurikenOffset = FP::FromRaw(16384);     // 0.25
 constexpr FP kDegreeToRadianRaw = FP::FromRaw(1143);
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(std::max(n, 0))}; }
 
 void ShowEffect(Frame& f, std::int32_t type, EntityRef target, FPVector2 at, FP rotation, EntityRef source) {
     Utilities::CreateEffect(f, type, target, at, rotation, FP::Zero, source, false, false);
@@ -208,11 +205,11 @@ public:
     virtual void OnUpdate(Frame& f, const ::SkillTableRow*, Character& character, std::int32_t previous, std::int32_t current,
                           std::int32_t stack) const {
         const EntityRef self = character.EntityRef;
-        Player* player = f.TryGet<Player>(self);
-        if (!player) return;
-        const ::SkillTableRow* row = StackRow(f, *player, stack, "Skill11802.OnUpdate");
         const FP rush = Kunoichi::W_RushTimeByStack[stack];
         const std::int32_t rushMs = Utilities::ToMilliseconds(rush);
+        if (PlaysOnlyForAPlayer(f, character, rushMs + 100, previous, current)) return;
+        Player* player = f.TryGet<Player>(self);
+        const ::SkillTableRow* row = StackRow(f, *player, stack, "Skill11802.OnUpdate");
         if (IsTriggered(0, previous, current)) Begin(f, row, character, *player, stack, rush);
         if (current < rushMs) Dash(f, row, self, rush);
         if (IsTriggered(rushMs, previous, current)) {
@@ -263,7 +260,7 @@ private:
         if (!t) return;
         const FP half = FP::FromRaw(row->MarkerSize.RawFP) / FP(2);
         const std::vector<lockstep::Hit2D> hits =
-            Utilities::SkillOverlapShape(f, t->Position, c->CurrentSkillAngle, lockstep::Shape2D::Box(FPVector2{half, half}), kHittableMask, kSkillQuery);
+            Utilities::SkillOverlapShape(f, t->Position, c->CurrentSkillAngle, lockstep::Shape2D::Box(FPVector2{half, half}), Projectiles::kHittableLayerMask, kSkillQuery);
         Actions actions{};
         const std::int32_t n = SkillScripts::EventActions("Kunoichi", f, row, *c, 0, actions);
         for (const lockstep::Hit2D& hit : hits) {

@@ -11,6 +11,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -37,8 +38,6 @@ using BT = Sim::CharacterBuffType;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
-constexpr std::int32_t kHittableMask = 10551552;
 constexpr std::int32_t kAllBodies = lockstep::HitAll;
 
 // The heat meter (Sim.Buff12600's constants).
@@ -66,9 +65,7 @@ constexpr std::int32_t kLaunchEffect = 469, kLaunchEffectHot = 470;
 constexpr std::int32_t kDroneEffect = 471, kDroneEffectHot = 472;
 constexpr std::int32_t kLandingEffect = 475, kLandingEffectHot = 476;
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
 void SetupError(const std::string& key, const std::string& method, const std::string& what) {
     Diagnostics::LogErrorOnce("MadDoc." + key, rk::Log::Prefix("MadDoc", method) + what);
@@ -81,10 +78,6 @@ CharacterBuff* Entry(Frame& f, const Character& character, BT type) {
 
 bool Holds(Frame& f, const Character& character, BT type) { return Entry(f, character, type) != nullptr; }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
 
 // The actions of event `index` of the first Skill row of skillId, built as the passive's (skill id
 // 0, level 0, PilotPassive); 0 with one set-up error when the row or the event is missing.
@@ -111,10 +104,7 @@ void ApplyPassiveEvent(Frame& f, EntityRef self, std::int32_t skillId, std::size
 
 // The characters of an overlap circle, each once, in query order.
 std::vector<EntityRef> CircleHits(Frame& f, FPVector2 at, FP radius) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(radius), kHittableMask, kAllBodies))
-        if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
+    return QueryEntities(f, at, FP::Zero, lockstep::Shape2D::Circle(radius), Projectiles::kHittableLayerMask, kAllBodies);
 }
 
 // Applies actions from source to every character of hits on an enemy team of the source, the

@@ -9,6 +9,7 @@
 #include "platform/base/Log.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffOps.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -37,16 +38,13 @@ using Mafia = Pilots::Mafia;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 constexpr std::int32_t kReadyEffectType = 217, kConsumedEffect = 219;
 constexpr FP kVolleyUpperTime = FP::FromRaw(52400);  // 0.8 s
 constexpr FP kSpreadUpperTime = FP::FromRaw(45850);  // 0.7 s
 constexpr FP kMarkerAge = FP::FromRaw(32768);        // 0.5 s
 constexpr FP kDegToRad = FP::FromRaw(1143);
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
 std::int32_t FirstEventActions(Frame& f, const ::SkillTableRow* row, const Character& character, Actions& out) {
     const auto events = SkillEventTableExtension::GetSkillEventRows(row);

@@ -9,6 +9,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Projectiles.h"
 #include "sim/abilities/Robots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/BuffBehaviours.h"
 #include "sim/combat/BuffEntryRef.h"
@@ -35,9 +36,7 @@ using lockstep::FPVector2;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kHittableMask = 10551552;
 constexpr std::int32_t kSkillQuery = 6;
 constexpr std::int32_t kHitEffect = 124;
 constexpr std::int32_t kLungeEffectTopGrade = 147;
@@ -56,22 +55,8 @@ constexpr FP kExitAfterStrike = FP::FromRaw(655);
 constexpr std::int32_t kDotSteps = 5;
 constexpr FP kDotInterval = FP::FromRaw(6553);
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
-
-// The entities of the hits in query order (statics and repeats left out).
-std::vector<EntityRef> HitEntities(const std::vector<lockstep::Hit2D>& hits) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : hits)
-        if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
-}
 
 // True when another character that is collidable for self touches its own circle.
 bool BodyInTheWay(Frame& f, EntityRef self) {
@@ -79,7 +64,7 @@ bool BodyInTheWay(Frame& f, EntityRef self) {
     const auto* t = f.TryGet<lockstep::Transform2D>(self);
     if (!collider || !t || collider->Shape.Type != lockstep::ShapeType2D::Circle) return false;
     const std::vector<lockstep::Hit2D> hits =
-        Utilities::SkillOverlapShape(f, t->Position, FP::Zero, lockstep::Shape2D::Circle(collider->Shape.Radius), kHittableMask, kSkillQuery);
+        Utilities::SkillOverlapShape(f, t->Position, FP::Zero, lockstep::Shape2D::Circle(collider->Shape.Radius), Projectiles::kHittableLayerMask, kSkillQuery);
     for (const EntityRef e : HitEntities(hits)) {
         if (e == self || !f.Has<lockstep::Transform2D>(e)) continue;
         const Character* other = f.TryGet<Character>(e);
@@ -178,7 +163,7 @@ private:
         const FPVector2 centre = PositionOf(f, self) + Utilities::GetUp(angle) * kStrikeAhead;
         const FP halfWidth = FP::FromRaw(row->MarkerSize.RawFP) / FP(2);
         const std::vector<EntityRef> hits = HitEntities(Utilities::SkillOverlapShape(
-            f, centre, angle, lockstep::Shape2D::Box(FPVector2{halfWidth, kStrikeHalfDepth}), kHittableMask, kSkillQuery));
+            f, centre, angle, lockstep::Shape2D::Box(FPVector2{halfWidth, kStrikeHalfDepth}), Projectiles::kHittableLayerMask, kSkillQuery));
         Actions actions{};
         const std::int32_t n = SkillScripts::EventActions("Marine", f, row, *c, 0, actions);
         for (const EntityRef e : hits) {

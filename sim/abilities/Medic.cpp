@@ -10,6 +10,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Projectiles.h"
 #include "sim/abilities/Robots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
@@ -34,17 +35,13 @@ using BT = Sim::CharacterBuffType;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), every body kind (statics,
 // kinematics, dynamics and triggers).
-constexpr std::int32_t kHittableMask = 10551552;
 constexpr std::int32_t kAllBodies = 15;
 constexpr std::int32_t kPulseEffect = 429;
 constexpr std::int32_t kAllyEffect = 8;
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
 }  // namespace
 
@@ -82,9 +79,10 @@ public:
 
     void OnUpdate(Frame& f, const ::SkillTableRow* row, Character& character, std::int32_t previous, std::int32_t current) const override {
         const EntityRef self = character.EntityRef;
+        if (PlaysOnlyForAPlayer(f, character, 300, previous, current)) return;
         Player* player = f.TryGet<Player>(self);
         auto* t = f.TryGet<lockstep::Transform2D>(self);
-        if (!player || !t) return;
+        if (!t) return;
         if (IsTriggered(0, previous, current)) {
             t->Rotation = character.CurrentSkillAngle;
             player->UpperRelativeAngle = FP::Zero;
@@ -158,7 +156,7 @@ private:
         f.Events().TransformSoundEvent("Robots/sfx_medic_skill02_shoot", self);
         const std::int32_t team = c->Team;
         const std::vector<lockstep::Hit2D> hits = Utilities::SkillOverlapShape(
-            f, t->Position, t->Rotation, lockstep::Shape2D::Circle(FP::FromRaw(row->MarkerSize.RawFP)), kHittableMask, kAllBodies);
+            f, t->Position, t->Rotation, lockstep::Shape2D::Circle(FP::FromRaw(row->MarkerSize.RawFP)), Projectiles::kHittableLayerMask, kAllBodies);
         std::vector<EntityRef> allies;
         HitCollectionExtension::For<Character>(f, hits, EntityRef{}, [&](EntityRef e, Character* target) {
             if (!IsEnemyTeam(*target, team)) allies.push_back(e);

@@ -9,6 +9,7 @@
 #include "platform/lockstep/HeapCollections.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/combat/BuffEntryRef.h"
@@ -35,10 +36,7 @@ using BT = Sim::CharacterBuffType;
 
 namespace {
 
-// The most actions one event row gives.
-constexpr std::size_t kMaxActions = 16;
 // Layers 8, 16, 21 and 23 (the bodies skills hit), kinematic and dynamic bodies only.
-constexpr std::int32_t kHittableLayers = 0xA10100;
 constexpr std::int32_t kBodies = 6;
 
 constexpr std::int32_t kSkill1CastEffect = 22;
@@ -227,7 +225,7 @@ public:
         const EntityRef source = subObject.Source;
         const SkillAction actions[3] = {subObject.Actions[0], subObject.Actions[1], subObject.Actions[2]};
         const std::vector<lockstep::Hit2D> hits = Utilities::SkillOverlapShape(f, transform.Position, FP::Zero,
-                                                                               lockstep::Shape2D::Circle(subObject.SubSize), kHittableLayers, kBodies);
+                                                                               lockstep::Shape2D::Circle(subObject.SubSize), Projectiles::kHittableLayerMask, kBodies);
         for (const lockstep::Hit2D& hit : hits) {
             if (!hit.Entity.IsValid() || hit.Entity == source) continue;
             Character* target = f.TryGet<Character>(hit.Entity);

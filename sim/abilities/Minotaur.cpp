@@ -12,6 +12,7 @@
 #include "platform/base/Log.h"
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/ArcPolygons.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -44,9 +45,7 @@ namespace {
 
 constexpr std::int32_t kSkill1 = 11001, kSkill2 = 11002;
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kHittableMask = 0xA10100;
 constexpr std::int32_t kSkillQuery = 6;
-constexpr std::size_t kMaxActions = 16;
 
 constexpr std::int32_t kEnforceBeginEffect = 170, kChargeEffect = 172;
 constexpr std::int32_t kSwingEffect = 173, kSwingEffectBig = 174, kWarningEffect = 175, kWarningEffectBig = 176;
@@ -59,16 +58,11 @@ constexpr FP kChargingStep = FP::FromRaw(6553);      // 0.1 s
 constexpr FP kDrainInterval = FP::FromRaw(13107);    // 0.2 s
 constexpr FP kSwingUpperExtra = FP::FromRaw(42575);  // 0.65 s
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
 void SetupError(const std::string& key, const std::string& what) {
     Diagnostics::LogErrorOnce("Minotaur." + key, rk::Log::Prefix("Minotaur", key) + what);
 }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
 
 void ShowEffect(Frame& f, std::int32_t type, EntityRef on, FP rotation, FP time = FP::Zero) {
     Utilities::CreateEffect(f, type, on, PositionOf(f, on), rotation, time, on, false, false);
@@ -124,10 +118,7 @@ SkillRows RowsFor(Frame& f, const ::SkillTableRow* row, Character& character, Si
 }
 
 std::vector<EntityRef> HitEntities(Frame& f, FPVector2 at, FP angle, const lockstep::Shape2D& shape) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : Utilities::SkillOverlapShape(f, at, angle, shape, kHittableMask, kSkillQuery))
-        if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
+    return QueryEntities(f, at, angle, shape, Projectiles::kHittableLayerMask, kSkillQuery);
 }
 
 }  // namespace

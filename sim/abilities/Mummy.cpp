@@ -14,6 +14,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -51,9 +52,7 @@ using Mummy = Pilots::Mummy;
 
 namespace {
 
-constexpr std::int32_t kHittableMask = 0xA10100;  // layers 8, 16, 21 and 23
 constexpr std::int32_t kSkillQuery = 6;
-constexpr std::size_t kMaxActions = 16;
 constexpr std::int32_t kRitualLayer = 19, kBodyLayer = 8;
 constexpr std::int32_t kWhirlwindEffect = 135, kBlastEffect = 136, kStruckEffect = 203;
 constexpr std::int32_t kRitualEffect = 138, kRitualSuccessEffect = 139;
@@ -63,16 +62,11 @@ constexpr FP kSuccessDelay = FP::FromRaw(117954);  // about 1.7998 s
 constexpr FP kRitualActionExtra = FP::FromRaw(6553);
 constexpr std::int32_t kFailureDamage = 5000;
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
 void SetupError(const std::string& key, const std::string& what) {
     Diagnostics::LogErrorOnce("Mummy." + key, rk::Log::Prefix("Mummy", key) + what);
 }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
 
 // The actions of event row `index` of the skill row, built for (skillId, level, type); none, with
 // a set-up error, when the row lacks it.
@@ -130,7 +124,7 @@ std::vector<EntityRef> AroundHer(Frame& f, EntityRef self, const ::SkillTableRow
     const Character* c = f.TryGet<Character>(self);
     if (!c) return out;
     const auto hits = Utilities::SkillOverlapShape(f, PositionOf(f, self), c->CurrentSkillAngle,
-                                                   lockstep::Shape2D::Circle(FP::FromRaw(row.MarkerSize.RawFP)), kHittableMask, kSkillQuery);
+                                                   lockstep::Shape2D::Circle(FP::FromRaw(row.MarkerSize.RawFP)), Projectiles::kHittableLayerMask, kSkillQuery);
     for (const lockstep::Hit2D& hit : hits) {
         const EntityRef e = hit.Entity;
         if (!e.IsValid() || e == self || std::find(out.begin(), out.end(), e) != out.end()) continue;

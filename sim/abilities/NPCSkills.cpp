@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/abilities/NPCs.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
@@ -33,12 +34,11 @@ using E = Enums::Effect;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 // Start offsets of the thrown shield and of the gear and beam shots (1.3).
 constexpr FP kShieldOffset = FP::FromRaw(32768);
 constexpr FP kShotOffset = FP::FromRaw(85196);
 
-struct Actions {
+struct ActionList {
     std::array<SkillAction, kMaxActions> Items{};
     std::int32_t Count = 0;
     std::span<const SkillAction> View() const { return std::span<const SkillAction>(Items.data(), static_cast<std::size_t>(Count)); }
@@ -46,8 +46,8 @@ struct Actions {
 
 // The actions of the skill's first event row at the NPC's level (the skill slot's level for a
 // character that is no NPC).
-Actions GetActions(Frame& f, const ::SkillTableRow* row, const Character& character) {
-    Actions out;
+ActionList GetActions(Frame& f, const ::SkillTableRow* row, const Character& character) {
+    ActionList out;
     if (!row) return out;
     const auto events = SkillEventTableExtension::GetSkillEventRows(row);
     if (events.empty() || !events.front()) return out;
@@ -58,10 +58,6 @@ Actions GetActions(Frame& f, const ::SkillTableRow* row, const Character& charac
     return out;
 }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const Transform2D* t = std::as_const(f).TryGet<Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
 
 void MakeEffect(Frame& f, E type, EntityRef target, FPVector2 position, FP rotation, EntityRef source = EntityRef{}) {
     Utilities::CreateEffect(f, static_cast<std::int32_t>(type), target, position, rotation, FP::Zero, source, false, false);
@@ -71,20 +67,12 @@ void Sound(Frame& f, const char* path, EntityRef entity) { f.Events().TransformS
 
 // Effect at the character's position, turned to the skill angle.
 void EffectOnSelf(Frame& f, E type, const Character& character) {
-    MakeEffect(f, type, character.EntityRef, PositionOf(f, character.EntityRef), character.CurrentSkillAngle);
+    MakeEffect(f, type, character.EntityRef, PositionOf(std::as_const(f), character.EntityRef), character.CurrentSkillAngle);
 }
 
 void Lock(Character& character) {
     character.CurrentSkillPositionLock = true;
     character.CurrentSkillRotationLock = true;
-}
-
-// Each distinct entity of the hits once, in the query's order, skipping static hits.
-std::vector<EntityRef> HitEntities(const std::vector<lockstep::Hit2D>& hits) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : hits)
-        if (!hit.IsStatic && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
 }
 
 // The rush: velocity along the NPC's facing at distance / time, and on every tick whose number
@@ -98,7 +86,7 @@ void Rush(Frame& f, const ::SkillTableRow* row, Character& character, FP boxSize
     const FPVector2 position = t->Position;
     const std::vector<EntityRef> targets = HitEntities(Utilities::SkillOverlapShape(
         f, position, t->Rotation, lockstep::Shape2D::Box({boxSize, boxSize}), Projectiles::kHittableLayerMask, Projectiles::kBodyQueryOptions));
-    const Actions actions = GetActions(f, row, character);
+    const ActionList actions = GetActions(f, row, character);
     for (const EntityRef target : targets) {
         if (target == self || !f.Exists(target)) continue;
         Character* source = f.TryGet<Character>(self);
@@ -115,19 +103,19 @@ void Rush(Frame& f, const ::SkillTableRow* row, Character& character, FP boxSize
         if (already) continue;
         affected.Add(target);
         SkillScripts::ProcessSkillActions(f, *hit, self, actions.View());
-        if (f.Exists(target)) MakeEffect(f, E::Hit_Blunt_Offset, EntityRef{}, PositionOf(f, target), FP::Zero);
+        if (f.Exists(target)) MakeEffect(f, E::Hit_Blunt_Offset, EntityRef{}, PositionOf(std::as_const(f), target), FP::Zero);
     }
 }
 
 // A shot of the row's projectile from the character along the skill angle and distance.
 Projectile* Shoot(Frame& f, const ::SkillTableRow* row, Character& character, FP offset) {
     if (!row) return nullptr;
-    const Actions actions = GetActions(f, row, character);
+    const ActionList actions = GetActions(f, row, character);
     return Projectiles::Create(f, character.EntityRef, row->ProjectileID, actions.View(), character.CurrentSkillAngle,
                                character.CurrentSkillDistance, offset, EntityRef{});
 }
 
-SubObject* Place(Frame& f, const Character& character, const Actions& actions, Sim::SubObjectType type, FPVector2 position) {
+SubObject* Place(Frame& f, const Character& character, const ActionList& actions, Sim::SubObjectType type, FPVector2 position) {
     return SubObjects::Create(f, character.EntityRef, actions.View(), type, position, FP::Zero, FP::Zero);
 }
 
@@ -201,12 +189,12 @@ public:
         using N = NPCs::RobotPowerNPC;
         if (IsTriggered(0, previous, current)) {
             character.CurrentSkillPositionLock = true;
-            MakeEffect(f, E::Npc02_Skill02_Begin, character.EntityRef, PositionOf(f, character.EntityRef), FP::Zero);
+            MakeEffect(f, E::Npc02_Skill02_Begin, character.EntityRef, PositionOf(std::as_const(f), character.EntityRef), FP::Zero);
             Sound(f, "NPCs/sfx_npc02_skill02_casting", character.EntityRef);
         }
         if (IsTriggered(500, previous, current)) {
-            const FPVector2 p = PositionOf(f, character.EntityRef) + Utilities::GetUp(character.CurrentSkillAngle) * character.CurrentSkillDistance;
-            const Actions actions = GetActions(f, row, character);
+            const FPVector2 p = PositionOf(std::as_const(f), character.EntityRef) + Utilities::GetUp(character.CurrentSkillAngle) * character.CurrentSkillDistance;
+            const ActionList actions = GetActions(f, row, character);
             if (SubObject* marker = Place(f, character, actions, Sim::SubObjectType::CircularFillingRange, p)) {
                 marker->LifeTime = N::DropDownGearTime;
                 marker->SubValue = N::DropDownGearRangeMeter * FP(2);
@@ -271,25 +259,25 @@ public:
         const std::int32_t slam = Utilities::ToMilliseconds(N::HitGroundAttackTime);
         if (IsTriggered(0, previous, current)) {
             Lock(character);
-            const Actions actions = GetActions(f, row, character);
-            if (SubObject* marker = Place(f, character, actions, Sim::SubObjectType::CircularFillingRange, PositionOf(f, self))) {
+            const ActionList actions = GetActions(f, row, character);
+            if (SubObject* marker = Place(f, character, actions, Sim::SubObjectType::CircularFillingRange, PositionOf(std::as_const(f), self))) {
                 marker->SubValue = r * FP(2);
                 marker->LifeTime = N::HitGroundAttackTime;
             }
             Sound(f, "NPCs/sfx_npc03_skill03_casting", self);
         }
-        if (IsTriggered(slam - 150, previous, current)) MakeEffect(f, E::Boss01_Skill03_Begin, self, PositionOf(f, self), FP::Zero, self);
+        if (IsTriggered(slam - 150, previous, current)) MakeEffect(f, E::Boss01_Skill03_Begin, self, PositionOf(std::as_const(f), self), FP::Zero, self);
         if (IsTriggered(slam, previous, current)) {
-            const Actions actions = GetActions(f, row, character);
+            const ActionList actions = GetActions(f, row, character);
             const std::vector<EntityRef> targets = HitEntities(Utilities::SkillOverlapShape(
-                f, PositionOf(f, self), FP::Zero, lockstep::Shape2D::Circle(r), Projectiles::kHittableLayerMask, Projectiles::kBodyQueryOptions));
+                f, PositionOf(std::as_const(f), self), FP::Zero, lockstep::Shape2D::Circle(r), Projectiles::kHittableLayerMask, Projectiles::kBodyQueryOptions));
             for (const EntityRef target : targets) {
                 if (target == self || !f.Exists(target)) continue;
                 Character* boss = f.TryGet<Character>(self);
                 Character* hit = f.TryGet<Character>(target);
                 if (!hit || !f.Has<Transform2D>(target) || !IsCollidable(f, *hit, boss)) continue;
                 SkillScripts::ProcessSkillActions(f, *hit, self, actions.View());
-                if (f.Exists(target)) MakeEffect(f, E::Hit_Blunt_Offset, EntityRef{}, PositionOf(f, target), FP::Zero);
+                if (f.Exists(target)) MakeEffect(f, E::Hit_Blunt_Offset, EntityRef{}, PositionOf(std::as_const(f), target), FP::Zero);
             }
             Sound(f, "NPCs/sfx_npc03_skill03_shoot", self);
         }
@@ -334,7 +322,7 @@ void SubObjects90202::OnAction(Frame& f, EntityRef, SubObject& subObject, Transf
         Character* hit = f.TryGet<Character>(target);
         if (!hit || !f.Has<Transform2D>(target) || Utilities::IsTeam(f, source, target)) continue;
         SkillScripts::ProcessSkillActions(f, *hit, source, std::span<const SkillAction>(actions));
-        if (f.Exists(target)) MakeEffect(f, E::Hit_Blunt_Offset, EntityRef{}, PositionOf(f, target), FP::Zero, target);
+        if (f.Exists(target)) MakeEffect(f, E::Hit_Blunt_Offset, EntityRef{}, PositionOf(std::as_const(f), target), FP::Zero, target);
     }
     f.Events().PositionSoundEvent("NPCs/sfx_npc02_skill02_shoot", NullableFPVector2(position));
     MakeEffect(f, E::Npc02_Skill02_Active, source, position, FP::Zero, source);

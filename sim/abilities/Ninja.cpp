@@ -10,6 +10,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -44,16 +45,13 @@ static_assert(Ninja::TrapDisposalOffset == Projectiles::InstallationCurveProject
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 constexpr std::int32_t kSickleEnd = 256, kChainBreak = 258, kChainDelete = 259, kPullActive = 260;
 constexpr std::int32_t kCaltropEnd = 262, kCaltropActive = 263, kSlashHit = 124;
 constexpr FP kThrowUpperTime = FP::FromRaw(19650);  // about 0.2998 s
 constexpr FP kPullUpperTime = FP::FromRaw(13100);   // about 0.1999 s
 constexpr FP kSickleOffset = FP::_0_5;
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(std::max(n, 0))}; }
 
 std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
     return SkillScripts::EventActions("Ninja", f, row, character, index, out);

@@ -6,6 +6,7 @@
 #include "sim/abilities/Projectiles.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/EffectUtilities.h"
+#include "sim/combat/MoveUtilities.h"
 #include "sim/combat/PhysicsUtilities.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/enums/Effect.h"
@@ -23,15 +24,6 @@ using lockstep::Transform2D;
 using E = Enums::Effect;
 
 namespace {
-
-// The angle whose GetUp points along v: atan2(-x, y).
-FP AngleOf(FPVector2 v) { return lockstep::FPMath::Atan2(-v.X, v.Y); }
-
-// current turned toward target along the shorter arc by at most maxStep.
-FP NextAngle(FP current, FP target, FP maxStep) {
-    const FP delta = lockstep::FPMath::DeltaAngle(current, target);
-    return current + lockstep::FPMath::Clamp(delta, -maxStep, maxStep);
-}
 
 void Effect(Frame& f, E type, EntityRef target, FPVector2 position, FP rotation, EntityRef source) {
     Utilities::CreateEffect(f, static_cast<std::int32_t>(type), target, position, rotation, FP::Zero, source, false, false);
@@ -85,7 +77,7 @@ void StraightProjectile::OnBeforeDestroy(Frame& f, Projectile& projectile, Trans
     }
     if (cause != Sim::DestroyCause::TimeOut) return;
     const E effect = StraightEndEffect(f, projectile);
-    if (effect != E::None) Effect(f, effect, EntityRef{}, transform.Position, AngleOf(projectile.Velocity), projectile.Source);
+    if (effect != E::None) Effect(f, effect, EntityRef{}, transform.Position, Utilities::GetAngle(projectile.Velocity), projectile.Source);
 }
 
 // ---- Homing ----
@@ -102,8 +94,8 @@ void HomingProjectile::OnUpdate(Frame& f, EntityRef entity, Projectile& projecti
     const Transform2D* target = f.TryGet<Transform2D>(homing->Target);
     const Character* source = f.TryGet<Character>(projectile.Source);
     if (!target || !f.Has<Character>(homing->Target) || !source || !IsVisible(f, *source, homing->Target)) return;
-    const FP wanted = AngleOf((target->Position - transform.Position).Normalized());
-    const FP angle = NextAngle(transform.Rotation, wanted, homing->RotateSpeed * dt);
+    const FP wanted = Utilities::GetAngle((target->Position - transform.Position).Normalized());
+    const FP angle = Utilities::GetNextAngle(transform.Rotation, wanted, homing->RotateSpeed * dt);
     projectile.Velocity = Utilities::GetUp(angle) * homing->MoveSpeed;
     transform.Position += projectile.Velocity * dt;
     transform.Rotation = angle;
@@ -217,7 +209,7 @@ void StraightBoomerangProjectile::OnUpdate(Frame& f, EntityRef entity, Projectil
     const Transform2D* sourceTransform = f.TryGet<Transform2D>(projectile.Source);
     const FPVector2 position = transform.Position;
     const FPVector2 sourcePosition = sourceTransform ? sourceTransform->Position : position;
-    const FP angle = AngleOf(sourcePosition - position);
+    const FP angle = Utilities::GetAngle(sourcePosition - position);
     boomerang->ExtraType = Sim::ExtraType::Boomerang_GoingBack;
     projectile.Time = boomerang->LifeTime;
     projectile.Velocity = Utilities::GetUp(angle) * (row ? Sim::RealExtension::ToFP(row->MoveSpeed) : boomerang->MoveSpeed);

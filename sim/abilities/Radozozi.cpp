@@ -12,6 +12,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/RadozoziCatalystSystem.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -40,9 +41,7 @@ using Radozozi = Pilots::Radozozi;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kHittableMask = 0xA10100;
 constexpr std::int32_t kSkillQuery = 6;
 
 constexpr FP kCatalystRadius = FP::FromRaw(49125);  // 0.75
@@ -59,25 +58,16 @@ const std::string kBlackHoleSound = "Pilots/sfx_radozozi_skill01_shoot";
 const std::string kCastingSound = "Pilots/sfx_radozozi_skill02_casting";
 const std::string kRaySound = "Pilots/sfx_radozozi_skill02_shoot";
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
 std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
     return SkillScripts::EventActions("Radozozi", f, row, character, index, out);
 }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
 
 // The hits of one circle query, each entity once, in query order.
 std::vector<EntityRef> Circle(Frame& f, FPVector2 at, FP radius) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(radius), kHittableMask, kSkillQuery))
-        if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
+    return QueryEntities(f, at, FP::Zero, lockstep::Shape2D::Circle(radius), Projectiles::kHittableLayerMask, kSkillQuery);
 }
 
 bool IsRadozoziPlayer(Frame& f, EntityRef e) {
@@ -128,7 +118,9 @@ public:
     void OnUpdate(Frame&, EntityRef, SubObject&, lockstep::Transform2D&) const override {}
 
     void OnTriggerEnter2D(Frame& f, const lockstep::TriggerInfo2D& info, SubObject&) const override {
-        if (info.IsStatic) return;
+        // A catalyst already taken this tick (its destruction is pending) is gone for every later
+        // toucher: only the first Radozozi collects it.
+        if (info.IsStatic || f.IsDestroyPending(info.Entity)) return;
         const EntityRef e = info.Other;
         const Player* player = f.TryGet<Player>(e);
         Character* character = f.TryGet<Character>(e);

@@ -5,6 +5,7 @@
 
 #include "sim/abilities/Projectiles.h"
 #include "sim/abilities/Robots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
@@ -44,8 +45,6 @@ void RapidFire::OnSkillAffected(Frame& f, Character& character, Player& player, 
 
 namespace {
 
-// The most actions one event row gives.
-constexpr std::size_t kMaxActions = 16;
 // Start offset of a shot along the aim and the sideways distance of each barrel.
 constexpr FP kShotOffset = FP::FromRaw(85196);
 constexpr FP kBarrelOffset = FP::FromRaw(41287);
@@ -66,7 +65,7 @@ public:
 
     void OnUpdate(Frame& f, const ::SkillTableRow* row, Character& character, std::int32_t previous, std::int32_t current) const override {
         if (IsTriggered(0, previous, current)) {
-            if (Player* player = f.Get<Player>(character.EntityRef)) {
+            if (Player* player = f.TryGet<Player>(character.EntityRef)) {
                 player->UpperTargetAngle = character.CurrentSkillAngle;
                 player->UpperTargetTime = kBurstUpperTime;
             }
@@ -91,7 +90,7 @@ private:
                                             character.CurrentSkillDistance, kShotOffset, EntityRef{});
         if (!p) return;
         p->ExtraType = Sim::ExtraType::Straight_RapidFire;
-        if (auto* t = f.Get<lockstep::Transform2D>(p->EntityRef)) {
+        if (auto* t = f.TryGet<lockstep::Transform2D>(p->EntityRef)) {
             const FPVector2 side = shot % 2 == 0 ? Utilities::GetLeft(angle) : Utilities::GetRight(angle);
             t->Position = t->Position + side * kBarrelOffset;
         }
@@ -108,7 +107,7 @@ public:
         const FP duration = Robots::RapidFire::W_RushDuration;
         const std::int32_t d = Utilities::ToMilliseconds(duration);
         if (IsTriggered(0, previous, current)) {
-            if (Player* player = f.Get<Player>(character.EntityRef)) {
+            if (Player* player = f.TryGet<Player>(character.EntityRef)) {
                 player->UpperTargetAngle = character.CurrentSkillAngle;
                 player->UpperTargetTime = duration + kRushUpperExtra;
             }

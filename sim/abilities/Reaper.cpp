@@ -13,6 +13,7 @@
 #include "platform/lockstep/HeapCollections.h"
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/ArcPolygons.h"
 #include "sim/combat/CharacterBuffOps.h"
@@ -45,9 +46,7 @@ using Reaper = Pilots::Reaper;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kHittableMask = 0xA10100;
 constexpr std::int32_t kSkillQuery = 6;
 // The layer the Reaper's collider is on during the dash.
 constexpr std::int32_t kDashLayer = 21;
@@ -72,9 +71,7 @@ constexpr DashTimes kDashPlain{FP::FromRaw(16375), FP::FromRaw(22925), FP::FromR
 constexpr FP kUpperExtra = FP::FromRaw(6553);       // 0.1 s
 constexpr FP kSlashUpperTime = FP::FromRaw(58950);  // 0.9 s
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n)}; }
 
 // The actions of the playing row's event row `index`; none (logged once) when the row lacks it.
 std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
@@ -101,16 +98,9 @@ FPVector2 SafePosition(Frame& f, FPVector2 from, FPVector2 to) {
     return f.FindAsset<lockstep::NavMeshAsset>(f.Global()->NavMeshRef) ? Utilities::GetSafetyNavmeshPosition(f, from, to) : to;
 }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
 
 std::vector<EntityRef> Query(Frame& f, FPVector2 at, FP rotation, const lockstep::Shape2D& shape) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : Utilities::SkillOverlapShape(f, at, rotation, shape, kHittableMask, kSkillQuery))
-        if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
+    return QueryEntities(f, at, rotation, shape, Projectiles::kHittableLayerMask, kSkillQuery);
 }
 
 // The Reaper's own move-speed buff (skill id P_SkillId).

@@ -10,6 +10,7 @@
 
 #include "platform/base/Log.h"
 #include "sim/abilities/Pilots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/abilities/SubObjectsShared.h"
@@ -44,9 +45,7 @@ using RockStar = Pilots::RockStar;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kHittableMask = 0xA10100;
 constexpr std::int32_t kSkillQuery = 6;
 constexpr std::int32_t kReadyEffect = 306, kStrikeCasting = 307, kStrikeActive = 308, kOrbCast = 309, kElectricHit = 311;
 constexpr FP kStrikeUpperTime = FP::FromRaw(19650);  // about 0.2998 s
@@ -54,27 +53,13 @@ constexpr FP kHalfSecond = FP::FromRaw(32767);       // the boost decays once it
 constexpr FP kLingerSlowTime = FP::One;
 constexpr std::int32_t kOrbCount = 3;
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
 CharacterBuff* Entry(Frame& f, const Character& character, BT type) {
     CharacterBuff* b = nullptr;
     return TryGetBuff(f, character, type, b) ? b : nullptr;
 }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
-
-// The entities of the hits in query order (statics and repeats left out).
-std::vector<EntityRef> HitEntities(const std::vector<lockstep::Hit2D>& hits) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : hits)
-        if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
-}
 
 // A character of another team than the source's (which must be a character), not the source.
 Character* Enemy(Frame& f, EntityRef source, EntityRef e) {
@@ -253,7 +238,7 @@ public:
         const FPVector2 at = transform.Position;
         const SkillAction actions[3] = {subObject.Actions[0], subObject.Actions[1], subObject.Actions[2]};
         const std::vector<EntityRef> hits =
-            HitEntities(Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(RockStar::StrikeRadius), kHittableMask, kSkillQuery));
+            HitEntities(Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(RockStar::StrikeRadius), Projectiles::kHittableLayerMask, kSkillQuery));
         f.Events().PositionSoundEventByType(Sim::SoundType::RockStar_Skill_01_Blow, source, NullableFPVector2(at));
         for (const EntityRef e : hits) {
             Character* target = Enemy(f, source, e);
@@ -403,7 +388,7 @@ public:
         const FPVector2 at = transform.Position;
         const SkillAction actions[3] = {subObject.Actions[0], subObject.Actions[1], subObject.Actions[2]};
         const std::vector<EntityRef> hits =
-            HitEntities(Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(radius), kHittableMask, kSkillQuery));
+            HitEntities(Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(radius), Projectiles::kHittableLayerMask, kSkillQuery));
         for (const EntityRef e : hits) {
             Character* target = Enemy(f, source, e);
             const Orbit* orbit = f.TryGet<Orbit>(source);

@@ -13,6 +13,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/SajaSoulSystem.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -41,23 +42,15 @@ using Saja = Pilots::Saja;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kHittableMask = 0xA10100;
 constexpr std::int32_t kSkillQuery = 6;
 
 constexpr std::int32_t kDrawActive = 277, kDrawHit = 278, kBookActive = 279, kSoulEffect = 280, kBookOuterHit = 118;
 constexpr FP kUpperTargetTime = FP::FromRaw(42575);  // about 0.6496 s
 constexpr const char* kSoulTakenSound = "Pilots/sfx_saja_skill00_soul_killmarker_disappear";
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(std::max(n, 0))}; }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
 
 void ShowEffect(Frame& f, std::int32_t type, FPVector2 at, FP rotation, EntityRef source) {
     Utilities::CreateEffect(f, type, EntityRef{}, at, rotation, FP::Zero, source, false, false);
@@ -65,10 +58,7 @@ void ShowEffect(Frame& f, std::int32_t type, FPVector2 at, FP rotation, EntityRe
 
 // The entities a skill query finds, each once, in hit order.
 std::vector<EntityRef> Query(Frame& f, FPVector2 at, FP rotation, const lockstep::Shape2D& shape) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : Utilities::SkillOverlapShape(f, at, rotation, shape, kHittableMask, kSkillQuery))
-        if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
+    return QueryEntities(f, at, rotation, shape, Projectiles::kHittableLayerMask, kSkillQuery);
 }
 
 // A character the Saja's circle or book may hit: collidable for her, of another team, not her.

@@ -11,6 +11,7 @@
 
 #include "platform/lockstep/HeapCollections.h"
 #include "sim/abilities/Pilots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -42,9 +43,7 @@ using lockstep::FPVector2;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 // Layers 8, 16, 21 and 23 (the bodies skills hit), kinematic and dynamic bodies only.
-constexpr std::int32_t kHittableLayers = 0xA10100;
 constexpr std::int32_t kBodies = 6;
 // Layers 11, 12 and 13 (the walls), every kind of collider.
 constexpr std::int32_t kWallLayers = 0x3800;
@@ -79,10 +78,6 @@ bool HitsWall(Frame& f, FPVector2 at) {
     return WallPhysics(f).OverlapAny(lockstep::Shape2D::Circle(Pilots::Seth::SummonsPreCheckRadius), at, FP::Zero, kWallLayers, kAllColliders);
 }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
 
 // A Config value the avatar divides by: not above 0 (a missing key reads 0) is one error line
 // and gives 0, which the caller treats as no movement.
@@ -184,7 +179,7 @@ private:
         const std::int32_t n = SkillScripts::EventActions("Seth", f, row, *c, 0, buffer);
         const std::vector<SkillAction> actions(buffer.begin(), buffer.begin() + n);
         const std::vector<lockstep::Hit2D> hits = Utilities::SkillOverlapShape(f, PositionOf(f, self), angle, lockstep::Shape2D::Box({half, half}),
-                                                                               kHittableLayers, kBodies);
+                                                                               Projectiles::kHittableLayerMask, kBodies);
         for (const lockstep::Hit2D& hit : hits) {
             const EntityRef e = hit.Entity;
             if (!e.IsValid() || e == self) continue;
@@ -259,7 +254,7 @@ public:
         const FP size = subObject.SubSize;
         const SkillAction actions[3] = {subObject.Actions[0], subObject.Actions[1], subObject.Actions[2]};
         const std::vector<lockstep::Hit2D> hits =
-            Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(size), kHittableLayers, kBodies);
+            Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(size), Projectiles::kHittableLayerMask, kBodies);
         bool hit = false;
         for (const lockstep::Hit2D& h : hits) {
             if (!h.Entity.IsValid() || h.Entity == source) continue;

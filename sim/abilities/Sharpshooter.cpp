@@ -6,6 +6,7 @@
 
 #include "sim/abilities/Projectiles.h"
 #include "sim/abilities/Robots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
@@ -30,7 +31,6 @@ using BT = Sim::CharacterBuffType;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 constexpr std::int32_t kBonusHitEffect = 330;
 constexpr std::int32_t kEnforcedHitEffect = 329;
 constexpr std::int32_t kEndEffect = 326;
@@ -41,9 +41,7 @@ constexpr FP kSlowTo = FP::FromRaw(-26212);
 constexpr FP kShotUpperTime = FP::FromRaw(26200);
 constexpr FP kShotOffset = FP::FromRaw(85196);
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
 CharacterBuff* Held(Frame& f, const Character& character, BT type) {
     CharacterBuff* b = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
@@ -42,8 +43,6 @@ Pilots::Siren::~Siren() = default;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
-using Actions = std::array<SkillAction, kMaxActions>;
 
 constexpr std::int32_t kHitWater = 127, kPassiveActive = 346, kPassiveReady = 347, kBlast = 348, kWave = 349, kBubbleEnd = 350;
 constexpr std::int32_t kPassiveSkillId = 12300;
@@ -51,16 +50,11 @@ constexpr std::int32_t kPassiveSkillId = 12300;
 constexpr std::int32_t kAllBodies = 15;
 constexpr FP kShotUpperTime = FP::FromRaw(22925);  // about 0.3498 s
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n)}; }
 
 void Show(Frame& f, std::int32_t type, EntityRef target, FPVector2 at, EntityRef source) {
     Utilities::CreateEffect(f, type, target, at, FP::Zero, FP::Zero, source, false, false);
 }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
 
 // The distinct entities of one query of every kind of body, in query order.
 std::vector<EntityRef> Query(Frame& f, FPVector2 at, FP rotation, FP radius) {

@@ -1,4 +1,5 @@
 // The cleanse skill (Skill30002.h).
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/Skill30002.h"
 
 #include <array>
@@ -14,8 +15,6 @@
 namespace Sim {
 
 namespace {
-// The most actions one event row gives.
-constexpr std::size_t kMaxActions = 16;
 }  // namespace
 
 bool Skill30002::IsAvailable(Frame& f, const ::SkillTableRow* row, const Character& character) const {

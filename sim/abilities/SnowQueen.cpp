@@ -15,6 +15,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -41,8 +42,6 @@ using BT = Sim::CharacterBuffType;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
-using Actions = std::array<SkillAction, kMaxActions>;
 
 // Effects.
 constexpr std::int32_t kSkill1Begin = 312, kCharge = 313, kPulse1 = 314, kPulse2 = 315, kPulse3 = 316, kSkill2Begin = 317, kHitIce = 320;
@@ -61,16 +60,11 @@ constexpr FP kLeftAreaTime = FP::FromRaw(6553);                        // 0.1 s
 constexpr std::int32_t kWaterMask = 1 << 4;
 constexpr std::int32_t kWaterQuery = lockstep::HitStatics | lockstep::HitTriggers;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n)}; }
 
 void Show(Frame& f, std::int32_t type, EntityRef target, FPVector2 at, EntityRef source) {
     Utilities::CreateEffect(f, type, target, at, FP::Zero, FP::Zero, source, false, false);
 }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
 
 // The distinct entities of one query, in query order.
 std::vector<EntityRef> Query(Frame& f, FPVector2 at, FP rotation, const lockstep::Shape2D& shape) {

@@ -7,6 +7,7 @@
 #include "platform/base/Log.h"
 #include "sim/abilities/Projectiles.h"
 #include "sim/abilities/Robots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
@@ -30,15 +31,12 @@ using BT = Sim::CharacterBuffType;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 // Start offset of a shot along the aim and the sideways distance of each barrel.
 constexpr FP kShotOffset = FP::FromRaw(45875);
 constexpr FP kBarrelOffset = FP::FromRaw(26214);
 constexpr FP kShotUpperTime = FP::FromRaw(22925);
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
 // The actions of the playing row's first event row; none (logged once) when the row has none.
 std::int32_t FirstEventActions(Frame& f, const ::SkillTableRow* row, const Character& character, Actions& out) {

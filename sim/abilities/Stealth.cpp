@@ -9,6 +9,7 @@
 #include "platform/base/Log.h"
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Robots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/ArcPolygons.h"
 #include "sim/combat/CharacterBuffOps.h"
@@ -36,9 +37,7 @@ using BT = Sim::CharacterBuffType;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kHittableMask = 10551552;
 constexpr std::int32_t kSkillQuery = 6;
 constexpr std::int32_t kHitEffect = 124;
 constexpr std::int32_t kSlashEffect = 337;
@@ -52,14 +51,8 @@ constexpr FP kSideTurn = FP::FromRaw(80010);
 constexpr FP kUpperTimeTopGrade = FP::FromRaw(65500);
 constexpr FP kUpperTime = FP::FromRaw(45850);
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = f.TryGet<lockstep::Transform2D>(e);
-    return t ? t->Position : FPVector2{};
-}
 
 lockstep::HeapList<EntityRef>* HitList(Frame& f, EntityRef self, lockstep::HeapList<EntityRef>& list) {
     Character* c = f.TryGet<Character>(self);
@@ -77,7 +70,7 @@ lockstep::HeapList<EntityRef>* HitList(Frame& f, EntityRef self, lockstep::HeapL
 void Arc(Frame& f, EntityRef self, FP arc, FP distance, FP rotation, std::span<const SkillAction> actions) {
     const lockstep::Shape2D shape = ArcPolygons::GetArcPolygon(f, arc, distance);
     if (shape.Type == lockstep::ShapeType2D::None) return;
-    const std::vector<lockstep::Hit2D> hits = Utilities::SkillOverlapShape(f, PositionOf(f, self), rotation, shape, kHittableMask, kSkillQuery);
+    const std::vector<lockstep::Hit2D> hits = Utilities::SkillOverlapShape(f, PositionOf(f, self), rotation, shape, Projectiles::kHittableLayerMask, kSkillQuery);
     for (const lockstep::Hit2D& hit : hits) {
         const EntityRef e = hit.Entity;
         if (!e.IsValid() || e == self || !f.Has<lockstep::Transform2D>(e)) continue;
@@ -238,7 +231,7 @@ public:
 
     void OnUpdate(Frame& f, const ::SkillTableRow* row, Character& character, std::int32_t previous, std::int32_t current) const override {
         const EntityRef self = character.EntityRef;
-        if (!f.Has<Player>(self)) return;
+        if (PlaysOnlyForAPlayer(f, character, 1000, previous, current)) return;
         if (IsTriggered(0, previous, current)) {
             Utilities::CreateEffect(f, kSneakCastEffect, EntityRef{}, PositionOf(f, self), FP::Zero, FP::Zero, self, false, false);
             f.Events().TransformSoundEvent("Robots/sfx_stealth_skill02_casting", self);

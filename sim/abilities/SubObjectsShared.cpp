@@ -1,4 +1,5 @@
 // The shared sub-object kinds (SubObjectsShared.h).
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SubObjectsShared.h"
 
 #include <vector>
@@ -19,7 +20,6 @@ using lockstep::FP;
 namespace {
 
 // Layers 8, 16, 21 and 23: the bodies that skills hit.
-constexpr std::int32_t kHittableLayers = 10551552;
 // Kinematic and dynamic bodies.
 constexpr std::int32_t kBodies = 6;
 constexpr std::int32_t kBlastEffect = 241;
@@ -73,7 +73,7 @@ void ZazivurovBlast::OnAction(Frame& f, EntityRef entity, SubObject& subObject, 
         Utilities::CreateEffect(f, kBlastEffect, EntityRef::None, position, FP::Zero, FP::Zero, subObject.Source, false, false);
     }
     const std::vector<lockstep::Hit2D> hits =
-        Utilities::SkillOverlapShape(f, position, FP::Zero, lockstep::Shape2D::Circle(radius), kHittableLayers, kBodies);
+        Utilities::SkillOverlapShape(f, position, FP::Zero, lockstep::Shape2D::Circle(radius), Projectiles::kHittableLayerMask, kBodies);
     f.Events().PositionSoundEventByType(tuning.Sound, entity, NullableFPVector2(position));
     const EntityRef source = subObject.Source;
     const SkillAction actions[3] = {subObject.Actions[0], subObject.Actions[1], subObject.Actions[2]};

@@ -13,6 +13,7 @@
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/ArcPolygons.h"
 #include "sim/combat/CharacterBuffOps.h"
@@ -45,9 +46,7 @@ using Succubus = Pilots::Succubus;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kHittableMask = 10551552;
 constexpr std::int32_t kSkillQuery = 6;
 constexpr std::int32_t kReadyEffectType = 29;
 constexpr std::int32_t kLashAura = 27, kLashed = 126;
@@ -56,7 +55,6 @@ constexpr FP kCastUpperTime = FP::FromRaw(37335);
 // Projectiles start half a unit ahead.
 constexpr FP kCastOffset = FP::_0_5;
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
 void LogSetup(const std::string& key, const std::string& method, const std::string& what) {
     Diagnostics::LogErrorOnce("Succubus." + key, rk::Log::Prefix("Succubus", method) + what);
@@ -79,20 +77,8 @@ std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character&
     return EventActions(f, row, character, index, character.CurrentSkillID, character.CurrentSkillLevel, character.CurrentSkillType, out);
 }
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n)}; }
 
 const lockstep::Transform2D* TransformOf(Frame& f, EntityRef e) { return f.TryGet<lockstep::Transform2D>(e); }
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = TransformOf(f, e);
-    return t ? t->Position : FPVector2{};
-}
-
-std::vector<EntityRef> HitEntities(const std::vector<lockstep::Hit2D>& hits) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : hits)
-        if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
-}
 
 // The passive's cast: skill 2's projectile with the actions of row 106021 at the nearest enemy
 // in range. Nothing without an enemy in range; a missing row is logged and casts nothing.
@@ -232,7 +218,7 @@ private:
         const lockstep::AssetRef arc = ArcPolygons::AddArcPolygonCollider(f, FP::FromRaw(row->MarkerSize.RawFP), FP::FromRaw(row->DistanceMax.RawFP));
         if (!arc.IsValid()) return;
         const std::vector<EntityRef> hits = HitEntities(Utilities::SkillOverlapShape(
-            f, PositionOf(f, self), character.CurrentSkillAngle, lockstep::Shape2D::PolygonRef(arc), kHittableMask, kSkillQuery));
+            f, PositionOf(f, self), character.CurrentSkillAngle, lockstep::Shape2D::PolygonRef(arc), Projectiles::kHittableLayerMask, kSkillQuery));
         for (const EntityRef e : hits) {
             if (e == self || !TransformOf(f, e)) continue;
             Character* source = f.TryGet<Character>(self);

@@ -9,6 +9,7 @@
 
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/combat/CharacterBuffOps.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -52,7 +53,6 @@ std::vector<SkillAction> EventActions(const ::SkillTableRow* row, std::size_t in
     return {};
 }
 
-std::span<const SkillAction> Span(const std::vector<SkillAction>& actions) { return {actions.data(), actions.size()}; }
 
 void SetColliderDisabled(Frame& f, EntityRef e, bool disabled) {
     if (auto* collider = f.TryGet<lockstep::PhysicsCollider2D>(e)) collider->Disabled = disabled;

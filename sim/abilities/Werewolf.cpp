@@ -10,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/lockstep/Physics2D.h"
 #include "sim/abilities/Pilots.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/BuffEntryRef.h"
 #include "sim/combat/CharacterBuffOps.h"
@@ -41,9 +42,7 @@ using Werewolf = Pilots::Werewolf;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kHittableMask = 10551552;
 constexpr std::int32_t kSkillQuery = 6;
 
 // Effects.
@@ -55,30 +54,17 @@ constexpr std::int32_t kHowl = 40, kHowlOnEnemy = 43, kStruck = 124;
 // Upper-body time per strike (0.1 s).
 constexpr FP kStrikeUpperTime = FP::FromRaw(6553);
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
 std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
     return SkillScripts::EventActions("Werewolf", f, row, character, index, out);
 }
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n)}; }
 
 const lockstep::Transform2D* TransformOf(Frame& f, EntityRef e) { return f.TryGet<lockstep::Transform2D>(e); }
-FPVector2 PositionOf(Frame& f, EntityRef e) {
-    const auto* t = TransformOf(f, e);
-    return t ? t->Position : FPVector2{};
-}
-
-std::vector<EntityRef> HitEntities(const std::vector<lockstep::Hit2D>& hits) {
-    std::vector<EntityRef> out;
-    for (const lockstep::Hit2D& hit : hits)
-        if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
-    return out;
-}
 
 std::vector<EntityRef> OverlapBox(Frame& f, FPVector2 centre, FP angle, FP side) {
     const FP half = side / FP(2);
-    return HitEntities(Utilities::SkillOverlapShape(f, centre, angle, lockstep::Shape2D::Box(FPVector2{half, half}), kHittableMask, kSkillQuery));
+    return HitEntities(Utilities::SkillOverlapShape(f, centre, angle, lockstep::Shape2D::Box(FPVector2{half, half}), Projectiles::kHittableLayerMask, kSkillQuery));
 }
 
 void ShowEffect(Frame& f, std::int32_t type, EntityRef on, FP rotation) {
@@ -326,7 +312,7 @@ private:
         if (!row) return;
         const FP radius = FP::FromRaw(row->MarkerSize.RawFP);
         const std::vector<EntityRef> hits = HitEntities(Utilities::SkillOverlapShape(
-            f, PositionOf(f, self), character.CurrentSkillAngle, lockstep::Shape2D::Circle(radius), kHittableMask, kSkillQuery));
+            f, PositionOf(f, self), character.CurrentSkillAngle, lockstep::Shape2D::Circle(radius), Projectiles::kHittableLayerMask, kSkillQuery));
         Actions enemy{}, friendly{};
         const std::int32_t n = EventActions(f, row, character, 0, enemy);
         const std::int32_t k = EventActions(f, row, character, 1, friendly);

@@ -12,6 +12,7 @@
 #include "platform/lockstep/HeapCollections.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/combat/BuffEntryRef.h"
@@ -40,7 +41,6 @@ using BT = Sim::CharacterBuffType;
 
 namespace {
 
-constexpr std::size_t kMaxActions = 16;
 constexpr std::int32_t kBroomCastEffect = 229;
 constexpr FP kBroomUpperTime = FP::FromRaw(19650);   // 0.3 s
 constexpr FP kPotionUpperTime = FP::FromRaw(32750);  // 0.5 s
@@ -50,9 +50,7 @@ constexpr std::int32_t kSplashEvent = 1;   // Attack
 constexpr std::int32_t kSlowEvent = 104;   // MoveSpeedDown
 constexpr std::int32_t kTrainStopLayer = 11;
 
-using Actions = std::array<SkillAction, kMaxActions>;
 
-std::span<const SkillAction> Span(const Actions& actions, std::int32_t n) { return {actions.data(), static_cast<std::size_t>(n > 0 ? n : 0)}; }
 
 // Index of the last valid WitchPassiveReady entry of the character's list, or -1.
 std::int32_t FindReady(Frame& f, const Character& character) {

@@ -10,6 +10,7 @@
 
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/SubObjects.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
@@ -58,7 +59,6 @@ std::vector<SkillAction> EventActions(const ::SkillTableRow* row, std::size_t in
     return {};
 }
 
-std::span<const SkillAction> Span(const std::vector<SkillAction>& actions) { return {actions.data(), actions.size()}; }
 
 }  // namespace
 

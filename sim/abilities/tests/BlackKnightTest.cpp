@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,10 +39,9 @@ constexpr std::int64_t kOne = 65536;
 constexpr std::int32_t kCutEvent = 1290101, kWaveEvent = 1290102, kCoreEvent = 1290201, kRingEvent = 1290202;
 constexpr std::int32_t kWaveRow = 12901;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("Projectile"),
+});
 
 SkillEventTableRow Attack(std::int32_t id, std::int64_t value) {
     SkillEventTableRow e;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "sim/abilities/tests/UnitTestSupport.h"
@@ -37,13 +38,11 @@ constexpr std::int64_t kOne = 65536;
 constexpr std::int32_t kHP = 1000;
 using unittest::R;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/CurveProjectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Cannoneer_EMP|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 9, "IsTrigger": false}, {"type": "Sim.SubObject"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/CircularFillingRange|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("CurveProjectile"),
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Cannoneer_EMP|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 9, "IsTrigger": false}, {"type": "Sim.SubObject"}]})",
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/CircularFillingRange|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+});
 
 // Events: the passive's row (Attack 30 on the robot's owner, from the attacker: a damage that
 // comes back through the damage hooks), the shell's Attack 80, the EMP's Attack 150 and Silence.

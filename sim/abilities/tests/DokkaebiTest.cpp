@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,10 +37,9 @@ constexpr std::int64_t kOne = 65536;
 constexpr std::int32_t kPassiveEvent = 1280002, kConeEvent = 1280101, kFirstCastEvent = 1280201;
 constexpr std::int32_t kRingEvent = 1288201, kCoreEvent = 1288202;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Dokkaebi_Wisp|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "Sim.SubObject"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Dokkaebi_Wisp|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+});
 
 SkillEventTableRow Event(std::int32_t id, std::vector<std::pair<std::int32_t, std::int64_t>> actions, std::int64_t duration) {
     SkillEventTableRow e;

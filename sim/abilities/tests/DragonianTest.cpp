@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/lockstep/Runner.h"
@@ -43,26 +44,12 @@ constexpr std::int32_t kPassiveEvent = 1200002, kBreathEvent = 1200101, kSweepEv
 constexpr std::int32_t kFlameHit = 10, kSweepHit = 20;
 constexpr std::int32_t kFlameRow = 12001;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/DoomBreathProjectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("DoomBreathProjectile"),
+});
 
-struct Action {
-    std::int32_t Type;
-    std::int64_t Value;  // raw
-};
-SkillEventTableRow Event(std::int32_t id, std::vector<Action> actions) {
-    SkillEventTableRow r;
-    r.EventID = id;
-    for (const Action& a : actions) {
-        r.TypeID.push_back(a.Type);
-        r.EffectType.push_back(Enums::Effect{});
-        for (auto& level : r.ValueLevel) level.push_back(R(a.Value));
-        r.BuffDuration.push_back(R(0));
-    }
-    return r;
-}
+using Action = unittest::EventAction;
+SkillEventTableRow Event(std::int32_t id, const std::vector<Action>& actions) { return unittest::EventRow(id, actions); }
 SkillTableRow Row(std::int32_t gradeId, std::vector<std::int32_t> events, std::int32_t projectile) {
     SkillTableRow r;
     r.SkillGradeID = gradeId;

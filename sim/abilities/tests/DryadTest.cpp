@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "sim/abilities/Abilities.h"
@@ -36,19 +37,14 @@ constexpr std::int64_t kOne = 65536;
 constexpr std::int32_t kBombEvent = 1240101, kShotEvent = 1240201;
 
 // The fixture's wall at (5, 5) and water at (-10, 10).
-constexpr const char* kAssets = R"({"assets": [
-  {"kind": "SimulationConfig", "path": "Resources/DB/SimulationConfig", "entityCapacity": 256},
-  {"kind": "NavMesh", "path": "Resources/DB/Map/Test_NavMesh",
-   "vertices": [[-40, -40], [40, -40], [40, 40], [-40, 40]], "triangles": [[0, 1, 2], [0, 2, 3]]},
-  {"kind": "Map", "path": "Resources/DB/Map/Test", "worldSize": 80, "navMeshes": ["Resources/DB/Map/Test_NavMesh"],
-   "staticColliders": [{"Shape": {"Type": "Box", "Extents": [1, 1]}, "Position": [5, 5], "Layer": 11},
-                       {"Shape": {"Type": "Box", "Extents": [2, 2]}, "Position": [-10, 10], "Layer": 4, "IsTrigger": true}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Dryad_ChainBomb|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Dryad_Turret|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]}
-]})";
+const std::string kAssets = unittest::Prototypes({
+    R"({"kind": "SimulationConfig", "path": "Resources/DB/SimulationConfig", "entityCapacity": 256})",
+    R"({"kind": "NavMesh", "path": "Resources/DB/Map/Test_NavMesh", "vertices": [[-40, -40], [40, -40], [40, 40], [-40, 40]], "triangles": [[0, 1, 2], [0, 2, 3]]})",
+    R"({"kind": "Map", "path": "Resources/DB/Map/Test", "worldSize": 80, "navMeshes": ["Resources/DB/Map/Test_NavMesh"], "staticColliders": [{"Shape": {"Type": "Box", "Extents": [1, 1]}, "Position": [5, 5], "Layer": 11}, {"Shape": {"Type": "Box", "Extents": [2, 2]}, "Position": [-10, 10], "Layer": 4, "IsTrigger": true}]})",
+    unittest::ProjectilePrototype("Projectile"),
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Dryad_ChainBomb|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+    unittest::SubObjectPrototype("Dryad_Turret", "0.5"),
+});
 
 struct Applied {
     EntityRef Target;
@@ -83,7 +79,7 @@ SkillEventTableRow Event(std::int32_t id) {
 
 struct DryadMatch : ::testing::Test {
     static void SetUpTestSuite() { Sim::RegisterAbilities(); }
-    DryadMatch() : m(kAssets, {}) {
+    DryadMatch() : m(kAssets.c_str(), {}) {
         rk::tables::TableSlot<SkillEventTable>::value =
             std::make_shared<const SkillEventTable>(std::vector<SkillEventTableRow>{Event(kBombEvent), Event(kShotEvent)});
         ProjectileTableRow shot;

@@ -42,13 +42,7 @@ constexpr std::int32_t kPassiveEvent = 1020002, kCircleEvent = 1020101, kBoxEven
 constexpr std::int32_t kHP = 1000;
 
 SkillEventTableRow Event(std::int32_t id, std::int32_t type, std::int64_t value, std::int64_t duration = 0) {
-    SkillEventTableRow e;
-    e.EventID = id;
-    e.TypeID = {type};
-    e.EffectType = {Enums::Effect{}};
-    for (auto& level : e.ValueLevel) level = {R(value * kOne)};
-    e.BuffDuration = {R(duration * kOne)};
-    return e;
+    return unittest::EventRow(id, type, value * kOne, duration * kOne);
 }
 
 void InstallTables(std::int64_t frankPiRaw = 2 * kOne, bool withBoxEvent = true) {

@@ -255,4 +255,36 @@ TEST_F(GangsiMatch, TheFanCarriesThePassiveAnNpcStripsItAPlayerSpendsIt) {
     EXPECT_EQ(Count(enemy, kPassiveEvent), 1);
 }
 
+TEST_F(GangsiMatch, AFanShotSpendsTheChargeOnlyOnACollidableEnemyPlayer) {
+    // Characters the shot passes through: none spends the charge or strips the passive actions.
+    struct Case {
+        const char* Name;
+        std::int32_t Team;
+        bool Dead;
+    };
+    const Case passThrough[] = {{"a teammate player", 1, false}, {"a dead enemy player", 2, true}};
+    EXPECT_EQ(Play(fan, Sim::SkillType::PilotSkill1, FP(5)), 300);
+    Sim::Projectile* shot = nullptr;
+    m.f().FilterWithoutCulling<Sim::Projectile>().Each([&](EntityRef, Sim::Projectile* p) { shot = shot ? shot : p; });
+    ASSERT_NE(shot, nullptr);
+    const Sim::Projectiles::Base& kind = Sim::Projectiles::Get(Sim::ProjectileType::GangsiSkill1);
+    C().CurrentSkillType = Sim::SkillType::PilotSkill1;
+    lockstep::TriggerInfo2D info;
+    info.Entity = shot->EntityRef;
+    for (const Case& k : passThrough) {
+        const EntityRef other = Spawn(V(3, 3), k.Team, true);
+        m.f().Get<Sim::Character>(other)->IsDead = k.Dead;
+        info.Other = other;
+        kind.OnTriggerEnter2D(m.f(), info, *shot);
+        EXPECT_EQ(Passive().Type, BT::GangsiPassiveReady) << k.Name;
+        EXPECT_EQ(shot->Actions[1].SkillType, Sim::SkillType::PilotPassive) << k.Name;
+        EXPECT_EQ(Count(other, kPassiveEvent) + Count(other, kFanEvent), 0) << k.Name;
+    }
+    const EntityRef enemy = Spawn(V(-3, 3), 2, true);
+    info.Other = enemy;
+    kind.OnTriggerEnter2D(m.f(), info, *shot);
+    EXPECT_EQ(Passive().Type, BT::GangsiPassiveCharging);
+    EXPECT_EQ(Count(enemy, kPassiveEvent), 1);
+}
+
 }  // namespace

@@ -44,19 +44,12 @@ constexpr std::int64_t kOne = 65536;
 constexpr std::int32_t kActivationRow = 1270001;
 constexpr std::int32_t kCurseFirst = 1270101, kCurseAgain = 1270102, kConeEvent = 1270201;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/CurveProjectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("CurveProjectile"),
+});
 
 SkillEventTableRow Event(std::int32_t id, std::int32_t type, std::int64_t value, std::int64_t duration) {
-    SkillEventTableRow r;
-    r.EventID = id;
-    r.TypeID = {type};
-    r.EffectType = {Enums::Effect{}};
-    for (auto& level : r.ValueLevel) level = {R(value)};
-    r.BuffDuration = {R(duration)};
-    return r;
+    return unittest::EventRow(id, type, value, duration);
 }
 SkillTableRow Skill(std::int32_t gradeId, std::vector<std::int32_t> events, std::int32_t projectile = 0) {
     SkillTableRow r;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/lockstep/Runner.h"
@@ -44,29 +45,14 @@ constexpr std::int32_t kHP = 1000;
 constexpr std::int32_t kShieldEvent = 1190002, kBarrageEvent = 1190101, kBeamEvent = 1190201, kSelfEvent = 1190202;
 constexpr std::int32_t kMissileHit = 30, kMissileBonus = 10, kBeamHit = 5;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/HumanoidSkill1_Missile_Generator|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "1"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/HumanoidSkill1_Missile|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/HumanoidSkill2_LaserBeam|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::SubObjectPrototype("HumanoidSkill1_Missile_Generator", "1"),
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/HumanoidSkill1_Missile|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/HumanoidSkill2_LaserBeam|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+});
 
-struct Action {
-    std::int32_t Type;
-    std::int64_t Value;     // raw
-    std::int64_t Duration;  // raw; 0 for none
-};
-SkillEventTableRow Event(std::int32_t id, std::vector<Action> actions) {
-    SkillEventTableRow r;
-    r.EventID = id;
-    for (const Action& a : actions) {
-        r.TypeID.push_back(a.Type);
-        r.EffectType.push_back(Enums::Effect{});
-        for (auto& level : r.ValueLevel) level.push_back(R(a.Value));
-        r.BuffDuration.push_back(R(a.Duration));
-    }
-    return r;
-}
+using Action = unittest::EventAction;
+SkillEventTableRow Event(std::int32_t id, const std::vector<Action>& actions) { return unittest::EventRow(id, actions); }
 SkillTableRow Row(std::int32_t gradeId, std::vector<std::int32_t> events, std::int64_t cooldown) {
     SkillTableRow r;
     r.SkillGradeID = gradeId;

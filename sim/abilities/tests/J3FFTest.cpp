@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -8,6 +9,7 @@
 #include "sim/abilities/Projectiles.h"
 #include "sim/abilities/Robots.h"
 #include "sim/abilities/SubObjects.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterSystemUpdate.h"
@@ -35,14 +37,11 @@ constexpr std::int32_t kShotRow = 54, kCurveRow = 21199;
 
 Real R(std::int64_t raw) { return Real(0, raw); }
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/CurveProjectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Box", "Extents": ["0.3", "0.2"]}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/J3FF_BuffField|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("Projectile"),
+    unittest::ProjectilePrototype("CurveProjectile", R"({"Type": "Box", "Extents": ["0.3", "0.2"]})"),
+    unittest::SubObjectPrototype("J3FF_BuffField", "0.5"),
+});
 
 void InstallTables(std::int32_t shotRow = kShotRow) {
     std::vector<BuffTableRow> buffs;

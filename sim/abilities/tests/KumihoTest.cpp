@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/lockstep/Runner.h"
@@ -41,27 +42,15 @@ using Kumiho = Sim::Pilots::Kumiho;
 
 constexpr std::int64_t kOne = 65536;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/CurveProjectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"},
-   {"type": "Sim.CurveProjectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/KumihoFox|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"},
-   {"type": "Sim.KumihoFoxProjectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Kumiho_Orb|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "1.0"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("Projectile"),
+    unittest::ProjectilePrototype("CurveProjectile", "0.25", {"Sim.CurveProjectile"}),
+    unittest::ProjectilePrototype("KumihoFox", "0.25", {"Sim.KumihoFoxProjectile"}),
+    unittest::SubObjectPrototype("Kumiho_Orb", "1.0"),
+});
 
 SkillEventTableRow Event(std::int32_t id, std::int32_t type, std::int64_t value) {
-    SkillEventTableRow r;
-    r.EventID = id;
-    r.TypeID = {type};
-    r.EffectType = {Enums::Effect{}};
-    for (auto& level : r.ValueLevel) level = {R(value)};
-    r.BuffDuration = {R(0)};
-    return r;
+    return unittest::EventRow(id, type, value, 0);
 }
 
 SkillTableRow Row(std::int32_t gradeId, std::vector<std::int32_t> events, std::int32_t projectile, std::int64_t cooldown) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -46,10 +47,9 @@ constexpr std::int64_t kOne = 65536;
 constexpr std::int32_t kEscapeEvent = 1180002, kShurikenEvent = 1180101, kDashEvent = 1180201;
 constexpr std::int32_t kShurikenRow = 11801;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("Projectile"),
+});
 
 SkillEventTableRow Event(std::int32_t id, std::vector<std::int32_t> types, std::int64_t duration) {
     SkillEventTableRow r;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/lockstep/Runner.h"
@@ -45,11 +46,10 @@ constexpr std::int32_t kMeterEvent = 1260000, kOverheatEvent = 1260001, kExplosi
 constexpr std::int32_t kExplosionSkill = 12603, kPulseEvent = 1260300, kEndEvent = 1260301;
 constexpr std::int32_t kDroneEvent = 1260101, kLandingEvent = 1260201, kJumpEvent = 1260202;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/MadDoc_SuicideDrone|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("Projectile"),
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/MadDoc_SuicideDrone|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+});
 
 SkillEventTableRow Event(std::int32_t id, std::vector<std::int32_t> types, std::vector<std::int64_t> values, std::vector<std::int64_t> durations) {
     SkillEventTableRow r;

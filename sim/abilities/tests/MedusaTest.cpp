@@ -4,12 +4,14 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/abilities/SubObjects.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterSystemUpdate.h"
 #include "sim/combat/EffectPool.h"
@@ -27,12 +29,10 @@ using lockstep::FP;
 using lockstep::FPVector2;
 using BT = Sim::CharacterBuffType;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/MedusaPoisonZone|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "Sim.SubObject"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("Projectile"),
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/MedusaPoisonZone|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+});
 
 constexpr std::int32_t kPoisonEvent = 1010002;
 constexpr std::int32_t kShotEvent = 1010101;
@@ -47,13 +47,7 @@ Real Raw(std::int64_t raw) {
 }
 
 SkillEventTableRow Event(std::int32_t id, std::int32_t type, std::int64_t value, std::int64_t duration) {
-    SkillEventTableRow e;
-    e.EventID = id;
-    e.TypeID = {type};
-    e.EffectType = {Enums::Effect::None};
-    for (auto& level : e.ValueLevel) level = {Raw(value)};
-    e.BuffDuration = {Raw(duration)};
-    return e;
+    return unittest::EventRow(id, type, value, duration);
 }
 
 void InstallTables() {

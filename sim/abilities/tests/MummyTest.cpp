@@ -8,6 +8,7 @@
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/SkillScripts.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/LogOnce.h"
@@ -42,13 +43,7 @@ constexpr std::int32_t kPulseEvent = 1080101, kBlastEvent = 1080102;
 
 // One action of type with value (raw) and duration (raw; 0: none).
 SkillEventTableRow Event(std::int32_t id, std::int32_t type, std::int64_t value, std::int64_t duration) {
-    SkillEventTableRow r;
-    r.EventID = id;
-    r.TypeID = {type};
-    r.EffectType = {Enums::Effect{}};
-    for (auto& level : r.ValueLevel) level = {Real(0, value)};
-    r.BuffDuration = {Real(0, duration)};
-    return r;
+    return unittest::EventRow(id, type, value, duration);
 }
 
 SkillTableRow Row(std::int32_t gradeId, std::int32_t skillId, std::vector<std::int32_t> events, std::int64_t marker) {

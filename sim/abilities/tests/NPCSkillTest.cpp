@@ -2,12 +2,14 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/NPCs.h"
 #include "sim/abilities/Projectiles.h"
 #include "sim/abilities/SkillScripts.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/MoveUtilities.h"
 #include "sim/combat/SkillActions.h"
@@ -23,12 +25,11 @@ using lockstep::EntityRef;
 using lockstep::FP;
 using lockstep::FPVector2;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/CircularFillingRange|EntityPrototype", "components": [{"type": "Transform2D"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/NPCDropDownGear|EntityPrototype", "components": [{"type": "Transform2D"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("Projectile"),
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/CircularFillingRange|EntityPrototype", "components": [{"type": "Transform2D"}]})",
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/NPCDropDownGear|EntityPrototype", "components": [{"type": "Transform2D"}]})",
+});
 constexpr std::int32_t kShotRow = 7, kShieldRow = 8, kEventRow = 900;
 
 // Every action applied, by target.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/lockstep/Runner.h"
@@ -34,17 +35,13 @@ using combattest::V;
 constexpr std::int64_t kOne = 65536;
 using unittest::R;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/CurveProjectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/SnowQueen_IceArea|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Box", "Extents": ["2", "1.75"]}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Dryad_ChainBomb|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Dryad_Turret|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "1"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("Projectile"),
+    unittest::ProjectilePrototype("CurveProjectile"),
+    unittest::SubObjectPrototype("SnowQueen_IceArea", R"({"Type": "Box", "Extents": ["2", "1.75"]})"),
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Dryad_ChainBomb|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+    unittest::SubObjectPrototype("Dryad_Turret", "1"),
+});
 
 // Every skill: grade 1, its events ids x 100 + 1 and + 2; the rows each script reads.
 void InstallTables() {
@@ -118,21 +115,7 @@ using unittest::Triggers;
 using unittest::Caster;
 
 EntityRef MakePlayer(Sim::Frame& f, FPVector2 at, std::int32_t team, Sim::PilotType pilot, Sim::RobotType robot) {
-    const EntityRef e = f.Create();
-    f.Add(e, lockstep::Transform2D{at, FP::Zero});
-    lockstep::PhysicsCollider2D collider;
-    collider.Shape = lockstep::Shape2D::Circle(FP::_0_5);
-    collider.Layer = 8;
-    f.Add(e, collider);
-    Sim::Character c;
-    c.EntityRef = e;
-    c.MoveSpeed = FP(5);
-    c.BuffsPtr = f.AllocateList<Sim::CharacterBuff>(16);
-    c.FireAffectedEntitiesPtr = f.AllocateList<EntityRef>(8);
-    f.Add(e, c);
-    Sim::Health h;
-    h.Base = h.Max = h.Current = 100000;
-    f.Add(e, h);
+    const EntityRef e = unittest::AddBody(f, at);
     Sim::Player p;
     p.EntityRef = e;
     p.PlayerRef = Sim::kNoPlayerRef;
@@ -140,17 +123,10 @@ EntityRef MakePlayer(Sim::Frame& f, FPVector2 at, std::int32_t team, Sim::PilotT
     p.RobotType = robot;
     p.PilotLevel = 1;
     const std::int32_t pid = static_cast<std::int32_t>(pilot), rid = static_cast<std::int32_t>(robot);
-    auto set = [](Sim::CharacterSkill& s, std::int32_t id, Sim::SkillType type) {
-        s.ID = id;
-        s.Grade = 1;
-        s.Level = 1;
-        s.Type = type;
-        s.CooldownTime = FP(4);
-    };
-    set(p.PilotSkill1, pid * 100 + 1, Sim::SkillType::PilotSkill1);
-    set(p.PilotSkill2, pid * 100 + 2, Sim::SkillType::PilotSkill2);
-    set(p.RobotSkill1, 0, Sim::SkillType::RobotSkill1);
-    set(p.RobotSkill2, 0, Sim::SkillType::RobotSkill2);
+    unittest::SetSlot(p.PilotSkill1, pid * 100 + 1, 1, Sim::SkillType::PilotSkill1);
+    unittest::SetSlot(p.PilotSkill2, pid * 100 + 2, 1, Sim::SkillType::PilotSkill2);
+    unittest::SetSlot(p.RobotSkill1, 0, 1, Sim::SkillType::RobotSkill1);
+    unittest::SetSlot(p.RobotSkill2, 0, 1, Sim::SkillType::RobotSkill2);
     (void)rid;
     p.PilotPassive.CooldownTime = FP(3);
     p.RobotPassive.CooldownTime = FP(3);
@@ -167,40 +143,22 @@ EntityRef MakePlayer(Sim::Frame& f, FPVector2 at, std::int32_t team, Sim::PilotT
 TEST(UnitsSync, Pilots122To124PassTheSyncTest) {
     Sim::RegisterAbilities();
     InstallTables();
-    std::vector<std::unique_ptr<lockstep::SystemBase>> systems;
-    systems.push_back(std::make_unique<Caster>());
-    systems.push_back(std::make_unique<Triggers>());
-    systems.push_back(std::make_unique<Sim::ProjectileSystem>());
-    systems.push_back(std::make_unique<Sim::SubObjectSystem>());
-    combattest::Match m(std::move(systems));
-    m.db.LoadJson(kPrototypes);
-    lockstep::GameCallbacks callbacks;
-    callbacks.CreateFrame = Sim::FrameFactory(m.config);
-    callbacks.InitFrame = [](lockstep::Frame& frame) {
-        auto& f = static_cast<Sim::Frame&>(frame);
-        f.Global()->GameState = Sim::GameState::Playing;
-        f.Global()->SetTeams(f.AllocateDictionary<std::int32_t, Sim::Team>(8));
-        MakePlayer(f, V(0, -2), 1, Sim::PilotType::SnowQueen, Sim::RobotType::RapidFire);
-        MakePlayer(f, V(0, 2), 2, Sim::PilotType::Siren, Sim::RobotType::RapidFire);
-        MakePlayer(f, V(-2, 0), 3, Sim::PilotType::Dryad, Sim::RobotType::RapidFire);
-    };
-    combattest::SyncTestSession synced(m, std::move(callbacks));
-    lockstep::LocalSession& session = synced.session;
-    for (int t = 0; t < 240; ++t) {
-        for (int p = 0; p < 3; ++p) session.SetInput(p, Sim::Input::ToBytes(Sim::Input{}));
-        ASSERT_TRUE(session.Tick());
-        ASSERT_FALSE(session.SyncFailure().has_value()) << "tick " << t << ": " << *session.SyncFailure();
-    }
-    auto& f = static_cast<Sim::Frame&>(session.Verified());
-    std::int32_t hurt = 0;
-    f.FilterWithoutCulling<Sim::Health>().Each([&](EntityRef, Sim::Health* h) { hurt += h->Current < h->Max ? 1 : 0; });
-    EXPECT_GE(hurt, 2);
-    // Every unit started each of its skills (the slots are never cooled down here).
-    f.FilterWithoutCulling<Sim::Player>().Each([&](EntityRef e, Sim::Player* p) {
-        for (const Sim::CharacterSkill* s : {&p->PilotSkill1, &p->PilotSkill2})
-            EXPECT_GT(s->Cooldown, FP::Zero) << "player " << e.Index << " skill " << s->ID;
-    });
-    EXPECT_GT(f.Global()->IncrementSubObjectId, 6);  // ice areas, chain bombs and turrets were made
+    unittest::RunSyncFight(
+        kPrototypes,
+        [](Sim::Frame& f) {
+            MakePlayer(f, V(0, -2), 1, Sim::PilotType::SnowQueen, Sim::RobotType::RapidFire);
+            MakePlayer(f, V(0, 2), 2, Sim::PilotType::Siren, Sim::RobotType::RapidFire);
+            MakePlayer(f, V(-2, 0), 3, Sim::PilotType::Dryad, Sim::RobotType::RapidFire);
+        },
+        [](Sim::Frame& f) {
+            EXPECT_GE(unittest::HurtCount(f), 2);
+            // Every unit started each of its skills (the slots are never cooled down here).
+            f.FilterWithoutCulling<Sim::Player>().Each([&](EntityRef e, Sim::Player* p) {
+                for (const Sim::CharacterSkill* s : {&p->PilotSkill1, &p->PilotSkill2})
+                    EXPECT_GT(s->Cooldown, FP::Zero) << "player " << e.Index << " skill " << s->ID;
+            });
+            EXPECT_GT(f.Global()->IncrementSubObjectId, 6);  // ice areas, chain bombs and turrets were made
+        });
     Tables::Clear();
 }
 

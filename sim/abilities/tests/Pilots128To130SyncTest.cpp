@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/lockstep/Runner.h"
@@ -39,18 +40,13 @@ using unittest::R;
 
 constexpr std::int64_t kOne = 65536;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Dokkaebi_Wisp|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "Sim.SubObject"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Radozozi_Catalyst|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.75"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Radozozi_BlackHole|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "Sim.SubObject"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Radozozi_CosmicRay|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "Sim.SubObject"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("Projectile"),
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Dokkaebi_Wisp|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+    unittest::SubObjectPrototype("Radozozi_Catalyst", "0.75"),
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Radozozi_BlackHole|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Radozozi_CosmicRay|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+});
 
 struct SkillSpec {
     std::int32_t Id, Projectile;
@@ -157,21 +153,7 @@ public:
 };
 
 EntityRef MakePlayer(Sim::Frame& f, FPVector2 at, std::int32_t team, Sim::PilotType pilot) {
-    const EntityRef e = f.Create();
-    f.Add(e, lockstep::Transform2D{at, FP::Zero});
-    lockstep::PhysicsCollider2D collider;
-    collider.Shape = lockstep::Shape2D::Circle(FP::_0_5);
-    collider.Layer = 8;
-    f.Add(e, collider);
-    Sim::Character c;
-    c.EntityRef = e;
-    c.MoveSpeed = FP(5);
-    c.BuffsPtr = f.AllocateList<Sim::CharacterBuff>(16);
-    c.FireAffectedEntitiesPtr = f.AllocateList<EntityRef>(8);
-    f.Add(e, c);
-    Sim::Health h;
-    h.Base = h.Max = h.Current = 100000;
-    f.Add(e, h);
+    const EntityRef e = unittest::AddBody(f, at);
     Sim::Player p;
     p.EntityRef = e;
     p.PlayerRef = Sim::kNoPlayerRef;
@@ -195,48 +177,34 @@ EntityRef MakePlayer(Sim::Frame& f, FPVector2 at, std::int32_t team, Sim::PilotT
 TEST(Pilots128To130Sync, TheirSkillsPassTheSyncTest) {
     Sim::RegisterAbilities();
     InstallTables();
-    std::vector<std::unique_ptr<lockstep::SystemBase>> systems;
-    systems.push_back(std::make_unique<Caster>());
-    systems.push_back(std::make_unique<Triggers>());
-    systems.push_back(std::make_unique<Sim::ProjectileSystem>());
-    systems.push_back(std::make_unique<Sim::SubObjectSystem>());
-    systems.push_back(std::make_unique<Sim::RadozoziCatalystSystem>());
-    combattest::Match m(std::move(systems));
-    m.db.LoadJson(kPrototypes);
-    lockstep::GameCallbacks callbacks;
-    callbacks.CreateFrame = Sim::FrameFactory(m.config);
-    callbacks.InitFrame = [](lockstep::Frame& frame) {
-        auto& f = static_cast<Sim::Frame&>(frame);
-        f.Global()->GameState = Sim::GameState::Playing;
-        f.Global()->SetTeams(f.AllocateDictionary<std::int32_t, Sim::Team>(8));
-        MakePlayer(f, V(0, -3), 1, Sim::PilotType::Dokkaebi);
-        MakePlayer(f, V(0, 3), 2, Sim::PilotType::BlackKnight);
-        MakePlayer(f, V(-3, 0), 3, Sim::PilotType::Radozozi);
-        Sim::RadozoziCatalystSystem::CreateCatalyst(f, V(-3, 0));  // under the Radozozi
-    };
-    combattest::SyncTestSession synced(m, std::move(callbacks));
-    lockstep::LocalSession& session = synced.session;
-    for (int t = 0; t < 300; ++t) {
-        for (int p = 0; p < 3; ++p) session.SetInput(p, Sim::Input::ToBytes(Sim::Input{}));
-        ASSERT_TRUE(session.Tick());
-        ASSERT_FALSE(session.SyncFailure().has_value()) << "tick " << t << ": " << *session.SyncFailure();
-    }
-    auto& f = static_cast<Sim::Frame&>(session.Verified());
-    std::int32_t hurt = 0;
-    f.FilterWithoutCulling<Sim::Health>().Each([&](EntityRef, Sim::Health* h) { hurt += h->Current < h->Max ? 1 : 0; });
-    EXPECT_GE(hurt, 2);
-    EXPECT_GT(f.Global()->IncrementSubObjectId, 4);  // wisps, black holes, rays
-    // The Radozozi collected the catalyst under her; the BlackKnight keeps her list.
-    f.FilterWithoutCulling<Sim::Player>().Each([&](EntityRef e, Sim::Player* p) {
-        Sim::CharacterBuff* passive = nullptr;
-        if (p->PilotType == Sim::PilotType::Radozozi) {
-            ASSERT_TRUE(Sim::TryGetBuff(f, *f.Get<Sim::Character>(e), BT::RadozoziPassive, passive));
-            EXPECT_EQ(passive->SubValue, 1);
-        }
-        if (p->PilotType == Sim::PilotType::BlackKnight) {
-            EXPECT_TRUE(f.Has<Sim::EntityListHolder>(e));
-        }
-    });
+    unittest::SyncFightOptions options;
+    options.MakeCaster = [] { return std::make_unique<Caster>(); };
+    options.Ticks = 300;
+    options.Extra.push_back([] { return std::make_unique<Sim::RadozoziCatalystSystem>(); });
+    unittest::RunSyncFight(
+        kPrototypes,
+        [](Sim::Frame& f) {
+            MakePlayer(f, V(0, -3), 1, Sim::PilotType::Dokkaebi);
+            MakePlayer(f, V(0, 3), 2, Sim::PilotType::BlackKnight);
+            MakePlayer(f, V(-3, 0), 3, Sim::PilotType::Radozozi);
+            Sim::RadozoziCatalystSystem::CreateCatalyst(f, V(-3, 0));  // under the Radozozi
+        },
+        [](Sim::Frame& f) {
+            EXPECT_GE(unittest::HurtCount(f), 2);
+            EXPECT_GT(f.Global()->IncrementSubObjectId, 4);  // wisps, black holes, rays
+            // The Radozozi collected the catalyst under her; the BlackKnight keeps her list.
+            f.FilterWithoutCulling<Sim::Player>().Each([&](EntityRef e, Sim::Player* p) {
+                Sim::CharacterBuff* passive = nullptr;
+                if (p->PilotType == Sim::PilotType::Radozozi) {
+                    ASSERT_TRUE(Sim::TryGetBuff(f, *f.Get<Sim::Character>(e), BT::RadozoziPassive, passive));
+                    EXPECT_EQ(passive->SubValue, 1);
+                }
+                if (p->PilotType == Sim::PilotType::BlackKnight) {
+                    EXPECT_TRUE(f.Has<Sim::EntityListHolder>(e));
+                }
+            });
+        },
+        std::move(options));
     Tables::Clear();
 }
 

@@ -86,15 +86,11 @@ void InstallTables() {
 
 // The plain and the curve prototypes (the turtle bomb's is left out on purpose) and the
 // caltrop's, which an installation curve lays.
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/NinjaSkill2_Caltrop|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/CurveProjectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"},
-   {"type": "Sim.CurveProjectile"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::SubObjectPrototype("NinjaSkill2_Caltrop", "0.5"),
+    unittest::ProjectilePrototype("Projectile"),
+    unittest::ProjectilePrototype("CurveProjectile", "0.25", {"Sim.CurveProjectile"}),
+});
 
 // The kit's trigger pass on the match map (the map is known only once the database is loaded).
 using unittest::Triggers;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,14 +37,11 @@ using unittest::R;
 constexpr std::int64_t kOne = 65536;
 constexpr std::int32_t kHoleEvent = 1300101, kCoreEvent = 1300201, kRingEvent = 1300202;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Radozozi_Catalyst|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Radozozi_BlackHole|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "Sim.SubObject"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Radozozi_CosmicRay|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "Sim.SubObject"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::SubObjectPrototype("Radozozi_Catalyst", "0.5"),
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Radozozi_BlackHole|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Radozozi_CosmicRay|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+});
 
 SkillEventTableRow Attack(std::int32_t id, std::int64_t value) {
     SkillEventTableRow e;
@@ -222,6 +221,29 @@ TEST_F(RadozoziMatch, AnyRadozoziInNormalStateWithRoomCollectsACatalyst) {
         if (m.f().Exists(catalyst)) m.f().Destroy(catalyst);
         m.f().CommitDestroys();
     }
+}
+
+TEST_F(RadozoziMatch, TwoRadozoziTouchingOneCatalystInOneTickOnlyTheFirstCollects) {
+    const EntityRef second = Spawn(V(0, 6), 2, Sim::PilotType::Radozozi);
+    Sim::AddBuff(m.f(), C(second), BT::RadozoziPassive, second, Sim::NullableFP(), FP::FromRaw(6553), 13000, 0, 0);
+    Passive(radozozi).SubValue = 0;
+    Sim::RadozoziCatalystSystem::CreateCatalyst(m.f(), V(0, 5));
+    const EntityRef catalyst = Of(Sim::SubObjectType::Radozozi_Catalyst).back();
+    const Sim::SubObjects& kind = *Sim::SubObjects::Get(Sim::SubObjectType::Radozozi_Catalyst);
+    rk::LogCapture log;
+    for (const EntityRef toucher : {radozozi, second}) {
+        lockstep::TriggerInfo2D contact;
+        contact.Entity = catalyst;
+        contact.Other = toucher;
+        kind.OnTriggerEnter2D(m.f(), contact, *m.f().Get<Sim::SubObject>(catalyst));
+    }
+    m.f().CommitDestroys();
+    EXPECT_FALSE(m.f().Exists(catalyst));
+    EXPECT_EQ(Passive(radozozi).SubValue, 1);
+    EXPECT_EQ(Passive(second).SubValue, 0);
+    EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                            [](const rk::LogCapture::Line& l) { return l.text.find("[RadozoziPassive] Value ==") != std::string::npos; }),
+              1);
 }
 
 TEST_F(RadozoziMatch, EveryFiveCatalystsAddTheValueToAllHerDamage) {

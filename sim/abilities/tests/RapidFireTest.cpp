@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/Projectiles.h"
 #include "sim/abilities/Robots.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/combat/tests/CombatFixture.h"
 #include "sim/model/SkillScript.h"
 #include "tables/SkillTables.h"
@@ -19,10 +21,9 @@ using lockstep::FPVector2;
 
 FP Eighths(int n) { return FP::FromFraction(n, 8); }
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("Projectile"),
+});
 constexpr std::int32_t kShotRow = 7;
 
 struct RapidFireMatch : ::testing::Test {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/lockstep/Runner.h"
@@ -34,14 +35,11 @@ using unittest::R;
 
 constexpr std::int64_t kOne = 65536;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/SharpshooterProjectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/J3FF_BuffField|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("Projectile"),
+    unittest::ProjectilePrototype("SharpshooterProjectile"),
+    unittest::SubObjectPrototype("J3FF_BuffField", "0.5"),
+});
 
 // One robot of the match: its skills (grade 1 unless given), their events' actions and the
 // passive buff it starts with.
@@ -166,36 +164,15 @@ public:
 };
 
 EntityRef MakeRobot(Sim::Frame& f, FPVector2 at, std::int32_t team, const RobotSpec& spec) {
-    const EntityRef e = f.Create();
-    f.Add(e, lockstep::Transform2D{at, FP::Zero});
-    lockstep::PhysicsCollider2D collider;
-    collider.Shape = lockstep::Shape2D::Circle(FP::_0_5);
-    collider.Layer = 8;
-    f.Add(e, collider);
-    Sim::Character c;
-    c.EntityRef = e;
-    c.MoveSpeed = FP(5);
-    c.BuffsPtr = f.AllocateList<Sim::CharacterBuff>(16);
-    c.FireAffectedEntitiesPtr = f.AllocateList<EntityRef>(8);
-    f.Add(e, c);
-    Sim::Health h;
-    h.Base = h.Max = h.Current = 100000;
-    f.Add(e, h);
+    const EntityRef e = unittest::AddBody(f, at);
     Sim::Player p;
     p.EntityRef = e;
     p.PlayerRef = Sim::kNoPlayerRef;
     p.RobotType = spec.Type;
     p.PilotLevel = 1;
     const std::int32_t id = static_cast<std::int32_t>(spec.Type);
-    auto set = [](Sim::CharacterSkill& s, std::int32_t skillId, std::int32_t grade, Sim::SkillType type) {
-        s.ID = skillId;
-        s.Grade = static_cast<std::int16_t>(grade);
-        s.Level = 1;
-        s.Type = type;
-        s.CooldownTime = FP(4);
-    };
-    set(p.RobotSkill1, id * 100 + 1, spec.Grade1, Sim::SkillType::RobotSkill1);
-    set(p.RobotSkill2, id * 100 + 2, 1, Sim::SkillType::RobotSkill2);
+    unittest::SetSlot(p.RobotSkill1, id * 100 + 1, spec.Grade1, Sim::SkillType::RobotSkill1);
+    unittest::SetSlot(p.RobotSkill2, id * 100 + 2, 1, Sim::SkillType::RobotSkill2);
     p.RobotPassive.CooldownTime = FP(3);
     f.Add(e, p);
     Sim::SetTeam(f, *f.Get<Sim::Character>(e), team);
@@ -206,43 +183,28 @@ EntityRef MakeRobot(Sim::Frame& f, FPVector2 at, std::int32_t team, const RobotS
 TEST(RobotsSync, TheRobotsPassTheSyncTest) {
     Sim::RegisterAbilities();
     InstallTables();
-    std::vector<std::unique_ptr<lockstep::SystemBase>> systems;
-    systems.push_back(std::make_unique<Caster>());
-    systems.push_back(std::make_unique<Triggers>());
-    systems.push_back(std::make_unique<Sim::ProjectileSystem>());
-    systems.push_back(std::make_unique<Sim::SubObjectSystem>());
-    combattest::Match m(std::move(systems));
-    m.db.LoadJson(kPrototypes);
-    lockstep::GameCallbacks callbacks;
-    callbacks.CreateFrame = Sim::FrameFactory(m.config);
-    callbacks.InitFrame = [](lockstep::Frame& frame) {
-        auto& f = static_cast<Sim::Frame&>(frame);
-        f.Global()->GameState = Sim::GameState::Playing;
-        f.Global()->SetTeams(f.AllocateDictionary<std::int32_t, Sim::Team>(8));
-        const std::vector<RobotSpec> robots = Robots();
-        // Two of each robot, on a ring around the centre, every one its own team.
-        const FPVector2 ring[] = {V(0, -3), V(0, 3), V(-3, 0), V(3, 0), V(-2, -2), V(2, 2), V(-2, 2), V(2, -2), V(0, -5), V(0, 5)};
-        std::int32_t k = 0;
-        for (const RobotSpec& r : robots)
-            for (int twice = 0; twice < 2; ++twice, ++k) MakeRobot(f, ring[k % 10], k + 1, r);
-    };
-    combattest::SyncTestSession synced(m, std::move(callbacks));
-    lockstep::LocalSession& session = synced.session;
-    for (int t = 0; t < 240; ++t) {
-        for (int p = 0; p < 3; ++p) session.SetInput(p, Sim::Input::ToBytes(Sim::Input{}));
-        ASSERT_TRUE(session.Tick());
-        ASSERT_FALSE(session.SyncFailure().has_value()) << "tick " << t << ": " << *session.SyncFailure();
-    }
-    auto& f = static_cast<Sim::Frame&>(session.Verified());
-    std::int32_t hurt = 0;
-    f.FilterWithoutCulling<Sim::Health>().Each([&](EntityRef, Sim::Health* h) { hurt += h->Current < h->Max ? 1 : 0; });
-    EXPECT_GE(hurt, 2);
-    // Every robot started both of its skills (a start leaves a cooldown, which the Medic's
-    // passive may cut below zero).
-    f.FilterWithoutCulling<Sim::Player>().Each([&](EntityRef e, Sim::Player* p) {
-        for (const Sim::CharacterSkill* s : {&p->RobotSkill1, &p->RobotSkill2})
-            EXPECT_NE(s->Cooldown, FP::Zero) << "player " << e.Index << " skill " << s->ID;
-    });
+    unittest::SyncFightOptions options;
+    options.MakeCaster = [] { return std::make_unique<Caster>(); };
+    unittest::RunSyncFight(
+        kPrototypes,
+        [](Sim::Frame& f) {
+            const std::vector<RobotSpec> robots = Robots();
+            // Two of each robot, on a ring around the centre, every one its own team.
+            const FPVector2 ring[] = {V(0, -3), V(0, 3), V(-3, 0), V(3, 0), V(-2, -2), V(2, 2), V(-2, 2), V(2, -2), V(0, -5), V(0, 5)};
+            std::int32_t k = 0;
+            for (const RobotSpec& r : robots)
+                for (int twice = 0; twice < 2; ++twice, ++k) MakeRobot(f, ring[k % 10], k + 1, r);
+        },
+        [](Sim::Frame& f) {
+            EXPECT_GE(unittest::HurtCount(f), 2);
+            // Every robot started both of its skills (a start leaves a cooldown, which the Medic's
+            // passive may cut below zero).
+            f.FilterWithoutCulling<Sim::Player>().Each([&](EntityRef e, Sim::Player* p) {
+                for (const Sim::CharacterSkill* s : {&p->RobotSkill1, &p->RobotSkill2})
+                    EXPECT_NE(s->Cooldown, FP::Zero) << "player " << e.Index << " skill " << s->ID;
+            });
+        },
+        std::move(options));
     Tables::Clear();
     Sim::RegisterAbilities();
 }

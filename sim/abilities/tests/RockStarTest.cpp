@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/lockstep/Runner.h"
@@ -43,29 +44,14 @@ constexpr std::int32_t kHP = 1000;
 constexpr std::int32_t kWaveEvent = 1210002, kStrikeEvent = 1210101, kOrbEvent = 1210201;
 constexpr std::int32_t kWaveHit = 50, kStrikeHit = 70, kOrbHit = 30;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/RockStarPassive_OverPower|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/RockStarSkill1_ThunderStroke|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/RockStarSkill2_Orb|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "1"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/RockStarPassive_OverPower|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/RockStarSkill1_ThunderStroke|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+    unittest::SubObjectPrototype("RockStarSkill2_Orb", "1"),
+});
 
-struct Action {
-    std::int32_t Type;
-    std::int64_t Value;     // raw
-    std::int64_t Duration;  // raw
-};
-SkillEventTableRow Event(std::int32_t id, std::vector<Action> actions) {
-    SkillEventTableRow r;
-    r.EventID = id;
-    for (const Action& a : actions) {
-        r.TypeID.push_back(a.Type);
-        r.EffectType.push_back(Enums::Effect{});
-        for (auto& level : r.ValueLevel) level.push_back(R(a.Value));
-        r.BuffDuration.push_back(R(a.Duration));
-    }
-    return r;
-}
+using Action = unittest::EventAction;
+SkillEventTableRow Event(std::int32_t id, const std::vector<Action>& actions) { return unittest::EventRow(id, actions); }
 SkillTableRow Row(std::int32_t gradeId, std::vector<std::int32_t> events) {
     SkillTableRow r;
     r.SkillGradeID = gradeId;

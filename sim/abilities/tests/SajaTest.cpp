@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -47,12 +48,11 @@ constexpr std::int64_t kOne = 65536;
 constexpr std::int32_t kSoulEvent = 1160002;  // the passive's second event: what a soul gives her
 constexpr std::int32_t kDrawEvent = 1160101, kBookOuterEvent = 1160201, kBookInnerEvent = 1160202;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Saja_Soul|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 14, "IsTrigger": true}, {"type": "Sim.SubObject"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Saja_Draw|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Saja_Book|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Saja_Soul|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 14, "IsTrigger": true}, {"type": "Sim.SubObject"}]})",
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Saja_Draw|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/Saja_Book|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+});
 
 SkillEventTableRow Event(std::int32_t id) {
     SkillEventTableRow r;

@@ -43,11 +43,10 @@ using Seth = Sim::Pilots::Seth;
 constexpr std::int64_t kOne = 65536;
 constexpr std::int32_t kAvatarEvent = 1090002, kDashEvent = 1090101, kStrikeEvent = 1090201;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/SethAvatar|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.5"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/SethWZone|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::SubObjectPrototype("SethAvatar", "0.5"),
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/SethWZone|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+});
 
 SkillEventTableRow Event(std::int32_t id) {
     SkillEventTableRow r;

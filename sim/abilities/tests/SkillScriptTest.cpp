@@ -220,4 +220,45 @@ TEST_F(Scripts, CleanseWithoutEventRowsStillEnds) {
     EXPECT_TRUE(gApplied.empty());
 }
 
+// A caster without a Sim::Player: the skills whose marks act only for a player play nothing and
+// leave at the time line's last mark; the robot 201 scripts, whose aim step alone is a player's,
+// play through for any caster.
+TEST_F(Scripts, ACasterWithoutAPlayerLeavesEachSkillAtItsTimeLineEnd) {
+    struct Case {
+        std::int32_t SkillId;
+        std::int32_t ExitAt;
+        bool Inert;  // nothing else happens: no entity, no buff, no event
+    };
+    const Case cases[] = {
+        {11201, 300, true},   {11501, 250, true},   {11581, 250, true},  {11591, 250, true}, {11802, 279, true}, {11882, 279, true},
+        {11892, 399, true},   {12002, 500, true},   {12402, 200, true},  {12501, 200, true}, {12901, 549, true}, {12902, 499, true},
+        {20802, 1000, true},  {20901, 300, true},   {21101, 500, true},  {20101, 701, false}, {20102, 369, false},
+    };
+    for (const Case& k : cases) {
+        const EntityRef e = Spawn();
+        m.f().Add(e, lockstep::Transform2D{});
+        const std::int32_t entities = m.f().EntityCount();
+        const std::size_t events = m.f().RaisedEventCount();
+        Sim::Character& c = C(e);
+        c.CurrentSkillID = k.SkillId;
+        c.CurrentSkillGradeID = k.SkillId * 10 + 1;
+        c.CurrentSkillLevel = 1;
+        const Sim::Skill* skill = Sim::Skill::Get(k.SkillId);
+        ASSERT_NE(skill, nullptr) << k.SkillId;
+        std::int32_t exitAt = -1;
+        for (std::int32_t ms = 0; ms <= 2000 && exitAt < 0; ++ms) {
+            EXPECT_NO_THROW(skill->OnUpdate(m.f(), nullptr, C(e), ms - 1, ms)) << k.SkillId << " at " << ms;
+            if (C(e).CurrentSkillID == 0) exitAt = ms;
+        }
+        EXPECT_EQ(exitAt, k.ExitAt) << k.SkillId;
+        if (k.Inert) {
+            EXPECT_EQ(m.f().EntityCount(), entities) << k.SkillId;
+            EXPECT_EQ(m.f().ResolveList(C(e).Buffs()).Count(), 0) << k.SkillId;
+            EXPECT_EQ(m.f().RaisedEventCount(), events) << k.SkillId;
+        }
+        m.f().Destroy(e);
+        m.f().CommitDestroys();
+    }
+}
+
 }  // namespace

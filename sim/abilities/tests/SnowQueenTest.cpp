@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "sim/abilities/Abilities.h"
@@ -38,18 +39,13 @@ constexpr std::int64_t kOne = 65536;
 constexpr std::int32_t kFrostEvent = 1220002, kPulseEvent = 1220101, kShotEvent = 1220201, kAreaEvent = 1220202;
 
 // A map with water at (0, 20) (a 2 x 2 box on layer 4) beside the fixture's wall.
-constexpr const char* kAssets = R"({"assets": [
-  {"kind": "SimulationConfig", "path": "Resources/DB/SimulationConfig", "entityCapacity": 128},
-  {"kind": "NavMesh", "path": "Resources/DB/Map/Test_NavMesh",
-   "vertices": [[-40, -40], [40, -40], [40, 40], [-40, 40]], "triangles": [[0, 1, 2], [0, 2, 3]]},
-  {"kind": "Map", "path": "Resources/DB/Map/Test", "worldSize": 80, "navMeshes": ["Resources/DB/Map/Test_NavMesh"],
-   "staticColliders": [{"Shape": {"Type": "Box", "Extents": [1, 1]}, "Position": [5, 5], "Layer": 11},
-                       {"Shape": {"Type": "Box", "Extents": [1, 1]}, "Position": [0, 20], "Layer": 4, "IsTrigger": true}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/SnowQueen_IceArea|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "1"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]}
-]})";
+const std::string kAssets = unittest::Prototypes({
+    R"({"kind": "SimulationConfig", "path": "Resources/DB/SimulationConfig", "entityCapacity": 128})",
+    R"({"kind": "NavMesh", "path": "Resources/DB/Map/Test_NavMesh", "vertices": [[-40, -40], [40, -40], [40, 40], [-40, 40]], "triangles": [[0, 1, 2], [0, 2, 3]]})",
+    R"({"kind": "Map", "path": "Resources/DB/Map/Test", "worldSize": 80, "navMeshes": ["Resources/DB/Map/Test_NavMesh"], "staticColliders": [{"Shape": {"Type": "Box", "Extents": [1, 1]}, "Position": [5, 5], "Layer": 11}, {"Shape": {"Type": "Box", "Extents": [1, 1]}, "Position": [0, 20], "Layer": 4, "IsTrigger": true}]})",
+    unittest::ProjectilePrototype("Projectile"),
+    unittest::SubObjectPrototype("SnowQueen_IceArea", "1"),
+});
 
 // Every action applied, by target, event type and value, in order.
 struct Applied {
@@ -90,7 +86,7 @@ SkillEventTableRow Event(std::int32_t id, std::vector<std::int32_t> types) {
 
 struct SnowQueenMatch : ::testing::Test {
     static void SetUpTestSuite() { Sim::RegisterAbilities(); }
-    SnowQueenMatch() : m(kAssets, {}) {
+    SnowQueenMatch() : m(kAssets.c_str(), {}) {
         std::vector<SkillEventTableRow> events{Event(kFrostEvent, {1}), Event(kPulseEvent, {1}), Event(kShotEvent, {12202, 2, 1}),
                                                Event(kAreaEvent, {103})};
         rk::tables::TableSlot<SkillEventTable>::value = std::make_shared<const SkillEventTable>(std::move(events));

@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/Robots.h"
 #include "sim/abilities/SkillScripts.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/LogOnce.h"
@@ -27,10 +29,9 @@ using Sim::NullableFP;
 
 FP Eighths(int n) { return FP::FromFraction(n, 8); }
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("Projectile"),
+});
 constexpr std::int32_t kShotRow = 20401;
 constexpr std::int32_t kPassiveEvent = 2040002, kShotEvent = 2040110, kBoostEvent = 2040201;
 

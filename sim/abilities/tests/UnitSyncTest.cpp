@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/lockstep/Runner.h"
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/ProjectileSystem.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterSkillOps.h"
 #include "sim/combat/MoveUtilities.h"
@@ -28,28 +30,13 @@ using lockstep::FP;
 using lockstep::FPVector2;
 using BT = Sim::CharacterBuffType;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("Projectile"),
+});
 constexpr std::int32_t kParrotRow = 7, kCharmRow = 8;
 
-struct Action {
-    std::int32_t Type;
-    std::int64_t Value;     // raw
-    std::int64_t Duration;  // raw; 0 for none
-};
-SkillEventTableRow Event(std::int32_t id, std::vector<Action> actions) {
-    SkillEventTableRow r;
-    r.EventID = id;
-    for (const Action& a : actions) {
-        r.TypeID.push_back(a.Type);
-        r.EffectType.push_back(Enums::Effect{});
-        for (auto& level : r.ValueLevel) level.push_back(Real(0, a.Value));
-        r.BuffDuration.push_back(Real(0, a.Duration));
-    }
-    return r;
-}
+using Action = unittest::EventAction;
+SkillEventTableRow Event(std::int32_t id, const std::vector<Action>& actions) { return unittest::EventRow(id, actions); }
 SkillTableRow Skill(std::int32_t gradeId, std::vector<std::int32_t> events, std::int64_t markerSize, std::int64_t distanceMax,
                     std::int32_t projectile = 0) {
     SkillTableRow r;
@@ -185,48 +172,40 @@ void AddFighter(Sim::Frame& f, FPVector2 at, std::int32_t team, Sim::PilotType p
 TEST(UnitSync, FourUnitsFightUnderTheSyncTest) {
     Sim::RegisterAbilities();
     InstallTables();
-    std::vector<std::unique_ptr<lockstep::SystemBase>> systems;
-    systems.push_back(std::make_unique<Caster>());
-    systems.push_back(std::make_unique<Sim::ProjectileSystem>());
-    combattest::Match m(std::move(systems));
-    m.db.LoadJson(kPrototypes);
-    lockstep::GameCallbacks callbacks;
-    callbacks.CreateFrame = Sim::FrameFactory(m.config);
-    callbacks.InitFrame = [](lockstep::Frame& frame) {
-        auto& f = static_cast<Sim::Frame&>(frame);
-        f.Global()->GameState = Sim::GameState::Playing;
-        AddFighter(f, V(0, 0), 1, Sim::PilotType::Medusa, Sim::RobotType::Guardian);
-        AddFighter(f, V(2, 0), 2, Sim::PilotType::Werewolf, Sim::RobotType::RapidFire);
-        AddFighter(f, V(0, 2), 3, Sim::PilotType::Succubus, Sim::RobotType::RapidFire);
-        AddFighter(f, V(2, 2), 4, Sim::PilotType::Hook, Sim::RobotType::RapidFire);
-    };
-    combattest::SyncTestSession synced(m, std::move(callbacks));
-    lockstep::LocalSession& session = synced.session;
-    for (int t = 0; t < 150; ++t) {
-        for (int p = 0; p < 3; ++p) session.SetInput(p, Sim::Input::ToBytes(Sim::Input{}));
-        ASSERT_TRUE(session.Tick());
-    }
-    EXPECT_FALSE(session.SyncFailure().has_value()) << *session.SyncFailure();
-    auto& f = static_cast<Sim::Frame&>(session.Verified());
-    // The fight happened: the fighters took damage.
-    int hurt = 0;
-    f.FilterWithoutCulling<Sim::Character, Sim::Health>().Each([&](EntityRef, Sim::Character* c, Sim::Health* h) {
-        hurt += h->Current < 1000 || c->IsDead;
-    });
-    EXPECT_GE(hurt, 3);
-    // and the passives went round: the Guardian's shield broke (its buff is on), the Werewolf
-    // healed and the Succubus cast, both now recharging.
-    auto holds = [&](BT type) {
-        bool found = false;
-        f.FilterWithoutCulling<Sim::Character>().Each([&](EntityRef, Sim::Character* c) {
-            for (const Sim::CharacterBuff& b : f.ResolveList(c->Buffs())) found = found || b.Type == type;
-        });
-        return found;
-    };
-    EXPECT_TRUE(holds(BT::ReduceDamage));
-    EXPECT_TRUE(holds(BT::WerewolfPassiveCharging) || holds(BT::WerewolfPassiveActive));
-    EXPECT_TRUE(holds(BT::SuccubusPassiveCharging));
-    EXPECT_TRUE(holds(BT::HookSkill2_TicktockStack));
+    unittest::SyncFightOptions options;
+    options.Ticks = 150;
+    options.Triggers = options.SubObjects = options.Teams = false;
+    options.MakeCaster = [] { return std::make_unique<Caster>(); };
+    unittest::RunSyncFight(
+        kPrototypes,
+        [](Sim::Frame& f) {
+            AddFighter(f, V(0, 0), 1, Sim::PilotType::Medusa, Sim::RobotType::Guardian);
+            AddFighter(f, V(2, 0), 2, Sim::PilotType::Werewolf, Sim::RobotType::RapidFire);
+            AddFighter(f, V(0, 2), 3, Sim::PilotType::Succubus, Sim::RobotType::RapidFire);
+            AddFighter(f, V(2, 2), 4, Sim::PilotType::Hook, Sim::RobotType::RapidFire);
+        },
+        [](Sim::Frame& f) {
+            // The fight happened: the fighters took damage (they start at a third of their HP).
+            int hurt = 0;
+            f.FilterWithoutCulling<Sim::Character, Sim::Health>().Each([&](EntityRef, Sim::Character* c, Sim::Health* h) {
+                hurt += h->Current < 1000 || c->IsDead;
+            });
+            EXPECT_GE(hurt, 3);
+            // and the passives went round: the Guardian's shield broke (its buff is on), the Werewolf
+            // healed and the Succubus cast, both now recharging.
+            auto holds = [&](BT type) {
+                bool found = false;
+                f.FilterWithoutCulling<Sim::Character>().Each([&](EntityRef, Sim::Character* c) {
+                    for (const Sim::CharacterBuff& b : f.ResolveList(c->Buffs())) found = found || b.Type == type;
+                });
+                return found;
+            };
+            EXPECT_TRUE(holds(BT::ReduceDamage));
+            EXPECT_TRUE(holds(BT::WerewolfPassiveCharging) || holds(BT::WerewolfPassiveActive));
+            EXPECT_TRUE(holds(BT::SuccubusPassiveCharging));
+            EXPECT_TRUE(holds(BT::HookSkill2_TicktockStack));
+        },
+        std::move(options));
     Tables::Clear();
     Sim::RegisterAbilities();
 }

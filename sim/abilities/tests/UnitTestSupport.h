@@ -1,24 +1,135 @@
 #pragma once
-// Small helpers the unit tests share.
+// What the unit tests share: table rows and prototypes built in code, the physics trigger pass,
+// the caster of the sync fights, their fighters and the sync-test run itself.
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstep/Runner.h"
 #include "platform/lockstep/System.h"
+#include "sim/abilities/ProjectileSystem.h"
+#include "sim/abilities/SubObjectSystem.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/MoveUtilities.h"
 #include "sim/combat/SkillActions.h"
+#include "sim/combat/tests/CombatFixture.h"
 #include "sim/model/Frame.h"
+#include "sim/model/Input.h"
 #include "tables/Real.h"
+#include "tables/SkillTables.h"
+#include "tables/Tables.h"
 
 namespace unittest {
+
+inline constexpr std::int64_t kOne = 65536;
 
 // A table number from its raw fixed-point value.
 inline Real R(std::int64_t raw) {
     Real r;
     r.RawFP = raw;
     return r;
+}
+
+// ---- table rows ----
+
+// One action of an event row: its type, raw value (every level) and raw buff duration.
+struct EventAction {
+    std::int32_t Type = 0;
+    std::int64_t Value = 0;
+    std::int64_t Duration = 0;
+};
+
+// An event row of the given actions, no effects.
+inline SkillEventTableRow EventRow(std::int32_t id, const std::vector<EventAction>& actions) {
+    SkillEventTableRow r;
+    r.EventID = id;
+    for (const EventAction& a : actions) {
+        r.TypeID.push_back(a.Type);
+        r.EffectType.push_back(Enums::Effect{});
+        for (auto& level : r.ValueLevel) level.push_back(R(a.Value));
+        r.BuffDuration.push_back(R(a.Duration));
+    }
+    return r;
+}
+// An event row of one action.
+inline SkillEventTableRow EventRow(std::int32_t id, std::int32_t type, std::int64_t value, std::int64_t duration = 0) {
+    return EventRow(id, {{type, value, duration}});
+}
+
+// A skill row; its skill id and grade come from the grade id (skill id x 10 + grade). The
+// numbers are raw fixed-point values.
+struct SkillSpec {
+    std::vector<std::int32_t> Events;
+    std::int32_t Projectile = 0;
+    std::int64_t Cooldown = 0;
+    std::int64_t MarkerSize = 0;
+    std::int64_t DistanceMax = 0;
+};
+inline SkillTableRow SkillRow(std::int32_t gradeId, SkillSpec spec) {
+    SkillTableRow r;
+    r.SkillGradeID = gradeId;
+    r.SkillID = gradeId / 10;
+    r.Grade = gradeId % 10;
+    r.Event = std::move(spec.Events);
+    r.ProjectileID = spec.Projectile;
+    r.Cooldown = R(spec.Cooldown);
+    r.MarkerSize = R(spec.MarkerSize);
+    r.DistanceMax = R(spec.DistanceMax);
+    return r;
+}
+
+// A projectile row (raw size, life time and speed).
+inline ProjectileTableRow ProjectileRow(std::int32_t id, Sim::ProjectileType type, std::int64_t size, std::int64_t lifeTime, std::int64_t speed,
+                                        std::int32_t penetrate = 0) {
+    ProjectileTableRow p;
+    p.ID = id;
+    p.Type = static_cast<std::int32_t>(type);
+    p.Size = R(size);
+    p.LifeTime = R(lifeTime);
+    p.MoveSpeed = R(speed);
+    p.PenetrateType = penetrate;
+    return p;
+}
+
+// Puts rows into a table slot for the test (Tables::Clear empties them).
+template <typename Table, typename Row>
+void Install(std::vector<Row> rows) {
+    rk::tables::TableSlot<Table>::value = std::make_shared<const Table>(std::move(rows));
+}
+
+// ---- prototypes ----
+
+// A trigger prototype on layer 9: Transform2D, a collider of the given shape (JSON: a circle's
+// radius as "0.25", or a whole shape object) and the kind components in order.
+inline std::string TriggerPrototype(const std::string& path, const std::string& shape, const std::vector<std::string>& components) {
+    const std::string shapeJson = !shape.empty() && shape.front() == '{' ? shape : R"({"Type": "Circle", "Radius": ")" + shape + R"("})";
+    std::string out = R"({"kind": "EntityPrototype", "path": ")" + path + R"(|EntityPrototype", "components": [{"type": "Transform2D"}, )" +
+                      R"({"type": "PhysicsCollider2D", "Shape": )" + shapeJson + R"(, "Layer": 9, "IsTrigger": true})";
+    for (const std::string& c : components) out += R"(, {"type": ")" + c + R"("})";
+    return out + "]}";
+}
+// The projectile prototype "Resources/DB/Projectiles/<name>" (Sim.Projectile and the extra kinds).
+inline std::string ProjectilePrototype(const std::string& name, const std::string& shape = "0.25", std::vector<std::string> kinds = {}) {
+    kinds.insert(kinds.begin(), "Sim.Projectile");
+    return TriggerPrototype("Resources/DB/Projectiles/" + name, shape, kinds);
+}
+// The sub-object prototype "Resources/DB/SubObjects/<name>".
+inline std::string SubObjectPrototype(const std::string& name, const std::string& shape, std::vector<std::string> kinds = {}) {
+    kinds.insert(kinds.begin(), "Sim.SubObject");
+    return TriggerPrototype("Resources/DB/SubObjects/" + name, shape, kinds);
+}
+// An asset database document of the prototypes.
+inline std::string Prototypes(const std::vector<std::string>& prototypes) {
+    std::string out = R"({"assets": [)";
+    for (std::size_t i = 0; i < prototypes.size(); ++i) out += (i ? ", " : "") + prototypes[i];
+    return out + "]}";
 }
 
 // The physics pass that raises trigger contacts (projectiles, sub-objects) each tick of a fight.
@@ -73,5 +184,86 @@ public:
         }
     }
 };
+
+// ---- the sync fights ----
+
+// A fighter's body: a circle of radius 0.5 on layer 8 at `at`, a character (move speed 5, room
+// for 16 buffs and 8 burning entities) and health.
+inline lockstep::EntityRef AddBody(Sim::Frame& f, lockstep::FPVector2 at, std::int32_t hp = 100000) {
+    const lockstep::EntityRef e = f.Create();
+    f.Add(e, lockstep::Transform2D{at, lockstep::FP::Zero});
+    lockstep::PhysicsCollider2D collider;
+    collider.Shape = lockstep::Shape2D::Circle(lockstep::FP::_0_5);
+    collider.Layer = 8;
+    f.Add(e, collider);
+    Sim::Character c;
+    c.EntityRef = e;
+    c.MoveSpeed = lockstep::FP(5);
+    c.BuffsPtr = f.AllocateList<Sim::CharacterBuff>(16);
+    c.FireAffectedEntitiesPtr = f.AllocateList<lockstep::EntityRef>(8);
+    f.Add(e, c);
+    Sim::Health h;
+    h.Base = h.Max = h.Current = hp;
+    f.Add(e, h);
+    return e;
+}
+
+// A skill slot of the sync fights: level 1, cooldown time 4 s.
+inline void SetSlot(Sim::CharacterSkill& s, std::int32_t id, std::int32_t grade, Sim::SkillType type) {
+    s.ID = id;
+    s.Grade = static_cast<std::int16_t>(grade);
+    s.Level = 1;
+    s.Type = type;
+    s.CooldownTime = lockstep::FP(4);
+}
+
+struct SyncFightOptions {
+    std::int32_t Ticks = 240;
+    bool Triggers = true;    // the physics trigger pass
+    bool SubObjects = true;  // the sub-object system
+    bool Teams = true;       // a team dictionary in the globals
+    std::function<std::unique_ptr<lockstep::SystemBase>()> MakeCaster;          // none: the Caster above
+    std::vector<std::function<std::unique_ptr<lockstep::SystemBase>()>> Extra;  // systems after those
+};
+
+// A match of the Caster (or the options' own), the trigger pass, the projectile and sub-object systems (and any extra
+// ones) under the sync test: place puts the fighters into the first frame; every tick must pass
+// the rollback check; check reads the last verified frame.
+inline void RunSyncFight(const std::string& prototypes, std::function<void(Sim::Frame&)> place, const std::function<void(Sim::Frame&)>& check,
+                         SyncFightOptions options = {}) {
+    std::vector<std::unique_ptr<lockstep::SystemBase>> systems;
+    systems.push_back(options.MakeCaster ? options.MakeCaster() : std::make_unique<Caster>());
+    if (options.Triggers) systems.push_back(std::make_unique<Triggers>());
+    systems.push_back(std::make_unique<Sim::ProjectileSystem>());
+    if (options.SubObjects) systems.push_back(std::make_unique<Sim::SubObjectSystem>());
+    for (const auto& make : options.Extra) systems.push_back(make());
+    combattest::Match m(std::move(systems));
+    m.db.LoadJson(prototypes);
+    lockstep::GameCallbacks callbacks;
+    callbacks.CreateFrame = Sim::FrameFactory(m.config);
+    const bool teams = options.Teams;
+    callbacks.InitFrame = [place = std::move(place), teams](lockstep::Frame& frame) {
+        auto& f = static_cast<Sim::Frame&>(frame);
+        f.Global()->GameState = Sim::GameState::Playing;
+        if (teams) f.Global()->SetTeams(f.AllocateDictionary<std::int32_t, Sim::Team>(8));
+        place(f);
+    };
+    combattest::SyncTestSession synced(m, std::move(callbacks));
+    lockstep::LocalSession& session = synced.session;
+    for (std::int32_t t = 0; t < options.Ticks; ++t) {
+        for (int p = 0; p < 3; ++p) session.SetInput(p, Sim::Input::ToBytes(Sim::Input{}));
+        ASSERT_TRUE(session.Tick()) << "tick " << t;
+        ASSERT_FALSE(session.SyncFailure().has_value()) << "tick " << t << ": " << *session.SyncFailure();
+    }
+    check(static_cast<Sim::Frame&>(session.Verified()));
+}
+
+// How many characters took damage (or died).
+inline std::int32_t HurtCount(Sim::Frame& f) {
+    std::int32_t hurt = 0;
+    f.FilterWithoutCulling<Sim::Character, Sim::Health>().Each(
+        [&](lockstep::EntityRef, Sim::Character* c, Sim::Health* h) { hurt += h->Current < h->Max || c->IsDead ? 1 : 0; });
+    return hurt;
+}
 
 }  // namespace unittest

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "sim/abilities/tests/UnitTestSupport.h"
@@ -34,23 +35,16 @@ constexpr std::int64_t kOne = 65536;
 constexpr std::int32_t kHP = 1000;
 using unittest::R;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/VampireBoomerang|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/VampireBloodZone|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("VampireBoomerang"),
+    R"({"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/VampireBloodZone|EntityPrototype", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})",
+});
 
 // Events: the drain (Heal 100), the bat's and the zone's Attack 60 and 200.
 constexpr std::int32_t kDrainEvent = 1040002, kBatEvent = 1040101, kZoneEvent = 1040201;
 
 SkillEventTableRow Event(std::int32_t id, std::int32_t type, std::int64_t value) {
-    SkillEventTableRow e;
-    e.EventID = id;
-    e.TypeID = {type};
-    e.EffectType = {Enums::Effect{}};
-    for (auto& level : e.ValueLevel) level = {R(value * kOne)};
-    e.BuffDuration = {R(0)};
-    return e;
+    return unittest::EventRow(id, type, value * kOne, 0);
 }
 
 void InstallTables() {

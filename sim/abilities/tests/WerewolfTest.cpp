@@ -7,6 +7,7 @@
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/SkillScripts.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/LogOnce.h"
@@ -37,13 +38,7 @@ constexpr std::int32_t kRushEvent = 1050101, kStrikeEvent = 1050102;
 constexpr std::int32_t kHowlEnemyEvent = 1050201, kHowlFriendEvent = 1050202;
 
 SkillEventTableRow Event(std::int32_t id, std::int32_t type, std::int64_t value) {
-    SkillEventTableRow r;
-    r.EventID = id;
-    r.TypeID = {type};
-    r.EffectType = {Enums::Effect{}};
-    for (auto& level : r.ValueLevel) level = {Real(0, value)};
-    r.BuffDuration = {Real(0, 0)};
-    return r;
+    return unittest::EventRow(id, type, value, 0);
 }
 
 // Every action the scripts apply, recorded by target and event id (the values tell the events

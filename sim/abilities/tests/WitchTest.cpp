@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/lockstep/Runner.h"
@@ -43,24 +44,14 @@ using Witch = Sim::Pilots::Witch;
 constexpr std::int64_t kOne = 65536;
 constexpr std::int32_t kCurseEvent = 1140002, kBroomEvent = 1140101, kSplashEvent = 1140201, kSlowEvent = 1140202;
 
-constexpr const char* kPrototypes = R"({"assets": [
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/Projectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/Projectiles/CurveProjectile|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"},
-   {"type": "Sim.CurveProjectile"}]},
-  {"kind": "EntityPrototype", "path": "Resources/DB/SubObjects/WitchSlowZone|EntityPrototype", "components": [{"type": "Transform2D"},
-   {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "2.0"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.SubObject"}]}
-]})";
+const std::string kPrototypes = unittest::Prototypes({
+    unittest::ProjectilePrototype("Projectile"),
+    unittest::ProjectilePrototype("CurveProjectile", "0.25", {"Sim.CurveProjectile"}),
+    unittest::SubObjectPrototype("WitchSlowZone", "2.0"),
+});
 
 SkillEventTableRow Event(std::int32_t id, std::int32_t type, std::int64_t value, std::int64_t duration = 0) {
-    SkillEventTableRow r;
-    r.EventID = id;
-    r.TypeID = {type};
-    r.EffectType = {Enums::Effect{}};
-    for (auto& level : r.ValueLevel) level = {R(value)};
-    r.BuffDuration = {R(duration)};
-    return r;
+    return unittest::EventRow(id, type, value, duration);
 }
 
 SkillTableRow Row(std::int32_t gradeId, std::vector<std::int32_t> events, std::int32_t projectile) {
@@ -76,17 +67,7 @@ SkillTableRow Row(std::int32_t gradeId, std::vector<std::int32_t> events, std::i
     return r;
 }
 
-ProjectileTableRow Projectile(std::int32_t id, Sim::ProjectileType type, std::int64_t size, std::int64_t lifeTime, std::int64_t speed,
-                              std::int32_t penetrate) {
-    ProjectileTableRow p;
-    p.ID = id;
-    p.Type = static_cast<std::int32_t>(type);
-    p.Size = R(size);
-    p.LifeTime = R(lifeTime);
-    p.MoveSpeed = R(speed);
-    p.PenetrateType = penetrate;
-    return p;
-}
+using unittest::ProjectileRow;
 
 // The curse (a slow, or a damage of 10 where a test asks), the broom's strike of 20 (projectile
 // 11401 of size 0.8 for grade 1, 114012's projectile 11403 of size 2.5), the potion's splash of 60
@@ -98,9 +79,9 @@ void InstallTables(std::int32_t curseType = 104, std::int64_t curseValue = -kOne
     rk::tables::TableSlot<SkillTable>::value = std::make_shared<const SkillTable>(std::vector<SkillTableRow>{
         Row(114011, {kBroomEvent}, 11401), Row(114012, {kBroomEvent}, 11403), Row(114021, {kSplashEvent, kSlowEvent}, 11402)});
     rk::tables::TableSlot<ProjectileTable>::value = std::make_shared<const ProjectileTable>(std::vector<ProjectileTableRow>{
-        Projectile(11401, Sim::ProjectileType::WitchBroom, kOne * 4 / 5, 5 * kOne / 2, 10 * kOne, 1),
-        Projectile(11403, Sim::ProjectileType::WitchBroom, kOne * 5 / 2, 5 * kOne / 2, 10 * kOne, 1),
-        Projectile(11402, Sim::ProjectileType::WitchPotion, 2 * kOne, 0, 12 * kOne, 0)});
+        ProjectileRow(11401, Sim::ProjectileType::WitchBroom, kOne * 4 / 5, 5 * kOne / 2, 10 * kOne, 1),
+        ProjectileRow(11403, Sim::ProjectileType::WitchBroom, kOne * 5 / 2, 5 * kOne / 2, 10 * kOne, 1),
+        ProjectileRow(11402, Sim::ProjectileType::WitchPotion, 2 * kOne, 0, 12 * kOne, 0)});
     std::vector<BuffTableRow> buffs;
     for (BT type : {BT::WitchPassiveReady, BT::MoveSpeedDown, BT::Cleanse}) {
         BuffTableRow b;
