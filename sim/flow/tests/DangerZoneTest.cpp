@@ -267,7 +267,7 @@ TEST_F(DangerZoneTest, PassesUnderTheSyncTest) {
     auto ctx = Sim::CreateFrameContext(Sim::SystemSetup::CreateSystems(config, nullptr), assets.db, config, simtest::SmallSettings());
     lockstep::GameCallbacks callbacks;
     callbacks.CreateFrame = Sim::FrameFactory(config);
-    callbacks.InitFrame = [&config](lockstep::Frame& frame) {
+    callbacks.InitFrame = [](lockstep::Frame& frame) {
         auto& f = static_cast<Sim::Frame&>(frame);
         f.Global()->SetTeams(f.AllocateDictionary<std::int32_t, Sim::Team>(8));
         for (int i = 0; i < 3; ++i) {
