@@ -56,6 +56,10 @@ whole() {
 }
 run solo 0 --rules 1 --players 18 --bots 18 --seed 7
 whole solo 18
+# Bots that play the match: they pick items up (robot powers among them), break crates and
+# air-drop boxes, boxes land, NPCs attack and every kind of count is above 0.
+n='[1-9][0-9]*'
+has solo.out "^counts pick-ups $n, robot powers $n, crates broken $n, boxes broken $n, air drops landed $n, NPC attacks $n, skills started $n\$"
 run duo 0 --rules 2 --players 18 --bots 18 --seed 7
 whole duo 9
 
