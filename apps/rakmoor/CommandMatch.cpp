@@ -3,7 +3,8 @@
 //   rakmoor match --rules ID --players N --bots N --seed S [--ticks T] [--sync-test D]
 //                 [--record FILE | --replay FILE] [--map NAME] [--content DIR]
 //                 [--difficulty N] [--grimoires N] [--pilots ID,ID..] [--robots ID,ID..]
-// and prints the state timeline, the kills, the team results, the final checksum and the speed.
+// and prints the state timeline, the kills, the counts of what else happened, the skills begun
+// per unit, the team results, the final checksum and the speed.
 // Exit status: 0 done; 1 bad arguments or content; 2 the match-start check refused the match
 // (each error printed); 3 the sync test found a difference (the session's text); 4 the replay
 // differs from the recording (its first differing tick).
@@ -204,9 +205,9 @@ struct MatchLog {
     // the players' characters after every tick, and the skill each record played last tick.
     std::map<std::int32_t, std::int32_t> SkillStarts;
     std::map<std::int32_t, std::int32_t> Playing;
-    // What else happened, from the view events: items picked up (robot powers among them), crates broken (field crates and
-    // train cars; an air-drop box, which is a crate too, counts as a box), air-drop boxes broken
-    // and landed, NPC attacks.
+    // What else happened, from the view events: items picked up (robot powers among them),
+    // crates broken (field crates and train cars; an air-drop box, which is a crate too, counts
+    // as a box), air-drop boxes broken and landed, NPC attacks.
     std::int32_t PickUps = 0, PowerPickUps = 0, CratesBroken = 0, BoxesBroken = 0, AirDropsLanded = 0, NPCAttacks = 0;
     std::vector<std::pair<std::int32_t, EntityRef>> BrokenBoxes;  // (tick, entity)
 };
