@@ -4,7 +4,8 @@
 //                 [--record FILE | --replay FILE] [--map NAME] [--content DIR]
 //                 [--difficulty N] [--grimoires N] [--pilots ID,ID..] [--robots ID,ID..]
 //                 [--relay HOST:PORT --room NAME --seat K]
-// and prints the state timeline, the kills, the team results, the final checksum and the speed.
+// and prints the state timeline, the kills, the counts of what else happened, the skills begun
+// per unit, the team results, the final checksum and the speed.
 // Exit status: 0 done; 1 bad arguments or content; 2 the match-start check refused the match
 // (each error printed); 3 the sync test found a difference (the session's text); 4 the replay
 // differs from the recording (its first differing tick). With --relay it plays seat K of a networked
@@ -224,6 +225,11 @@ struct MatchLog {
     // the players' characters after every tick, and the skill each record played last tick.
     std::map<std::int32_t, std::int32_t> SkillStarts;
     std::map<std::int32_t, std::int32_t> Playing;
+    // What else happened, from the view events: items picked up (robot powers among them),
+    // crates broken (field crates and train cars; an air-drop box, which is a crate too, counts
+    // as a box), air-drop boxes broken and landed, NPC attacks.
+    std::int32_t PickUps = 0, PowerPickUps = 0, CratesBroken = 0, BoxesBroken = 0, AirDropsLanded = 0, NPCAttacks = 0;
+    std::vector<std::pair<std::int32_t, EntityRef>> BrokenBoxes;  // (tick, entity)
 };
 
 // Counts every skill a player's character began since the last call.
@@ -256,6 +262,23 @@ void Subscribe(Sim::LocalMatch& match, MatchLog& log) {
         log.Kills.push_back({e.Tick, Who(match.Frame(), e.Source), Who(match.Frame(), e.Target), e.LogType});
     });
     events.Subscribe<Sim::EventTeamResult>([&log](const Sim::EventTeamResult& e) { log.Results.push_back({e.Rank, e.Team, e.UIDs}); });
+    events.Subscribe<Sim::EventOnItemGained>([&log](const Sim::EventOnItemGained& e) {
+        ++log.PickUps;
+        if (e.itemType == Sim::ItemType::RobotPower) ++log.PowerPickUps;
+    });
+    events.Subscribe<Sim::EventNPCActionEvent>([&log](const Sim::EventNPCActionEvent&) { ++log.NPCAttacks; });
+    // A box that breaks tells its state change before its crate's end, in the same tick.
+    events.Subscribe<Sim::EventAirDropBoxChangedState>([&log](const Sim::EventAirDropBoxChangedState& e) {
+        if (e.DropBoxState == Sim::AirDropBoxState::Dropped) ++log.AirDropsLanded;
+        if (e.DropBoxState == Sim::AirDropBoxState::Destroy) {
+            ++log.BoxesBroken;
+            log.BrokenBoxes.emplace_back(e.Tick, e.Target);
+        }
+    });
+    events.Subscribe<Sim::EventOnItemCrateDestroyed>([&log](const Sim::EventOnItemCrateDestroyed& e) {
+        const auto box = std::find(log.BrokenBoxes.begin(), log.BrokenBoxes.end(), std::pair{e.Tick, e.entity});
+        if (box == log.BrokenBoxes.end()) ++log.CratesBroken;
+    });
 }
 
 void Print(const MatchLog& log, Sim::LocalMatch& match, std::int64_t micros, std::int32_t ticks) {
@@ -264,6 +287,10 @@ void Print(const MatchLog& log, Sim::LocalMatch& match, std::int64_t micros, std
         std::printf("kill %d %s %s -> %s\n", k.Tick, std::string(rk::EnumName(k.Type)).c_str(), k.Source.c_str(), k.Target.c_str());
     std::vector<MatchLog::Result> results = log.Results;
     std::stable_sort(results.begin(), results.end(), [](const auto& a, const auto& b) { return a.Rank < b.Rank; });
+    std::int32_t skills = 0;
+    for (const auto& [unit, starts] : log.SkillStarts) skills += starts;
+    std::printf("counts pick-ups %d, robot powers %d, crates broken %d, boxes broken %d, air drops landed %d, NPC attacks %d, skills started %d\n",
+                log.PickUps, log.PowerPickUps, log.CratesBroken, log.BoxesBroken, log.AirDropsLanded, log.NPCAttacks, skills);
     for (const auto& [unit, starts] : log.SkillStarts) std::printf("skills unit %d started %d\n", unit, starts);
     for (const MatchLog::Result& r : results) {
         std::string uids;

@@ -51,6 +51,8 @@ const std::set<std::int32_t> kReadyBuffsWithOwnValue = {10500, 10600, 10700, 125
 // damage in that row (an attack, a percentage attack, a damage over time) would curse again.
 constexpr std::int32_t kWitchPassiveReady = 11400;
 const std::set<std::int32_t> kDamageActions = {1, 4, 6, 10, 20501};
+// Slows: the speed rule keeps min(0, value) of these, so a positive value slows nothing.
+const std::set<std::int32_t> kSlowActions = {104, 105, 113, 165, 11903};
 
 // Every key Sim::Configs::Get reads.
 const char* const kSimConfigKeys[] = {
@@ -203,6 +205,16 @@ struct Checker {
                 for (const std::int32_t type : e.TypeID)
                     if (type != 0 && !kHandledActions.count(type) && !FindRow(buffs, [&](const auto& r) { return r.Id == type; }))
                         Error("SkillEvent, row {}, column TypeID: action {} applies a buff without a Buff row", e.EventID, type);
+                // A slow is written negative; the first level that is not names the row.
+                for (std::size_t k = 0; k < n; ++k) {
+                    if (!kSlowActions.count(e.TypeID[k])) continue;
+                    for (std::size_t l = 0; l < e.ValueLevel.size(); ++l) {
+                        if (e.ValueLevel[l].size() != n || e.ValueLevel[l][k].RawFP <= 0) continue;
+                        Error("SkillEvent, row {}, column ValueLevel{}: the slow {} ({}) is positive; slows are negative (the speed rule keeps min(0, value))",
+                              e.EventID, l + 1, rk::EnumName(static_cast<Sim::CharacterBuffType>(e.TypeID[k])), e.TypeID[k]);
+                        break;
+                    }
+                }
                 // A ready buff names the event it fires with the same id at every level.
                 for (std::size_t k = 0; k < n; ++k) {
                     const std::string_view name = rk::EnumName(static_cast<Sim::CharacterBuffType>(e.TypeID[k]));

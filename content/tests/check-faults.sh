@@ -36,7 +36,7 @@ round battle with 6 Hellfire rows@Table/Hellfire.json@/"ID": 10, "RadiusStart": 
 missing Config key@Table/Config.json@/"ID": "HealPack_RecoveryRate"/d@Config, row HealPack_RecoveryRate: missing
 railway without a start point@Table/Config.json@s/"ID": "Train_Speed", "Name": "Train_Speed", "Value": [0-9.]*/"ID": "Train_Speed", "Name": "Train_Speed", "Value": 200.0/@none of the first 2 points has NextDistance above 1.25 x Train_Speed^2 / 6
 mismatched DangerZoneId@Maps/Battleground.json@s/{"Id": 1, "Position": \[-60, 40\], "DangerZoneId": 1}/{"Id": 1, "Position": [-60, 40], "DangerZoneId": 7}/@AirDropBoxPoints[0], DangerZoneId: 7 names no point of DangerZonePositions
-missing prototype@Assets/Shared.json@/Items\/RobotPower1|/d@ItemDropEvent, row 1, column ItemType: prototype Resources/DB/Items/RobotPower1|EntityPrototype is missing
+missing prototype@Assets/Shared.json@/Items\/RobotPower2|/d@ItemDropEvent, row 1, column ItemType: prototype Resources/DB/Items/RobotPower2|EntityPrototype is missing
 placeholder naming no NPC row@Table/NPC.json@/"Id": 901,/d@Sim.NPCPlaceHolder.NPCID: 901 names no NPC row
 scene without a map@Table/Map.json@s/"SceneName": "Experience"/"SceneName": "Nowhere"/@Map, row 3, column SceneName: asset Resources/DB/Map/Nowhere is missing
 ready buff changing with the level@Units/Pilot101_Medusa.json@s/"type": 10100, "value": 1010002, "growth": 0/"type": 10100, "value": 1010002, "growth": 1/@SkillEvent, row 1010001, column ValueLevel2: the ready buff MedusaPassiveReady names event 1010002 at level 1 and another here
@@ -50,6 +50,8 @@ drop count of no type@Table/DropCount.json@s/"Type": 100,/"Type": 101,/@DropCoun
 start walled in@Maps/Battleground.json@s/"shapes": \[/"shapes": [{"layer": 11, "box": [60, 3, 3, 0.5]}, {"layer": 11, "box": [60, -3, 3, 0.5]}, {"layer": 11, "box": [57, 0, 0.5, 3]}, {"layer": 11, "box": [63, 0, 0.5, 3]},/@asset Resources/DB/Map/Battleground_SpawnPosition, PlayerPositions[1]: no path from PlayerPositions[0]
 missing settings@Assets/Shared.json@/"kind": "SimulationConfig"/d@asset Resources/DB/SimulationConfig: missing (the simulation settings)
 J3FF field without a duration@Units/Robot211_J3FF.json@s/{"type": 103, "value": 0.25, "growth": 0, "duration": 4.0}/{"type": 103, "value": 0.25, "growth": 0, "duration": 0}/@SkillEvent, row 2110201, column BuffDuration: the J3FF field (skill row 211020) needs a positive duration on its first action
+positive slow@Units/Pilot101_Medusa.json@s/{"type": 104, "value": -0.3, "growth": 0, "duration": 0.7}/{"type": 104, "value": 0.3, "growth": 0, "duration": 0.7}/@SkillEvent, row 1010201, column ValueLevel1: the slow MoveSpeedDown (104) is positive
+slow turning positive with the level@Units/Pilot101_Medusa.json@s/{"type": 104, "value": -0.3, "growth": 0, "duration": 0.7}/{"type": 104, "value": -0.03, "growth": 0.01, "duration": 0.7}/@SkillEvent, row 1010201, column ValueLevel5: the slow MoveSpeedDown (104) is positive
 Dragonian reduction above 1.0@Units/Pilot120_Dragonian.json@s/"value": 0.25, "growth": 0.01/"value": 0.25, "growth": 0.1/@SkillEvent, row 1200002, column ValueLevel10: the DragonianPassive reduction is above 1.0
 CASES
 [ $fail -eq 0 ] && echo "every broken pack was refused with its message"

@@ -167,7 +167,8 @@ void ObjectDamage(Frame& f, EntityRef self, EntityRef source, DamageInfo& info) 
 // The knockdown of a player victim: it keeps living, in PreKnockdown.
 void Knockdown(Frame& f, EntityRef self, EntityRef killer, Sim::SkillType skillType) {
     Character* kc = f.TryGet<Character>(killer);
-    if (kc && f.Has<Player>(killer)) {
+    // A player brought down by its own hit earns nothing for it, as for system damage.
+    if (kc && f.Has<Player>(killer) && !(killer == self)) {
         if (const Character* victim = f.TryGet<Character>(self)) RestoreHealthFromKill(f, *victim, *kc);
         std::vector<EntityRef> members;
         kc = f.TryGet<Character>(killer);
@@ -203,8 +204,9 @@ void Death(Frame& f, EntityRef self, EntityRef killer, Sim::SkillType skillType,
             f.Signals().OnPlayerKilled(killer, self);
         }
     }
-    // The killer's rewards.
-    if (f.Has<Character>(killer) && f.Has<Player>(killer)) {
+    // The killer's rewards; a player killed by its own hit (the observer leaving play) is no
+    // kill, as for system damage.
+    if (!(killer == self) && f.Has<Character>(killer) && f.Has<Player>(killer)) {
         std::vector<EntityRef> members;
         if ((c = f.TryGet<Character>(self)) != nullptr) members = TeamEntities(f, *c);
         KillerHooks(f, killer, self, skillType, false, members);

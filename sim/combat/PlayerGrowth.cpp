@@ -30,6 +30,7 @@ namespace {
 constexpr std::int32_t kHealKitStone = 302;
 constexpr std::int32_t kHealKitCooldownStone = 204;
 constexpr std::int32_t kPowerStoneBuffBase = 2000000;
+constexpr std::int32_t kNoStone = 0;  // an empty slot (the record's default is three of them)
 
 enum AscensionType : std::int32_t {
     kIncreaseDamage = 1,
@@ -120,6 +121,7 @@ void ApplyPowerStoneBuffs(Frame& f, Player& player) {
         // frame (the first stone uses the player as given).
         Player* p = &player;
         if (&id != stones.data() && (p = f.TryGet<Player>(self)) == nullptr) return;
+        if (id == kNoStone) continue;
         if (id == kHealKitStone) {
             p->SkillPoints = static_cast<std::int16_t>(p->SkillPoints + 1);
             p->HealKitCount = static_cast<std::int16_t>(p->HealKitCount + 1);

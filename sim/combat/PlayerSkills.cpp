@@ -75,6 +75,32 @@ CharacterSkill* GetCharacterSkill(Player& player, Sim::FireState fireState, Sim:
     }
 }
 
+// ---- readiness and aiming hints ----
+
+namespace {
+// The slot of a fireable fire state, read only.
+const CharacterSkill* SlotOf(const Player& player, Sim::FireState fireState) {
+    return GetCharacterSkill(const_cast<Player&>(player), fireState);
+}
+}  // namespace
+
+bool IsReadyAny(const Player& player) {
+    return player.RobotSkill1.IsReady() || player.RobotSkill2.IsReady() || player.PilotSkill1.IsReady() || player.PilotSkill2.IsReady();
+}
+
+bool AllowAimingMotion(const Frame& f, const Player& player, Sim::FireState fireState) {
+    const CharacterSkill* slot = SlotOf(player, fireState);
+    if (!slot || !player.IsAiming.Value || player.AimingFireState != fireState || !slot->IsReady() || slot->AimingPivotEntity.IsValid()) return false;
+    const Character* character = f.TryGet<Character>(player.EntityRef);
+    return !character || !IsSkillPlaying(*character);
+}
+
+bool AllowChargingMotion(const Player& player, Sim::FireState fireState) {
+    const CharacterSkill* slot = SlotOf(player, fireState);
+    return slot && player.AimingEventType == Sim::AimingEventType::Aiming && player.AimingFireState == fireState &&
+           player.AimingTime > lockstep::FP::Zero && slot->IsReady();
+}
+
 // ---- input ----
 
 bool HasNoPlayerRef(const Frame& f, const Player& player) {

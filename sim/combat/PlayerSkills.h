@@ -46,4 +46,16 @@ Sim::Input GetInput(Frame& f, const Player& player);
 // (last to first), EnterSkill, and the PlayerEvent of the slot.
 void UseSkill(Frame& f, Player& player, Sim::FireState fireState);
 
+// ---- readiness and aiming hints (the bots and the match views read them) ----
+
+// RobotSkill1, RobotSkill2, PilotSkill1 or PilotSkill2 is ready (CharacterSkill::IsReady).
+bool IsReadyAny(const Player& player);
+// The aiming animation may play: IsAiming, AimingFireState is fireState, that slot is ready and
+// aims from no pivot entity, and the player's character plays no skill (a player without a
+// character plays none). False for a fire state without a slot.
+bool AllowAimingMotion(const Frame& f, const Player& player, Sim::FireState fireState);
+// The charging animation may play: AimingEventType is Aiming, AimingFireState is fireState,
+// AimingTime > 0 and that slot is ready. False for a fire state without a slot.
+bool AllowChargingMotion(const Player& player, Sim::FireState fireState);
+
 }  // namespace Sim

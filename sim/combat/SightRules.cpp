@@ -108,7 +108,8 @@ TargetLook LookOf(Frame& f, lockstep::EntityRef entity) {
     const Character* character = static_cast<const Frame&>(f).TryGet<Character>(entity);
     if (!character) return look;
     look.HasCharacter = true;
-    look.VisibleWhilePlaying = character->CurrentSkillVisibleWhilePlaying.Value;
+    // Only a skill that plays shows its player: the flag stays from the last skill after it ends.
+    look.VisibleWhilePlaying = character->CurrentSkillID != 0 && character->CurrentSkillVisibleWhilePlaying.Value;
     CharacterBuff* saved = nullptr;
     look.Resurrecting = TryGetBuff(f, *character, BT::NewbieResurrection, saved) && saved->SubValue > 0;
     CharacterBuff* sneak = nullptr;
@@ -259,6 +260,7 @@ void MigrateHost(Frame& f, EntityRef entity, Sight& sight) {
         if (s->VisiblesPtr.Ptr != 0 && s->VisiblesPtr.Ptr != sight.VisiblesPtr.Ptr) f.FreeCollection(s->VisiblesPtr);
         s->VisiblesPtr = sight.VisiblesPtr;
         s->Host = newHost;
+        sight.VisiblesPtr = {};  // the set is the new host's now: the removal frees nothing
     }
     for (std::size_t i = 1; i < others.size(); ++i) {
         if (Sight* s = f.TryGet<Sight>(others[i])) s->Host = newHost;

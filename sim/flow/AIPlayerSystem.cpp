@@ -137,10 +137,6 @@ bool IsHumanPlayer(const Frame& f, EntityRef e) {
     return !(config && config->IsBot);
 }
 
-bool IsReadyAny(const Player& p) {
-    return p.RobotSkill1.IsReady() || p.RobotSkill2.IsReady() || p.PilotSkill1.IsReady() || p.PilotSkill2.IsReady();
-}
-
 // A land point from position, searched from startAngle; SetDestination (radii 0) when found.
 void DestinationOnLand(Frame& f, EntityRef bot, FPVector2 position, FP startAngle) {
     if (!HasMap(f)) return;

@@ -179,7 +179,9 @@ void UpdateTarget(Frame& f, EntityRef bot, const Character& character) {
     }
     if (choice == aggro->Target) return;
     aggro->Target = choice;
-    const bool isObject = choice.IsValid() && (f.Has<Train>(choice) || f.Has<ItemCrate>(choice));
+    // A train car (which carries a crate of its own) or an item crate; an air-drop box, a crate
+    // with a box, stays a Normal target.
+    const bool isObject = choice.IsValid() && (f.Has<Train>(choice) || (f.Has<ItemCrate>(choice) && !f.Has<AirDropBox>(choice)));
     aggro->TargetType = isObject ? CharacterType::Object : CharacterType::Normal;
 }
 

@@ -97,7 +97,21 @@ void CommandSetSkillGrade::Serialize(lockstep::BitStream& s) {
 void CommandSetSkillGrade::Execute(Frame& f) {
     Player* p = Target<Player>(f, EntityRef);
     if (!p) return;
-    if (CharacterSkill* skill = GetCharacterSkill(*p, static_cast<Sim::SkillType>(SkillType))) SetGrade(f, *skill, Grade);
+    CharacterSkill* skill = GetCharacterSkill(*p, static_cast<Sim::SkillType>(SkillType));
+    if (!skill) return;
+    // Grade 0 empties the slot; any other grade needs the skill's row of that grade (grade 10 of
+    // skill 10101 would read the row of skill 10102).
+    if (Grade != 0) {
+        const auto& table = Tables::Skill();
+        const std::int64_t gradeId = std::int64_t{skill->ID} * 10 + Grade;
+        const bool inRange = Grade >= 1 && Grade <= 9 && gradeId <= std::numeric_limits<std::int32_t>::max();
+        const ::SkillTableRow* row = inRange && table ? (*table)[static_cast<std::int32_t>(gradeId)] : nullptr;
+        if (!row || row->SkillID != skill->ID) {
+            rk::Log::Error("CommandSetSkillGrade: skill {} has no grade {}, refused", skill->ID, Grade);
+            return;
+        }
+    }
+    SetGrade(f, *skill, Grade);
 }
 
 void CommandHealKitAdd::Execute(Frame& f) {

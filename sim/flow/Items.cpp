@@ -311,17 +311,20 @@ void ItemSystem::UpdateLooting(Frame& f) {
             }
             const FP needed = hook ? c->second - FP::_0_5 : c->second;
             seconds = seconds + dt;
-            candidates.erase(c);
             if (seconds >= needed) {
                 looting.Remove(itemEntity);
                 const Transform2D* itemAt = cf.TryGet<Transform2D>(itemEntity);
                 const Item* item = f.TryGet<Item>(itemEntity);
                 player = f.TryGet<Player>(e);
+                // A skipped item (taken by another player this tick, or no longer wanted) stays a
+                // candidate: it starts again at 0 below.
                 if (!itemAt || !item || !player || itemAt->Position.X < TakenX || !IsFascinatingItem(f, *player, item->Type, item->Level))
                     continue;
+                candidates.erase(c);
                 PickUp(f, e, *player, itemEntity);
                 if (!f.TryResolveDictionary(handle, looting)) break;
             } else {
+                candidates.erase(c);
                 looting.Set(itemEntity, seconds);
             }
         }

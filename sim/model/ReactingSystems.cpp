@@ -40,14 +40,21 @@ void CharacterSystem::Update(lockstep::Frame& f) {
 }
 
 void CharacterSystem::OnRemoved(Frame& f, EntityRef, Character* c) {
-    if (c->BuffsPtr.Ptr == 0) return;
-    if (const EndBuffsHook endBuffs = GetEndBuffsHook()) endBuffs(f, *c);
-    f.FreeCollection(c->BuffsPtr);
+    if (c->BuffsPtr.Ptr != 0) {
+        if (const EndBuffsHook endBuffs = GetEndBuffsHook()) endBuffs(f, *c);
+        f.FreeCollection(c->BuffsPtr);
+    }
+    // Every list the character owns goes with it (a dead one has given them back already).
+    if (c->FireAffectedEntitiesPtr.Ptr != 0) f.FreeCollection(c->FireAffectedEntitiesPtr);
 }
 
 void SightSystem::OnAdded(Frame&, EntityRef entity, Sight* s) { s->EntityRef = entity; }
 
-void SightSystem::OnRemoved(Frame& f, EntityRef entity, Sight* s) { MigrateHost(f, entity, s); }
+void SightSystem::OnRemoved(Frame& f, EntityRef entity, Sight* s) {
+    MigrateHost(f, entity, s);
+    // A set not handed to a teammate (the hand-over empties the handle) goes back to the heap.
+    if (s && s->VisiblesPtr.Ptr != 0) f.FreeCollection(s->VisiblesPtr);
+}
 
 namespace {
 std::atomic<void (*)(Frame&)>& SightUpdateRule() {

@@ -56,11 +56,16 @@ whole() {
 }
 run solo 0 --rules 1 --players 18 --bots 18 --seed 7
 whole solo 18
+# Bots that play the match: they pick items up (robot powers among them), break crates and
+# air-drop boxes, boxes land, NPCs attack and every kind of count is above 0.
+n='[1-9][0-9]*'
+has solo.out "^counts pick-ups $n, robot powers $n, crates broken $n, boxes broken $n, air drops landed $n, NPC attacks $n, skills started $n\$"
 run duo 0 --rules 2 --players 18 --bots 18 --seed 7
 whole duo 9
 
 # Every unit in two battle royales under the sync test (18 players each, the pilots one per
-# player, the robots cycled): no difference, and every unit starts a skill.
+# player, the robots cycled): no difference, and every unit starts a skill. The seeds are ones in
+# which no unit falls to the zone before its first skill (that happens: seed 5 loses the Gangsi).
 robots=201,202,203,204,205,206,207,208,209,211
 units() {
   local name=$1 seed=$2 pilots=$3
@@ -68,7 +73,7 @@ units() {
   whole "$name" 18
   for unit in ${pilots//,/ } ${robots//,/ }; do has "$name.out" "^skills unit $unit started [1-9][0-9]*$"; done
 }
-units units 5 101,102,103,104,105,106,107,108,109,110,111,112,113,114,115,116,117,118
+units units 1 101,102,103,104,105,106,107,108,109,110,111,112,113,114,115,116,117,118
 units units2 10 119,120,121,122,123,124,125,126,127,128,129,130,101,104,107,110,113,116
 run bad-list 1 --rules 1 --players 2 --bots 2 --seed 1 --pilots 101,,102
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -90,6 +91,7 @@ int gShieldBreaks = 0;
 struct Tuning {
     ::BaseRuleType Rule = ::BaseRuleType::BattleRoyale;
     std::int32_t PlayerCount = 1;
+    std::int32_t KillBonusID = 0;  // with an id: kill-bonus rows of that id, so kills are counted
 };
 
 void InstallTables(const Tuning& t) {
@@ -97,8 +99,13 @@ void InstallTables(const Tuning& t) {
     rs.RuleSetID = 1;
     rs.BaseRule = t.Rule;
     rs.PlayerCount = t.PlayerCount;
-    rs.KillBonusID = 0;
+    rs.KillBonusID = t.KillBonusID;
     rk::tables::TableSlot<RuleSetTable>::value = std::make_shared<const RuleSetTable>(std::vector<RuleSetTableRow>{rs});
+    if (t.KillBonusID != 0) {
+        std::vector<KillBonusTableRow> bonus;
+        for (const auto& [damage, hp] : {std::pair{5, 50}, std::pair{10, 100}}) bonus.push_back({t.KillBonusID, damage, hp});
+        rk::tables::TableSlot<KillBonusTable>::value = std::make_shared<const KillBonusTable>(std::move(bonus));
+    }
     std::vector<ConfigTableRow> configs;
     auto config = [&](std::string key, std::int64_t raw) {
         ConfigTableRow r;
@@ -347,6 +354,61 @@ TEST(Damage, KnockdownOrDeathByRuleSetTeammateAndState) {
                                                               : c.VictimState;
         EXPECT_EQ(m.P(victim).BattleData.State, expected);
         EXPECT_EQ(m.H(killer).Current, c.KillHeal ? 700 : 500);
+    }
+}
+
+// A player whose own hit brings it down (the observer leaving play: a damage over time with
+// itself as source) earns nothing for it: no killer hooks, kill count, first-kill alert or kill
+// heal. The knockdown or death and its events stay.
+TEST(Damage, FallingToItsOwnHitEarnsNoKillCredit) {
+    struct Case {
+        const char* Name;
+        std::int32_t PlayerCount;
+        bool OwnHit;
+        Outcome Result;
+        std::int16_t KillCount;  // the killer's, after the hit
+        bool FirstKill;
+    };
+    const Case cases[] = {
+        {"solo, killed by another", 1, false, Outcome::Death, 1, true},
+        {"solo, its own hit", 1, true, Outcome::Death, 0, false},
+        {"squad, knocked down by another", 2, false, Outcome::Knockdown, 0, false},
+        {"squad, knocked down by its own hit", 2, true, Outcome::Knockdown, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DamageMatch m(Tuning{::BaseRuleType::BattleRoyale, c.PlayerCount, 1});
+        const EntityRef other = m.Spawn(1, 1000, 0);
+        const EntityRef victim = m.Spawn(2, 1000, 1);
+        m.Spawn(2, 100, 2);   // a teammate: a knockdown in squads
+        m.Spawn(3, 100, -1);  // a third team keeps the match going
+        for (const EntityRef e : {other, victim}) {
+            m.H(e).Current = 500;
+            m.Buff(e, BT::RestoreHealthFromKill, Raw(13108));  // 0.2 of 1000
+        }
+        m.H(victim).Current = 10;
+        const EntityRef killer = c.OwnHit ? victim : other;
+        m.f().TakeEvents();
+        m.Hit(victim, killer, 100);
+        EXPECT_EQ(m.C(victim).IsDead.Value != 0, c.Result == Outcome::Death);
+        EXPECT_EQ(m.P(killer).KillCount, c.KillCount);
+        EXPECT_EQ(m.f().Global()->CompleteFirstKill.Value != 0, c.FirstKill);
+        std::vector<Sim::AlertType> alerts;
+        std::size_t destroyed = 0;
+        for (auto& ev : m.f().TakeEvents()) {
+            if (ev->Id == Sim::EventAlertEvent::ID) alerts.push_back(static_cast<Sim::EventAlertEvent&>(*ev).AlertType);
+            if (ev->Id == Sim::EventCharacterDestroyEvent::ID) ++destroyed;
+        }
+        EXPECT_EQ(std::count(alerts.begin(), alerts.end(), Sim::AlertType::FirstKill), c.FirstKill ? 1 : 0);
+        EXPECT_EQ(destroyed, c.Result == Outcome::Death ? 1u : 0u);
+        if (c.Result == Outcome::Knockdown) {
+            EXPECT_EQ(m.P(victim).BattleData.State, State::PreKnockdown);
+            // The kill heal: the other killer's 500 + 200; a victim of its own hit stays below 1.
+            if (c.OwnHit)
+                EXPECT_EQ(m.H(victim).Current, -90);
+            else
+                EXPECT_EQ(m.H(other).Current, 700);
+        }
     }
 }
 

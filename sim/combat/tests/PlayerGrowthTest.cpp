@@ -212,6 +212,8 @@ TEST(PlayerGrowth, PowerStones) {
         {"[204, 204]", std::vector<std::int32_t>{204, 204}, 0, {2000204, 2000204}, 1 << 16, 0, 0},
         {"302: a point and a kit, no buff", std::vector<std::int32_t>{302}, 0, {}, 5 << 16, 1, 1},
         {"in order", std::vector<std::int32_t>{203, 302, 101}, 0, {2000203, 2000101}, 5 << 16, 1, 1},
+        {"the default three empty slots", std::vector<std::int32_t>{0, 0, 0}, 0, {}, 5 << 16, 0, 0},
+        {"an empty slot between stones", std::vector<std::int32_t>{204, 0, 101}, 0, {2000204, 2000101}, 3 << 16, 0, 0},
         {"no stone list", std::nullopt, 0, {}, 5 << 16, 0, 0},
         {"outside the configuration", std::vector<std::int32_t>{204}, 7, {}, 5 << 16, 0, 0},
     };

@@ -158,6 +158,74 @@ TEST(PlayerSkills, SlotsByFireStateAndSkillType) {
     EXPECT_EQ(Sim::GetCharacterSkill(p, Sim::SkillType::Unknown), nullptr);
 }
 
+// A slot is ready with an id, no cooldown left and, for a charge slot, a charge.
+void MakeReady(Sim::CharacterSkill& slot, bool ready) {
+    slot.ID = ready ? 10501 : 0;
+    slot.Cooldown = FP::Zero;
+}
+
+TEST(PlayerSkills, IsReadyAnyAsksTheFourActiveSlots) {
+    Sim::Player p;
+    EXPECT_FALSE(Sim::IsReadyAny(p));
+    MakeReady(p.PilotPassive, true);  // a passive does not count
+    EXPECT_FALSE(Sim::IsReadyAny(p));
+    for (Sim::CharacterSkill Sim::Player::*slot : {&Sim::Player::RobotSkill1, &Sim::Player::RobotSkill2, &Sim::Player::PilotSkill1, &Sim::Player::PilotSkill2}) {
+        Sim::Player q;
+        MakeReady(q.*slot, true);
+        EXPECT_TRUE(Sim::IsReadyAny(q));
+        (q.*slot).Cooldown = FP::One;  // cooling down
+        EXPECT_FALSE(Sim::IsReadyAny(q));
+    }
+}
+
+TEST(PlayerSkills, AimingAndChargingMotionHints) {
+    struct Case {
+        const char* Name;
+        bool Aiming;                       // IsAiming
+        Sim::AimingEventType Event;        // AimingEventType
+        FS AimingState;                    // AimingFireState
+        bool Ready;                        // PilotSkill1 ready
+        bool Pivot;                        // PilotSkill1 has an AimingPivotEntity
+        bool Playing;                      // the character plays a skill
+        std::int64_t AimingTimeRaw;
+        FS Asked;
+        bool AimingMotion, ChargingMotion;
+    };
+    const Case cases[] = {
+        {"aiming a ready slot", true, Sim::AimingEventType::Aiming, FS::PilotSkill1, true, false, false, 100, FS::PilotSkill1, true, true},
+        {"another fire state asked", true, Sim::AimingEventType::Aiming, FS::PilotSkill1, true, false, false, 100, FS::PilotSkill2, false, false},
+        {"the slot is not ready", true, Sim::AimingEventType::Aiming, FS::PilotSkill1, false, false, false, 100, FS::PilotSkill1, false, false},
+        {"aiming from a pivot", true, Sim::AimingEventType::Aiming, FS::PilotSkill1, true, true, false, 100, FS::PilotSkill1, false, true},
+        {"a skill plays", true, Sim::AimingEventType::Aiming, FS::PilotSkill1, true, false, true, 100, FS::PilotSkill1, false, true},
+        {"not aiming", false, Sim::AimingEventType::Aiming, FS::PilotSkill1, true, false, false, 100, FS::PilotSkill1, false, true},
+        {"no aiming time yet", true, Sim::AimingEventType::Aiming, FS::PilotSkill1, true, false, false, 0, FS::PilotSkill1, true, false},
+        {"aiming ended", true, Sim::AimingEventType::AimingEnd, FS::PilotSkill1, true, false, false, 100, FS::PilotSkill1, true, false},
+        {"a fire state without a slot", true, Sim::AimingEventType::Aiming, FS::PilotPassive, true, false, false, 100, FS::PilotPassive, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PlayerMatch m;
+        const EntityRef e = m.Spawn(0);
+        Sim::Player& p = m.P(e);
+        p.IsAiming = c.Aiming;
+        p.AimingEventType = c.Event;
+        p.AimingFireState = c.AimingState;
+        p.AimingTime = Raw(c.AimingTimeRaw);
+        MakeReady(p.PilotSkill1, c.Ready);
+        if (c.Pivot) p.PilotSkill1.AimingPivotEntity = e;
+        m.C(e).CurrentSkillID = c.Playing ? 10502 : 0;
+        EXPECT_EQ(Sim::AllowAimingMotion(m.f(), m.P(e), c.Asked), c.AimingMotion);
+        EXPECT_EQ(Sim::AllowChargingMotion(m.P(e), c.Asked), c.ChargingMotion);
+    }
+    // A player without a character plays no skill.
+    Sim::Player alone;
+    alone.IsAiming = true;
+    alone.AimingFireState = FS::RobotSkill1;
+    MakeReady(alone.RobotSkill1, true);
+    PlayerMatch m;
+    EXPECT_TRUE(Sim::AllowAimingMotion(m.f(), alone, FS::RobotSkill1));
+}
+
 // ---- input ----
 
 TEST(PlayerSkills, GetInputPicksTheSlotOrTheBotsOwnInput) {

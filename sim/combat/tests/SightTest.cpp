@@ -182,13 +182,29 @@ TEST(Sight, NewbieRescueHidesInTheOpenOnly) {
     }
 }
 
-TEST(Sight, ASkillThatShowsItsPlayerBeatsTheBush) {
-    SightMatch m;
-    const EntityRef viewer = m.Player(At(1000, -1600), 1);
-    const EntityRef target = m.Player(V(10, -10), 2);
-    m.C(target).CurrentSkillVisibleWhilePlaying = true;
-    m.Tick();
-    EXPECT_TRUE(m.Sees(viewer, target));
+// Only a skill that plays shows its player: the flag of the last skill stays on the character
+// after the skill ends and then shows nothing.
+TEST(Sight, ASkillThatShowsItsPlayerBeatsTheBushWhilePlaying) {
+    struct Case {
+        const char* Name;
+        bool Flag;
+        std::int32_t SkillID;  // 0: no skill plays
+        bool Seen;
+    };
+    const Case cases[] = {
+        {"a playing skill with the flag", true, 10101, true},
+        {"the flag left by an ended skill", true, 0, false},
+        {"a playing skill without the flag", false, 10101, false},
+    };
+    for (const Case& c : cases) {
+        SightMatch m;
+        const EntityRef viewer = m.Player(At(1000, -1600), 1);
+        const EntityRef target = m.Player(V(10, -10), 2);  // in bush 3
+        m.C(target).CurrentSkillVisibleWhilePlaying = c.Flag;
+        m.C(target).CurrentSkillID = c.SkillID;
+        m.Tick();
+        EXPECT_EQ(m.Sees(viewer, target), c.Seen) << c.Name;
+    }
 }
 
 TEST(Sight, AHitRevealsForHalfASecond) {
@@ -316,6 +332,31 @@ TEST(Sight, RegisteredAsTheSightSystemsRules) {
     const auto rules = Sim::SightSystem::GetRules();
     EXPECT_EQ(rules.Update, &Sim::UpdateSight);
     EXPECT_EQ(rules.MigrateHost, &Sim::MigrateHost);
+}
+
+// A character and a sight that go, by removal or with their entity, give back every heap
+// collection they own: the buff list, the fire list and a visible set not handed on.
+TEST(Sight, CharactersAndSightsThatGoGiveTheirCollectionsBack) {
+    for (const bool destroy : {false, true}) {
+        SightMatch m;
+        m.Player(V(0, 0), 1);
+        m.Player(V(-5, 0), 2);  // team 2's member list exists before the count
+        m.Tick();
+        const std::int32_t before = m.f().Heap().CollectionCount();
+        for (int i = 0; i < 1000; ++i) {
+            const EntityRef e = m.Player(V(5, 0), 2);
+            m.C(e).FireAffectedEntitiesPtr = m.f().AllocateList<EntityRef>(8);
+            m.Tick();  // the newcomer hosts its own visible set
+            ASSERT_NE(m.S(e).VisiblesPtr.Ptr, 0);
+            if (!destroy) {
+                m.f().Remove<Sim::Sight>(e);
+                m.f().Remove<Sim::Character>(e);
+            }
+            m.f().Destroy(e);
+            m.f().CommitDestroys();
+        }
+        EXPECT_EQ(m.f().Heap().CollectionCount(), before) << (destroy ? "destroyed" : "removed");
+    }
 }
 
 }  // namespace

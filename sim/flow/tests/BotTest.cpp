@@ -169,18 +169,22 @@ TEST(AggroTarget, TeamTablePoolsOwnAndHalvedTeammatePoints) {
 TEST(AggroTarget, TrainCarIsAnObjectTargetOtherObjectsStayNormal) {
     struct Case {
         const char* name;
-        bool train, crate;
+        bool train, crate, box;
         Sim::CharacterType type;
     };
-    for (const Case c : std::vector<Case>{{"train car", true, false, Sim::CharacterType::Object},
-                                          {"item crate", false, true, Sim::CharacterType::Object},
-                                          {"air-drop box", false, false, Sim::CharacterType::Normal}}) {
+    // A train car carries a crate of its own; an air-drop box is a crate with a box.
+    for (const Case c : std::vector<Case>{{"train car", true, false, false, Sim::CharacterType::Object},
+                                          {"train car with its crate", true, true, false, Sim::CharacterType::Object},
+                                          {"item crate", false, true, false, Sim::CharacterType::Object},
+                                          {"air-drop box", false, true, true, Sim::CharacterType::Normal},
+                                          {"object of neither kind", false, false, false, Sim::CharacterType::Normal}}) {
         Bots m;
         const EntityRef bot = m.Bot(V(0, 0), 1);
         const EntityRef thing = m.Enemy(V(3, 0), 0);
         m.f().TryGet<Sim::Character>(thing)->Type = Sim::CharacterType::Object;
         if (c.train) m.f().Add(thing, Sim::Train{});
         if (c.crate) m.f().Add(thing, Sim::ItemCrate{});
+        if (c.box) m.f().Add(thing, Sim::AirDropBox{});
         AR::AddAggro(m.A(bot), thing, 1);
         Sim::Character self = *m.f().TryGet<Sim::Character>(bot);
         AR::UpdateTarget(m.f(), bot, self);

@@ -151,8 +151,6 @@ TEST_F(CheatTest, CommandsChangeTheirTarget) {
     kits3.Value = 3, kitsNegative.Value = -5;
     CommandSetShieldLevel shieldBad;
     shieldBad.Value = 9;
-    CommandSetSkillGrade grade;
-    grade.SkillType = static_cast<std::int32_t>(Sim::SkillType::RobotSkill1), grade.Grade = 3;
     const std::vector<CommandCase> cases = {
         {"skill points", with(CommandPilotSkillAdd{}), 1, [](const Sim::Player&, const Sim::Player& a) { EXPECT_EQ(a.SkillPoints, 8); }},
         {"robot power five times", with(CommandRobotPowerAdd{}), 5,
@@ -162,7 +160,6 @@ TEST_F(CheatTest, CommandsChangeTheirTarget) {
              EXPECT_EQ(a.RobotSkill1.Grade, g);
          }},
         {"robot power reset", with(CommandRobotPowerReset{}), 1, [](const Sim::Player&, const Sim::Player& a) { EXPECT_EQ(a.RobotSkill1.Grade, 0); }},
-        {"skill grade", with(grade), 1, [](const Sim::Player&, const Sim::Player& a) { EXPECT_EQ(a.RobotSkill1.Grade, 3); }},
         {"three heal kits", with(kits3), 1, [](const Sim::Player& b, const Sim::Player& a) { EXPECT_EQ(a.HealKitCount, b.HealKitCount + 3); }},
         {"negative heal-kit count", with(kitsNegative), 1, [](const Sim::Player& b, const Sim::Player& a) { EXPECT_EQ(a.HealKitCount, b.HealKitCount); }},
         {"shield level 9 refused", with(shieldBad), 1, [](const Sim::Player& b, const Sim::Player& a) { EXPECT_EQ(a.ShieldLevel, b.ShieldLevel); }},
@@ -177,6 +174,41 @@ TEST_F(CheatTest, CommandsChangeTheirTarget) {
         for (int i = 0; i < c.Times; ++i) Send(*c.Make(self));
         c.Check(before, PlayerOf(self));
         match.reset();
+    }
+}
+
+// A grade is set only where the skill has a row for it (grade 0 empties the slot): grade 10 of
+// skill 20101 would read the row of skill 20102.
+TEST_F(CheatTest, SkillGradeNeedsARowOfThatSkill) {
+    using namespace flowtest;
+    std::vector<RobotTableRow> robots;
+    for (const auto& e : rk::EnumEntries<Sim::RobotType>()) {
+        RobotTableRow r;
+        r.UnitId = static_cast<std::int32_t>(e.Value);
+        r.RobotSkill1 = 20101;
+        robots.push_back(r);
+    }
+    Install<RobotTable>(robots);
+    std::vector<SkillTableRow> skills;
+    for (std::int32_t grade = 1; grade <= 4; ++grade) {
+        SkillTableRow r;
+        r.SkillGradeID = 20101 * 10 + grade, r.SkillID = 20101, r.Grade = grade;
+        skills.push_back(r);
+    }
+    Install<SkillTable>(skills);
+    Start();
+    const EntityRef self = PlayerEntity(0);
+    ASSERT_NE(self, EntityRef::None);
+    ASSERT_EQ(PlayerOf(self).RobotSkill1.ID, 20101);
+    struct Case {
+        std::int32_t Grade, After;
+    };
+    for (const Case c : {Case{3, 3}, Case{10, 3}, Case{5, 3}, Case{-1, 3}, Case{4, 4}, Case{0, 0}}) {
+        Sim::Flow::CommandSetSkillGrade grade;
+        grade.EntityRef = self;
+        grade.SkillType = static_cast<std::int32_t>(Sim::SkillType::RobotSkill1), grade.Grade = c.Grade;
+        Send(grade);
+        EXPECT_EQ(PlayerOf(self).RobotSkill1.Grade, c.After) << "grade " << c.Grade;
     }
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "sim/combat/tests/CombatFixture.h"
+#include "platform/lockstep/HeapCollections.h"
 #include "sim/flow/ItemSystems.h"
 #include "sim/flow/tests/FlowFixture.h"
 #include "sim/model/Utilities.h"
@@ -239,6 +241,29 @@ TEST(ItemSystem, LootingTakesTheItemOnlyWhilePlaying) {
             EXPECT_EQ(Sim::ItemSystem::StockCount(f, {1, ItemType::HealKit}), 1);  // back in its pool
         }
     }
+}
+
+// Two heal kits reach their time in one tick; taking the first fills the player's kits, so the
+// second is skipped: it stays a candidate and starts again at 0 in that same tick.
+TEST(ItemSystem, AnItemSkippedAtItsTimeStartsAgainInTheSameTick) {
+    ItemMatch t;
+    auto& f = t.f();
+    f.Global()->GameState = Sim::GameState::Playing;
+    const FPVector2 p{FP(2), FP(2)};
+    f.Signals().OnItemSpawn(p, ItemType::HealKit, 1, FPVector2{});
+    f.Signals().OnItemSpawn(p, ItemType::HealKit, 1, FPVector2{});
+    ASSERT_EQ(t.FieldItems().size(), 2u);
+    const EntityRef player = t.Player(p);
+    f.TryGet<Sim::Player>(player)->HealKitCount = 1;  // one below the maximum of 2
+    for (int tick = 1; tick <= 5; ++tick) t.items->Update(f);  // the 5th tick reaches 0.1 s
+    EXPECT_EQ(f.TryGet<Sim::Player>(player)->HealKitCount, 2);
+    const std::vector<EntityRef> left = t.FieldItems();
+    ASSERT_EQ(left.size(), 1u);
+    lockstep::HeapDictionary<EntityRef, FP> looting;
+    ASSERT_TRUE(f.TryResolveDictionary(f.TryGet<Sim::Player>(player)->Looting(), looting));
+    std::vector<std::pair<EntityRef, FP>> entries;
+    looting.ForEach([&](const EntityRef& k, FP& v) { entries.emplace_back(k, v); });
+    EXPECT_EQ(entries, (std::vector<std::pair<EntityRef, FP>>{{left[0], FP::Zero}}));
 }
 
 TEST(ItemSystem, DisablingFreesEveryLootingDictionary) {
