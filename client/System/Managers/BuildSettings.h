@@ -1,0 +1,24 @@
+#pragma once
+// Settings of the build: the content platform folder, the content host and bundle root the
+// start-up documents and the remote content come from, and the local runtime path of the content
+// system. The hosts default to reserved names that never resolve; the app sets the real ones
+// before the title scene runs (tests point them at a local server).
+#include <string>
+#include <string_view>
+
+struct BuildSettings {
+    // The content platform folder.
+    static constexpr std::string_view BuildTarget = "android";
+    // The desktop build counts as the target platform (the content prompt asks only off the
+    // local network).
+    static constexpr bool IsTargetPlatform = true;
+
+    // Origin of the content host ("https://host[:port]"); the version document is
+    // ContentHost + "/versioninfo/versioninfo.json".
+    static inline std::string ContentHost = "https://content.rakmoor.invalid";
+    // The bundle root on the content host: ends with "/bundle/".
+    static inline std::string BundleRoot = "https://content.rakmoor.invalid/bundle/";
+    // The content system's local runtime path (the base of the content before any version
+    // document is applied).
+    static inline std::string LocalRuntimePath = "Library/com.rakmoor.content/runtime";
+};
