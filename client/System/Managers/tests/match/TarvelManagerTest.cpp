@@ -72,7 +72,7 @@ TEST_F(Tarvel, EdgeCases) {
              ASSERT_TRUE(t.Await(t.tarvel->Join("match-1")));
              const std::int32_t actor = t.tarvel->Room()->LocalActor;
              std::vector<room::DisconnectCause> causes;
-             t.tarvel->OnDisconnected.Subscribe([&](room::DisconnectCause c) { causes.push_back(c); });
+             const rk::EventToken token = t.tarvel->OnDisconnected.Subscribe([&](room::DisconnectCause c) { causes.push_back(c); });
              t.service.Drop(*t.lastClient);
              t.StepUntil([&] { return !causes.empty(); });
              EXPECT_FALSE(t.tarvel->Connected());
@@ -82,6 +82,7 @@ TEST_F(Tarvel, EdgeCases) {
              ASSERT_TRUE(t.Await(t.tarvel->Rejoin()));
              EXPECT_EQ(t.tarvel->Room()->Name, "match-1");
              EXPECT_EQ(t.tarvel->Room()->LocalActor, actor);  // its old place
+             t.tarvel->OnDisconnected.Unsubscribe(token);
          }},
         {"a failed join of an unknown room",
          [](Tarvel& t) {
