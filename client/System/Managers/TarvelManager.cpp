@@ -136,13 +136,16 @@ tasks::Task<bool> TarvelManager::Connect() {
         connectState_ = ConnectState::None;
         co_return false;
     }
-    while (connectState_ == ConnectState::Connecting) co_await tasks::Yield();
+    const engine::Ref<TarvelManager> self(this);
+    while (self && connectState_ == ConnectState::Connecting) co_await tasks::Yield();
+    if (!self) co_return false;  // the wrapper went away (soft restart) during the attempt
     const bool ok = connectState_ == ConnectState::Success;
     connectState_ = ConnectState::None;
     co_return ok;
 }
 
 tasks::Task<bool> TarvelManager::Join(std::string roomName) {
+    const engine::Ref<TarvelManager> self(this);
     if (joinState_ != JoinState::None) throw StateMismatch("joinState", "None", ToString(joinState_));
     joinState_ = JoinState::Joining;
     if (!Connected()) {
@@ -153,6 +156,7 @@ tasks::Task<bool> TarvelManager::Join(std::string roomName) {
             joinState_ = JoinState::None;
             throw;
         }
+        if (!self) co_return false;  // the wrapper went away (soft restart) while connecting
         if (!connected) {
             joinState_ = JoinState::None;
             co_return false;
@@ -165,13 +169,15 @@ tasks::Task<bool> TarvelManager::Join(std::string roomName) {
         joinState_ = JoinState::None;
         co_return false;
     }
-    while (joinState_ == JoinState::Joining) co_await tasks::Yield();
+    while (self && joinState_ == JoinState::Joining) co_await tasks::Yield();
+    if (!self) co_return false;
     const bool ok = joinState_ == JoinState::Success;
     joinState_ = JoinState::None;
     co_return ok;
 }
 
 tasks::Task<bool> TarvelManager::Rejoin() {
+    const engine::Ref<TarvelManager> self(this);
     if (joinState_ != JoinState::None) {
         rk::Log::Error("[TarvelManager] Rejoin: {}", StateMismatch("joinState", "None", ToString(joinState_)).what());
         co_return false;
@@ -185,6 +191,7 @@ tasks::Task<bool> TarvelManager::Rejoin() {
             joinState_ = JoinState::None;
             throw;
         }
+        if (!self) co_return false;  // the wrapper went away (soft restart) while connecting
         if (!connected) {
             joinState_ = JoinState::None;
             co_return false;
@@ -194,7 +201,8 @@ tasks::Task<bool> TarvelManager::Rejoin() {
         joinState_ = JoinState::None;
         co_return false;
     }
-    while (joinState_ == JoinState::Joining) co_await tasks::Yield();
+    while (self && joinState_ == JoinState::Joining) co_await tasks::Yield();
+    if (!self) co_return false;
     const bool ok = joinState_ == JoinState::Success;
     joinState_ = JoinState::None;
     co_return ok;

@@ -227,6 +227,16 @@ TEST_F(Tarvel, StrayAndUnexpectedCallbacksAreLoggedAndChangeNothing) {
     EXPECT_TRUE(tarvel->JoinedInRoom());  // servicing went on
 }
 
+// A wrapper destroyed during an attempt (the soft restart) ends its waits with false and is not
+// touched again.
+TEST_F(Tarvel, DestroyedDuringAnAttempt) {
+    service.SetSilent(true);
+    auto join = tarvel->Join("match-1");
+    Frames(2, 1.0 / 30);
+    eng.Destroy(&tarvel->GetGameObject());
+    EXPECT_FALSE(Await(std::move(join)));
+}
+
 // At 30 frames per second the client is serviced every second frame, at 60 every third: the
 // interval restarts at each service, without the overshoot.
 TEST_F(Tarvel, ServiceCadence) {
