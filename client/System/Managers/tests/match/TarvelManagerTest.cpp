@@ -227,6 +227,25 @@ TEST_F(Tarvel, StrayAndUnexpectedCallbacksAreLoggedAndChangeNothing) {
     EXPECT_TRUE(tarvel->JoinedInRoom());  // servicing went on
 }
 
+// "IsStarted" turns true once the expected players each sent the ready event to the master.
+TEST_F(Tarvel, CustomPropertiesOfTheRoom) {
+    service.OpenRoom("match-3", 1);
+    ASSERT_TRUE(Await(tarvel->Join("match-3")));
+    bool started = true;
+    EXPECT_FALSE(TarvelExtensions::TryGetCustomProperties(*tarvel->Room(), "IsStarted", started));
+    EXPECT_FALSE(started);  // the default when absent
+    tarvel->SendRawEvent(4, room::Value(std::int64_t{9001}), room::ReceiverGroup::MasterClient);
+    ASSERT_TRUE(StepUntil([&] { return TarvelExtensions::GetCustomProperties<bool>(*tarvel->Room(), "IsStarted"); }, 20));
+    EXPECT_TRUE(TarvelExtensions::TryGetCustomProperties(*tarvel->Room(), "IsStarted", started));
+    EXPECT_TRUE(started);
+    // Another type than the one stored reads as absent.
+    std::int32_t number = 5;
+    EXPECT_FALSE(TarvelExtensions::TryGetCustomProperties(*tarvel->Room(), "IsStarted", number));
+    EXPECT_EQ(number, 0);
+    ASSERT_TRUE(TarvelExtensions::SetCustomProperties(*tarvel->RoomClient(), "Note", room::Value("x")));
+    ASSERT_TRUE(StepUntil([&] { return !TarvelExtensions::GetCustomProperties<std::string>(*tarvel->Room(), "Note").empty(); }, 20));
+}
+
 // A wrapper destroyed during an attempt (the soft restart) ends its waits with false and is not
 // touched again.
 TEST_F(Tarvel, DestroyedDuringAnAttempt) {
