@@ -61,11 +61,15 @@ function(rk_tests_wanted out)
   endif()
 endfunction()
 
-# rk_library(<target> [DEPS <targets>...] [SOURCES <extra>...] [HEADER_ONLY])
-# Builds the .cpp files of the calling folder (not its subfolders) into <target>.
+# rk_library(<target> [DEPS <targets>...] [SOURCES <extra>...] [EXCLUDE <regex>] [HEADER_ONLY])
+# Builds the .cpp files of the calling folder (not its subfolders) into <target>; EXCLUDE leaves
+# out the files whose path matches (a second library of the same folder builds them).
 function(rk_library target)
-  cmake_parse_arguments(ARG "HEADER_ONLY" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "HEADER_ONLY" "EXCLUDE" "DEPS;SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   list(APPEND srcs ${ARG_SOURCES})
   if(ARG_HEADER_ONLY OR NOT srcs)
     add_library(${target} INTERFACE)

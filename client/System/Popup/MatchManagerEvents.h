@@ -1,12 +1,11 @@
 #pragma once
-// The match manager's matchmaking-success event. The manager itself (the match flow) raises it
-// when a match has been formed; popups that close on a found match listen to it. The manager's
-// own header will take this declaration over when it lands.
+// The match manager's matchmaking-success event, declared below the match manager
+// (client/System/Managers/MatchManager.h, whose OnMatchmakingSuccess is this event) so that
+// popups, which close themselves on a found match, can listen to it.
 #include "platform/base/Event.h"
 #include "protocol/records/MatchRecords.h"
 
-class MatchManager {
-public:
+struct MatchManagerEvents {
     // Raised on the main thread with the formed match.
     static inline rk::Event<const CompletedMatchInfo&> OnMatchmakingSuccess;
 };

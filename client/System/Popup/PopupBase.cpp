@@ -29,12 +29,12 @@ void PopupBase::Close(ResultType result) {
 
 void PopupBase::OnOpen() {
     if (!IsCloseAfterMatchSuccess) return;
-    matchToken_ = engine::Subscribe(MatchManager::OnMatchmakingSuccess, *this,
+    matchToken_ = engine::Subscribe(MatchManagerEvents::OnMatchmakingSuccess, *this,
                                     [this](const CompletedMatchInfo& info) { OnMatchSuccess(info); });
 }
 
 void PopupBase::OnClose() {
-    if (matchToken_ != 0) MatchManager::OnMatchmakingSuccess.Unsubscribe(std::exchange(matchToken_, 0));
+    if (matchToken_ != 0) MatchManagerEvents::OnMatchmakingSuccess.Unsubscribe(std::exchange(matchToken_, 0));
 }
 
 void PopupBase::OnMatchSuccess(const CompletedMatchInfo&) {

@@ -172,12 +172,12 @@ TEST_F(PopupTest, CloseAllEndsWhenAClosedPopupOpensAnother) {
 TEST_F(PopupTest, MatchmakingSuccessClosesDialogsButNotToasts) {
     CommonPopup* dialog = manager->ShowCommonPopup("closes");
     manager->ShowToast("toast", 5);
-    MatchManager::OnMatchmakingSuccess.Invoke(CompletedMatchInfo{});
+    MatchManagerEvents::OnMatchmakingSuccess.Invoke(CompletedMatchInfo{});
     EXPECT_TRUE(dialog->Result().has_value());
     EXPECT_EQ(manager->ActivePopupCount(), 1u);
     // A closed popup no longer listens.
     dialog->CleanupResult();
-    MatchManager::OnMatchmakingSuccess.Invoke(CompletedMatchInfo{});
+    MatchManagerEvents::OnMatchmakingSuccess.Invoke(CompletedMatchInfo{});
     EXPECT_FALSE(dialog->Result().has_value());
 }
 

@@ -1,0 +1,148 @@
+#pragma once
+// Follows one match of the local player from the matchmaking request to the match's room: the
+// selected game mode, the matchmaking state and its change event, the found match (id, map,
+// rule set, seed, players, runtime configuration), the requests, replies and pushes that
+// complete, fail or cancel matchmaking, the room join of a found match and the stall watchdog.
+// Main thread only: replies and pushes arrive through the network manager's persistent
+// handlers, room outcomes through the room wrapper.
+//
+//   MatchManager* match = MatchManager::Instance();
+//   match->ChangeGameMode(4);          // ranked solo
+//   match->StartMatchmaking();         // None -> Finding; the reply and the pushes do the rest
+//   match->OnStateChanged.Subscribe([](MatchManager::StateType s) { ... });
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/RakmoorsCore/SuperObject.h"
+#include "client/System/Popup/MatchManagerEvents.h"
+#include "platform/base/Event.h"
+#include "platform/pelk/Kit.h"
+#include "platform/tasks/Task.h"
+#include "protocol/C2G/FriendlyRoom.h"
+#include "protocol/C2G/Login.h"
+#include "protocol/C2G/Matchmaking.h"
+#include "protocol/C2G/PartyPushes.h"
+#include "protocol/records/MatchRecords.h"
+#include "sim/model/RuntimeConfig.h"
+
+class MatchManager final : public SuperObject::Behaviour<MatchManager> {
+public:
+    enum class StateType : std::int32_t { None = 0, Finding = 1, Found = 2, Joining = 3, Ingame = 4 };
+    using TeamPlayers = std::vector<std::optional<PlayerGameInfo>>;
+    using PlayersByTeam = decltype(CompletedMatchInfo::teamPlayerBattleInfoMap);
+
+    // What the manager shows. The default goes to the popup manager; tests install a recorder.
+    class IPopups {
+    public:
+        virtual ~IPopups() = default;
+        // A toast of the Language text of `key`.
+        virtual void ShowToast(std::string_view key, float seconds) = 0;
+        // A toast of a text shown as it stands.
+        virtual void ShowToastText(const std::string& text, float seconds) = 0;
+        // The common one-button popup with the Language texts of the keys, no close button.
+        // closeOthers: the open popups are closed first.
+        virtual void ShowCommonPopup(std::string_view titleKey, std::string_view captionKey, std::function<void()> confirm,
+                                     bool closeOthers) = 0;
+    };
+    static void SetPopups(std::shared_ptr<IPopups> popups);  // null: the popup manager
+    static IPopups& Popups();
+
+    // The publisher kit's analytics log (the kit wrapper installs its SendAnalyticsLog here);
+    // without one the values are logged at Debug and dropped.
+    using AnalyticsLog = std::function<void(const pelk::LogValues&)>;
+    static void SetAnalyticsLog(AnalyticsLog log);
+    // Restarts the client (the restart scene); the default loads the "Restart" scene.
+    static void SetRestartApplication(std::function<void()> restart);
+
+    // Raised after every change of State with the new state.
+    rk::Event<StateType> OnStateChanged;
+    // Raised when a found match was applied and its room joined (shared with the popups,
+    // which close themselves on it).
+    static inline rk::Event<const CompletedMatchInfo&>& OnMatchmakingSuccess = MatchManagerEvents::OnMatchmakingSuccess;
+    rk::Event<std::int32_t> OnGameModeKeyChanged;
+
+    // --- state --------------------------------------------------------------------------
+    StateType State() const { return state_; }
+    // Unscaled seconds in the current state; at or past the stall limit (210 s, ranked
+    // "RankModeMatchLimit" + 30) the match is cleaned up, a popup quits the client and -1 is
+    // returned. Runs only when read.
+    double StateTime();
+
+    // --- game mode ----------------------------------------------------------------------
+    void ChangeGameMode(std::int32_t conditionValue);
+    // ChangeGameMode on the first call for this manager only.
+    void InitSettingGameMode(std::int32_t conditionValue);
+    std::int32_t ModeMatchCondition() const { return modeMatchCondition_; }
+    // Stores the value as the last game-mode preference, then in the field.
+    void SetModeMatchCondition(std::int32_t value);
+    std::int32_t BattleType() const { return battleType_; }
+    void SetBattleType(std::int32_t value) { battleType_ = value; }
+    std::int32_t GameModeKey() const { return gameModeKey_; }
+    void SetGameModeKey(std::int32_t key);
+    bool IsSoloMode() const { return battleType_ == 1; }
+    bool IsRankGame() const { return modeMatchCondition_ == 4; }
+    // Needs a runtime configuration (std::logic_error without one).
+    bool IsGrimoireMatch() const;
+
+    // --- matchmaking --------------------------------------------------------------------
+    void StartMatchmaking();
+    void CancelMatchmaking();
+    void OnMatchCanceledByTeamLeader(const C2G::TeamCancelMatchmakingSig& push);
+    void SetMatchInformation(const C2G::CompleteMatchmakingSig& push);
+    void SetMatchInfoFromReconnectionInfo(const ReconnectionInfo& info);
+
+    // --- the match ----------------------------------------------------------------------
+    bool Cancelable = true;
+    std::optional<std::string> MatchID;
+    std::int32_t MapID() const { return mapId_; }
+    std::int32_t RuleSetID = 0;
+    std::int32_t RandomSeed = 0;
+    bool IsOfflineMatch = true;
+    bool IsFriendlyMatch = false;
+    bool IsBeginnerMode = false;
+    PlayersByTeam AllPlayers;
+    std::optional<TeamPlayers> TeamInfo;
+    std::optional<PlayerGameInfo> PlayerInfo;
+    std::optional<C2G::EndGamePlayerSig> LatestPlayerResult;
+    std::optional<C2G::EndGameRoomSig> LatestRoomResult;
+    // The match's runtime configuration; none when the found match carried none that decodes
+    // (the match start treats that as a failed start).
+    const std::optional<Sim::RuntimeConfig>& RuntimeConfig() const { return runtimeConfig_; }
+    std::vector<std::uint8_t> SingleMatchSnapshot;
+    std::int32_t SingleMatchSnapshotNumber = 0;
+
+protected:
+    void OnCreate() override;
+
+private:
+    void SetState(StateType state);
+    void OnStartMatchmakingRes(const C2G::StartMatchmakingRes& res);
+    void OnStopMatchmakingRes(const C2G::StopMatchmakingRes& res);
+    void OnCompleteMatchmakingSig(const C2G::CompleteMatchmakingSig& push);
+    void OnFailStartingGameSig(const C2G::FailStartingGameSig& push);
+    void OnFailMatchMaking(const C2G::FailMatchMaking& push);
+    void OnTeamStartMatchmakingSig(const C2G::TeamStartMatchmakingSig& push);
+    void ForceCancelMatchmaking(const C2G::ReconnectRes& res);
+    void CleanupMatchmaking();
+    // Until the match end lands: matchmaking clean-up and the room client's shutdown.
+    void CleanupGame();
+    tasks::Task<void> JoinMatchRoom(C2G::CompleteMatchmakingSig push);
+    void ShowUnnamedError(std::string_view method, MsgErrorCode code);
+    void SendContentsLog(std::int32_t modeId, std::string_view status);
+
+    StateType state_ = StateType::None;
+    std::int32_t modeMatchCondition_ = 1;
+    std::int32_t battleType_ = 1;
+    std::int32_t gameModeKey_ = 100001;
+    std::int32_t mapId_ = 0;
+    double stateStartTime_ = 0;
+    std::optional<Sim::RuntimeConfig> runtimeConfig_;
+    bool completeModeSwap_ = false;
+};
+
+const char* ToString(MatchManager::StateType state);
