@@ -314,4 +314,46 @@ TEST_F(PelkTest, InvitationCountsInOrderAndWebViewEvents) {
     EXPECT_EQ(shown, 6);
 }
 
+TEST_F(PelkTest, NotificationsFollowTheAccountAndAreRebuiltEachTime) {
+    using namespace std::chrono;
+    eng.GetDevice().SetUtcSource([] { return system_clock::time_point(sys_days{2026y / 12 / 28} + 10h); });
+    std::vector<PushTableRow> rows(4);
+    for (int i = 0; i < 4; ++i) {
+        rows[i].PushID = i + 1;
+        rows[i].Title = "Error_Popup_Title";
+        rows[i].Message = "Error_PelkLoginFail";
+        rows[i].After = 3600;
+        rows[i].Time = "11:00";
+    }
+    rows[2].Time = "later";  // unparsable: skipped
+    Tables::Load_Seperate(rk::tables::WriteTableFile<PushTableRow>(rows), PushTable::FileName);
+    std::optional<std::int64_t> exploration = 120;
+    PelkManager::SetAccountSource({[](int schedule) { return schedule == 2 || schedule == 3; },
+                                   [&] { return exploration; }});
+    auto ids = [&] {
+        std::vector<std::pair<int, std::int64_t>> got;
+        for (const auto& p : kit->pushes) got.push_back({p.noticeId, p.delaySeconds});
+        return got;
+    };
+    pelk->RegisterNotifications();
+    using V = std::vector<std::pair<int, std::int64_t>>;
+    EXPECT_EQ(ids(), (V{{1, 3600}, {2, 3600}, {4, 120}}));
+    ASSERT_FALSE(kit->pushes.empty());
+    EXPECT_EQ(kit->pushes[0].title, "Error");
+    EXPECT_EQ(kit->pushes[0].message, "Sign-in failed");
+    EXPECT_EQ(kit->pushes[0].groupId, "1");
+    EXPECT_EQ(kit->pushes[0].iconColor, "{\"r\":252,\"g\":51,\"b\":0}");
+    EXPECT_TRUE(pelk->newUserRewardAlert);
+    EXPECT_TRUE(pelk->returnUserRewardAlert);
+
+    exploration = 0;  // ends in less than a second: no notification
+    pelk->RegisterNotifications();
+    EXPECT_EQ(ids(), (V{{1, 3600}, {2, 3600}}));
+
+    pelk->IsAgreeNotice = false;  // not agreed: nothing is touched
+    pelk->RegisterNotifications();
+    EXPECT_EQ(ids(), (V{{1, 3600}, {2, 3600}}));
+    PelkManager::SetAccountSource({});
+}
+
 }  // namespace
