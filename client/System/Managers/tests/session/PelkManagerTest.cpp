@@ -231,6 +231,16 @@ TEST_F(PelkTest, SetUpAndMaintenanceResultCodes) {
     using R = PelkManager::ResultCode;
     EXPECT_EQ(got, (std::vector<R>{R::CriticalError, R::Failed, R::CriticalError, R::Failed, R::Success}));
     EXPECT_FALSE(pelk->IsInitialized());
+
+    // The blacklist: success calls back true, a plain failure nothing, one that needs exit quits.
+    kit->Script("CheckBlacklist", pelk::Result::Failure(-1));
+    kit->Script("CheckBlacklist", pelk::Result::Failure(-1, "", true));
+    for (int i = 0; i < 3; ++i) {
+        pelk->CheckBlacklist(Record());
+        Pump();
+        EXPECT_EQ(eng.QuitRequested(), i >= 1) << i;
+    }
+    EXPECT_EQ(results, std::vector<bool>{true});
 }
 
 TEST_F(PelkTest, AnalyticsLogsKeepTheOrderAndRefuseOtherTypes) {
