@@ -1,0 +1,113 @@
+#include "client/System/Managers/SessionManager.h"
+
+#include "client/System/Managers/NetworkManager.h"
+#include "client/System/Managers/PelkManager.h"
+#include "platform/base/Log.h"
+#include "protocol/C2G/Login.h"
+#include "sim/enums/EnumTraits.h"
+
+namespace {
+
+std::shared_ptr<HeartBeater::Clock>& NextClock() {
+    static std::shared_ptr<HeartBeater::Clock> clock;
+    return clock;
+}
+
+constexpr double BackgroundLimitSeconds = HeartBeater::HEART_BEAT_TIMEOUT_IN_SECONDS;
+
+}  // namespace
+
+void SessionManager::UseClock(std::shared_ptr<HeartBeater::Clock> clock) { NextClock() = std::move(clock); }
+
+void SessionManager::OnCreate() {
+    auto* net = NetworkManager::Instance();
+    heartBeat_ = HeartBeater::Create<C2G::HeartBeatReq, C2G::HeartBeatRes>(
+        net, NextClock() ? NextClock() : HeartBeater::Clock::Steady());
+    if (net) net->Subscribe<C2G::LoginRes>(this, &SessionManager::OnLoginRes);
+    if (auto* pelk = PelkManager::Instance()) {
+        std::weak_ptr<HeartBeater> weak = heartBeat_;
+        webviewToken_ = pelk->OnWebviewShow.Subscribe([weak] {
+            if (auto beater = weak.lock()) beater->ForceHeartBeat.store(true, std::memory_order_release);
+        });
+    }
+}
+
+tasks::Task<bool> SessionManager::ConnectToGameServer(std::string address, std::int32_t port) {
+    lastestConnectedServer = {std::move(address), port};
+    return ConnectToGameServer();
+}
+
+tasks::Task<bool> SessionManager::ConnectToGameServer() {
+    const auto server = lastestConnectedServer;
+    rk::Log::Info("<color=lime>[SessionManager] Try to connect to game server: ({}, {})</color>", server.first,
+                  server.second);
+    auto* net = NetworkManager::Instance();
+    if (!net) co_return false;
+    co_return co_await net->Connect(server.first, server.second);
+}
+
+void SessionManager::OnLoginRes(const C2G::LoginRes& res) {
+    if (res.errorCode != MsgErrorCode{}) {
+        rk::Log::Error("<color=lime>[SessionManager] Session Login Failed by: {}</color>", rk::EnumToString(res.errorCode));
+        return;
+    }
+    SetAuthenticated();
+}
+
+void SessionManager::SetAuthenticated() {
+    m_sessionState = SessionState::Authenticated;
+    heartBeat_->StartHeartBeat();
+}
+
+void SessionManager::OnDisconnect(DisconnectReason reason, bool popup) {
+    m_sessionState = SessionState::NotAuthenticated;
+    heartBeat_->HeartAttack();
+    Disconnected.Invoke(reason, popup);
+}
+
+void SessionManager::CheckLiveness() {
+    if (m_sessionState != SessionState::Authenticated || !heartBeat_->CheckIfHeartBeatTimedout()) return;
+    OnDisconnect(DisconnectReason::Undefined, false);
+    if (auto* net = (NetworkManager::Exists() ? NetworkManager::Instance() : nullptr)) net->Disconnect();
+}
+
+void SessionManager::OnUpdate() { CheckLiveness(); }
+
+void SessionManager::OnApplicationPause(bool paused) { ToggleAppFocus(!paused); }
+
+void SessionManager::ToggleAppFocus(bool focused) {
+    if (focused) {
+        Foreground();
+    } else {
+        Background();
+    }
+}
+
+void SessionManager::Background() {
+    backgroundedTime = heartBeat_->GetClock().NowMs();
+    heartBeat_->Pause();
+}
+
+void SessionManager::Foreground() {
+    if (!backgroundedTime) return;
+    const double seconds = static_cast<double>(heartBeat_->GetClock().NowMs() - *backgroundedTime) / 1000.0;
+    backgroundedTime.reset();
+    rk::Log::Info(
+        "<color=lime>[SessionManager] The App has been backgrounded while {:.1f} seconds. expected less then {} for "
+        "network continuity.</color>",
+        seconds, static_cast<int>(BackgroundLimitSeconds));
+    if (seconds < BackgroundLimitSeconds) {
+        heartBeat_->ForceHeartBeat.store(false, std::memory_order_release);
+        heartBeat_->Paused.store(false, std::memory_order_release);
+        heartBeat_->SendHeartBeat();
+        return;
+    }
+    auto* net = (NetworkManager::Exists() ? NetworkManager::Instance() : nullptr);
+    if (net && net->Connected()) OnDisconnect(DisconnectReason::Undefined, false);
+}
+
+void SessionManager::OnDestroy() {
+    if (auto* pelk = (PelkManager::Exists() ? PelkManager::Instance() : nullptr)) pelk->OnWebviewShow.Unsubscribe(webviewToken_);
+    if (heartBeat_) heartBeat_->HeartAttack();
+    Behaviour::OnDestroy();
+}
