@@ -1,7 +1,7 @@
 #pragma once
 // The word filter: masks every forbidden word of the word-filter table with asterisks. Words are
 // matched without regard to case (each UTF-16 unit upper-cased on its own, so positions in the
-// upper-cased text are positions in the original); at each position the longest word wins and
+// upper-cased text are positions in the given text); at each position the longest word wins and
 // matches never overlap. The replaced units become one "*" each; the rest keeps its own case.
 //
 //   const std::string shown = StringFilter::Filter(message);
