@@ -32,6 +32,14 @@ void ComponentObjectPool::OnDestroy() {
     ready_ = false;
 }
 
+void ComponentObjectPool::OnCloned(const engine::CloneMap& map) {
+    source_ = map.Remap(source_);
+    rootTransform_ = map.Remap(rootTransform_);
+    idle_.clear();
+    instances_.clear();
+    createdAny_ = false;
+}
+
 engine::GameObject* ComponentObjectPool::Get() {
     if (!ready_) return nullptr;
     engine::GameObject* item = nullptr;

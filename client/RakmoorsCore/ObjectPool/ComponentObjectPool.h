@@ -50,6 +50,8 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
+    // A copied pool (inside a copied panel) starts empty on the copied template.
+    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     bool IsTemplate(const engine::GameObject* item) const { return item != nullptr && item == source_.Get(); }

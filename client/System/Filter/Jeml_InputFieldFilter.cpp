@@ -51,14 +51,27 @@ RegexTable::FilterFlags Jeml_InputFieldFilter::FlagsOf(FilterType type) {
                                                                              : RegexTable::FilterFlags::IsUseName;
 }
 
+Jeml_InputFieldFilter::Jeml_InputFieldFilter(const Jeml_InputFieldFilter& other)
+    : engine::Component(other),
+      Type(other.Type),
+      UseConfirmButton(other.UseConfirmButton),
+      InputErrorMessage(other.InputErrorMessage),
+      ConfirmButton(other.ConfirmButton),
+      inputField_(other.inputField_),
+      previousValidation_(other.previousValidation_),
+      chained_(other.chained_),
+      filterFlags_(other.filterFlags_) {}
+
 void Jeml_InputFieldFilter::OnCreate() {
     filterFlags_ = FlagsOf(Type);
     inputField_ = GetGameObject().GetComponent<engine::InputField>();
     engine::InputField* field = inputField_.Get();
     if (field == nullptr) return;
     engine::Ref<Jeml_InputFieldFilter> self(this);
-    field->onValidateInput = [self, previous = std::move(field->onValidateInput)](const std::string& text, int index,
-                                                                                 char32_t added) -> char32_t {
+    previousValidation_ = field->onValidateInput;
+    chained_ = true;
+    field->onValidateInput = [self, previous = previousValidation_](const std::string& text, int index,
+                                                                   char32_t added) -> char32_t {
         if (previous) {
             added = previous(text, index, added);
             if (added == 0) return 0;
@@ -80,6 +93,9 @@ void Jeml_InputFieldFilter::OnDisable() { confirmSubscription_ = rk::ScopedSubsc
 void Jeml_InputFieldFilter::OnCloned(const engine::CloneMap& map) {
     ConfirmButton = map.Remap(ConfirmButton);
     inputField_ = map.Remap(inputField_);
+    // The copied field still calls the original filter; give it back its own validation.
+    if (engine::InputField* field = inputField_.Get(); field != nullptr && chained_) field->onValidateInput = previousValidation_;
+    chained_ = false;
 }
 
 char32_t Jeml_InputFieldFilter::ConvertToValidateCharacter(const std::string& text, int, char32_t addedChar) {

@@ -8,6 +8,7 @@
 //   std::string name;
 //   if (filter.PlayConfirmProcess(name)) Send(name);
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -34,13 +35,17 @@ public:
 
     Jeml_InputFieldFilter() = default;
     explicit Jeml_InputFieldFilter(FilterType type) : Type(type) {}
+    // Copies (an instantiated prefab) take the settings; listeners and the button subscription
+    // stay with the original.
+    Jeml_InputFieldFilter(const Jeml_InputFieldFilter& other);
+    Jeml_InputFieldFilter& operator=(const Jeml_InputFieldFilter&) = delete;
 
     FilterType Type = FilterType::Name;
     bool UseConfirmButton = true;
     std::string InputErrorMessage = "Text Input Error";
     engine::Ref<engine::Button> ConfirmButton;
     // Raised after a confirm-button press with the text and whether it may be used.
-    rk::Event<const std::string&, bool> OnConfirmedInput;
+    rk::UncopiedEvent<const std::string&, bool> OnConfirmedInput;
 
     // Length range per kind.
     static const std::map<FilterType, InputFilter::TextLengthRange>& textLengthMinMax();
@@ -71,6 +76,10 @@ private:
     static void Toast(const std::string& message);
 
     engine::Ref<engine::InputField> inputField_;
+    // The field's validation before this filter joined it (a copy of the field restores it, so
+    // the copy's own filter chains behind it once).
+    std::function<char32_t(const std::string&, int, char32_t)> previousValidation_;
+    bool chained_ = false;
     RegexTable::FilterFlags filterFlags_ = RegexTable::FilterFlags::Nothing;
     rk::ScopedSubscription confirmSubscription_;
 };

@@ -131,3 +131,25 @@ TEST_F(ComponentObjectPoolTest, IdleItemsDestroyedElsewhereAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ComponentObjectPoolTest, ACopiedPanelHasItsOwnEmptyPool) {
+    ComponentObjectPool* pool = ComponentObjectPool::CreateFromSource(source, false, true);
+    engine::GameObject* item = pool->Get();
+    pool->Release(pool->Get());
+    engine::GameObject& panel = engine::Instantiate(*list);
+    ComponentObjectPool* copied = panel.GetComponentInChildren<ComponentObjectPool>(true);
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied, pool);
+    EXPECT_TRUE(copied->Instances().empty());
+    EXPECT_EQ(copied->CountInactive(), 0u);
+    ASSERT_NE(copied->Source(), nullptr);
+    EXPECT_EQ(copied->Source()->Parent(), &panel);
+    engine::GameObject* fresh = copied->Get();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, item);
+    EXPECT_EQ(fresh->Parent(), &panel);
+}
+
+}  // namespace

@@ -245,3 +245,26 @@ TEST_F(InputFieldFilterTest, ConfirmButtonRaisesTheResultWhileEnabled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputFieldFilterTest, ACopiedFieldIsFilteredByItsOwnFilterOnce) {
+    Jeml_InputFieldFilter& original = Make(FilterType::Name);
+    engine::GameObject& copy = engine::Instantiate(original.GetGameObject());
+    auto* copiedFilter = copy.GetComponent<Jeml_InputFieldFilter>();
+    ASSERT_NE(copiedFilter, nullptr);
+    EXPECT_EQ(copiedFilter->Type, FilterType::Name);
+    engine::InputField* copiedField = copy.GetComponent<engine::InputField>();
+    ASSERT_NE(copiedField, nullptr);
+    EXPECT_EQ(copiedFilter->InputField(), copiedField);
+    eng.DestroyImmediate(&original.GetGameObject());  // the copy must not lean on the original
+    rk::LogCapture log;
+    copiedField->ActivateInputField();
+    copiedField->OnTextInput("a!");
+    EXPECT_EQ(copiedField->GetText(), "a");
+    int lines = 0;
+    for (const auto& line : log.Lines()) lines += line.text.find("BTS-1362") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 2);
+}
+
+}  // namespace
