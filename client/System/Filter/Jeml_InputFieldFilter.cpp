@@ -93,7 +93,7 @@ void Jeml_InputFieldFilter::OnDisable() { confirmSubscription_ = rk::ScopedSubsc
 void Jeml_InputFieldFilter::OnCloned(const engine::CloneMap& map) {
     ConfirmButton = map.Remap(ConfirmButton);
     inputField_ = map.Remap(inputField_);
-    // The copied field still calls the original filter; give it back its own validation.
+    // The copied field still calls the source filter; give it back its own validation.
     if (engine::InputField* field = inputField_.Get(); field != nullptr && chained_) field->onValidateInput = previousValidation_;
     chained_ = false;
 }

@@ -36,7 +36,7 @@ public:
     Jeml_InputFieldFilter() = default;
     explicit Jeml_InputFieldFilter(FilterType type) : Type(type) {}
     // Copies (an instantiated prefab) take the settings; listeners and the button subscription
-    // stay with the original.
+    // stay with the source.
     Jeml_InputFieldFilter(const Jeml_InputFieldFilter& other);
     Jeml_InputFieldFilter& operator=(const Jeml_InputFieldFilter&) = delete;
 

@@ -249,15 +249,15 @@ TEST_F(InputFieldFilterTest, ConfirmButtonRaisesTheResultWhileEnabled) {
 namespace {
 
 TEST_F(InputFieldFilterTest, ACopiedFieldIsFilteredByItsOwnFilterOnce) {
-    Jeml_InputFieldFilter& original = Make(FilterType::Name);
-    engine::GameObject& copy = engine::Instantiate(original.GetGameObject());
+    Jeml_InputFieldFilter& source = Make(FilterType::Name);
+    engine::GameObject& copy = engine::Instantiate(source.GetGameObject());
     auto* copiedFilter = copy.GetComponent<Jeml_InputFieldFilter>();
     ASSERT_NE(copiedFilter, nullptr);
     EXPECT_EQ(copiedFilter->Type, FilterType::Name);
     engine::InputField* copiedField = copy.GetComponent<engine::InputField>();
     ASSERT_NE(copiedField, nullptr);
     EXPECT_EQ(copiedFilter->InputField(), copiedField);
-    eng.DestroyImmediate(&original.GetGameObject());  // the copy must not lean on the original
+    eng.DestroyImmediate(&source.GetGameObject());  // the copy must not lean on the source
     rk::LogCapture log;
     copiedField->ActivateInputField();
     copiedField->OnTextInput("a!");
