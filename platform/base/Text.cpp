@@ -153,6 +153,46 @@ std::string ToUpperAscii(std::string_view s) {
     return out;
 }
 
+char16_t ToUpperUnit(char16_t u) {
+    const auto up = [](unsigned v) { return static_cast<char16_t>(v); };
+    if (u >= u'a' && u <= u'z') return up(u - 0x20u);
+    if (u < 0x00B5) return u;
+    if (u == 0x00B5) return u'\u039C';
+    if ((u >= 0x00E0 && u <= 0x00FE) && u != 0x00F7) return up(u - 0x20u);
+    if (u == 0x00FF) return u'\u0178';
+    if (u >= 0x0100 && u <= 0x017F) {
+        if (u == 0x0131) return u'I';
+        if (u == 0x017F) return u'S';
+        const bool oddLower = (u <= 0x012F) || (u >= 0x0132 && u <= 0x0137) || (u >= 0x014A && u <= 0x0177);
+        const bool evenLower = (u >= 0x0139 && u <= 0x0148) || (u >= 0x0179 && u <= 0x017E);
+        if ((oddLower && (u & 1u)) || (evenLower && !(u & 1u))) return up(u - 1u);
+        return u;
+    }
+    if (u >= 0x03AC && u <= 0x03CE) {
+        if (u == 0x03AC) return u'\u0386';
+        if (u <= 0x03AF) return up(u - 0x25u);
+        if (u == 0x03B0) return u;
+        if (u == 0x03C2) return u'\u03A3';
+        if (u <= 0x03CB) return up(u - 0x20u);
+        if (u == 0x03CC) return u'\u038C';
+        return up(u - 0x3Fu);
+    }
+    if (u >= 0x0430 && u <= 0x044F) return up(u - 0x20u);
+    if (u >= 0x0450 && u <= 0x045F) return up(u - 0x50u);
+    if ((u >= 0x0460 && u <= 0x0481) || (u >= 0x048A && u <= 0x04BF) || (u >= 0x04D0 && u <= 0x04FF))
+        return (u & 1u) ? up(u - 1u) : u;
+    if (u >= 0x04C1 && u <= 0x04CE) return (u & 1u) ? u : up(u - 1u);
+    if (u == 0x04CF) return u'\u04C0';
+    if (u >= 0xFF41 && u <= 0xFF5A) return up(u - 0x20u);
+    return u;
+}
+
+std::u16string ToUpperUnits(std::u16string_view units) {
+    std::u16string out(units);
+    for (char16_t& u : out) u = ToUpperUnit(u);
+    return out;
+}
+
 bool IsRegexWhiteSpace(char32_t cp) {
     switch (cp) {
         case U'\t': case U'\n': case U'\v': case U'\f': case U'\r': case U' ':

@@ -27,6 +27,11 @@ int CompareOrdinal(std::string_view a, std::string_view b);
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
 std::string ToLowerAscii(std::string_view s);
 std::string ToUpperAscii(std::string_view s);
+// Upper case of one UTF-16 code unit, culture-invariant and one unit for one unit (so positions
+// in the upper-cased text line up with the given text): ASCII, Latin-1, Latin Extended-A, Greek,
+// Cyrillic and the full-width Latin letters; every other unit (surrogate halves too) stays.
+char16_t ToUpperUnit(char16_t unit);
+std::u16string ToUpperUnits(std::u16string_view units);
 
 // Decodes one code point from UTF-8 at pos, advancing pos. Returns U+FFFD for an invalid
 // sequence (advancing by one byte). pos must be < size.

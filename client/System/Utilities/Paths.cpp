@@ -28,9 +28,6 @@ const SkinTableRow* SkinOrDefault(std::int32_t skinId, const std::int32_t* defau
 
 }  // namespace
 
-bool Utilities::Unit::IsPilot(std::int32_t unitId) { return PilotRow(unitId) != nullptr; }
-bool Utilities::Unit::IsRobot(std::int32_t unitId) { return RobotRow(unitId) != nullptr; }
-
 std::optional<std::string> Paths::PilotIngame(std::int32_t id, std::int32_t skinId) { return UnitPaths::PilotIngame(id, skinId); }
 std::optional<std::string> Paths::RobotIngame(std::int32_t id, std::int32_t skinId) { return UnitPaths::RobotIngame(id, skinId); }
 

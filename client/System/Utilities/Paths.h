@@ -7,15 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace Utilities {
-// Unit checks by id.
-struct Unit {
-    // Whether the pilot table has a row for the id.
-    static bool IsPilot(std::int32_t unitId);
-    // Whether the robot table has a row for the id.
-    static bool IsRobot(std::int32_t unitId);
-};
-}  // namespace Utilities
+#include "client/System/Utilities/UtilitiesUnit.h"
 
 struct Paths {
     // "Character/Pilot/" + the skin's in-match name + ".prefab".

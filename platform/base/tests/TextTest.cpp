@@ -57,3 +57,20 @@ TEST(TextTest, RegexCharacterClasses) {
         EXPECT_EQ(IsRegexWordCharacter(c.cp), c.word) << std::hex << static_cast<std::uint32_t>(c.cp);
     }
 }
+
+TEST(TextTest, UpperCaseOneUnitForOneUnit) {
+    struct Case {
+        char16_t in, out;
+    } cases[] = {
+        {u'a', u'A'},           {u'Z', u'Z'},           {u'1', u'1'},           {u'\u00E9', u'\u00C9'},
+        {u'\u00DF', u'\u00DF'},  // sharp s would grow: it stays
+        {u'\u00FF', u'\u0178'}, {u'\u00F7', u'\u00F7'}, {u'\u0101', u'\u0100'}, {u'\u013A', u'\u0139'},
+        {u'\u0131', u'I'},      {u'\u017E', u'\u017D'}, {u'\u03B1', u'\u0391'}, {u'\u03C2', u'\u03A3'},
+        {u'\u03AC', u'\u0386'}, {u'\u03CE', u'\u038F'}, {u'\u0430', u'\u0410'}, {u'\u0451', u'\u0401'},
+        {u'\u0463', u'\u0462'}, {u'\u04C2', u'\u04C1'}, {u'\uFF41', u'\uFF21'}, {u'\uAC00', u'\uAC00'},
+        {u'\xD83D', u'\xD83D'},  // surrogate halves stay
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(static_cast<int>(ToUpperUnit(c.in)), static_cast<int>(c.out)) << std::hex << static_cast<int>(c.in);
+    EXPECT_EQ(ToUpperUnits(u"straße ǅ"), u"STRAßE ǅ");
+}
