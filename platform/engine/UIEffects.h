@@ -22,6 +22,15 @@ public:
     void SetBlurFactor(float f) { blur_ = Clamp01(f); }
     float DissolveFactor() const { return dissolve_; }  // 0: whole, 1: dissolved (hidden)
     void SetDissolveFactor(float f) { dissolve_ = Clamp01(f); }
+    // The transition: 0 shows the graphic whole, 1 hides it. Fade draws it at 1 - factor of its
+    // alpha; Cut shows it whole below one half and not at all from one half on.
+    enum class TransitionMode { Fade = 0, Cut = 1 };
+    float TransitionFactor() const { return transition_; }
+    void SetTransitionFactor(float f) { transition_ = Clamp01(f); }
+    TransitionMode GetTransitionMode() const { return transitionMode_; }
+    void SetTransitionMode(TransitionMode m) { transitionMode_ = m; }
+    // Pixels of box blur radius at a blur factor of 1 (drawn radius: round(factor x this)).
+    static constexpr int kMaxBlurRadius = 4;
 
 private:
     static float Clamp01(float f) { return f < 0 ? 0 : (f > 1 ? 1 : f); }
@@ -31,9 +40,13 @@ private:
     float colorFactor_ = 0;
     float blur_ = 0;
     float dissolve_ = 0;
+    float transition_ = 0;
+    TransitionMode transitionMode_ = TransitionMode::Fade;
 };
 
-// A hole in the graphic it sits under, fitted to a target rectangle.
+// A hole in the graphic it sits under, fitted to a target rectangle. Drawn: the parent's graphics
+// leave the hole's screen rectangle (its bounding box) undrawn, and when the parent is a mask so
+// does the rest of the parent's subtree (the unmask's own subtree excepted).
 class Unmask : public Component {
 public:
     Ref<RectTransform> fitTarget;

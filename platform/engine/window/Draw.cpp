@@ -77,6 +77,58 @@ struct CanvasDrawer::Walk {
     const Camera* camera = nullptr;  // a world-space canvas: its points go through this camera
     // Ellipse masks above: convex polygons (SDL pixels) every drawn triangle is cut to.
     std::vector<std::vector<SDL_FPoint>> polys;
+    // Unmask holes (SDL pixels) cut out of what is drawn: of the parent's graphics, and of a
+    // parent mask's subtree except the unmask's own (switched off while that is drawn).
+    struct Hole {
+        const GameObject* owner;
+        SDL_FRect r;
+        bool on;
+    };
+    std::vector<Hole> holes;
+    bool Cutting() const {
+        if (!polys.empty()) return true;
+        for (const Hole& h : holes)
+            if (h.on) return true;
+        return false;
+    }
+
+    // The part of a convex polygon where nx * x + ny * y + c >= 0.
+    static std::vector<SDL_Vertex> HalfPlane(const std::vector<SDL_Vertex>& poly, float nx, float ny, float c) {
+        std::vector<SDL_Vertex> next;
+        auto side = [&](const SDL_Vertex& p) { return nx * p.position.x + ny * p.position.y + c; };
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const SDL_Vertex& p = poly[i];
+            const SDL_Vertex& q = poly[(i + 1) % poly.size()];
+            const float sp = side(p), sq = side(q);
+            if (sp >= 0) next.push_back(p);
+            if ((sp >= 0) != (sq >= 0)) next.push_back(Mix(p, q, sp / (sp - sq)));
+        }
+        return next;
+    }
+
+    // A convex polygon less the holes, as convex pieces: outside a rectangle is left of it,
+    // right of it, and above or below it between its sides.
+    void CutHoles(std::vector<SDL_Vertex> poly, std::vector<std::vector<SDL_Vertex>>& out) const {
+        std::vector<std::vector<SDL_Vertex>> pieces{std::move(poly)};
+        for (const Hole& h : holes) {
+            if (!h.on) continue;
+            const float x0 = h.r.x, y0 = h.r.y, x1 = h.r.x + h.r.w, y1 = h.r.y + h.r.h;
+            std::vector<std::vector<SDL_Vertex>> next;
+            for (const auto& p : pieces) {
+                auto keep = [&](std::vector<SDL_Vertex> q) {
+                    if (q.size() >= 3) next.push_back(std::move(q));
+                };
+                keep(HalfPlane(p, -1, 0, x0));  // x <= x0
+                keep(HalfPlane(p, 1, 0, -x1));  // x >= x1
+                const auto mid = HalfPlane(HalfPlane(p, 1, 0, -x0), -1, 0, x1);
+                if (mid.size() < 3) continue;
+                keep(HalfPlane(mid, 0, -1, y0));  // y <= y0
+                keep(HalfPlane(mid, 0, 1, -y1));  // y >= y1
+            }
+            pieces = std::move(next);
+        }
+        for (auto& p : pieces) out.push_back(std::move(p));
+    }
 
     static SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
         auto lerp = [t](float x, float y) { return x + (y - x) * t; };
@@ -94,7 +146,7 @@ struct CanvasDrawer::Walk {
     // Triangles to SDL, cut to the ellipse masks first (each triangle clipped against each convex
     // polygon, the rest drawn as a fan).
     void Geometry(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* idx, int ni) {
-        if (polys.empty()) {
+        if (!Cutting()) {
             if (SDL_RenderGeometry(d.renderer_, tex, v, n, idx, ni) != 0) LogSdlError("SDL_RenderGeometry");
             return;
         }
@@ -128,9 +180,14 @@ struct CanvasDrawer::Walk {
                 }
             }
             if (poly.size() < 3) continue;
-            const int base = static_cast<int>(out.size());
-            out.insert(out.end(), poly.begin(), poly.end());
-            for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) outIdx.insert(outIdx.end(), {base, base + i, base + i + 1});
+            std::vector<std::vector<SDL_Vertex>> pieces;
+            CutHoles(std::move(poly), pieces);
+            for (const auto& piece : pieces) {
+                const int base = static_cast<int>(out.size());
+                out.insert(out.end(), piece.begin(), piece.end());
+                for (int i = 1; i + 1 < static_cast<int>(piece.size()); ++i)
+                    outIdx.insert(outIdx.end(), {base, base + i, base + i + 1});
+            }
         }
         if (outIdx.empty()) return;
         if (SDL_RenderGeometry(d.renderer_, tex, out.data(), static_cast<int>(out.size()), outIdx.data(),
@@ -179,6 +236,7 @@ struct CanvasDrawer::Walk {
         SDL_BlendMode overBlend = SDL_BLENDMODE_ADD;
         bool multiply = false;
         SDL_Color mul{255, 255, 255, 255};
+        int blur = 0;  // box blur radius in picture pixels
     } fx;
 
     static SDL_Color Grey(SDL_Color c) {
@@ -194,14 +252,14 @@ struct CanvasDrawer::Walk {
 
     // Triangles with the graphic's effects applied.
     void GeometryFx(SDL_Texture* tex, SDL_Vertex* v, int n, const int* idx, int ni) {
-        SDL_Texture* use = fx.grey ? d.VariantOfTexture(tex, Variant::Grey) : tex;
+        SDL_Texture* use = d.VariantOfTexture(tex, fx.grey ? Variant::Grey : Variant::Plain, fx.blur);
         std::vector<SDL_Vertex> shaded(v, v + n);
         for (auto& x : shaded) x.color = Shade(x.color);
         SDL_SetTextureBlendMode(use, fx.blend);
         Geometry(use, shaded.data(), n, idx, ni);
         SDL_SetTextureBlendMode(use, SDL_BLENDMODE_BLEND);
         if (fx.over.a == 0) return;
-        SDL_Texture* sil = d.VariantOfTexture(tex, Variant::Silhouette);
+        SDL_Texture* sil = d.VariantOfTexture(tex, Variant::Silhouette, fx.blur);
         for (auto& x : shaded) x.color = {fx.over.r, fx.over.g, fx.over.b, static_cast<Uint8>(x.color.a * fx.over.a / 255)};
         SDL_SetTextureBlendMode(sil, fx.overBlend);
         Geometry(sil, shaded.data(), n, idx, ni);
@@ -211,7 +269,7 @@ struct CanvasDrawer::Walk {
     // A textured quad: uv (u0, v0) top-left to (u1, v1) bottom-right of the texture.
     void DrawQuad(SDL_Texture* tex, float u0, float v0, float u1, float v1, const Quad& q, SDL_Color c) {
         ++d.stats.quads;
-        const bool plain = !fx.grey && !fx.multiply && fx.blend == SDL_BLENDMODE_BLEND && fx.over.a == 0;
+        const bool plain = !fx.grey && !fx.multiply && fx.blend == SDL_BLENDMODE_BLEND && fx.over.a == 0 && fx.blur == 0;
         if (!plain) {
             SDL_Vertex v[4];
             const float uv[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
@@ -222,7 +280,7 @@ struct CanvasDrawer::Walk {
             GeometryFx(tex, v, 4, idx, 6);
             return;
         }
-        const bool axisAligned = polys.empty() && std::fabs(q.p[0].x - q.p[1].x) < 0.01f && std::fabs(q.p[1].y - q.p[2].y) < 0.01f &&
+        const bool axisAligned = !Cutting() && std::fabs(q.p[0].x - q.p[1].x) < 0.01f && std::fabs(q.p[1].y - q.p[2].y) < 0.01f &&
                                  q.p[2].x >= q.p[1].x && q.p[0].y >= q.p[1].y;
         int tw = 1, th = 1;
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
@@ -290,6 +348,26 @@ struct CanvasDrawer::Walk {
             clips.push_back(r);
             SetClip();
         }
+        // Holes of the unmasks just below.
+        const std::size_t holesBefore = holes.size();
+        for (GameObject* child : go.Children()) {
+            if (!child->ActiveInHierarchy()) continue;
+            const Unmask* u = child->GetComponent<Unmask>();
+            if (!u || !u->IsActiveAndEnabled()) continue;
+            const RectTransform* target = u->fitTarget.Get();
+            if (!target) target = child->GetRectTransform();
+            if (!target) continue;
+            const auto corners = target->GetWorldCorners();
+            float minx = 0, maxx = 0, miny = 0, maxy = 0;
+            for (std::size_t i = 0; i < corners.size(); ++i) {
+                const SDL_FPoint p = ToSdl(corners[i]);
+                minx = i == 0 ? p.x : std::min(minx, p.x);
+                maxx = i == 0 ? p.x : std::max(maxx, p.x);
+                miny = i == 0 ? p.y : std::min(miny, p.y);
+                maxy = i == 0 ? p.y : std::max(maxy, p.y);
+            }
+            if (maxx > minx && maxy > miny) holes.push_back({child, {minx, miny, maxx - minx, maxy - miny}, true});
+        }
         for (Graphic* g : go.GetComponents<Graphic>()) {
             if (!g->IsActiveAndEnabled()) continue;
             if (mask && !mask->showMaskGraphic) continue;
@@ -308,9 +386,15 @@ struct CanvasDrawer::Walk {
             }
             if (const UIEffect* e = go.GetComponent<UIEffect>(); e && e->IsActiveAndEnabled()) {
                 // Grey from a factor of one half on (the pictures have no partial grey); dissolve
-                // fades; blur is not drawn.
+                // fades; blur box-blurs the picture (a plain colour stays sharp); the transition
+                // fades or cuts.
                 if (e->GrayscaleFactor() >= 0.5f) fx.grey = true;
                 alpha *= 1 - e->DissolveFactor();
+                fx.blur = static_cast<int>(std::lround(e->BlurFactor() * static_cast<float>(UIEffect::kMaxBlurRadius)));
+                if (e->GetTransitionMode() == UIEffect::TransitionMode::Cut)
+                    alpha = e->TransitionFactor() >= 0.5f ? 0.0f : alpha;
+                else
+                    alpha *= 1 - e->TransitionFactor();
                 const Color ec = e->GetEffectColor();
                 const float k = e->ColorFactor();
                 switch (e->GetColorMode()) {
@@ -343,9 +427,25 @@ struct CanvasDrawer::Walk {
                 DrawText(*text, world, rect, col, alpha);
         }
         fx = {};
+        // Only a mask's holes reach into its subtree.
+        if (!mask && go.GetComponent<RectMask>() == nullptr) holes.resize(holesBefore);
         if (const UIParticle* up = go.GetComponent<UIParticle>(); up && up->IsActiveAndEnabled()) DrawUiParticles(go, *up);
         for (GameObject* child : go.Children()) {
             if (!child->ActiveInHierarchy()) continue;
+            // The unmask's own subtree draws inside its hole.
+            std::vector<std::size_t> off;
+            for (std::size_t i = holesBefore; i < holes.size(); ++i)
+                if (holes[i].owner == child && holes[i].on) {
+                    holes[i].on = false;
+                    off.push_back(i);
+                }
+            struct Restore {
+                std::vector<Hole>& hs;
+                const std::vector<std::size_t>& idx;
+                ~Restore() {
+                    for (std::size_t i : idx) hs[i].on = true;
+                }
+            } restore{holes, off};
             const Transform& t = child->GetTransform();
             if (const RectTransform* rt = child->GetRectTransform())
                 Node(*child, world.Then(rt->LocalPositionIn(rect), t.LocalRotation(), t.LocalScale()), rt->GetRectIn(rect),
@@ -358,6 +458,7 @@ struct CanvasDrawer::Walk {
             SetClip();
         }
         if (ellipse) polys.pop_back();
+        holes.resize(holesBefore);
     }
 
     // Texture and the texture rectangle (uv, top-down) of a sprite; the white pixel without one.

@@ -90,12 +90,13 @@ public:
     const Tex* TextureOf(const std::shared_ptr<const Sprite>& sprite);
     // The drawing target of a render texture, made at its exact size (null for a zero size).
     SDL_Texture* TargetOf(const std::shared_ptr<const RenderTexture>& texture);
-    // A picture made grey (r = g = b) or white with its alpha (the flash silhouette).
-    enum class Variant { Grey = 1, Silhouette = 2 };
-    SDL_Texture* VariantOf(const std::shared_ptr<const Sprite>& sprite, Variant v);
+    // A picture made grey (r = g = b) or white with its alpha (the flash silhouette), or kept
+    // (Plain), then box-blurred by `blur` pixels (0: not). Made once per picture, kind and radius.
+    enum class Variant { Plain = 0, Grey = 1, Silhouette = 2 };
+    SDL_Texture* VariantOf(const std::shared_ptr<const Sprite>& sprite, Variant v, int blur = 0);
     // The variant of a texture made by TextureOf (white and unknown textures, such as the white
     // glyphs, are their own).
-    SDL_Texture* VariantOfTexture(SDL_Texture* texture, Variant v);
+    SDL_Texture* VariantOfTexture(SDL_Texture* texture, Variant v, int blur = 0);
 
 private:
     struct Walk;

@@ -69,6 +69,7 @@ public:
         int cameras = 0;    // cameras that drew
         int renderers = 0;  // world renderers drawn
         int triangles = 0;  // world triangles handed to SDL
+        int variants = 0;   // grey, silhouette or blurred pictures made (each once per picture and kind)
     };
     Stats LastStats() const;
     // SDL calls that failed in this process (each is logged with SDL_GetError).

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/engine/Camera.h"
@@ -375,8 +377,61 @@ SDL_Texture* CanvasDrawer::TargetOf(const std::shared_ptr<const RenderTexture>& 
     return t;
 }
 
-SDL_Texture* CanvasDrawer::VariantOf(const std::shared_ptr<const Sprite>& sprite, Variant kind) {
-    const auto key = std::make_pair(sprite.get(), static_cast<int>(kind));
+namespace {
+
+// A box blur of radius r (horizontal, then vertical) over an RGBA32 surface, on premultiplied
+// colour; pixels outside the picture count as transparent, so its edges soften too.
+void BoxBlur(SDL_Surface* s, int r) {
+    const int w = s->w, h = s->h;
+    if (r <= 0 || w <= 0 || h <= 0) return;
+    const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    std::vector<std::uint32_t> a(n * 4), b(n * 4);
+    auto at = [w](int x, int y) { return (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4; };
+    for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* p = row + x * 4;
+            const std::size_t i = at(x, y);
+            for (int c = 0; c < 3; ++c) a[i + static_cast<std::size_t>(c)] = static_cast<std::uint32_t>(p[c]) * p[3];
+            a[i + 3] = static_cast<std::uint32_t>(p[3]) * 255u;
+        }
+    }
+    const std::uint32_t span = static_cast<std::uint32_t>(2 * r + 1);
+    // One pass along x (dx = 1) or y: b = the mean of a over [-r, r] around each pixel.
+    auto pass = [&](const std::vector<std::uint32_t>& in, std::vector<std::uint32_t>& out, bool alongX) {
+        const int len = alongX ? w : h, lines = alongX ? h : w;
+        for (int l = 0; l < lines; ++l)
+            for (int c = 0; c < 4; ++c) {
+                auto idx = [&](int k) { return (alongX ? at(k, l) : at(l, k)) + static_cast<std::size_t>(c); };
+                std::uint64_t sum = 0;
+                for (int k = 0; k <= std::min(r, len - 1); ++k) sum += in[idx(k)];
+                for (int k = 0; k < len; ++k) {
+                    out[idx(k)] = static_cast<std::uint32_t>((sum + span / 2) / span);
+                    if (k + r + 1 < len) sum += in[idx(k + r + 1)];
+                    if (k - r >= 0) sum -= in[idx(k - r)];
+                }
+            }
+    };
+    pass(a, b, true);
+    pass(b, a, false);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = row + x * 4;
+            const std::size_t i = at(x, y);
+            const std::uint32_t alpha = a[i + 3];  // alpha x 255
+            for (int c = 0; c < 3; ++c)
+                p[c] = alpha == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (a[i + static_cast<std::size_t>(c)] * 255u + alpha / 2) / alpha));
+            p[3] = static_cast<std::uint8_t>((alpha + 127) / 255);
+        }
+    }
+}
+
+}  // namespace
+
+SDL_Texture* CanvasDrawer::VariantOf(const std::shared_ptr<const Sprite>& sprite, Variant kind, int blur) {
+    blur = std::clamp(blur, 0, 64);
+    const auto key = std::make_pair(sprite.get(), static_cast<int>(kind) | (blur << 4));
     auto it = variants_.find(key);
     if (it != variants_.end()) {
         if (!it->second.first.expired()) return it->second.second;
@@ -390,32 +445,36 @@ SDL_Texture* CanvasDrawer::VariantOf(const std::shared_ptr<const Sprite>& sprite
         SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         if (raw) SDL_FreeSurface(raw);
         if (s) {
-            for (int y = 0; y < s->h; ++y) {
-                auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
-                for (int x = 0; x < s->w; ++x) {
-                    std::uint8_t* p = row + x * 4;
-                    const std::uint8_t g = kind == Variant::Silhouette
-                                               ? 255
-                                               : static_cast<std::uint8_t>(std::lround(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]));
-                    p[0] = p[1] = p[2] = g;
+            if (kind != Variant::Plain)
+                for (int y = 0; y < s->h; ++y) {
+                    auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+                    for (int x = 0; x < s->w; ++x) {
+                        std::uint8_t* p = row + x * 4;
+                        const std::uint8_t g = kind == Variant::Silhouette
+                                                   ? 255
+                                                   : static_cast<std::uint8_t>(std::lround(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]));
+                        p[0] = p[1] = p[2] = g;
+                    }
                 }
-            }
+            BoxBlur(s, blur);
             out = SDL_CreateTextureFromSurface(renderer_, s);
             SDL_FreeSurface(s);
             if (!out) LogSdlError("SDL_CreateTextureFromSurface");
+            ++stats.variants;
         }
     }
     variants_[key] = {sprite, out};
     return out;
 }
 
-SDL_Texture* CanvasDrawer::VariantOfTexture(SDL_Texture* texture, Variant v) {
+SDL_Texture* CanvasDrawer::VariantOfTexture(SDL_Texture* texture, Variant v, int blur) {
+    if (v == Variant::Plain && blur <= 0) return texture;
     if (texture == white_) return white_;
     auto it = owners_.find(texture);
     if (it == owners_.end()) return texture;
     auto sprite = it->second.lock();
     if (!sprite) return texture;
-    SDL_Texture* out = VariantOf(sprite, v);
+    SDL_Texture* out = VariantOf(sprite, v, blur);
     return out ? out : texture;
 }
 
