@@ -290,7 +290,8 @@ struct BodySpec {
 // How Open starts the frame.
 struct OpenOptions {
     bool Teams = false;   // a team dictionary in the globals
-    bool Playing = true;  // the game state Playing
+    bool Playing = true;   // the game state Playing
+    bool Verified = true;  // the frame verified
 };
 
 // The shared set-up of a unit's tests: the match (its constructor arguments are the Match's), the
@@ -317,7 +318,7 @@ struct UnitMatch {
         m.frame->InitializeSystems();
         if (options.Teams) m.f().Global()->SetTeams(m.f().AllocateDictionary<std::int32_t, Sim::Team>(8));
         if (options.Playing) m.f().Global()->GameState = Sim::GameState::Playing;
-        m.f().SetVerified(true);
+        if (options.Verified) m.f().SetVerified(true);
     }
 
     // A body of the spec at `at` in `team`.
