@@ -98,7 +98,7 @@ struct BlackKnightMatch : ::testing::Test, unittest::UnitMatch {
     EntityRef knight;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, std::int32_t hp = 1000) {
-        unittest::BodySpec spec = body;
+        unittest::BodyOptions spec = body;
         spec.HP = hp;
         return AddUnit(at, team, spec);
     }

@@ -122,7 +122,7 @@ struct GuardianMatch : ::testing::Test, unittest::UnitMatch {
 
     enum class Kind { Player, NPC, Crate };
     EntityRef Spawn(FPVector2 at, std::int32_t team, bool player, Kind kind = Kind::Player) {
-        unittest::BodySpec spec = body;
+        unittest::BodyOptions spec = body;
         spec.Player = player;
         spec.Layer = kind == Kind::Crate ? 23 : 8;
         spec.Type = kind == Kind::Crate ? Sim::CharacterType::Object : Sim::CharacterType::Normal;

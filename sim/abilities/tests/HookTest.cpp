@@ -110,7 +110,7 @@ struct HookMatch : ::testing::Test, unittest::UnitMatch {
     SkillTableRow parrot, strike;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, bool player, Sim::CharacterType type = Sim::CharacterType::Normal) {
-        unittest::BodySpec spec = body;
+        unittest::BodyOptions spec = body;
         spec.Player = player;
         spec.Type = type;
         return AddUnit(at, team, spec);

@@ -125,7 +125,7 @@ struct KumihoMatch : ::testing::Test, unittest::UnitMatch {
     Sim::SubObjectSystem subObjects;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, Sim::CharacterType type = Sim::CharacterType::Normal) {
-        unittest::BodySpec spec = body;
+        unittest::BodyOptions spec = body;
         spec.Type = type;
         return AddUnit(at, team, spec);
     }

@@ -99,7 +99,7 @@ struct MarineDuel : unittest::UnitMatch {
     EntityRef marine;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false, std::int32_t hp = kHP) {
-        unittest::BodySpec spec = body;
+        unittest::BodyOptions spec = body;
         spec.Player = player;
         spec.HP = hp;
         return AddUnit(at, team, spec);

@@ -118,7 +118,7 @@ struct MummyMatch : ::testing::Test, unittest::UnitMatch {
 
     const Sim::Pilots::Base& pilot() { return Sim::Pilots::Get(Sim::PilotType::Mummy); }
     EntityRef Spawn(FPVector2 at, std::int32_t team, Sim::PilotType type = Sim::PilotType::Medusa) {
-        unittest::BodySpec spec = body;
+        unittest::BodyOptions spec = body;
         spec.Dress = [type](Sim::Player& p) { p.PilotType = type; };
         return AddUnit(at, team, spec);
     }

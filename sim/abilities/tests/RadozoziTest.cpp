@@ -83,7 +83,7 @@ struct RadozoziMatch : ::testing::Test, unittest::UnitMatch {
     EntityRef radozozi;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, Sim::PilotType pilot = Sim::PilotType::Medusa) {
-        unittest::BodySpec spec = body;
+        unittest::BodyOptions spec = body;
         spec.Dress = [pilot](Sim::Player& p) {
             p.PilotLevel = 1;
             p.PilotType = pilot;

@@ -102,7 +102,7 @@ struct ReaperMatch : ::testing::Test, unittest::UnitMatch {
 
     static const Sim::Pilots::Base& pilot() { return Sim::Pilots::Get(Sim::PilotType::Reaper); }
     EntityRef Spawn(FPVector2 at, std::int32_t team, std::int32_t hp = 1000) {
-        unittest::BodySpec spec = body;
+        unittest::BodyOptions spec = body;
         spec.CurrentHP = hp;
         return AddUnit(at, team, spec);
     }

@@ -122,7 +122,7 @@ struct SajaMatch : ::testing::Test, unittest::UnitMatch {
     SkillTableRow passive, draw, book;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, Sim::PilotType pilot = Sim::PilotType::Medusa) {
-        unittest::BodySpec spec = body;
+        unittest::BodyOptions spec = body;
         spec.Dress = [pilot](Sim::Player& p) { p.PilotType = pilot; };
         return AddUnit(at, team, spec);
     }

@@ -98,7 +98,7 @@ struct StealthDuel : unittest::UnitMatch {
     EntityRef stealth;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false, Sim::CharacterType type = Sim::CharacterType::Normal) {
-        unittest::BodySpec spec = body;
+        unittest::BodyOptions spec = body;
         spec.Player = player;
         spec.Type = type;
         return AddUnit(at, team, spec);

@@ -121,7 +121,7 @@ struct SuccubusMatch : ::testing::Test, unittest::UnitMatch {
     SkillTableRow lash;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, bool player, Sim::CharacterType type = Sim::CharacterType::Normal) {
-        unittest::BodySpec spec = body;
+        unittest::BodyOptions spec = body;
         spec.Player = player;
         spec.Type = type;
         return AddUnit(at, team, spec);

@@ -274,7 +274,7 @@ inline std::int32_t HurtCount(Sim::Frame& f) {
 // `BuffRoom` buffs (and for 8 burning entities with `FireList`), health of `HP` (`CurrentHP` when
 // set lower) and, with `Player`, a player that `Dress` fills in. `SetTeam` registers the team in
 // the globals' dictionary; otherwise only the character's field is set.
-struct BodySpec {
+struct BodyOptions {
     std::int32_t HP = 1000;
     std::int32_t CurrentHP = -1;  // -1: HP
     std::int32_t BuffRoom = 8;
@@ -321,8 +321,8 @@ struct UnitMatch {
         if (options.Verified) m.f().SetVerified(true);
     }
 
-    // A body of the spec at `at` in `team`.
-    lockstep::EntityRef AddUnit(lockstep::FPVector2 at, std::int32_t team, const BodySpec& spec) {
+    // A body of these options at `at` in `team`.
+    lockstep::EntityRef AddUnit(lockstep::FPVector2 at, std::int32_t team, const BodyOptions& spec) {
         const lockstep::EntityRef e = m.Body(at, spec.Layer);
         Sim::Character c;
         c.EntityRef = e;
@@ -345,9 +345,9 @@ struct UnitMatch {
         if (spec.SetTeam) Sim::SetTeam(m.f(), C(e), team);
         return e;
     }
-    // A body of the fixture's spec, with or without its player.
+    // A body of the fixture's options, with or without its player.
     lockstep::EntityRef AddUnit(lockstep::FPVector2 at, std::int32_t team, bool player) {
-        BodySpec spec = body;
+        BodyOptions spec = body;
         spec.Player = player;
         return AddUnit(at, team, spec);
     }
@@ -357,7 +357,7 @@ struct UnitMatch {
     std::int32_t HP(lockstep::EntityRef e) { return m.f().Get<Sim::Health>(e)->Current; }
 
     combattest::Match m;
-    BodySpec body;
+    BodyOptions body;
 };
 
 }  // namespace unittest

@@ -94,7 +94,7 @@ struct VampDuel : unittest::UnitMatch {
     EntityRef vamp;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false) {
-        unittest::BodySpec spec = body;
+        unittest::BodyOptions spec = body;
         spec.Player = player;
         spec.Dress = [team](Sim::Player& p) {
             p.PlayerRef = Sim::kNoPlayerRef;

@@ -94,7 +94,7 @@ struct WerewolfMatch : ::testing::Test, unittest::UnitMatch {
     SkillTableRow rush, howl;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, bool player, std::int32_t hp = 1000) {
-        unittest::BodySpec spec = body;
+        unittest::BodyOptions spec = body;
         spec.Player = player;
         spec.CurrentHP = hp;
         return AddUnit(at, team, spec);
