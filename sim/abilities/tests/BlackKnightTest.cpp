@@ -65,9 +65,10 @@ SkillTableRow Skill(std::int32_t id, std::vector<std::int32_t> events, std::int6
     return r;
 }
 
-struct BlackKnightMatch : ::testing::Test {
+struct BlackKnightMatch : ::testing::Test, unittest::UnitMatch {
     BlackKnightMatch() {
-        Sim::RegisterAbilities();
+        body.BuffRoom = 16;
+        body.Dress = [](Sim::Player& p) { p.PilotLevel = 1; };
         m.db.LoadJson(kPrototypes);
         rk::tables::TableSlot<SkillEventTable>::value = std::make_shared<const SkillEventTable>(std::vector<SkillEventTableRow>{
             Attack(kCutEvent, 10), Attack(kWaveEvent, 20), Attack(kCoreEvent, 30), Attack(kRingEvent, 40)});
@@ -86,9 +87,7 @@ struct BlackKnightMatch : ::testing::Test {
         holderRow.Id = static_cast<std::int32_t>(BT::BlackKnightSkill1ListHolder);
         holderRow.KnockdownRemove = 2;
         rk::tables::TableSlot<BuffTable>::value = std::make_shared<const BuffTable>(std::vector<BuffTableRow>{holderRow});
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
-        m.f().Global()->GameState = Sim::GameState::Playing;
+        Open();
         knight = Spawn(V(0, 0), 1, 1600);
         Sim::Player& p = *m.f().Get<Sim::Player>(knight);
         p.PilotType = Sim::PilotType::BlackKnight;
@@ -96,33 +95,13 @@ struct BlackKnightMatch : ::testing::Test {
         Sim::Set(m.f(), p.PilotSkill2, Sim::SkillType::PilotSkill2, 12902, 1, 1);
         Sim::Pilots::Get(Sim::PilotType::BlackKnight).Initialize(m.f(), C(knight), p);
     }
-    ~BlackKnightMatch() override {
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
-
-    combattest::Match m;
     EntityRef knight;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, std::int32_t hp = 1000) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(16);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = hp;
-        m.f().Add(e, h);
-        Sim::Player p;
-        p.EntityRef = e;
-        p.PilotLevel = 1;
-        m.f().Add(e, p);
-        return e;
+        unittest::BodyOptions spec = body;
+        spec.HP = hp;
+        return AddUnit(at, team, spec);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
-    Sim::Player& P(EntityRef e) { return *m.f().Get<Sim::Player>(e); }
-    std::int32_t HP(EntityRef e) { return m.f().Get<Sim::Health>(e)->Current; }
     // Starts the slot's skill toward `at` and plays it, the buffs running each tick, until it
     // ends; the milliseconds of the ticks on which a projectile was made and the one it ended on.
     std::int32_t Cast(Sim::CharacterSkill& slot, FPVector2 at, std::vector<std::int32_t>* shots = nullptr) {

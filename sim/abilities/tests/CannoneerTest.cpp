@@ -96,51 +96,28 @@ void InstallTables() {
 }
 
 // The Cannoneer (team 1 at (-8, -8), facing +y) with its ready buff.
-struct CannonDuel {
+struct CannonDuel : unittest::UnitMatch {
     CannonDuel() {
-        Sim::RegisterAbilities();
-        m.db.LoadJson(kPrototypes);
-        InstallTables();
-        m.frame->InitializeSystems();
-        m.f().Global()->SetTeams(m.f().AllocateDictionary<std::int32_t, Sim::Team>(8));
-        m.f().Global()->GameState = Sim::GameState::Playing;
-        m.f().SetVerified(true);
-        cannon = Spawn(V(-8, -8), 1, true);
-        Sim::CharacterBuff* b = Sim::AddBuff(m.f(), C(cannon), BT::CannoneerPassiveReady, cannon, Sim::NullableFP(), FP(kPassiveEvent), 20200, 1, 0);
-        b->SkillType = Sim::SkillType::RobotPassive;
-    }
-    ~CannonDuel() {
-        Tables::Clear();
-        Sim::Diagnostics::ResetLogOnce();
-    }
-    combattest::Match m;
-    EntityRef cannon;
-
-    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = kHP;
-        m.f().Add(e, h);
-        if (player) {
-            Sim::Player p;
-            p.EntityRef = e;
+        body.HP = kHP;
+        body.SetTeam = true;
+        body.Dress = [](Sim::Player& p) {
             p.PlayerRef = Sim::kNoPlayerRef;
             p.RobotType = Sim::RobotType::Cannoneer;
             p.PilotType = Sim::PilotType::Medusa;
             p.PilotLevel = 1;
             p.RobotPassive.CooldownTime = FP(12);
-            m.f().Add(e, p);
-        }
-        Sim::SetTeam(m.f(), C(e), team);
-        return e;
+        };
+        m.db.LoadJson(kPrototypes);
+        InstallTables();
+        Open({.Teams = true});
+        cannon = Spawn(V(-8, -8), 1, true);
+        Sim::CharacterBuff* b = Sim::AddBuff(m.f(), C(cannon), BT::CannoneerPassiveReady, cannon, Sim::NullableFP(), FP(kPassiveEvent), 20200, 1, 0);
+        b->SkillType = Sim::SkillType::RobotPassive;
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    EntityRef cannon;
+
+    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false) { return AddUnit(at, team, player); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(cannon); }
-    std::int32_t HP(EntityRef e) { return m.f().Get<Sim::Health>(e)->Current; }
     std::vector<EntityRef> Subs() {
         std::vector<EntityRef> out;
         m.f().FilterWithoutCulling<Sim::SubObject>().Each([&](EntityRef e, Sim::SubObject*) { out.push_back(e); });

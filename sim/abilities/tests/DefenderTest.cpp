@@ -6,6 +6,7 @@
 #include "platform/lockstep/Runner.h"
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/Robots.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterSkillOps.h"
@@ -84,39 +85,13 @@ void InstallTables(std::int32_t guardEvent) {
 
 // The Defender (a player of team 1 at the origin, facing +y) and the characters a duel adds;
 // the guard event is the data's own unless guardEvent says otherwise.
-struct DefenderDuel {
+struct DefenderDuel : unittest::UnitMatch {
     explicit DefenderDuel(std::int32_t guardEvent = kGuardEvent) {
-        Sim::RegisterAbilities();
-        InstallTables(guardEvent);
-        m.frame->InitializeSystems();
-        m.f().Global()->SetTeams(m.f().AllocateDictionary<std::int32_t, Sim::Team>(8));
-        m.f().Global()->GameState = Sim::GameState::Playing;
-        m.f().SetVerified(true);
-        defender = Spawn(V(0, 0), 1, true);
-    }
-    ~DefenderDuel() {
-        Tables::Clear();
-        Sim::Diagnostics::ResetLogOnce();
-    }
-
-    combattest::Match m;
-    EntityRef defender;
-
-    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.MoveSpeed = FP(5);
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        c.FireAffectedEntitiesPtr = m.f().AllocateList<EntityRef>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = kHP;
-        h.Current = kHP;
-        m.f().Add(e, h);
-        if (player) {
-            Sim::Player p;
-            p.EntityRef = e;
+        body.HP = kHP;
+        body.FireList = true;
+        body.MoveSpeed = FP(5);
+        body.SetTeam = true;
+        body.Dress = [](Sim::Player& p) {
             p.PlayerRef = Sim::kNoPlayerRef;  // acts on BotData.Input
             p.RobotType = Sim::RobotType::Defender;
             p.RobotSkill1.ID = 20701;
@@ -129,14 +104,15 @@ struct DefenderDuel {
             p.RobotSkill2.Level = 1;
             p.RobotSkill2.Type = Sim::SkillType::RobotSkill2;
             p.RobotSkill2.CooldownTime = FP(14);
-            m.f().Add(e, p);
-        }
-        Sim::SetTeam(m.f(), C(e), team);
-        return e;
+        };
+        InstallTables(guardEvent);
+        Open({.Teams = true});
+        defender = Spawn(V(0, 0), 1, true);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    EntityRef defender;
+
+    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false) { return AddUnit(at, team, player); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(defender); }
-    std::int32_t HP(EntityRef e) { return m.f().Get<Sim::Health>(e)->Current; }
     int Count(BT type) {
         int n = 0;
         for (auto& b : m.f().ResolveList(C(defender).Buffs())) n += b.Type == type && b.IsValid();

@@ -81,48 +81,23 @@ void InstallTables() {
     rk::tables::TableSlot<BuffTable>::value = std::make_shared<const BuffTable>(std::move(buffs));
 }
 
-struct DokkaebiMatch : ::testing::Test {
+struct DokkaebiMatch : ::testing::Test, unittest::UnitMatch {
     DokkaebiMatch() {
-        Sim::RegisterAbilities();
+        body.BuffRoom = 16;
+        body.FireList = true;
+        body.Dress = [](Sim::Player& p) { p.PilotLevel = 1; };
         m.db.LoadJson(kPrototypes);
         InstallTables();
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
-        m.f().Global()->GameState = Sim::GameState::Playing;
+        Open();
         dokkaebi = Spawn(V(0, 0), 1);
         Sim::Player& p = P(dokkaebi);
         p.PilotType = Sim::PilotType::Dokkaebi;
         Sim::Set(m.f(), p.PilotSkill1, Sim::SkillType::PilotSkill1, 12801, 1, 1);
         Sim::Set(m.f(), p.PilotSkill2, Sim::SkillType::PilotSkill2, 12802, 1, 1);
     }
-    ~DokkaebiMatch() override {
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
-
-    combattest::Match m;
     EntityRef dokkaebi;
 
-    EntityRef Spawn(FPVector2 at, std::int32_t team) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(16);
-        c.FireAffectedEntitiesPtr = m.f().AllocateList<EntityRef>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        Sim::Player p;
-        p.EntityRef = e;
-        p.PilotLevel = 1;
-        m.f().Add(e, p);
-        return e;
-    }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
-    Sim::Player& P(EntityRef e) { return *m.f().Get<Sim::Player>(e); }
-    std::int32_t HP(EntityRef e) { return m.f().Get<Sim::Health>(e)->Current; }
+    EntityRef Spawn(FPVector2 at, std::int32_t team) { return AddUnit(at, team, true); }
     FPVector2 Position(EntityRef e) { return m.f().Get<lockstep::Transform2D>(e)->Position; }
 
     // Starts the slot's skill toward `at` and plays it for `ticks` ticks (the character system

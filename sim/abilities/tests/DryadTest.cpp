@@ -77,9 +77,9 @@ SkillEventTableRow Event(std::int32_t id) {
     return r;
 }
 
-struct DryadMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
-    DryadMatch() : m(kAssets.c_str(), {}) {
+struct DryadMatch : ::testing::Test, unittest::UnitMatch {
+    DryadMatch() : UnitMatch(kAssets.c_str(), {}) {
+        body.Dress = [](Sim::Player& p) { p.PilotLevel = 1; };
         rk::tables::TableSlot<SkillEventTable>::value =
             std::make_shared<const SkillEventTable>(std::vector<SkillEventTableRow>{Event(kBombEvent), Event(kShotEvent)});
         ProjectileTableRow shot;
@@ -106,9 +106,7 @@ struct DryadMatch : ::testing::Test {
         services.GetSkillActions = &Build;
         Sim::SetSkillActionServices(services);
         Sim::Projectiles::SetProcessSkillActionsHook(&Record);
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
-        m.f().Global()->GameState = Sim::GameState::Playing;
+        Open();
         dryad = Spawn(V(0, 0), 1);
         Sim::Player& p = *m.f().Get<Sim::Player>(dryad);
         p.PilotSkill2.ID = 12402;
@@ -116,36 +114,12 @@ struct DryadMatch : ::testing::Test {
         p.PilotSkill2.Level = 1;
         p.PilotSkill2.Type = Sim::SkillType::PilotSkill2;
     }
-    ~DryadMatch() override {
-        Sim::RegisterAbilities();
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
     static void Install(std::vector<SkillTableRow> rows) { rk::tables::TableSlot<SkillTable>::value = std::make_shared<const SkillTable>(std::move(rows)); }
 
-    combattest::Match m;
     EntityRef dryad;
     SkillTableRow bomb, turret;
 
-    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = true) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        if (player) {
-            Sim::Player p;
-            p.EntityRef = e;
-            p.PilotLevel = 1;
-            m.f().Add(e, p);
-        }
-        return e;
-    }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = true) { return AddUnit(at, team, player); }
     template <typename T>
     std::vector<EntityRef> All() {
         std::vector<EntityRef> out;

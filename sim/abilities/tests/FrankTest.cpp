@@ -81,39 +81,13 @@ void InstallTables(std::int64_t frankPiRaw = 2 * kOne, bool withBoxEvent = true)
 }
 
 // Frank (a player of team 1 at (0, -4), facing +y) and the characters a duel adds.
-struct FrankDuel {
+struct FrankDuel : unittest::UnitMatch {
     explicit FrankDuel(std::int64_t frankPiRaw = 2 * kOne, bool withBoxEvent = true) {
-        Sim::RegisterAbilities();
-        InstallTables(frankPiRaw, withBoxEvent);
-        m.frame->InitializeSystems();
-        m.f().Global()->SetTeams(m.f().AllocateDictionary<std::int32_t, Sim::Team>(8));
-        m.f().Global()->GameState = Sim::GameState::Playing;
-        m.f().SetVerified(true);
-        frank = Spawn(V(0, -4), 1, true);
-    }
-    ~FrankDuel() {
-        Tables::Clear();
-        Sim::Diagnostics::ResetLogOnce();
-    }
-
-    combattest::Match m;
-    EntityRef frank;
-
-    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.MoveSpeed = FP(5);
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        c.FireAffectedEntitiesPtr = m.f().AllocateList<EntityRef>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = kHP;
-        h.Current = kHP;
-        m.f().Add(e, h);
-        if (player) {
-            Sim::Player p;
-            p.EntityRef = e;
+        body.HP = kHP;
+        body.FireList = true;
+        body.MoveSpeed = FP(5);
+        body.SetTeam = true;
+        body.Dress = [](Sim::Player& p) {
             p.PlayerRef = Sim::kNoPlayerRef;  // acts on BotData.Input
             p.PilotType = Sim::PilotType::Frank;
             p.PilotLevel = 1;
@@ -124,14 +98,15 @@ struct FrankDuel {
             p.PilotSkill2.Level = 1;
             p.PilotSkill2.Type = Sim::SkillType::PilotSkill2;
             p.PilotSkill2.CooldownTime = FP(10);
-            m.f().Add(e, p);
-        }
-        Sim::SetTeam(m.f(), C(e), team);
-        return e;
+        };
+        InstallTables(frankPiRaw, withBoxEvent);
+        Open({.Teams = true});
+        frank = Spawn(V(0, -4), 1, true);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    EntityRef frank;
+
+    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false) { return AddUnit(at, team, player); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(frank); }
-    std::int32_t HP(EntityRef e) { return m.f().Get<Sim::Health>(e)->Current; }
     lockstep::Transform2D& T(EntityRef e) { return *m.f().Get<lockstep::Transform2D>(e); }
     Sim::CharacterBuff* Find(BT type) {
         for (auto& b : m.f().ResolveList(C(frank).Buffs()))

@@ -8,6 +8,7 @@
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
 #include "sim/abilities/SkillScripts.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterSkillOps.h"
@@ -66,8 +67,7 @@ constexpr const char* kShotPrototype = R"({"assets": [
    {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]}
 ]})";
 
-struct GangsiMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
+struct GangsiMatch : ::testing::Test, unittest::UnitMatch {
     GangsiMatch() {
         m.db.LoadJson(kShotPrototype);
         std::vector<SkillEventTableRow> events;
@@ -101,8 +101,7 @@ struct GangsiMatch : ::testing::Test {
         services.ProcessSkillActions = &Record;
         Sim::SetSkillActionServices(services);
         Sim::Projectiles::SetProcessSkillActionsHook(&Record);
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
+        Open({.Playing = false});
         gangsi = Spawn(V(0, 0), 1, true);
         P().PilotType = Sim::PilotType::Gangsi;
         P().PilotPassive.CooldownTime = FP(20);
@@ -111,33 +110,10 @@ struct GangsiMatch : ::testing::Test {
         Sim::AddBuff(m.f(), C(), BT::GangsiPassiveReady, gangsi, NullableFP(), FP(kPassiveEvent), 11200, 0, 0);
         Sim::Pilots::Get(Sim::PilotType::Gangsi).Initialize(m.f(), C(), P());
     }
-    ~GangsiMatch() override {
-        Sim::RegisterAbilities();
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
-
-    combattest::Match m;
     EntityRef gangsi;
     SkillTableRow fan, jump, second;
 
-    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        if (player) {
-            Sim::Player p;
-            p.EntityRef = e;
-            m.f().Add(e, p);
-        }
-        return e;
-    }
+    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player) { return AddUnit(at, team, player); }
     Sim::Character& C() { return *m.f().Get<Sim::Character>(gangsi); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(gangsi); }
     Sim::CharacterBuff& Passive() { return m.f().ResolveList(C().Buffs())[0]; }

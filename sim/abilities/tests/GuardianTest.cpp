@@ -8,6 +8,7 @@
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/Robots.h"
 #include "sim/abilities/SkillScripts.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/LogOnce.h"
@@ -72,8 +73,7 @@ void Record(Sim::Frame& f, Sim::Character& target, EntityRef source, std::span<c
     if (!rest.empty()) Sim::ProcessSkillActions(f, target, source, std::span<const Sim::SkillAction>(rest));
 }
 
-struct GuardianMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
+struct GuardianMatch : ::testing::Test, unittest::UnitMatch {
     GuardianMatch() {
         std::vector<SkillEventTableRow> events{
             Event(kPassiveEvent, {{20300, kPassiveBuffEvent * 65536LL, 0}}),
@@ -97,8 +97,7 @@ struct GuardianMatch : ::testing::Test {
         Sim::SkillActionServices services;
         services.ProcessSkillActions = &Record;
         Sim::SetSkillActionServices(services);
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
+        Open({.Playing = false});
         guardian = Spawn(V(0, 0), 1, true);
         P().RobotType = Sim::RobotType::Guardian;
         P().RobotPassive.CooldownTime = FP(10);
@@ -118,33 +117,21 @@ struct GuardianMatch : ::testing::Test {
         Tables::Clear();
     }
 
-    combattest::Match m;
     EntityRef guardian;
     SkillTableRow swing, slam;
 
     enum class Kind { Player, NPC, Crate };
     EntityRef Spawn(FPVector2 at, std::int32_t team, bool player, Kind kind = Kind::Player) {
-        const EntityRef e = m.Body(at, kind == Kind::Crate ? 23 : 8);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.Type = kind == Kind::Crate ? Sim::CharacterType::Object : Sim::CharacterType::Normal;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        if (player) {
-            Sim::Player p;
-            p.EntityRef = e;
-            m.f().Add(e, p);
-        } else if (kind == Kind::NPC) {
-            m.f().Add(e, Sim::NPC{});
-        }
+        unittest::BodyOptions spec = body;
+        spec.Player = player;
+        spec.Layer = kind == Kind::Crate ? 23 : 8;
+        spec.Type = kind == Kind::Crate ? Sim::CharacterType::Object : Sim::CharacterType::Normal;
+        const EntityRef e = AddUnit(at, team, spec);
+        if (!player && kind == Kind::NPC) m.f().Add(e, Sim::NPC{});
         return e;
     }
     EntityRef Target(FPVector2 at, Kind kind = Kind::Player) { return Spawn(at, kind == Kind::Crate ? 0 : 2, kind == Kind::Player, kind); }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    using UnitMatch::C;
     Sim::Character& C() { return C(guardian); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(guardian); }
     void MoveTo(EntityRef e, FPVector2 at) {

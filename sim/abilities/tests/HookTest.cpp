@@ -60,8 +60,7 @@ void Record(Sim::Frame&, Sim::Character& target, EntityRef, std::span<const Sim:
         if (a.EventType != Sim::SkillEventType::None) gApplied.push_back({target.EntityRef, a.Value.RawValue});
 }
 
-struct HookMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
+struct HookMatch : ::testing::Test, unittest::UnitMatch {
     HookMatch() {
         m.db.LoadJson(kPrototypes);
         rk::tables::TableSlot<SkillEventTable>::value =
@@ -91,9 +90,7 @@ struct HookMatch : ::testing::Test {
         services.ProcessSkillActions = &Record;
         Sim::SetSkillActionServices(services);
         Sim::Projectiles::SetProcessSkillActionsHook(&Record);
-        m.frame->InitializeSystems();
-        m.f().Global()->GameState = Sim::GameState::Playing;
-        m.f().SetVerified(true);
+        Open();
         hook = Spawn(V(0, 0), 1, true);
         P().PilotType = Sim::PilotType::Hook;
         P().RobotSkill1.Grade = 1;
@@ -109,33 +106,14 @@ struct HookMatch : ::testing::Test {
         strike.DistanceMax.RawFP = 2 * 65536;
         strike.Event = {kStrikeEvent};
     }
-    ~HookMatch() override {
-        Sim::RegisterAbilities();
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
-
-    combattest::Match m;
     EntityRef hook;
     SkillTableRow parrot, strike;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, bool player, Sim::CharacterType type = Sim::CharacterType::Normal) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.Type = type;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        if (player) {
-            Sim::Player p;
-            p.EntityRef = e;
-            m.f().Add(e, p);
-        }
-        return e;
+        unittest::BodyOptions spec = body;
+        spec.Player = player;
+        spec.Type = type;
+        return AddUnit(at, team, spec);
     }
     EntityRef Item(FPVector2 at, std::int16_t level) {
         const EntityRef e = m.Body(at, 14);
@@ -147,7 +125,7 @@ struct HookMatch : ::testing::Test {
         m.f().Add(e, item);
         return e;
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    using UnitMatch::C;
     Sim::Character& C() { return C(hook); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(hook); }
     FPVector2 At(EntityRef e) { return m.f().Get<lockstep::Transform2D>(e)->Position; }

@@ -100,50 +100,27 @@ void InstallTables(std::int32_t shotRow = kShotRow) {
 
 // The J3FF (a player of team 1 at the origin, facing +y, holding its passive of 2 s; skill 1 at
 // half of its 8 s cooldown) and the characters a duel adds.
-struct J3FFDuel {
+struct J3FFDuel : unittest::UnitMatch {
     explicit J3FFDuel(std::int32_t shotRow = kShotRow) {
-        Sim::RegisterAbilities();
-        InstallTables(shotRow);
-        m.db.LoadJson(kPrototypes);
-        m.frame->InitializeSystems();
-        m.f().Global()->SetTeams(m.f().AllocateDictionary<std::int32_t, Sim::Team>(8));
-        m.f().Global()->GameState = Sim::GameState::Playing;
-        m.f().SetVerified(true);
-        j3ff = Spawn(V(0, 0), 1, true);
-        Sim::AddBuff(m.f(), C(j3ff), BT::J3FFPassive, j3ff, NullableFP(), FP(2), 21100, 0, 0);
-    }
-    ~J3FFDuel() {
-        Tables::Clear();
-        Sim::Diagnostics::ResetLogOnce();
-    }
-
-    combattest::Match m;
-    EntityRef j3ff;
-
-    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.MoveSpeed = FP(5);
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = kHP;
-        m.f().Add(e, h);
-        if (player) {
-            Sim::Player p;
-            p.EntityRef = e;
+        body.HP = kHP;
+        body.MoveSpeed = FP(5);
+        body.SetTeam = true;
+        body.Dress = [](Sim::Player& p) {
             p.PlayerRef = Sim::kNoPlayerRef;
             p.RobotType = Sim::RobotType::J3FF;
             p.RobotSkill1.ID = 21101;
             p.RobotSkill1.CooldownTime = FP(8);
             p.RobotSkill1.Cooldown = FP::_0_5;
-            m.f().Add(e, p);
-        }
-        Sim::SetTeam(m.f(), C(e), team);
-        return e;
+        };
+        InstallTables(shotRow);
+        m.db.LoadJson(kPrototypes);
+        Open({.Teams = true});
+        j3ff = Spawn(V(0, 0), 1, true);
+        Sim::AddBuff(m.f(), C(j3ff), BT::J3FFPassive, j3ff, NullableFP(), FP(2), 21100, 0, 0);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    EntityRef j3ff;
+
+    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false) { return AddUnit(at, team, player); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(j3ff); }
     Sim::CharacterBuff* Find(EntityRef e, BT type) {
         Sim::CharacterBuff* b = nullptr;

@@ -99,15 +99,13 @@ void InstallTables(bool withStage3 = true, bool withOrbEvent = true) {
     rk::tables::TableSlot<BuffTable>::value = std::make_shared<const BuffTable>(std::move(buffs));
 }
 
-struct KumihoMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
+struct KumihoMatch : ::testing::Test, unittest::UnitMatch {
     KumihoMatch() {
+        body.Player = false;
+        body.SetTeam = true;
         m.db.LoadJson(kPrototypes);
         InstallTables();
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
-        m.f().Global()->GameState = Sim::GameState::Playing;
-        m.f().Global()->SetTeams(m.f().AllocateDictionary<std::int32_t, Sim::Team>(8));
+        Open({.Teams = true});
         kumiho = Spawn(V(0, 0), 1);
         Sim::Player p;
         p.EntityRef = kumiho;
@@ -122,30 +120,15 @@ struct KumihoMatch : ::testing::Test {
         Sim::AddBuff(m.f(), C(kumiho), BT::KumihoPassive, kumiho, Sim::NullableFP(), FP::Zero, 11500, 1, 0);
         Tick();  // the orbit is made on the buff's first update
     }
-    ~KumihoMatch() override {
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
-
-    combattest::Match m;
     EntityRef kumiho;
     Sim::ProjectileSystem projectiles;
     Sim::SubObjectSystem subObjects;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, Sim::CharacterType type = Sim::CharacterType::Normal) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Type = type;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::SetTeam(m.f(), C(e), team);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        return e;
+        unittest::BodyOptions spec = body;
+        spec.Type = type;
+        return AddUnit(at, team, spec);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(kumiho); }
     Sim::Orbit& Orbit() { return *m.f().Get<Sim::Orbit>(kumiho); }
     Sim::CharacterBuff* Buff(BT type) {

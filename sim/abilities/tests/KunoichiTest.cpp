@@ -89,9 +89,9 @@ int Count(EntityRef target, std::int32_t event) {
     return n;
 }
 
-struct KunoichiMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
+struct KunoichiMatch : ::testing::Test, unittest::UnitMatch {
     KunoichiMatch() {
+        body.FireList = true;
         m.db.LoadJson(kPrototypes);
         rk::tables::TableSlot<SkillEventTable>::value = std::make_shared<const SkillEventTable>(std::vector<SkillEventTableRow>{
             Event(kEscapeEvent, {157, 11802}, 3 * kOne), Event(kShurikenEvent, {1}, 0), Event(kDashEvent, {1}, 0)});
@@ -112,17 +112,11 @@ struct KunoichiMatch : ::testing::Test {
             buffs.push_back(r);
         }
         rk::tables::TableSlot<BuffTable>::value = std::make_shared<const BuffTable>(std::move(buffs));
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
+        Open({.Playing = false});
         kunoichi = Spawn(V(0, 0), 1);
         P(kunoichi).PilotType = Sim::PilotType::Kunoichi;
         Sim::Set(m.f(), P(kunoichi).PilotSkill1, Sim::SkillType::PilotSkill1, 11801, 1, 1);
         Sim::Set(m.f(), P(kunoichi).PilotSkill2, Sim::SkillType::PilotSkill2, 11802, 1, 1);
-    }
-    ~KunoichiMatch() override {
-        Sim::RegisterAbilities();
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
     }
     void Recorded() {
         gApplied.clear();
@@ -131,27 +125,9 @@ struct KunoichiMatch : ::testing::Test {
         Sim::SetSkillActionServices(services);
     }
 
-    combattest::Match m;
     EntityRef kunoichi;
 
-    EntityRef Spawn(FPVector2 at, std::int32_t team) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        c.FireAffectedEntitiesPtr = m.f().AllocateList<EntityRef>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        Sim::Player p;
-        p.EntityRef = e;
-        m.f().Add(e, p);
-        return e;
-    }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
-    Sim::Player& P(EntityRef e) { return *m.f().Get<Sim::Player>(e); }
+    EntityRef Spawn(FPVector2 at, std::int32_t team) { return AddUnit(at, team, true); }
     Sim::CharacterBuff* Find(BT type) {
         Sim::CharacterBuff* b = nullptr;
         return Sim::TryGetBuff(m.f(), C(kunoichi), type, b) ? b : nullptr;

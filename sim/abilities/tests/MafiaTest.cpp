@@ -8,6 +8,7 @@
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
 #include "sim/abilities/SkillScripts.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterSkillOps.h"
@@ -67,8 +68,7 @@ constexpr const char* kShotPrototype = R"({"assets": [
    {"type": "PhysicsCollider2D", "Shape": {"Type": "Circle", "Radius": "0.25"}, "Layer": 9, "IsTrigger": true}, {"type": "Sim.Projectile"}]}
 ]})";
 
-struct MafiaMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
+struct MafiaMatch : ::testing::Test, unittest::UnitMatch {
     MafiaMatch() {
         m.db.LoadJson(kShotPrototype);
         std::vector<SkillEventTableRow> events;
@@ -92,38 +92,15 @@ struct MafiaMatch : ::testing::Test {
         Sim::SkillActionServices services;
         services.ProcessSkillActions = &Record;
         Sim::SetSkillActionServices(services);
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
+        Open({.Playing = false});
         mafia = Spawn(V(0, 0), 1);
         m.f().Get<Sim::Player>(mafia)->PilotPassive.CooldownTime = FP(20);
         Sim::AddBuff(m.f(), C(mafia), BT::MafiaPassiveReady, mafia, NullableFP(), FP(kMarkEvent), 11300, 0, 0);
     }
-    ~MafiaMatch() override {
-        Sim::RegisterAbilities();
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
-
-    combattest::Match m;
     EntityRef mafia;
     SkillTableRow volley, spread;
 
-    EntityRef Spawn(FPVector2 at, std::int32_t team) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        Sim::Player p;
-        p.EntityRef = e;
-        m.f().Add(e, p);
-        return e;
-    }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    EntityRef Spawn(FPVector2 at, std::int32_t team) { return AddUnit(at, team, true); }
     Sim::CharacterBuff& Passive() { return m.f().ResolveList(C(mafia).Buffs())[0]; }
     std::int32_t Play(const SkillTableRow& row, std::vector<std::int32_t>* marks) {
         C(mafia).CurrentSkillID = row.SkillID;

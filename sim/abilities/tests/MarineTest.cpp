@@ -6,6 +6,7 @@
 #include "platform/lockstep/Runner.h"
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/Robots.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterSkillOps.h"
@@ -82,48 +83,28 @@ void InstallTables() {
 }
 
 // The Marine (a player of team 1 at the origin, facing +y) and the characters a duel adds.
-struct MarineDuel {
+struct MarineDuel : unittest::UnitMatch {
     MarineDuel() {
-        Sim::RegisterAbilities();
+        body.FireList = true;
+        body.MoveSpeed = FP(5);
+        body.SetTeam = true;
+        body.Dress = [](Sim::Player& p) {
+            p.PlayerRef = Sim::kNoPlayerRef;
+            p.RobotType = Sim::RobotType::Marine;
+        };
         InstallTables();
-        m.frame->InitializeSystems();
-        m.f().Global()->SetTeams(m.f().AllocateDictionary<std::int32_t, Sim::Team>(8));
-        m.f().Global()->GameState = Sim::GameState::Playing;
-        m.f().SetVerified(true);
+        Open({.Teams = true});
         marine = Spawn(V(0, 0), 1, true);
     }
-    ~MarineDuel() {
-        Tables::Clear();
-        Sim::Diagnostics::ResetLogOnce();
-    }
-
-    combattest::Match m;
     EntityRef marine;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false, std::int32_t hp = kHP) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.MoveSpeed = FP(5);
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        c.FireAffectedEntitiesPtr = m.f().AllocateList<EntityRef>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = hp;
-        m.f().Add(e, h);
-        if (player) {
-            Sim::Player p;
-            p.EntityRef = e;
-            p.PlayerRef = Sim::kNoPlayerRef;
-            p.RobotType = Sim::RobotType::Marine;
-            m.f().Add(e, p);
-        }
-        Sim::SetTeam(m.f(), C(e), team);
-        return e;
+        unittest::BodyOptions spec = body;
+        spec.Player = player;
+        spec.HP = hp;
+        return AddUnit(at, team, spec);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(marine); }
-    std::int32_t HP(EntityRef e) { return m.f().Get<Sim::Health>(e)->Current; }
     void Place(EntityRef e, FPVector2 at) {
         m.f().Get<lockstep::Transform2D>(e)->Position = at;
         m.f().MarkMoved(e);

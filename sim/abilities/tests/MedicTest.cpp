@@ -88,39 +88,12 @@ void InstallTables() {
 
 // The Medic (a player of team 1 at the origin, facing +y, holding its passive; skill 2 at half of
 // its 10 s cooldown) and the characters a duel adds.
-struct MedicDuel : ::testing::Test {
+struct MedicDuel : ::testing::Test, unittest::UnitMatch {
     MedicDuel() {
-        Sim::RegisterAbilities();
-        InstallTables();
-        m.db.LoadJson(kPrototypes);
-        m.frame->InitializeSystems();
-        m.f().Global()->SetTeams(m.f().AllocateDictionary<std::int32_t, Sim::Team>(8));
-        m.f().Global()->GameState = Sim::GameState::Playing;
-        m.f().SetVerified(true);
-        medic = Spawn(V(0, 0), 1, true);
-        Sim::AddBuff(m.f(), C(medic), BT::MedicPassive, medic, NullableFP(), FP::Zero, 20900, 0, 0);
-    }
-    ~MedicDuel() override {
-        Tables::Clear();
-        Sim::Diagnostics::ResetLogOnce();
-    }
-
-    combattest::Match m;
-    EntityRef medic;
-
-    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.MoveSpeed = FP(5);
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = kHP;
-        m.f().Add(e, h);
-        if (player) {
-            Sim::Player p;
-            p.EntityRef = e;
+        body.HP = kHP;
+        body.MoveSpeed = FP(5);
+        body.SetTeam = true;
+        body.Dress = [](Sim::Player& p) {
             p.PlayerRef = Sim::kNoPlayerRef;
             p.RobotType = Sim::RobotType::Medic;
             p.RobotSkill1.ID = 20901;
@@ -128,12 +101,16 @@ struct MedicDuel : ::testing::Test {
             p.RobotSkill2.ID = 20902;
             p.RobotSkill2.CooldownTime = FP(10);
             p.RobotSkill2.Cooldown = FP::_0_5;
-            m.f().Add(e, p);
-        }
-        Sim::SetTeam(m.f(), C(e), team);
-        return e;
+        };
+        InstallTables();
+        m.db.LoadJson(kPrototypes);
+        Open({.Teams = true});
+        medic = Spawn(V(0, 0), 1, true);
+        Sim::AddBuff(m.f(), C(medic), BT::MedicPassive, medic, NullableFP(), FP::Zero, 20900, 0, 0);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    EntityRef medic;
+
+    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false) { return AddUnit(at, team, player); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(medic); }
     std::int32_t Loss(EntityRef e) { return kHP - m.f().Get<Sim::Health>(e)->Current; }
     FP Skill2Left() { return P().RobotSkill2.Cooldown * P().RobotSkill2.CooldownTime; }

@@ -8,6 +8,7 @@
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/SkillScripts.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/LogOnce.h"
@@ -84,8 +85,7 @@ int CountType(EntityRef target, BT type) {
     return n;
 }
 
-struct MinotaurMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
+struct MinotaurMatch : ::testing::Test, unittest::UnitMatch {
     MinotaurMatch() {
         std::vector<SkillEventTableRow> events = {Event(kPassiveGive, {11000}), Event(kEnforceBuff, {1}),
                                                   Event(kChargeEvent, {1, 2}),  Event(kSwingEvent, {1}),
@@ -113,8 +113,7 @@ struct MinotaurMatch : ::testing::Test {
         Sim::SkillActionServices services;
         services.ProcessSkillActions = &Record;
         Sim::SetSkillActionServices(services);
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
+        Open({.Playing = false});
         mino = Spawn(V(0, 0), 1, Sim::PilotType::Minotaur);
         for (Sim::CharacterSkill* slot : {&P().PilotPassive, &P().PilotSkill1, &P().PilotSkill2}) slot->Grade = 1;
         P().PilotPassive.ID = 11000;
@@ -123,32 +122,14 @@ struct MinotaurMatch : ::testing::Test {
         P().PilotLevel = 1;
         Sim::AddBuff(m.f(), C(), BT::MinotaurPassive, mino, NullableFP(), FP::Zero, 11000, 0, 0);
     }
-    ~MinotaurMatch() override {
-        Sim::RegisterAbilities();
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
-
-    combattest::Match m;
     EntityRef mino;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, Sim::PilotType pilot = Sim::PilotType::Medusa) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        Sim::Player p;
-        p.EntityRef = e;
-        p.PilotType = pilot;
-        m.f().Add(e, p);
-        return e;
+        unittest::BodyOptions spec = body;
+        spec.Dress = [pilot](Sim::Player& p) { p.PilotType = pilot; };
+        return AddUnit(at, team, spec);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    using UnitMatch::C;
     Sim::Character& C() { return C(mino); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(mino); }
     Sim::CharacterBuff* Find(BT type, EntityRef on) {

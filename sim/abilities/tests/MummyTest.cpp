@@ -69,9 +69,9 @@ int Count(EntityRef target, std::int64_t value) {
     return n;
 }
 
-struct MummyMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
+struct MummyMatch : ::testing::Test, unittest::UnitMatch {
     MummyMatch() {
+        body.BuffRoom = 16;
         // The ritual restores 0.5 of max HP and lasts 4 s; the whirlwind lasts 3 s.
         events = {Event(kPassiveGive, 10800, 0, 0), Event(kRitualEvent, 10802, 32768, 4 * 65536),
                   Event(kPulseEvent, 1, kPulseEvent, 3 * 65536), Event(kBlastEvent, 1, kBlastEvent, 0)};
@@ -87,9 +87,7 @@ struct MummyMatch : ::testing::Test {
             buffs.push_back(r);
         }
         rk::tables::TableSlot<BuffTable>::value = std::make_shared<const BuffTable>(std::move(buffs));
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
-        m.f().Global()->GameState = Sim::GameState::Playing;
+        Open();
         enemy = Spawn(V(0, 2), 2);
         NewMummy();
     }
@@ -105,11 +103,6 @@ struct MummyMatch : ::testing::Test {
         pilot().Initialize(m.f(), C(), P());
         Sim::AddBuff(m.f(), C(), BT::MummyPassive, mummy, NullableFP(), FP::Zero, 10800, 0, 0);
     }
-    ~MummyMatch() override {
-        Sim::RegisterAbilities();
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
     void LoadEvents() { rk::tables::TableSlot<SkillEventTable>::value = std::make_shared<const SkillEventTable>(events); }
     void LoadSkills() { rk::tables::TableSlot<SkillTable>::value = std::make_shared<const SkillTable>(skills); }
     void UseRecorder() {
@@ -119,29 +112,17 @@ struct MummyMatch : ::testing::Test {
         Sim::SetSkillActionServices(services);
     }
 
-    combattest::Match m;
     std::vector<SkillEventTableRow> events;
     std::vector<SkillTableRow> skills;
     EntityRef mummy, enemy;
 
     const Sim::Pilots::Base& pilot() { return Sim::Pilots::Get(Sim::PilotType::Mummy); }
     EntityRef Spawn(FPVector2 at, std::int32_t team, Sim::PilotType type = Sim::PilotType::Medusa) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(16);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        Sim::Player p;
-        p.EntityRef = e;
-        p.PilotType = type;
-        m.f().Add(e, p);
-        return e;
+        unittest::BodyOptions spec = body;
+        spec.Dress = [type](Sim::Player& p) { p.PilotType = type; };
+        return AddUnit(at, team, spec);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    using UnitMatch::C;
     Sim::Character& C() { return C(mummy); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(mummy); }
     Sim::Health& H() { return *m.f().Get<Sim::Health>(mummy); }

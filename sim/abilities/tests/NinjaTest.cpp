@@ -104,8 +104,7 @@ int Count(EntityRef target, std::int32_t event) {
     return n;
 }
 
-struct NinjaMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
+struct NinjaMatch : ::testing::Test, unittest::UnitMatch {
     NinjaMatch() {
         m.db.LoadJson(kPrototypes);
         std::vector<SkillEventTableRow> events;
@@ -124,8 +123,7 @@ struct NinjaMatch : ::testing::Test {
         services.ProcessSkillActions = &Record;
         Sim::SetSkillActionServices(services);
         Sim::Projectiles::SetProcessSkillActionsHook(&Record);
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
+        Open({.Playing = false});
         ninja = Spawn(V(0, 0), 1);
         P(ninja).PilotType = Sim::PilotType::Ninja;
         Sim::Set(m.f(), P(ninja).PilotSkill1, Sim::SkillType::PilotSkill1, 11701, 1, 1);
@@ -133,33 +131,10 @@ struct NinjaMatch : ::testing::Test {
         Sim::AddBuff(m.f(), C(ninja), BT::NinjaPassive, ninja, NullableFP(), FP::FromRaw(13107), 11700, 0, 0);
         Sim::AddBuff(m.f(), C(ninja), BT::NinjaSkill1_State, ninja, NullableFP(), FP::Zero, -1, 0, 0);
     }
-    ~NinjaMatch() override {
-        Sim::RegisterAbilities();
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
-
-    combattest::Match m;
     EntityRef ninja;
     SkillTableRow throwRow, pullRow, caltrops;
 
-    EntityRef Spawn(FPVector2 at, std::int32_t team) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        Sim::Player p;
-        p.EntityRef = e;
-        m.f().Add(e, p);
-        return e;
-    }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
-    Sim::Player& P(EntityRef e) { return *m.f().Get<Sim::Player>(e); }
+    EntityRef Spawn(FPVector2 at, std::int32_t team) { return AddUnit(at, team, true); }
     Sim::CharacterBuff& State() {
         Sim::CharacterBuff* b = nullptr;
         EXPECT_TRUE(Sim::TryGetBuff(m.f(), C(ninja), BT::NinjaSkill1_State, b));

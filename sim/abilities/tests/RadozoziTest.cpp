@@ -65,51 +65,31 @@ SkillTableRow Skill(std::int32_t id, std::vector<std::int32_t> events, std::int6
     return r;
 }
 
-struct RadozoziMatch : ::testing::Test {
+struct RadozoziMatch : ::testing::Test, unittest::UnitMatch {
     RadozoziMatch() {
-        Sim::RegisterAbilities();
+        body.BuffRoom = 16;
         m.db.LoadJson(kPrototypes);
         rk::tables::TableSlot<SkillEventTable>::value = std::make_shared<const SkillEventTable>(
             std::vector<SkillEventTableRow>{Attack(kHoleEvent, 10), Attack(kCoreEvent, 30), Attack(kRingEvent, 40)});
         rk::tables::TableSlot<SkillTable>::value = std::make_shared<const SkillTable>(
             std::vector<SkillTableRow>{Skill(13001, {kHoleEvent}, 3 * kOne), Skill(13002, {kCoreEvent, kRingEvent}, 3 * kOne)});
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
-        m.f().Global()->GameState = Sim::GameState::Playing;
+        Open();
         radozozi = Spawn(V(0, 0), 1, Sim::PilotType::Radozozi);
         Sim::Player& p = P(radozozi);
         Sim::Set(m.f(), p.PilotSkill1, Sim::SkillType::PilotSkill1, 13001, 1, 1);
         Sim::Set(m.f(), p.PilotSkill2, Sim::SkillType::PilotSkill2, 13002, 1, 1);
         Sim::AddBuff(m.f(), C(radozozi), BT::RadozoziPassive, radozozi, Sim::NullableFP(), FP::FromRaw(6553), 13000, 0, 0);
     }
-    ~RadozoziMatch() override {
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
-
-    combattest::Match m;
     EntityRef radozozi;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, Sim::PilotType pilot = Sim::PilotType::Medusa) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(16);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        Sim::Player p;
-        p.EntityRef = e;
-        p.PilotLevel = 1;
-        p.PilotType = pilot;
-        m.f().Add(e, p);
-        return e;
+        unittest::BodyOptions spec = body;
+        spec.Dress = [pilot](Sim::Player& p) {
+            p.PilotLevel = 1;
+            p.PilotType = pilot;
+        };
+        return AddUnit(at, team, spec);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
-    Sim::Player& P(EntityRef e) { return *m.f().Get<Sim::Player>(e); }
-    std::int32_t HP(EntityRef e) { return m.f().Get<Sim::Health>(e)->Current; }
     Sim::CharacterBuff& Passive(EntityRef e) {
         Sim::CharacterBuff* b = nullptr;
         EXPECT_TRUE(Sim::TryGetBuff(m.f(), C(e), BT::RadozoziPassive, b));

@@ -9,6 +9,7 @@
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/ProjectileSystem.h"
 #include "sim/abilities/SkillScripts.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterSkillOps.h"
@@ -65,8 +66,7 @@ int Count(EntityRef target, std::int32_t event) {
     return n;
 }
 
-struct ReaperMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
+struct ReaperMatch : ::testing::Test, unittest::UnitMatch {
     ReaperMatch() {
         std::vector<SkillEventTableRow> events;
         for (std::int32_t id : {kMarkEvent, kRewardEvent, kDashEvent, kCircleEvent, kWraithEvent, kSlashEvent}) events.push_back(Event(id));
@@ -89,8 +89,7 @@ struct ReaperMatch : ::testing::Test {
         Sim::SkillActionServices services;
         services.ProcessSkillActions = &Record;
         Sim::SetSkillActionServices(services);
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
+        Open({.Playing = false});
         reaper = Spawn(V(0, 0), 1);
         P().PilotType = Sim::PilotType::Reaper;
         P().PilotPassive.CooldownTime = FP(20);
@@ -98,36 +97,18 @@ struct ReaperMatch : ::testing::Test {
         P().PilotSkill1.Grade = 2;
         pilot().Initialize(m.f(), C(), P());
     }
-    ~ReaperMatch() override {
-        Sim::RegisterAbilities();
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
-
-    combattest::Match m;
     EntityRef reaper;
     SkillTableRow dash, slash;
 
     static const Sim::Pilots::Base& pilot() { return Sim::Pilots::Get(Sim::PilotType::Reaper); }
     EntityRef Spawn(FPVector2 at, std::int32_t team, std::int32_t hp = 1000) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = 1000;
-        h.Current = hp;
-        m.f().Add(e, h);
-        Sim::Player p;
-        p.EntityRef = e;
-        m.f().Add(e, p);
-        return e;
+        unittest::BodyOptions spec = body;
+        spec.CurrentHP = hp;
+        return AddUnit(at, team, spec);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    using UnitMatch::C;
     Sim::Character& C() { return C(reaper); }
-    Sim::Player& P(EntityRef e) { return *m.f().Get<Sim::Player>(e); }
+    using UnitMatch::P;
     Sim::Player& P() { return P(reaper); }
     Sim::CharacterBuff* Find(EntityRef e, BT type) {
         Sim::CharacterBuff* b = nullptr;

@@ -93,8 +93,7 @@ int Count(EntityRef target, std::int32_t event) {
     return n;
 }
 
-struct SajaMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
+struct SajaMatch : ::testing::Test, unittest::UnitMatch {
     SajaMatch() {
         m.db.LoadJson(kPrototypes);
         std::vector<SkillEventTableRow> events;
@@ -108,45 +107,25 @@ struct SajaMatch : ::testing::Test {
         Sim::SkillActionServices services;
         services.ProcessSkillActions = &Record;
         Sim::SetSkillActionServices(services);
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
+        Open({.Playing = false});
         saja = Spawn(V(0, 0), 1, Sim::PilotType::Saja);
         Sim::Set(m.f(), P(saja).PilotPassive, Sim::SkillType::PilotPassive, 11600, 0, 1);
         Sim::Set(m.f(), P(saja).PilotSkill1, Sim::SkillType::PilotSkill1, 11601, 1, 1);
         Sim::Set(m.f(), P(saja).PilotSkill2, Sim::SkillType::PilotSkill2, 11602, 2, 1);
         P(saja).PilotLevel = 3;
     }
-    ~SajaMatch() override {
-        Sim::RegisterAbilities();
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
     void InstallSkills() {
         rk::tables::TableSlot<SkillTable>::value = std::make_shared<const SkillTable>(std::vector<SkillTableRow>{passive, draw, book});
     }
 
-    combattest::Match m;
     EntityRef saja;
     SkillTableRow passive, draw, book;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, Sim::PilotType pilot = Sim::PilotType::Medusa) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        Sim::Player p;
-        p.EntityRef = e;
-        p.PilotType = pilot;
-        m.f().Add(e, p);
-        return e;
+        unittest::BodyOptions spec = body;
+        spec.Dress = [pilot](Sim::Player& p) { p.PilotType = pilot; };
+        return AddUnit(at, team, spec);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
-    Sim::Player& P(EntityRef e) { return *m.f().Get<Sim::Player>(e); }
     void Carry(EntityRef who, int souls, EntityRef from) {
         for (int i = 0; i < souls; ++i)
             Sim::AddBuff(m.f(), C(who), BT::SajaPassive_Soul, from, NullableFP(FP(18)), Saja::SajaPassiveHealPercent, 11600, 0, 0);

@@ -105,18 +105,17 @@ int Count(EntityRef target, std::int32_t event) {
     return n;
 }
 
-struct SethMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
+struct SethMatch : ::testing::Test, unittest::UnitMatch {
     SethMatch() {
+        body.FireList = true;
+        body.SetTeam = true;
         m.db.LoadJson(kPrototypes);
         InstallTables();
         gApplied.clear();
         Sim::SkillActionServices services;
         services.ProcessSkillActions = &Record;
         Sim::SetSkillActionServices(services);
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
-        m.f().Global()->SetTeams(m.f().AllocateDictionary<std::int32_t, Sim::Team>(8));
+        Open({.Teams = true, .Playing = false});
         seth = Spawn(V(0, 0), 1);
         Sim::Player p;
         p.EntityRef = seth;
@@ -126,30 +125,11 @@ struct SethMatch : ::testing::Test {
         Sim::Set(m.f(), P().PilotSkill1, Sim::SkillType::PilotSkill1, 10901, 1, 1);
         Sim::Set(m.f(), P().PilotSkill2, Sim::SkillType::PilotSkill2, 10902, 1, 1);
     }
-    ~SethMatch() override {
-        Sim::RegisterAbilities();
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
-
-    combattest::Match m;
     EntityRef seth;
     Sim::SubObjectSystem subObjects;
 
-    EntityRef Spawn(FPVector2 at, std::int32_t team) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        c.FireAffectedEntitiesPtr = m.f().AllocateList<EntityRef>(8);
-        m.f().Add(e, c);
-        Sim::SetTeam(m.f(), C(e), team);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        return e;
-    }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    EntityRef Spawn(FPVector2 at, std::int32_t team) { return AddUnit(at, team, false); }
+    using UnitMatch::C;
     Sim::Character& C() { return C(seth); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(seth); }
     FPVector2 At(EntityRef e) { return m.f().Get<lockstep::Transform2D>(e)->Position; }

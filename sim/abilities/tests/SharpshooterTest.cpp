@@ -89,53 +89,29 @@ void InstallTables() {
 
 // The Sharpshooter (a player of team 1 at the origin, facing +y, holding its passive of +0.2) and
 // the characters a duel adds.
-struct SharpshooterDuel : ::testing::Test {
+struct SharpshooterDuel : ::testing::Test, unittest::UnitMatch {
     SharpshooterDuel() {
-        Sim::RegisterAbilities();
-        InstallTables();
-        m.db.LoadJson(kPrototypes);
-        m.frame->InitializeSystems();
-        m.f().Global()->SetTeams(m.f().AllocateDictionary<std::int32_t, Sim::Team>(8));
-        m.f().Global()->GameState = Sim::GameState::Playing;
-        m.f().SetVerified(true);
-        shooter = Spawn(V(0, 0), 1, true);
-        Sim::AddBuff(m.f(), C(shooter), BT::SharpshooterPassive, shooter, NullableFP(), FP::FromRaw(13107), 20600, 0, 0);
-    }
-    ~SharpshooterDuel() override {
-        Tables::Clear();
-        Sim::Diagnostics::ResetLogOnce();
-    }
-
-    combattest::Match m;
-    EntityRef shooter;
-
-    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.MoveSpeed = FP(5);
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = kHP;
-        m.f().Add(e, h);
-        if (player) {
-            Sim::Player p;
-            p.EntityRef = e;
+        body.HP = kHP;
+        body.MoveSpeed = FP(5);
+        body.SetTeam = true;
+        body.Dress = [](Sim::Player& p) {
             p.PlayerRef = Sim::kNoPlayerRef;
             p.RobotType = Sim::RobotType::Sharpshooter;
             p.RobotSkill1.ID = 20601;
             p.RobotSkill1.Grade = 1;
             p.RobotSkill1.Level = 1;
             p.RobotSkill1.Type = Sim::SkillType::RobotSkill1;
-            m.f().Add(e, p);
-        }
-        Sim::SetTeam(m.f(), C(e), team);
-        return e;
+        };
+        InstallTables();
+        m.db.LoadJson(kPrototypes);
+        Open({.Teams = true});
+        shooter = Spawn(V(0, 0), 1, true);
+        Sim::AddBuff(m.f(), C(shooter), BT::SharpshooterPassive, shooter, NullableFP(), FP::FromRaw(13107), 20600, 0, 0);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    EntityRef shooter;
+
+    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false) { return AddUnit(at, team, player); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(shooter); }
-    std::int32_t HP(EntityRef e) { return m.f().Get<Sim::Health>(e)->Current; }
     Sim::CharacterBuff* Find(EntityRef e, BT type) {
         Sim::CharacterBuff* b = nullptr;
         return Sim::TryGetBuff(m.f(), C(e), type, b) ? b : nullptr;

@@ -73,9 +73,9 @@ SkillEventTableRow Event(std::int32_t id) {
     return r;
 }
 
-struct SirenMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
+struct SirenMatch : ::testing::Test, unittest::UnitMatch {
     SirenMatch() {
+        body.Dress = [](Sim::Player& p) { p.PilotLevel = 1; };
         m.db.LoadJson(kShotPrototype);
         std::vector<SkillEventTableRow> events;
         for (std::int32_t id : {kSpeedEvent, kOuterEvent, kInnerEvent, kEnemyEvent, kAllyEvent}) events.push_back(Event(id));
@@ -102,41 +102,15 @@ struct SirenMatch : ::testing::Test {
         services.GetSkillActions = &Build;
         Sim::SetSkillActionServices(services);
         Sim::Projectiles::SetProcessSkillActionsHook(&Record);
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
+        Open({.Playing = false});
         siren = Spawn(V(0, 0), 1);
         m.f().Add(siren, Sim::Sight{});
         Sim::AddBuff(m.f(), C(siren), BT::SirenPassiveCharging, siren, NullableFP(), FP(kSpeedEvent), 12300, 0, 0);
     }
-    ~SirenMatch() override {
-        Sim::RegisterAbilities();
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
-
-    combattest::Match m;
     EntityRef siren;
     SkillTableRow curve, wave;
 
-    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = true) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        if (player) {
-            Sim::Player p;
-            p.EntityRef = e;
-            p.PilotLevel = 1;
-            m.f().Add(e, p);
-        }
-        return e;
-    }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = true) { return AddUnit(at, team, player); }
     Sim::CharacterBuff& Passive() {
         Sim::CharacterBuff* b = nullptr;
         Sim::TryGetBuff(m.f(), C(siren), BT::SirenPassiveCharging, b);

@@ -84,9 +84,9 @@ SkillEventTableRow Event(std::int32_t id, std::vector<std::int32_t> types) {
     return r;
 }
 
-struct SnowQueenMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
-    SnowQueenMatch() : m(kAssets.c_str(), {}) {
+struct SnowQueenMatch : ::testing::Test, unittest::UnitMatch {
+    SnowQueenMatch() : UnitMatch(kAssets.c_str(), {}) {
+        body.Dress = [](Sim::Player& p) { p.PilotLevel = 1; };
         std::vector<SkillEventTableRow> events{Event(kFrostEvent, {1}), Event(kPulseEvent, {1}), Event(kShotEvent, {12202, 2, 1}),
                                                Event(kAreaEvent, {103})};
         rk::tables::TableSlot<SkillEventTable>::value = std::make_shared<const SkillEventTable>(std::move(events));
@@ -113,41 +113,17 @@ struct SnowQueenMatch : ::testing::Test {
         services.GetSkillActions = &Build;
         Sim::SetSkillActionServices(services);
         Sim::Projectiles::SetProcessSkillActionsHook(&Record);
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
-        m.f().Global()->GameState = Sim::GameState::Playing;
+        Open();
         queen = Spawn(V(0, 0), 1);
-    }
-    ~SnowQueenMatch() override {
-        Sim::RegisterAbilities();
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
     }
     static void InstallSkills(std::vector<SkillTableRow> rows) {
         rk::tables::TableSlot<SkillTable>::value = std::make_shared<const SkillTable>(std::move(rows));
     }
 
-    combattest::Match m;
     EntityRef queen;
     SkillTableRow aura, ice;
 
-    EntityRef Spawn(FPVector2 at, std::int32_t team) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        Sim::Player p;
-        p.EntityRef = e;
-        p.PilotLevel = 1;
-        m.f().Add(e, p);
-        return e;
-    }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    EntityRef Spawn(FPVector2 at, std::int32_t team) { return AddUnit(at, team, true); }
     std::vector<std::int32_t> EffectTypes() {
         std::vector<std::int32_t> out;
         Sim::ForEach(m.f().Global()->Effects, [&](Sim::Effect& e) { out.push_back(e.Type); });

@@ -5,6 +5,7 @@
 
 #include "sim/abilities/Abilities.h"
 #include "sim/abilities/Robots.h"
+#include "sim/abilities/tests/UnitTestSupport.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterDamage.h"
 #include "sim/combat/CharacterOps.h"
@@ -79,49 +80,29 @@ void InstallTables() {
 }
 
 // The Stealth (a player of team 1 at the origin, facing +y) and the characters a duel adds.
-struct StealthDuel {
+struct StealthDuel : unittest::UnitMatch {
     StealthDuel() {
-        Sim::RegisterAbilities();
-        InstallTables();
-        m.frame->InitializeSystems();
-        m.f().Global()->SetTeams(m.f().AllocateDictionary<std::int32_t, Sim::Team>(8));
-        m.f().Global()->GameState = Sim::GameState::Playing;
-        m.f().SetVerified(true);
-        stealth = Spawn(V(0, 0), 1, true);
-    }
-    ~StealthDuel() {
-        Tables::Clear();
-        Sim::Diagnostics::ResetLogOnce();
-    }
-
-    combattest::Match m;
-    EntityRef stealth;
-
-    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false, Sim::CharacterType type = Sim::CharacterType::Normal) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Type = type;
-        c.MoveSpeed = FP(5);
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = kHP;
-        m.f().Add(e, h);
-        if (player) {
-            Sim::Player p;
-            p.EntityRef = e;
+        body.HP = kHP;
+        body.MoveSpeed = FP(5);
+        body.SetTeam = true;
+        body.Dress = [](Sim::Player& p) {
             p.PlayerRef = Sim::kNoPlayerRef;
             p.RobotType = Sim::RobotType::Stealth;
             p.RobotSkill2.ID = 20802;
             p.RobotPassive.CooldownTime = FP(6);
-            m.f().Add(e, p);
-        }
-        Sim::SetTeam(m.f(), C(e), team);
-        return e;
+        };
+        InstallTables();
+        Open({.Teams = true});
+        stealth = Spawn(V(0, 0), 1, true);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
-    Sim::Player& P(EntityRef e) { return *m.f().Get<Sim::Player>(e); }
+    EntityRef stealth;
+
+    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false, Sim::CharacterType type = Sim::CharacterType::Normal) {
+        unittest::BodyOptions spec = body;
+        spec.Player = player;
+        spec.Type = type;
+        return AddUnit(at, team, spec);
+    }
     std::int32_t Loss(EntityRef e) { return kHP - m.f().Get<Sim::Health>(e)->Current; }
     Sim::CharacterBuff* Find(EntityRef e, BT type) {
         Sim::CharacterBuff* b = nullptr;

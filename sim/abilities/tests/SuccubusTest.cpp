@@ -76,9 +76,9 @@ SkillTableRow SkillRow(std::int32_t gradeId, std::vector<std::int32_t> events) {
     return r;
 }
 
-struct SuccubusMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
+struct SuccubusMatch : ::testing::Test, unittest::UnitMatch {
     explicit SuccubusMatch(bool withPassiveRow = true) {
+        body.MoveSpeed = FP(4);
         m.db.LoadJson(kPrototypes);
         std::vector<SkillEventTableRow> events;
         for (std::int32_t id : {kLashEnemy, kLashFriend, kLashSelf, kCharmGrade1, kCharmGrade2}) events.push_back(Event(id));
@@ -105,8 +105,7 @@ struct SuccubusMatch : ::testing::Test {
         Sim::SkillActionServices services;
         services.ProcessSkillActions = &Record;
         Sim::SetSkillActionServices(services);
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
+        Open({.Playing = false});
         her = Spawn(V(0, 0), 1, true);
         P().PilotType = Sim::PilotType::Succubus;
         P().PilotPassive.CooldownTime = FP(25);
@@ -118,36 +117,16 @@ struct SuccubusMatch : ::testing::Test {
         lash.DistanceMax.RawFP = 4 * 65536;
         lash.Event = {kLashEnemy, kLashFriend, kLashSelf};
     }
-    ~SuccubusMatch() override {
-        Sim::RegisterAbilities();
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
-
-    combattest::Match m;
     EntityRef her;
     SkillTableRow lash;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, bool player, Sim::CharacterType type = Sim::CharacterType::Normal) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.Type = type;
-        c.MoveSpeed = FP(4);
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        if (player) {
-            Sim::Player p;
-            p.EntityRef = e;
-            m.f().Add(e, p);
-        }
-        return e;
+        unittest::BodyOptions spec = body;
+        spec.Player = player;
+        spec.Type = type;
+        return AddUnit(at, team, spec);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    using UnitMatch::C;
     Sim::Character& C() { return C(her); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(her); }
     Sim::Health& H() { return *m.f().Get<Sim::Health>(her); }

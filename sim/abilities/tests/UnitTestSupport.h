@@ -1,6 +1,6 @@
 #pragma once
 // What the unit tests share: table rows and prototypes built in code, the physics trigger pass,
-// the caster of the sync fights, their fighters and the sync-test run itself.
+// the caster of the sync fights, their fighters, the sync-test run itself and the unit fixture.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,9 +14,11 @@
 #include "platform/lockstep/Physics2D.h"
 #include "platform/lockstep/Runner.h"
 #include "platform/lockstep/System.h"
+#include "sim/abilities/Abilities.h"
 #include "sim/abilities/ProjectileSystem.h"
 #include "sim/abilities/SubObjectSystem.h"
 #include "sim/combat/CharacterOps.h"
+#include "sim/combat/LogOnce.h"
 #include "sim/combat/MoveUtilities.h"
 #include "sim/combat/SkillActions.h"
 #include "sim/combat/tests/CombatFixture.h"
@@ -265,5 +267,97 @@ inline std::int32_t HurtCount(Sim::Frame& f) {
         [&](lockstep::EntityRef, Sim::Character* c, Sim::Health* h) { hurt += h->Current < h->Max || c->IsDead ? 1 : 0; });
     return hurt;
 }
+
+// ---- the unit fixtures ----
+
+// How a fixture's bodies are made: a collider of radius 0.5 on `Layer`, a character with room for
+// `BuffRoom` buffs (and for 8 burning entities with `FireList`), health of `HP` (`CurrentHP` when
+// set lower) and, with `Player`, a player that `Dress` fills in. `SetTeam` registers the team in
+// the globals' dictionary; otherwise only the character's field is set.
+struct BodyOptions {
+    std::int32_t HP = 1000;
+    std::int32_t CurrentHP = -1;  // -1: HP
+    std::int32_t BuffRoom = 8;
+    bool FireList = false;
+    lockstep::FP MoveSpeed{};
+    Sim::CharacterType Type = Sim::CharacterType::Normal;
+    std::int32_t Layer = 8;
+    bool Player = true;
+    bool SetTeam = false;
+    std::function<void(Sim::Player&)> Dress;
+};
+
+// How Open starts the frame.
+struct OpenOptions {
+    bool Teams = false;   // a team dictionary in the globals
+    bool Playing = true;   // the game state Playing
+    bool Verified = true;  // the frame verified
+};
+
+// The shared set-up of a unit's tests: the match (its constructor arguments are the Match's), the
+// abilities registered, the bodies of `body`, the accessors and the teardown (the log-once marks
+// and the tables cleared, the registrations and hooks a test replaced restored). A fixture loads
+// its prototypes and installs its tables, then calls Open.
+struct UnitMatch {
+    using Systems = std::vector<std::unique_ptr<lockstep::SystemBase>>;
+    explicit UnitMatch(Systems extraSystems = {}) : m(std::move(extraSystems)) { Sim::RegisterAbilities(); }
+    UnitMatch(const char* assetJson, Systems extraSystems) : m(assetJson, std::move(extraSystems)) { Sim::RegisterAbilities(); }
+    UnitMatch(const char* assetJson, Systems earlySystems, Systems extraSystems) : m(assetJson, std::move(earlySystems), std::move(extraSystems)) {
+        Sim::RegisterAbilities();
+    }
+    ~UnitMatch() {
+        Sim::RegisterAbilities();
+        Sim::Diagnostics::ResetLogOnce();
+        Tables::Clear();
+    }
+    UnitMatch(const UnitMatch&) = delete;
+    UnitMatch& operator=(const UnitMatch&) = delete;
+
+    // Starts the systems on a verified frame.
+    void Open(OpenOptions options = {}) {
+        m.frame->InitializeSystems();
+        if (options.Teams) m.f().Global()->SetTeams(m.f().AllocateDictionary<std::int32_t, Sim::Team>(8));
+        if (options.Playing) m.f().Global()->GameState = Sim::GameState::Playing;
+        if (options.Verified) m.f().SetVerified(true);
+    }
+
+    // A body of these options at `at` in `team`.
+    lockstep::EntityRef AddUnit(lockstep::FPVector2 at, std::int32_t team, const BodyOptions& spec) {
+        const lockstep::EntityRef e = m.Body(at, spec.Layer);
+        Sim::Character c;
+        c.EntityRef = e;
+        if (!spec.SetTeam) c.Team = static_cast<std::int16_t>(team);
+        c.Type = spec.Type;
+        c.MoveSpeed = spec.MoveSpeed;
+        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(spec.BuffRoom);
+        if (spec.FireList) c.FireAffectedEntitiesPtr = m.f().AllocateList<lockstep::EntityRef>(8);
+        m.f().Add(e, c);
+        Sim::Health h;
+        h.Base = h.Max = spec.HP;
+        h.Current = spec.CurrentHP < 0 ? spec.HP : spec.CurrentHP;
+        m.f().Add(e, h);
+        if (spec.Player) {
+            Sim::Player p;
+            p.EntityRef = e;
+            if (spec.Dress) spec.Dress(p);
+            m.f().Add(e, p);
+        }
+        if (spec.SetTeam) Sim::SetTeam(m.f(), C(e), team);
+        return e;
+    }
+    // A body of the fixture's options, with or without its player.
+    lockstep::EntityRef AddUnit(lockstep::FPVector2 at, std::int32_t team, bool player) {
+        BodyOptions spec = body;
+        spec.Player = player;
+        return AddUnit(at, team, spec);
+    }
+
+    Sim::Character& C(lockstep::EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    Sim::Player& P(lockstep::EntityRef e) { return *m.f().Get<Sim::Player>(e); }
+    std::int32_t HP(lockstep::EntityRef e) { return m.f().Get<Sim::Health>(e)->Current; }
+
+    combattest::Match m;
+    BodyOptions body;
+};
 
 }  // namespace unittest

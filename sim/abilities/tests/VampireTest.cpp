@@ -80,49 +80,31 @@ void InstallTables() {
 }
 
 // Vampire (team 1 at (-8, -8), facing +y) with her ready buff.
-struct VampDuel {
+struct VampDuel : unittest::UnitMatch {
     VampDuel() {
-        Sim::RegisterAbilities();
+        body.HP = kHP;
+        body.SetTeam = true;
         m.db.LoadJson(kPrototypes);
         InstallTables();
-        m.frame->InitializeSystems();
-        m.f().Global()->SetTeams(m.f().AllocateDictionary<std::int32_t, Sim::Team>(8));
-        m.f().Global()->GameState = Sim::GameState::Playing;
+        Open({.Teams = true, .Verified = false});
         vamp = Spawn(V(-8, -8), 1, true);
         Sim::AddBuff(m.f(), C(vamp), BT::VampirePassiveReady, vamp, Sim::NullableFP(), FP(kDrainEvent), 10400, 0, 0)->SkillType =
             Sim::SkillType::PilotPassive;
     }
-    ~VampDuel() {
-        Tables::Clear();
-        Sim::Diagnostics::ResetLogOnce();
-    }
-    combattest::Match m;
     EntityRef vamp;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = kHP;
-        m.f().Add(e, h);
-        if (player) {
-            Sim::Player p;
-            p.EntityRef = e;
+        unittest::BodyOptions spec = body;
+        spec.Player = player;
+        spec.Dress = [team](Sim::Player& p) {
             p.PlayerRef = Sim::kNoPlayerRef;
             p.PilotType = team == 1 ? Sim::PilotType::Vampire : Sim::PilotType::Medusa;
             p.PilotLevel = 1;
             p.PilotPassive.CooldownTime = FP(15);
-            m.f().Add(e, p);
-        }
-        Sim::SetTeam(m.f(), C(e), team);
-        return e;
+        };
+        return AddUnit(at, team, spec);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(vamp); }
-    std::int32_t HP(EntityRef e) { return m.f().Get<Sim::Health>(e)->Current; }
     std::vector<EntityRef> Bats() {
         std::vector<EntityRef> out;
         m.f().FilterWithoutCulling<Sim::Projectile>().Each([&](EntityRef e, Sim::Projectile*) { out.push_back(e); });

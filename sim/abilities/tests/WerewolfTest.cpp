@@ -57,8 +57,7 @@ int Count(EntityRef target, std::int32_t event) {
     return n;
 }
 
-struct WerewolfMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
+struct WerewolfMatch : ::testing::Test, unittest::UnitMatch {
     WerewolfMatch() {
         // Each event's value is its own id, so that the record tells them apart.
         std::vector<SkillEventTableRow> events;
@@ -76,8 +75,7 @@ struct WerewolfMatch : ::testing::Test {
         Sim::SkillActionServices services;
         services.ProcessSkillActions = &Record;
         Sim::SetSkillActionServices(services);
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
+        Open({.Playing = false});
         wolf = Spawn(V(0, 0), 1, true);
         P().PilotType = Sim::PilotType::Werewolf;
         P().PilotPassive.CooldownTime = FP(20);
@@ -92,35 +90,16 @@ struct WerewolfMatch : ::testing::Test {
         howl.MarkerSize.RawFP = 4 * 65536;
         howl.Event = {kHowlEnemyEvent, kHowlFriendEvent};
     }
-    ~WerewolfMatch() override {
-        Sim::RegisterAbilities();
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
-
-    combattest::Match m;
     EntityRef wolf;
     SkillTableRow rush, howl;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, bool player, std::int32_t hp = 1000) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Team = team;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = 1000;
-        h.Current = hp;
-        m.f().Add(e, h);
-        if (player) {
-            Sim::Player p;
-            p.EntityRef = e;
-            m.f().Add(e, p);
-        }
-        return e;
+        unittest::BodyOptions spec = body;
+        spec.Player = player;
+        spec.CurrentHP = hp;
+        return AddUnit(at, team, spec);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
+    using UnitMatch::C;
     Sim::Character& C() { return C(wolf); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(wolf); }
     Sim::Health& H() { return *m.f().Get<Sim::Health>(wolf); }

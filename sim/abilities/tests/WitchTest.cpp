@@ -92,15 +92,13 @@ void InstallTables(std::int32_t curseType = 104, std::int64_t curseValue = -kOne
     rk::tables::TableSlot<BuffTable>::value = std::make_shared<const BuffTable>(std::move(buffs));
 }
 
-struct WitchMatch : ::testing::Test {
-    static void SetUpTestSuite() { Sim::RegisterAbilities(); }
+struct WitchMatch : ::testing::Test, unittest::UnitMatch {
     WitchMatch() {
+        body.Player = false;
+        body.SetTeam = true;
         m.db.LoadJson(kPrototypes);
         InstallTables();
-        m.frame->InitializeSystems();
-        m.f().SetVerified(true);
-        m.f().Global()->GameState = Sim::GameState::Playing;
-        m.f().Global()->SetTeams(m.f().AllocateDictionary<std::int32_t, Sim::Team>(8));
+        Open({.Teams = true});
         witch = Spawn(V(0, 0), 1);
         Sim::Player p;
         p.EntityRef = witch;
@@ -111,30 +109,15 @@ struct WitchMatch : ::testing::Test {
         Sim::Set(m.f(), P().PilotSkill1, Sim::SkillType::PilotSkill1, 11401, 1, 1);
         Sim::Set(m.f(), P().PilotSkill2, Sim::SkillType::PilotSkill2, 11402, 1, 1);
     }
-    ~WitchMatch() override {
-        Sim::Diagnostics::ResetLogOnce();
-        Tables::Clear();
-    }
-
-    combattest::Match m;
     EntityRef witch;
     Sim::ProjectileSystem projectiles;
     Sim::SubObjectSystem subObjects;
 
     EntityRef Spawn(FPVector2 at, std::int32_t team, Sim::CharacterType type = Sim::CharacterType::Normal) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.Type = type;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::SetTeam(m.f(), C(e), team);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = 1000;
-        m.f().Add(e, h);
-        return e;
+        unittest::BodyOptions spec = body;
+        spec.Type = type;
+        return AddUnit(at, team, spec);
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(witch); }
     std::int32_t Hp(EntityRef e) { return m.f().Get<Sim::Health>(e)->Current; }
     FPVector2 At(EntityRef e) { return m.f().Get<lockstep::Transform2D>(e)->Position; }

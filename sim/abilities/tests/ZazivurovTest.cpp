@@ -96,35 +96,10 @@ void InstallTables() {
 }
 
 // Zazivurov (team 1 at (-6, -8), facing +y) with her passive counter.
-struct ZazDuel {
+struct ZazDuel : unittest::UnitMatch {
     ZazDuel() {
-        Sim::RegisterAbilities();
-        m.db.LoadJson(kPrototypes);
-        InstallTables();
-        m.frame->InitializeSystems();
-        m.f().Global()->SetTeams(m.f().AllocateDictionary<std::int32_t, Sim::Team>(8));
-        m.f().Global()->GameState = Sim::GameState::Playing;
-        zaz = Spawn(V(-6, -8), 1, true);
-    }
-    ~ZazDuel() {
-        Tables::Clear();
-        Sim::Diagnostics::ResetLogOnce();
-    }
-    combattest::Match m;
-    EntityRef zaz;
-
-    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false) {
-        const EntityRef e = m.Body(at);
-        Sim::Character c;
-        c.EntityRef = e;
-        c.BuffsPtr = m.f().AllocateList<Sim::CharacterBuff>(8);
-        m.f().Add(e, c);
-        Sim::Health h;
-        h.Base = h.Max = h.Current = kHP;
-        m.f().Add(e, h);
-        if (player) {
-            Sim::Player p;
-            p.EntityRef = e;
+        body.HP = kHP;
+        body.Dress = [](Sim::Player& p) {
             p.PlayerRef = Sim::kNoPlayerRef;
             p.PilotType = Sim::PilotType::Zazivurov;
             for (auto [slot, id] : {std::pair{&p.PilotSkill1, 10301}, std::pair{&p.PilotSkill2, 10302}}) {
@@ -135,13 +110,20 @@ struct ZazDuel {
             }
             p.PilotSkill1.Type = Sim::SkillType::PilotSkill1;
             p.PilotSkill2.Type = Sim::SkillType::PilotSkill2;
-            m.f().Add(e, p);
-            Sim::AddBuff(m.f(), C(e), BT::ZazivurovPassive, e, Sim::NullableFP(), FP::Zero, 10300, 0, 0)->IsActiveEffectDisplay = true;
-        }
+        };
+        m.db.LoadJson(kPrototypes);
+        InstallTables();
+        Open({.Teams = true, .Verified = false});
+        zaz = Spawn(V(-6, -8), 1, true);
+    }
+    EntityRef zaz;
+
+    EntityRef Spawn(FPVector2 at, std::int32_t team, bool player = false) {
+        const EntityRef e = AddUnit(at, 0, player);  // the passive comes before the team
+        if (player) Sim::AddBuff(m.f(), C(e), BT::ZazivurovPassive, e, Sim::NullableFP(), FP::Zero, 10300, 0, 0)->IsActiveEffectDisplay = true;
         Sim::SetTeam(m.f(), C(e), team);
         return e;
     }
-    Sim::Character& C(EntityRef e) { return *m.f().Get<Sim::Character>(e); }
     Sim::Player& P() { return *m.f().Get<Sim::Player>(zaz); }
     Sim::CharacterBuff& Passive() {
         Sim::CharacterBuff* b = nullptr;
