@@ -86,26 +86,33 @@ function(rk_library target)
   endif()
 endfunction()
 
-# rk_tests(<library> [DEPS <targets>...])
-# One GoogleTest executable per library from <folder>/tests/*.cpp, named <library>_tests.
-function(rk_tests library)
+# rk_test_executable(<exe> DIR <subfolder> [DEPS <targets>...])
+# A GoogleTest executable from <folder>/<subfolder>/*.cpp, linked with DEPS; nothing when the
+# folder's tests are not wanted (RK_TEST_FOLDERS) or the subfolder holds no test.
+function(rk_test_executable exe)
   rk_tests_wanted(wanted)
   if(NOT wanted)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
-  set(exe ${library}_tests)
   add_executable(${exe} ${srcs})
-  target_link_libraries(${exe} PRIVATE ${library} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${exe} PRIVATE ${RK_WARNINGS})
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "RK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# rk_tests(<library> [DEPS <targets>...])
+# One GoogleTest executable per library from <folder>/tests/*.cpp, named <library>_tests.
+function(rk_tests library)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  rk_test_executable(${library}_tests DIR tests DEPS ${library} ${ARG_DEPS})
 endfunction()
 
 # rk_bench(<name> <sources...> DEPS <targets...>): a Google Benchmark executable under bench/.
