@@ -144,37 +144,24 @@ tasks::Task<bool> TarvelManager::Connect() {
     co_return ok;
 }
 
-tasks::Task<bool> TarvelManager::ConnectForJoin() {
-    const engine::Ref<TarvelManager> self(this);
-    if (Connected()) co_return true;
-    bool connected = false;
-    try {
-        connected = co_await Connect();
-    } catch (...) {
-        joinState_ = JoinState::None;
-        throw;
-    }
-    if (!self) co_return false;  // the wrapper went away (soft restart) while connecting
-    if (!connected) {
-        joinState_ = JoinState::None;
-        co_return false;
-    }
-    co_return true;
-}
-
-tasks::Task<bool> TarvelManager::AwaitJoinOutcome() {
-    const engine::Ref<TarvelManager> self(this);
-    while (self && joinState_ == JoinState::Joining) co_await tasks::Yield();
-    if (!self) co_return false;
-    const bool ok = joinState_ == JoinState::Success;
-    joinState_ = JoinState::None;
-    co_return ok;
-}
-
 tasks::Task<bool> TarvelManager::Join(std::string roomName) {
+    const engine::Ref<TarvelManager> self(this);
     if (joinState_ != JoinState::None) throw StateMismatch("joinState", "None", ToString(joinState_));
     joinState_ = JoinState::Joining;
-    if (!co_await ConnectForJoin()) co_return false;
+    if (!Connected()) {
+        bool connected = false;
+        try {
+            connected = co_await Connect();
+        } catch (...) {
+            joinState_ = JoinState::None;
+            throw;
+        }
+        if (!self) co_return false;  // the wrapper went away (soft restart) while connecting
+        if (!connected) {
+            joinState_ = JoinState::None;
+            co_return false;
+        }
+    }
     if (latestRoomName_ == roomName && client_->InRoom()) client_->Leave();
     latestRoomName_ = roomName;
     if (!client_->JoinRoom(roomName)) {
@@ -182,21 +169,43 @@ tasks::Task<bool> TarvelManager::Join(std::string roomName) {
         joinState_ = JoinState::None;
         co_return false;
     }
-    co_return co_await AwaitJoinOutcome();
+    while (self && joinState_ == JoinState::Joining) co_await tasks::Yield();
+    if (!self) co_return false;
+    const bool ok = joinState_ == JoinState::Success;
+    joinState_ = JoinState::None;
+    co_return ok;
 }
 
 tasks::Task<bool> TarvelManager::Rejoin() {
+    const engine::Ref<TarvelManager> self(this);
     if (joinState_ != JoinState::None) {
         rk::Log::Error("[TarvelManager] Rejoin: {}", StateMismatch("joinState", "None", ToString(joinState_)).what());
         co_return false;
     }
     joinState_ = JoinState::Joining;
-    if (!co_await ConnectForJoin()) co_return false;
+    if (!Connected()) {
+        bool connected = false;
+        try {
+            connected = co_await Connect();
+        } catch (...) {
+            joinState_ = JoinState::None;
+            throw;
+        }
+        if (!self) co_return false;  // the wrapper went away (soft restart) while connecting
+        if (!connected) {
+            joinState_ = JoinState::None;
+            co_return false;
+        }
+    }
     if (!client_->Rejoin(latestRoomName_)) {
         joinState_ = JoinState::None;
         co_return false;
     }
-    co_return co_await AwaitJoinOutcome();
+    while (self && joinState_ == JoinState::Joining) co_await tasks::Yield();
+    if (!self) co_return false;
+    const bool ok = joinState_ == JoinState::Success;
+    joinState_ = JoinState::None;
+    co_return ok;
 }
 
 void TarvelManager::SendRawEvent(std::uint8_t eventCode, const room::Value& data, room::ReceiverGroup receivers) {

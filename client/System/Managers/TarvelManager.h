@@ -91,11 +91,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    // For a join attempt already marked Joining: connects when needed; false (the attempt back to
-    // None, unless the wrapper went away meanwhile) when the connection fails.
-    tasks::Task<bool> ConnectForJoin();
-    // Waits for the join callbacks to end the attempt and gives its outcome.
-    tasks::Task<bool> AwaitJoinOutcome();
     // The client's callbacks, forwarded to the Handle... members.
     class Callbacks;
     friend class Callbacks;
