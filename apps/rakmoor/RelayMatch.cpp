@@ -83,7 +83,9 @@ int RunRelayMatch(const RelayMatchOptions& o, const Sim::RuntimeConfig& config, 
     // Ready to the master; the relay sets "IsStarted" once every seat is ready.
     client.RaiseEvent(kReadyCode, room::Value(config.Players[static_cast<std::size_t>(mySlot)].UID), room::ReceiverGroup::MasterClient);
     const bool started = Wait(client, std::chrono::seconds(30), [&] {
-        const room::Value* v = client.Room() ? room::Value(client.Room()->Properties).Find("IsStarted") : nullptr;
+        if (!client.Room()) return false;
+        const room::Value properties(client.Room()->Properties);  // Find points into it
+        const room::Value* v = properties.Find("IsStarted");
         return v && v->As<bool>() == true;
     });
     if (!started) return Fail("the room did not start within 30 s");

@@ -39,7 +39,7 @@ TEST(Reactions, CharacterGetsItsEntityAndBuffListAndLosesThemOnRemoval) {
     f.Remove<Sim::Character>(e);
     EXPECT_FALSE(f.TryResolveList(handle, buffs));  // the system freed it
 
-    // Dead: the buff list is already gone; removal still clears both handles, frees nothing.
+    // Dead: the buff list is already gone; removal clears both handles and frees the fire list.
     f.Add(e, Sim::Character{});
     c = f.Get<Sim::Character>(e);
     auto fire = f.AllocateList<EntityRef>(8);
@@ -49,8 +49,8 @@ TEST(Reactions, CharacterGetsItsEntityAndBuffListAndLosesThemOnRemoval) {
     c->FireAffectedEntitiesPtr = fire;
     seen = *c;
     f.Remove<Sim::Character>(e);
-    lockstep::HeapList<EntityRef> stillThere;
-    EXPECT_TRUE(f.TryResolveList(fire, stillThere));  // nobody frees it on removal
+    lockstep::HeapList<EntityRef> gone;
+    EXPECT_FALSE(f.TryResolveList(fire, gone));  // the system frees it with the character
     EXPECT_EQ(seen.BuffsPtr.Ptr, 0);
 }
 
