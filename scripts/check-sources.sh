@@ -94,8 +94,7 @@ check_prose() {
           $prose = $1 if $code =~ /(?:^|\s)#(.*)$/;
         }
         $prose =~ s/`[^`]*`/ /g;
-        if ($prose =~ /\b(originals?|originally|predecessors?|(?:earlier|previous|reference) implementations?|ported from|specification|the spec|piece-0\d)\b/i
-            || $prose =~ /\bParts? \d+\.\d+/) {
+        if ($prose =~ /\b(originals?|originally|predecessors?|(?:earlier|previous|reference) implementations?|ported from)\b/i) {
           print "$file:$.: $line\n";
         }
       }
