@@ -269,17 +269,21 @@ struct CanvasDrawer::Walk {
     // A textured quad: uv (u0, v0) top-left to (u1, v1) bottom-right of the texture.
     void DrawQuad(SDL_Texture* tex, float u0, float v0, float u1, float v1, const Quad& q, SDL_Color c) {
         ++d.stats.quads;
-        const bool plain = !fx.grey && !fx.multiply && fx.blend == SDL_BLENDMODE_BLEND && fx.over.a == 0 && fx.blur == 0;
-        if (!plain) {
+        // Two triangles with the colour in the vertices, through the effect passes or straight.
+        const auto geometry = [&](bool withEffects) {
             SDL_Vertex v[4];
             const float uv[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
             for (int i = 0; i < 4; ++i) v[i] = {q.p[i], c, {uv[i][0], uv[i][1]}};
             static const int idx[6] = {0, 1, 2, 0, 2, 3};
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);
-            GeometryFx(tex, v, 4, idx, 6);
-            return;
-        }
+            if (withEffects)
+                GeometryFx(tex, v, 4, idx, 6);
+            else
+                Geometry(tex, v, 4, idx, 6);
+        };
+        const bool plain = !fx.grey && !fx.multiply && fx.blend == SDL_BLENDMODE_BLEND && fx.over.a == 0 && fx.blur == 0;
+        if (!plain) return geometry(true);
         const bool axisAligned = !Cutting() && std::fabs(q.p[0].x - q.p[1].x) < 0.01f && std::fabs(q.p[1].y - q.p[2].y) < 0.01f &&
                                  q.p[2].x >= q.p[1].x && q.p[0].y >= q.p[1].y;
         int tw = 1, th = 1;
@@ -298,13 +302,7 @@ struct CanvasDrawer::Walk {
             if (SDL_RenderCopyF(d.renderer_, tex, &src, &dst) != 0) LogSdlError("SDL_RenderCopyF");
             return;
         }
-        SDL_Vertex v[4];
-        const float uv[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
-        for (int i = 0; i < 4; ++i) v[i] = {q.p[i], c, {uv[i][0], uv[i][1]}};
-        static const int idx[6] = {0, 1, 2, 0, 2, 3};
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-        Geometry(tex, v, 4, idx, 6);
+        geometry(false);
     }
 
     // A quad given by a local rectangle and the texture rectangle it shows.
