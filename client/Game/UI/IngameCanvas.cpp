@@ -1,6 +1,8 @@
 #include "client/Game/UI/IngameCanvas.h"
 
+#include "client/Game/UI/HealKitButton.h"
 #include "client/Game/UI/Thumbstick.h"
+#include "platform/engine/Controls.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/UIEffects.h"
@@ -92,6 +94,9 @@ Thumbstick& BuildThumbstick(engine::GameObject& parent, const StickLayout& layou
 
     Thumbstick& stick = root.AddComponent<Thumbstick>();
     stick.IsMovethumbstick = layout.move;
+    // Skill sticks stay where they are and aim around their rest point; the move stick's
+    // placement comes from the settings (LocalInput).
+    stick.Position = layout.move ? Thumbstick::PositionType::Float : Thumbstick::PositionType::Fixed;
     stick.InputRadius = layout.inputRadius;
     stick.HandleRadius = layout.handleRadius;
     stick.ControllerAreaImage = &area;
@@ -112,6 +117,57 @@ Thumbstick& BuildThumbstick(engine::GameObject& parent, const StickLayout& layou
     if (layout.move) origin.SetEnabled(false);
     root.SetActive(true);
     return stick;
+}
+
+HealKitButton& BuildHealKitButton(engine::GameObject& parent, engine::Vector2 position) {
+    engine::GameObject& root = parent.CreateChild("HealKitButton");
+    root.SetActive(false);
+    Place(root, {0, 0}, {0.5f, 0.5f}, position, {120, 120});
+
+    engine::GameObject& use = root.CreateChild("UseButton");
+    Place(use, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
+    use.AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 0.5f});
+    engine::Button& button = use.AddComponent<engine::Button>();
+
+    engine::Image& kit = AddImage(use, "HealKitImage", {80, 80}, {1, 1, 1, 1});
+    engine::UIEffect& kitEffect = kit.GetGameObject().AddComponent<engine::UIEffect>();
+    kitEffect.SetGrayscaleFactor(1);
+    kitEffect.SetEnabled(false);
+
+    engine::Image& lock = AddImage(use, "Lock", {48, 48}, {0.8f, 0.8f, 0.8f, 1});
+    lock.GetGameObject().SetActive(false);
+
+    engine::Image& cooldownImage = AddImage(use, "Cooldown", {120, 120}, {0, 0, 0, 0.6f});
+    cooldownImage.SetType(engine::Image::Type::Filled);
+    engine::GameObject& cooldownTextObject = cooldownImage.GetGameObject().CreateChild("CooldownTime");
+    Place(cooldownTextObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 40});
+    engine::Text& cooldownText = cooldownTextObject.AddComponent<engine::Text>();
+    cooldownText.SetRaycastTarget(false);
+    cooldownImage.GetGameObject().SetActive(false);
+
+    engine::GameObject& countObject = use.CreateChild("Count");
+    Place(countObject, {0.5f, 0}, {0.5f, 0}, {0, 4}, {120, 30});
+    engine::Text& count = countObject.AddComponent<engine::Text>();
+    count.SetText("0/0");
+    count.SetRaycastTarget(false);
+
+    engine::GameObject& notify = AddImage(root, "NotifyEffect", {136, 136}, {0.3f, 1, 0.4f, 0.35f}).GetGameObject();
+    notify.SetActive(false);
+    engine::GameObject& arrow = AddImage(root, "Arrow", {40, 40}, {1, 0.85f, 0.1f, 1}).GetGameObject();
+    arrow.SetActive(false);
+
+    HealKitButton& heal = root.AddComponent<HealKitButton>();
+    heal.UseButton = &button;
+    heal.LockImage = &lock;
+    heal.CountText = &count;
+    heal.CooldownBase = &cooldownImage.GetGameObject();
+    heal.CooldownImage = &cooldownImage;
+    heal.CooldownText = &cooldownText;
+    heal.HealKitImages.push_back({&kit, &kitEffect});
+    heal.NotifyEffect = &notify;
+    heal.Arrow = &arrow;
+    root.SetActive(true);
+    return heal;
 }
 
 }  // namespace ingamecanvas

@@ -7,6 +7,7 @@
 #include "platform/engine/Math.h"
 
 class Thumbstick;
+class HealKitButton;
 
 namespace ingamecanvas {
 
@@ -27,5 +28,9 @@ struct StickLayout {
 // A stick with its background, handle, rest image, cooldown overlay, charge display, sub-timer
 // ring and marks under `parent`; the rectangle takes every press inside it.
 Thumbstick& BuildThumbstick(engine::GameObject& parent, const StickLayout& layout);
+
+// The heal-kit button centred at `position` from the parent's lower-left corner: its use button,
+// kit image, count, lock, cooldown overlay, low-health hint and the guide's arrow.
+HealKitButton& BuildHealKitButton(engine::GameObject& parent, engine::Vector2 position);
 
 }  // namespace ingamecanvas

@@ -14,6 +14,7 @@
 
 #include "platform/base/Event.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/UIEffects.h"

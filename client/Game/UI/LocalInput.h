@@ -1,0 +1,146 @@
+#pragma once
+// The match HUD's input: once per simulation tick it answers the lock-step kit's poll with
+// exactly one Sim::Input built from the move stick, the four skill sticks, the heal-kit button
+// and the two skill level-up buttons. It listens to the skill sticks' events (taps, drag
+// releases, long presses, presses while disabled), latches button clicks until the next input,
+// shows the skill tooltip on a long press and vibrates on the local player's hits.
+//
+// What it reads of the running match (the predicted frame, the followed entity, the HUD and
+// match controllers, the character views' overhead notices) comes through LocalInputMatch, so
+// that the component never reaches into the match views itself; the client installs the
+// implementation on the running match, tests install fakes.
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "client/Game/UI/AutoAim.h"
+#include "client/Game/UI/HealKitButton.h"
+#include "client/Game/UI/IngameSkillTooltip.h"
+#include "client/Game/UI/Thumbstick.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Controls.h"
+#include "platform/lockstep/FP.h"
+#include "platform/lockstep/Refs.h"
+#include "sim/enums/SimEnums.h"
+#include "sim/model/Input.h"
+
+namespace Sim {
+class Frame;
+struct Player;
+}  // namespace Sim
+
+// The overhead notices a character view shows for the local input.
+enum class InputNotice { Cooltime, HealKit };
+
+// The running match as the local input sees it.
+class LocalInputMatch {
+public:
+    virtual ~LocalInputMatch() = default;
+    // The predicted frame of the running match, or null.
+    virtual Sim::Frame* PredictedFrame() = 0;
+    // The entity the view follows (None when nothing is followed).
+    virtual lockstep::EntityRef CurrentReference() = 0;
+    // Whether the player is the local player of this client.
+    virtual bool IsLocalPlayer(Sim::Frame& frame, const Sim::Player& player) = 0;
+    // The in-match HUD controller and the match controller exist.
+    virtual bool HasHudController() = 0;
+    virtual bool HasMatchController() = 0;
+    // Whether the entity's view has a character view (which shows overhead notices).
+    virtual bool HasCharacterView(lockstep::EntityRef entity) = 0;
+    // Shows an overhead notice over the entity's character view.
+    virtual void ShowNotice(lockstep::EntityRef entity, InputNotice notice) = 0;
+};
+
+class LocalInput : public engine::Component {
+public:
+    enum class ThumbstickInputState { None = 0, Click = 1, Release = 2 };
+    struct ThumbstickState {
+        int SkillID = -1;
+        ThumbstickInputState InputState = ThumbstickInputState::None;
+        Sim::FireState FireState = Sim::FireState::None;
+        engine::Ref<engine::Image> LevelFrame;
+        bool IsSkillExists = false;
+        bool IsChargingSkill = false;
+        bool IsCanceledCharge = false;
+    };
+
+    static constexpr const char* SkillActiveEffectPath = "Prefabs/Effects/ui_ingame_skillactive_begin";
+    static constexpr const char* NoPowerSoundPath = "Audios/Game/sfx_noPower.ogg";
+    static constexpr const char* EmptySoundPath = "Audios/Game/sfx_empty_1.ogg";
+    static constexpr double CooltimeNoticeAfter = 0.5;   // seconds of a cooldown before its notice shows
+    static constexpr double HitVibrationInterval = 0.05;  // seconds
+    static inline const engine::Vector2 TooltipOffset{-25, 25};
+
+    // ---- references (set where the HUD is built) ------------------------------------------------
+    engine::Ref<Thumbstick> MoveThumbstick;
+    engine::Ref<Thumbstick> RobotSkill1_Thumbstick, RobotSkill2_Thumbstick, PilotSkill1_Thumbstick, PilotSkill2_Thumbstick;
+    engine::Ref<::HealKitButton> HealKitButton;
+    engine::Ref<engine::Image> PilotPowerLevel1Image, PilotPowerLevel2Image, RobotPowerLevelImage;
+    engine::Ref<engine::Button> Skill1LevelUpButton, Skill2LevelUpButton;
+    engine::Ref<engine::Image> BushEffect;
+    std::vector<engine::Ref<engine::GameObject>> ActiveSquardMode;
+    engine::Ref<IngameSkillTooltip> SkillTooltip;
+
+    // The match this input reads; null outside a match (then every handler that needs the
+    // frame does nothing, and the input is still built from the sticks).
+    std::shared_ptr<LocalInputMatch> Match;
+
+    // The scene's local input (the most recently created live one), or null.
+    static LocalInput* Instance();
+
+    // ---- the poll ------------------------------------------------------------------------------
+    // Builds the input of one tick, consuming what it sends (taps, releases, cancelled charges,
+    // latched buttons).
+    Sim::Input OnInput();
+    // The aim a tap of the fire state fires with.
+    AutoAim::Aim GetAutoAimData(Sim::FireState fireState);
+
+    // ---- binding -------------------------------------------------------------------------------
+    // The followed entity changed: cleans up, then binds the sticks when the match's current
+    // reference is the local player.
+    void OnCurrentReferenceChanged();
+    // The stick-to-state table (made on the first bind, rewritten on every later one).
+    void BindSticks();
+    const std::vector<std::pair<engine::Ref<Thumbstick>, ThumbstickState>>& ThumbstickStates() const { return thumbstickStates_; }
+    ThumbstickState* StateOf(const Thumbstick& stick);
+
+    // ---- handlers ------------------------------------------------------------------------------
+    void FireThumbstick_OnRelease(Thumbstick& stick, bool isClick);
+    void FireThumbstick_OnDisablePress(Thumbstick& stick);
+    void FireThumbstick_OnLongPress(Thumbstick& stick, engine::Vector2 position);
+    void FireThumbstick_OnLongPressCancel(Thumbstick& stick);
+    void HealKitUseButton_OnClick();
+    // The local player's hit landed (the simulation's PlayerHitSuccessEvent from `source`).
+    void OnPlayerHitSuccess(lockstep::EntityRef source);
+    // Marks a sub-timer shown for this frame and sets its fill (the four skills only).
+    void UpdateThumbstickSubTimer(Sim::FireState fireState, float amount);
+    Thumbstick* GetThumbstickSubTimerByFireState(Sim::FireState fireState);
+
+    // The nearest aimable point the simulation found last, and its forgetting delay.
+    std::optional<lockstep::FPVector2> nearestAutoAimablePoint;
+    float aimablePointResetTime = 0;
+    float aimablePointResetDelay = 1;
+    float latestFireAngle = 0;
+    float latestFireMagnitude = 0;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+    void OnCloned(const engine::CloneMap& map) override;
+
+private:
+    bool FetchButtonPressed(const engine::Button* button);
+    void Latch(const engine::Button* button) { buttonStates_.push_back(button); }
+    void ListenTo(Thumbstick& stick);
+
+    std::vector<std::pair<engine::Ref<Thumbstick>, ThumbstickState>> thumbstickStates_;
+    std::vector<const engine::Button*> buttonStates_;  // latched presses
+    lockstep::EntityRef playerEntityRef_;
+    float vibrationCooldown_ = 0;
+};
+
+// Converts a float of the HUD to the simulation's fixed point (truncated toward zero).
+lockstep::FP ToFP(float value);
