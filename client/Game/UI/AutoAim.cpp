@@ -14,9 +14,9 @@ Aim GetAutoAimData(Sim::Frame* f, lockstep::EntityRef followed, Sim::FireState f
                    std::optional<lockstep::FPVector2> nearest) {
     using lockstep::FP;
     if (!f || !followed.IsValid()) return {};
-    Sim::Player* player = f->Get<Sim::Player>(followed);
-    const Sim::Character* character = f->Get<Sim::Character>(followed);
-    const lockstep::Transform2D* own = f->Get<lockstep::Transform2D>(followed);
+    Sim::Player* player = f->TryGet<Sim::Player>(followed);
+    const Sim::Character* character = f->TryGet<Sim::Character>(followed);
+    const lockstep::Transform2D* own = f->TryGet<lockstep::Transform2D>(followed);
     if (!player || !character || !own) return {};
 
     const Sim::CharacterSkill* skill = Sim::GetCharacterSkill(*player, fireState);
@@ -24,7 +24,7 @@ Aim GetAutoAimData(Sim::Frame* f, lockstep::EntityRef followed, Sim::FireState f
     if (!row || (row->DistanceMin.RawFP == 0 && row->DistanceMax.RawFP == 0)) return {own->Rotation, FP(1)};
 
     if (skill->AimingPivotEntity.IsValid())
-        if (const auto* pivot = f->Get<lockstep::Transform2D>(skill->AimingPivotEntity))
+        if (const auto* pivot = f->TryGet<lockstep::Transform2D>(skill->AimingPivotEntity))
             return {lockstep::FPMath::Atan2(pivot->Position.X - own->Position.X, own->Position.Y - pivot->Position.Y), FP(1)};
 
     const bool charging = row->ChargingTime.RawFP > 0;

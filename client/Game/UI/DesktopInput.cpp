@@ -113,7 +113,7 @@ bool DesktopInput::FollowedPoint(engine::Vector3& world, engine::Vector2& screen
     if (!in || !in->Match || !camera) return false;
     Sim::Frame* f = in->Match->PredictedFrame();
     const lockstep::EntityRef followed = in->Match->CurrentReference();
-    const auto* t = f && followed.IsValid() ? f->Get<lockstep::Transform2D>(followed) : nullptr;
+    const auto* t = f && followed.IsValid() ? f->TryGet<lockstep::Transform2D>(followed) : nullptr;
     if (!t) return false;
     world = {static_cast<float>(t->Position.X.RawValue) / 65536.0f, 0, static_cast<float>(t->Position.Y.RawValue) / 65536.0f};
     const engine::Vector3 s = camera->WorldToScreenPoint(world);
@@ -126,7 +126,7 @@ std::pair<float, float> DesktopInput::SkillRange(Slot slot) const {
     if (!in || !in->Match) return {0, 0};
     Sim::Frame* f = in->Match->PredictedFrame();
     const lockstep::EntityRef followed = in->Match->CurrentReference();
-    Sim::Player* player = f && followed.IsValid() ? f->Get<Sim::Player>(followed) : nullptr;
+    Sim::Player* player = f && followed.IsValid() ? f->TryGet<Sim::Player>(followed) : nullptr;
     const Sim::CharacterSkill* skill = player ? Sim::GetCharacterSkill(*player, FireStateOf(slot)) : nullptr;
     const ::SkillTableRow* row = skill ? Sim::GetRow(*skill) : nullptr;
     if (!row) return {0, 0};

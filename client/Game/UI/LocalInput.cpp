@@ -141,7 +141,7 @@ void LocalInput::OnCurrentReferenceChanged() {
     Sim::Frame* f = Match->PredictedFrame();
     const lockstep::EntityRef current = Match->CurrentReference();
     if (!f || !current.IsValid()) return;
-    Sim::Player* player = f->Get<Sim::Player>(current);
+    Sim::Player* player = f->TryGet<Sim::Player>(current);
     if (!player || !f->Has<Sim::Character>(current) || !Match->IsLocalPlayer(*f, *player)) return;
     playerEntityRef_ = current;
     BindSticks();
@@ -260,7 +260,7 @@ void LocalInput::FireThumbstick_OnLongPress(Thumbstick& stick, engine::Vector2 p
     if (!state || !Match) return;
     Sim::Frame* f = Match->PredictedFrame();
     const lockstep::EntityRef followed = Match->CurrentReference();
-    Sim::Player* player = f && followed.IsValid() ? f->Get<Sim::Player>(followed) : nullptr;
+    Sim::Player* player = f && followed.IsValid() ? f->TryGet<Sim::Player>(followed) : nullptr;
     if (!player) return;
     const Sim::CharacterSkill* skill = Sim::GetCharacterSkill(*player, state->FireState);
     const ::SkillTableRow* row = skill ? Sim::GetRow(*skill) : nullptr;
@@ -284,7 +284,7 @@ void LocalInput::HealKitUseButton_OnClick() {
     Latch(kit ? kit->UseButton.Get() : nullptr);
     const lockstep::EntityRef followed = Match->CurrentReference();
     if (!followed.IsValid() || !Match->HasCharacterView(followed)) return;
-    const Sim::Player* player = f->Get<Sim::Player>(followed);
+    const Sim::Player* player = f->TryGet<Sim::Player>(followed);
     if (!player) return;
     if (player->HealKitCount < 1) {
         Match->ShowNotice(followed, InputNotice::HealKit);

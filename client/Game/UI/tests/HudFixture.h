@@ -3,6 +3,7 @@
 // screen pixels, for the HUD controls' tests.
 #include <gtest/gtest.h>
 
+#include "client/Game/UI/UIEffectPrefabs.h"
 #include "client/RakmoorsCore/tests/CoreFixture.h"
 #include "client/System/GameSettings.h"
 #include "platform/engine/Canvas.h"
@@ -14,6 +15,8 @@ namespace hudtest {
 class HudFixture : public clienttest::CoreFixture {
 protected:
     HudFixture() {
+        static const bool registered = (uieffects::RegisterUIEffectPrefabs(), true);
+        (void)registered;
         GameSettings::Unload();
         eng.GetDevice().SetScreen(1280, 720, 96);
         canvas = &engine::GameObject::Create("Canvas");
