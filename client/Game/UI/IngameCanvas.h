@@ -29,8 +29,12 @@ struct StickLayout {
 // ring and marks under `parent`; the rectangle takes every press inside it.
 Thumbstick& BuildThumbstick(engine::GameObject& parent, const StickLayout& layout);
 
-// The heal-kit button centred at `position` from the parent's lower-left corner: its use button,
+// The heal-kit button centred at `position` from the parent's point `anchor`: its use button,
 // kit image, count, lock, cooldown overlay, low-health hint and the guide's arrow.
-HealKitButton& BuildHealKitButton(engine::GameObject& parent, engine::Vector2 position);
+HealKitButton& BuildHealKitButton(engine::GameObject& parent, engine::Vector2 position, engine::Vector2 anchor = {0, 0});
+
+// The HUD canvas prefab's path, and the registration of it and the HUD's effect prefabs.
+inline constexpr const char* IngameCanvasPath = "Prefabs/UI/IngameCanvas";
+void RegisterIngameCanvas();
 
 }  // namespace ingamecanvas
