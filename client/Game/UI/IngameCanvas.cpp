@@ -320,7 +320,6 @@ void BuildIngameCanvas(engine::GameObject& root) {
 }  // namespace
 
 void RegisterIngameCanvas() {
-    uieffects::RegisterUIEffectPrefabs();
     engine::RegisterPrefab(IngameCanvasPath, [](engine::GameObject& root) { BuildIngameCanvas(root); });
 }
 

@@ -33,7 +33,7 @@ Thumbstick& BuildThumbstick(engine::GameObject& parent, const StickLayout& layou
 // kit image, count, lock, cooldown overlay, low-health hint and the guide's arrow.
 HealKitButton& BuildHealKitButton(engine::GameObject& parent, engine::Vector2 position, engine::Vector2 anchor = {0, 0});
 
-// The HUD canvas prefab's path, and the registration of it and the HUD's effect prefabs.
+// The HUD canvas prefab's path and its registration (RegisterGameUI registers it with the rest).
 inline constexpr const char* IngameCanvasPath = "Prefabs/UI/IngameCanvas";
 void RegisterIngameCanvas();
 

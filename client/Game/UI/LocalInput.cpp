@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "sim/combat/CharacterSkillOps.h"
+#include "sim/combat/CharacterUtilities.h"
 #include "sim/combat/PlayerSkills.h"
 #include "sim/model/Components.h"
 #include "sim/model/Frame.h"
@@ -318,4 +319,18 @@ void LocalInput::UpdateThumbstickSubTimer(Sim::FireState fireState, float amount
         timer->SetFillAmount(amount);
         timer->GetGameObject().SetActive(true);
     }
+}
+
+void LocalInput::OnRawEventReceived(std::uint8_t eventCode, const room::Value& data) {
+    if (eventCode != PingEvent::EventCode || !Match) return;
+    Sim::Frame* f = Match->PredictedFrame();
+    const lockstep::EntityRef followed = Match->CurrentReference();
+    const Sim::Character* character = f && followed.IsValid() ? f->TryGet<Sim::Character>(followed) : nullptr;
+    if (!character) return;
+    const std::optional<PingEvent> ping = PingEvent::TryRead(data);
+    if (!ping || !Sim::Utilities::IsTeam(character->Team, ping->Team)) return;
+    PingMessageData line;
+    line.PilotId = ping->PilotId;
+    line.PingType = ping->PingType;
+    OnTeamPing(line);
 }

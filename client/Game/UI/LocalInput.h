@@ -17,9 +17,11 @@
 #include "client/Game/UI/AutoAim.h"
 #include "client/Game/UI/HealKitButton.h"
 #include "client/Game/UI/IngameSkillTooltip.h"
+#include "client/Game/UI/PingEvent.h"
 #include "client/Game/UI/Thumbstick.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/base/Event.h"
 #include "platform/engine/Controls.h"
 #include "platform/lockstep/FP.h"
 #include "platform/lockstep/Refs.h"
@@ -51,6 +53,15 @@ public:
     virtual bool HasCharacterView(lockstep::EntityRef entity) = 0;
     // Shows an overhead notice over the entity's character view.
     virtual void ShowNotice(lockstep::EntityRef entity, InputNotice notice) = 0;
+};
+
+// A team ping line for the ping message strip.
+struct PingMessageData {
+    std::int32_t PilotId = 0;
+    ::PingType PingType = ::PingType::Combat;
+    float MinDurationSec = 5;
+    bool IsForceChange = true;
+    float FadeInSeconds = 0.15f;
 };
 
 class LocalInput : public engine::Component {
@@ -114,6 +125,10 @@ public:
     void HealKitUseButton_OnClick();
     // The local player's hit landed (the simulation's PlayerHitSuccessEvent from `source`).
     void OnPlayerHitSuccess(lockstep::EntityRef source);
+    // A raw room event: team pings (code 1) of the followed character's team become ping lines
+    // (OnTeamPing); every other code, and a payload PingEvent::TryRead drops, is ignored.
+    void OnRawEventReceived(std::uint8_t eventCode, const room::Value& data);
+    rk::UncopiedEvent<const PingMessageData&> OnTeamPing;
     // Marks a sub-timer shown for this frame and sets its fill (the four skills only).
     void UpdateThumbstickSubTimer(Sim::FireState fireState, float amount);
     Thumbstick* GetThumbstickSubTimerByFireState(Sim::FireState fireState);
