@@ -73,6 +73,11 @@ void LocalInputService::OnEnable() {
                 if (LocalInput* in = Input.Get()) in->OnCurrentReferenceChanged();
             },
             alive);
+        state_ = hub->OnLocalGameStateChanged.Subscribe(
+            [this](IngameController::GameState s) {
+                if (LocalInput* in = Input.Get()) in->OnLocalGameStateChanged(static_cast<int>(s));
+            },
+            alive);
     }
     if (TarvelManager::Exists())
         if (TarvelManager* tarvel = TarvelManager::Instance())
@@ -84,10 +89,13 @@ void LocalInputService::OnEnable() {
 }
 
 void LocalInputService::OnDisable() {
-    if (IngameController* hub = IngameController::Instance(); hub && reference_) hub->OnCurrentReferenceChanged.Unsubscribe(reference_);
+    if (IngameController* hub = IngameController::Instance()) {
+        if (reference_) hub->OnCurrentReferenceChanged.Unsubscribe(reference_);
+        if (state_) hub->OnLocalGameStateChanged.Unsubscribe(state_);
+    }
     if (raw_ && TarvelManager::Exists())
         if (TarvelManager* tarvel = TarvelManager::Instance()) tarvel->OnRawEventReceived.Unsubscribe(raw_);
-    reference_ = raw_ = 0;
+    reference_ = raw_ = state_ = 0;
 }
 
 void LocalInputService::OnDestroy() {

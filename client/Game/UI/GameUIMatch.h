@@ -58,6 +58,7 @@ private:
     lockstepview::Subscription hit_;
     rk::EventToken reference_ = 0;
     rk::EventToken raw_ = 0;
+    rk::EventToken state_ = 0;
     const void* hookedSession_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "client/Game/UI/DesktopInput.h"
 #include "client/Game/UI/HealKitButton.h"
+#include "client/Game/UI/ImageWithFrames.h"
 #include "client/Game/UI/IngameCanvasArt.h"
 #include "client/Game/UI/IngameSkillTooltip.h"
 #include "client/Game/UI/LocalInput.h"
@@ -194,7 +195,7 @@ engine::Button& LevelUpButton(engine::GameObject& parent, const std::string& nam
     return button;
 }
 
-engine::Image& LevelFrame(engine::GameObject& stickRoot, float knob) {
+ImageWithFrames& LevelFrame(engine::GameObject& stickRoot, float knob) {
     engine::GameObject& o = stickRoot.CreateChild("LevelFrame");
     Place(o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -knob / 2 - 12}, {knob * 0.8f, 14});
     engine::Image& image = o.AddComponent<engine::Image>();
@@ -203,7 +204,9 @@ engine::Image& LevelFrame(engine::GameObject& stickRoot, float knob) {
     image.SetType(engine::Image::Type::Filled);
     image.SetFillMethod(engine::Image::FillMethod::Horizontal);
     image.SetFillAmount(0);
-    return image;
+    ImageWithFrames& frames = o.AddComponent<ImageWithFrames>();
+    frames.Image = &image;
+    return frames;
 }
 
 IngameSkillTooltip& BuildTooltip(engine::GameObject& parent) {
@@ -280,7 +283,7 @@ void BuildIngameCanvas(engine::GameObject& root) {
         {"PilotSkill2_Thumbstick", {120, 345}, 55},
     };
     Thumbstick* sticks[4] = {};
-    engine::Image* frames[4] = {};
+    ImageWithFrames* frames[4] = {};
     for (int i = 0; i < 4; ++i) {
         const float half = static_cast<float>(skills[i].handle + 20);
         StickLayout l;

@@ -112,7 +112,7 @@ void LocalInput::OnCloned(const engine::CloneMap& map) {
 // ---- binding ------------------------------------------------------------------------------------
 
 void LocalInput::BindSticks() {
-    const std::pair<Thumbstick*, std::pair<Sim::FireState, engine::Image*>> table[] = {
+    const std::pair<Thumbstick*, std::pair<Sim::FireState, ImageWithFrames*>> table[] = {
         {RobotSkill1_Thumbstick.Get(), {Sim::FireState::RobotSkill1, RobotPowerLevelImage.Get()}},
         {RobotSkill2_Thumbstick.Get(), {Sim::FireState::RobotSkill2, nullptr}},
         {PilotSkill1_Thumbstick.Get(), {Sim::FireState::PilotSkill1, PilotPowerLevel1Image.Get()}},
@@ -126,7 +126,7 @@ void LocalInput::BindSticks() {
             state = &thumbstickStates_.back().second;
         }
         state->FireState = binding.first;
-        state->LevelFrame = engine::Ref<engine::Image>(binding.second);
+        state->LevelFrame = engine::Ref<ImageWithFrames>(binding.second);
     }
 }
 
@@ -146,6 +146,11 @@ void LocalInput::OnCurrentReferenceChanged() {
     if (!player || !f->Has<Sim::Character>(current) || !Match->IsLocalPlayer(*f, *player)) return;
     playerEntityRef_ = current;
     BindSticks();
+    showUpdateEffect_ = false;
+    const Sim::RuntimeConfig* config = f->RuntimeConfig();
+    const bool squads = config && config->IsSquadSystemRequired();
+    for (auto& o : ActiveSquardMode)
+        if (engine::GameObject* g = o.Get()) g->SetActive(squads);
 }
 
 // ---- the poll -----------------------------------------------------------------------------------
@@ -273,9 +278,7 @@ void LocalInput::FireThumbstick_OnLongPress(Thumbstick& stick, engine::Vector2 p
     }
 }
 
-void LocalInput::FireThumbstick_OnLongPressCancel(Thumbstick&) {
-    if (IngameSkillTooltip* tooltip = SkillTooltip.Get()) tooltip->Hide();
-}
+void LocalInput::FireThumbstick_OnLongPressCancel(Thumbstick&) { HideTooltip(); }
 
 void LocalInput::HealKitUseButton_OnClick() {
     if (!Match) return;
@@ -315,10 +318,13 @@ Thumbstick* LocalInput::GetThumbstickSubTimerByFireState(Sim::FireState fireStat
 void LocalInput::UpdateThumbstickSubTimer(Sim::FireState fireState, float amount) {
     Thumbstick* stick = GetThumbstickSubTimerByFireState(fireState);
     if (!stick) return;
-    if (engine::Image* timer = stick->SubTimer.Get()) {
-        timer->SetFillAmount(amount);
-        timer->GetGameObject().SetActive(true);
-    }
+    if (engine::Image* timer = stick->SubTimer.Get()) timer->SetFillAmount(amount);
+    for (auto& [state, shown] : showThumbstickSubTimers_)
+        if (state == fireState) {
+            shown = true;
+            return;
+        }
+    showThumbstickSubTimers_.emplace_back(fireState, true);
 }
 
 void LocalInput::OnRawEventReceived(std::uint8_t eventCode, const room::Value& data) {

@@ -16,6 +16,7 @@
 
 #include "client/Game/UI/AutoAim.h"
 #include "client/Game/UI/HealKitButton.h"
+#include "client/Game/UI/ImageWithFrames.h"
 #include "client/Game/UI/IngameSkillTooltip.h"
 #include "client/Game/UI/PingEvent.h"
 #include "client/Game/UI/Thumbstick.h"
@@ -71,7 +72,7 @@ public:
         int SkillID = -1;
         ThumbstickInputState InputState = ThumbstickInputState::None;
         Sim::FireState FireState = Sim::FireState::None;
-        engine::Ref<engine::Image> LevelFrame;
+        engine::Ref<ImageWithFrames> LevelFrame;
         bool IsSkillExists = false;
         bool IsChargingSkill = false;
         bool IsCanceledCharge = false;
@@ -88,7 +89,7 @@ public:
     engine::Ref<Thumbstick> MoveThumbstick;
     engine::Ref<Thumbstick> RobotSkill1_Thumbstick, RobotSkill2_Thumbstick, PilotSkill1_Thumbstick, PilotSkill2_Thumbstick;
     engine::Ref<::HealKitButton> HealKitButton;
-    engine::Ref<engine::Image> PilotPowerLevel1Image, PilotPowerLevel2Image, RobotPowerLevelImage;
+    engine::Ref<ImageWithFrames> PilotPowerLevel1Image, PilotPowerLevel2Image, RobotPowerLevelImage;
     engine::Ref<engine::Button> Skill1LevelUpButton, Skill2LevelUpButton;
     engine::Ref<engine::Image> BushEffect;
     std::vector<engine::Ref<engine::GameObject>> ActiveSquardMode;
@@ -123,6 +124,16 @@ public:
     void FireThumbstick_OnLongPress(Thumbstick& stick, engine::Vector2 position);
     void FireThumbstick_OnLongPressCancel(Thumbstick& stick);
     void HealKitUseButton_OnClick();
+    // The hub's local game state changed: the tooltip hides on every state but Playing (2).
+    void OnLocalGameStateChanged(int state) {
+        if (state != 2) HideTooltip();
+    }
+    void HideTooltip() {
+        if (IngameSkillTooltip* tooltip = SkillTooltip.Get()) tooltip->Hide();
+    }
+    void OnApplicationPause(bool paused) override {
+        if (paused) HideTooltip();
+    }
     // The local player's hit landed (the simulation's PlayerHitSuccessEvent from `source`).
     void OnPlayerHitSuccess(lockstep::EntityRef source);
     // A raw room event: team pings (code 1) of the followed character's team become ping lines
@@ -132,6 +143,17 @@ public:
     // Marks a sub-timer shown for this frame and sets its fill (the four skills only).
     void UpdateThumbstickSubTimer(Sim::FireState fireState, float amount);
     Thumbstick* GetThumbstickSubTimerByFireState(Sim::FireState fireState);
+    void SetVisibleMoveMarker(bool visible) { moveMarkerVisible_ = visible; }
+
+    // ---- the refresh after each frame's updates --------------------------------------------------
+    // Brings the sticks, the heal-kit button, the level-up buttons, the sub-timers and the bush
+    // vignette in step with the predicted frame, for the followed local player.
+    void Refresh();
+    // One bound skill stick.
+    void UpdateThumbstick(Sim::Frame& frame, Thumbstick& stick, ThumbstickState& state, Sim::Player& player, Sim::Character& character,
+                          bool useUpdateEffect);
+    static constexpr const char* SkillUpSoundPath = "Audios/Game/sfx_skill_up_1.ogg";
+    static constexpr float BushFadeSpeed = 10;  // alpha per second
 
     // The nearest aimable point the simulation found last, and its forgetting delay.
     std::optional<lockstep::FPVector2> nearestAutoAimablePoint;
@@ -143,6 +165,7 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    void OnLateUpdate() override { Refresh(); }
     void OnDestroy() override;
     void OnCloned(const engine::CloneMap& map) override;
 
@@ -155,6 +178,9 @@ private:
     std::vector<const engine::Button*> buttonStates_;  // latched presses
     lockstep::EntityRef playerEntityRef_;
     float vibrationCooldown_ = 0;
+    bool showUpdateEffect_ = true;
+    bool moveMarkerVisible_ = true;
+    std::vector<std::pair<Sim::FireState, bool>> showThumbstickSubTimers_;
 };
 
 // Converts a float of the HUD to the simulation's fixed point (truncated toward zero).

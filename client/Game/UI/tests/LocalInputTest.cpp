@@ -31,7 +31,7 @@ TEST_F(LocalInputTest, ATapAndADragReleaseInOneTickGoOutOneAfterTheOther) {
     const Sim::Input first = input->OnInput();
     EXPECT_TRUE(first.Fire());
     EXPECT_EQ(first.FireState, Sim::FireState::RobotSkill1);
-    EXPECT_EQ(first.FireMagnitude(), FP(1));  // no skill row: along the character's rotation
+    EXPECT_EQ(first.FireMagnitude(), FP(1));  // a skill without a range: along the character's rotation
     EXPECT_EQ(first.FireAngle().RawValue, 1000 / 8 * 8);
     const Sim::Input second = input->OnInput();
     EXPECT_TRUE(second.Fire());
@@ -158,8 +158,8 @@ TEST_F(LocalInputTest, CooldownNoticeOnlyAfterHalfASecondWithoutCharges) {
     Thumbstick& s = *input->RobotSkill1_Thumbstick;
     for (const Case& c : cases) {
         match->notices.clear();
-        s.SetCooldownTime(10);
-        s.SetCooldown(1 - c.elapsed / 10);
+        Skill(Sim::FireState::RobotSkill1).CooldownTime = FP(10);
+        Skill(Sim::FireState::RobotSkill1).Cooldown = FP::FromRaw(static_cast<std::int64_t>((1 - c.elapsed / 10) * 65536));
         s.AutoChargeText->SetText(c.charges);
         Tap(1, kRobot1Rest);
         EXPECT_EQ(!match->notices.empty(), c.notice) << c.elapsed << " " << c.charges;
@@ -206,6 +206,43 @@ TEST_F(LocalInputTest, HitVibrationAtMostEveryFiftyMilliseconds) {
     input->OnPlayerHitSuccess(player);
     input->OnPlayerHitSuccess(lockstep::EntityRef{99, 1});  // someone else's hit
     EXPECT_EQ(eng.GetDevice().VibrationCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+class TooltipTest : public hudtest::MatchFixture {
+protected:
+    TooltipTest() {
+        auto& root = hud->CreateChild("Tooltip");
+        root.MakeRect();
+        tooltip = &root.AddComponent<IngameSkillTooltip>();
+        root.SetActive(false);
+        input->SkillTooltip = tooltip;
+    }
+    IngameSkillTooltip* tooltip = nullptr;
+};
+
+TEST_F(TooltipTest, ALongPressShowsTheTooltipBesideThePress) {
+    In().PointerDown(1, hudtest::kRobot1Rest);
+    Frames(1, 0.05);
+    Frames(1, 1.0);
+    EXPECT_TRUE(tooltip->GetGameObject().ActiveSelf());
+    EXPECT_EQ(tooltip->GetTransform().Position(), (engine::Vector3{hudtest::kRobot1Rest.x - 25, hudtest::kRobot1Rest.y + 25, 0}));
+    In().PointerUp(1, hudtest::kRobot1Rest);
+    Frames(1);
+    EXPECT_FALSE(tooltip->GetGameObject().ActiveSelf());
+}
+
+TEST_F(TooltipTest, AReadyChargingSkillChargesInsteadOfShowingTheTooltip) {
+    Sim::GetCharacterSkill(P(), Sim::FireState::RobotSkill1)->ID = 21;
+    InstallSkills({SkillRow(21, 0, 0, true)});
+    Frames(1);
+    In().PointerDown(1, hudtest::kRobot1Rest);
+    Frames(1, 0.05);
+    Frames(1, 1.0);
+    EXPECT_FALSE(tooltip->GetGameObject().ActiveSelf());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "sim/model/Frame.h"
 #include "sim/model/SimAssets.h"
 #include "sim/model/tests/SimModelFixture.h"
+#include "sim/combat/PlayerSkills.h"
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
@@ -64,6 +65,16 @@ protected:
         p.HealKitCount = 2;
         frame->Add(player, p);
 
+        // Every skill slot holds a targeting skill of grade 1 (ids 11, 12, 14, 15 by fire state).
+        InstallSkills({});
+        for (auto [state, id] : {std::pair{Sim::FireState::RobotSkill1, 11}, std::pair{Sim::FireState::RobotSkill2, 12},
+                                 std::pair{Sim::FireState::PilotSkill1, 14}, std::pair{Sim::FireState::PilotSkill2, 15}}) {
+            Sim::CharacterSkill* slot = Sim::GetCharacterSkill(*frame->TryGet<Sim::Player>(player), state);
+            slot->ID = id;
+            slot->Grade = 1;
+            slot->Type = state == Sim::FireState::RobotSkill2 ? Sim::SkillType::RobotSkill2 : Sim::SkillType::Unknown;
+        }
+
         match = std::make_shared<FakeMatch>();
         match->frame = frame.get();
         match->followed = player;
@@ -71,8 +82,9 @@ protected:
     }
     ~MatchFixture() override { Tables::Clear(); }
 
-    // The skill table of the tests: skill `id` at grade 1 with the given range and charge time.
+    // The skill table of the tests: the four slots' skills (no range) and the given rows.
     static void InstallSkills(std::vector<SkillTableRow> rows) {
+        for (int id : {11, 12, 14, 15}) rows.push_back(SkillRow(id, 0, 0));
         rk::tables::TableSlot<SkillTable>::value = std::make_shared<const SkillTable>(std::move(rows));
     }
     static SkillTableRow SkillRow(std::int32_t id, int distanceMin, int distanceMax, bool charging = false) {
@@ -85,6 +97,7 @@ protected:
         r.ChargingTime.RawFP = charging ? 65536 : 0;
         r.AimType = ::AutoAimType::Enemy;
         r.SubAimType = ::AutoAimSubType::Nearest;
+        r.Targeting = true;
         return r;
     }
     Sim::Player& P() { return *frame->Get<Sim::Player>(player); }
@@ -111,6 +124,25 @@ protected:
         input->PilotSkill1_Thumbstick = &stick("PilotSkill1", kPilot1Rest, false);
         input->PilotSkill2_Thumbstick = &stick("PilotSkill2", kPilot2Rest, false);
         input->HealKitButton = &ingamecanvas::BuildHealKitButton(*hud, kHealKitAt);
+        auto button = [&](const char* name) -> engine::Button* {
+            engine::GameObject& o = hud->CreateChild(name);
+            o.MakeRect();
+            o.AddComponent<engine::Image>();
+            o.SetActive(false);
+            return &o.AddComponent<engine::Button>();
+        };
+        input->Skill1LevelUpButton = button("Skill1LevelUp");
+        input->Skill2LevelUpButton = button("Skill2LevelUp");
+        auto frameOf = [&](Thumbstick* s) -> ImageWithFrames* {
+            engine::GameObject& o = s->GetGameObject().CreateChild("LevelFrame");
+            o.MakeRect();
+            auto& frames = o.AddComponent<ImageWithFrames>();
+            frames.Image = &o.AddComponent<engine::Image>();
+            return &frames;
+        };
+        input->RobotPowerLevelImage = frameOf(input->RobotSkill1_Thumbstick.Get());
+        input->PilotPowerLevel1Image = frameOf(input->PilotSkill1_Thumbstick.Get());
+        input->PilotPowerLevel2Image = frameOf(input->PilotSkill2_Thumbstick.Get());
         input->Match = match;
         hud->SetActive(true);
         input->OnCurrentReferenceChanged();

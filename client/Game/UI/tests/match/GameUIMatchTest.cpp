@@ -21,6 +21,10 @@ protected:
         input = hud.GetComponentInChildren<LocalInput>(true);
         service = &input->GetGameObject().AddComponent<LocalInputService>();
         service->Input = input;
+        // The local player's robot skill 1: the harness robot's first skill at grade 1.
+        Sim::CharacterSkill& robot1 = Frame().TryGet<Sim::Player>(Entity(0))->RobotSkill1;
+        robot1.ID = harness::kRobot * 100 + 1;
+        robot1.Grade = 1;
         Frames(1, 1.0 / 30);
         controller->SetCurrentReference(Entity(0));
         Frames(1, 1.0 / 30);
