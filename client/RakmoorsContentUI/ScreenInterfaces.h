@@ -3,6 +3,7 @@
 // refresh), the shop's goods tab and the battle pass's current step. The screens register
 // themselves while they are shown; with none registered the calls do nothing.
 #include <cstdint>
+#include <functional>
 
 class HeadUpDisplay {
 public:
@@ -21,12 +22,19 @@ public:
     virtual ~ShopScreenGoods() = default;
     // Switches the shown shop to its goods tab (ShopScreen::GoToGoods).
     virtual void GoToGoods() = 0;
+    // Opens the shop as a new page on its goods category (installed by the shop).
+    static std::function<void()>& OpenOnGoods() {
+        static std::function<void()> open;
+        return open;
+    }
 };
 
-// The current season's pass: the step reached and the number of pass rewards.
+// The current season's pass: the step reached, the number of pass rewards and when the
+// progression expires (UTC ticks).
 struct SeasonPassProgress {
     std::int32_t currentStep = 0;
     std::int32_t passRewardCount = 0;
+    std::int64_t expiryUtcTicks = 0;
 };
 class SeasonPassSource {
 public:
