@@ -64,15 +64,18 @@ std::optional<UIColorPalette> UIColorPalette::Parse(std::string_view json, std::
 UIColorPalette* UIColorPalette::instance() {
     std::unique_ptr<UIColorPalette>& kept = Kept();
     if (!kept) {
-        std::shared_ptr<engine::TextAsset> doc;
+        // The document comes as text, or as bytes from a content folder (it has no extension).
+        std::optional<std::string> text;
         try {
-            doc = InstancePool::GetCachedResource<engine::TextAsset>(ResourcePath);
+            const auto asset = InstancePool::GetCachedResource<engine::Asset>(ResourcePath);
+            if (const auto* t = dynamic_cast<const engine::TextAsset*>(asset.get())) text = t->text;
+            if (const auto* b = dynamic_cast<const engine::BytesAsset*>(asset.get())) text = std::string(b->bytes.begin(), b->bytes.end());
         } catch (const std::exception& e) {
             rk::Log::Error("{}{}", rk::Log::Prefix("UIColorPalette", "instance"), e.what());
         }
-        if (doc) {
+        if (text) {
             std::string why;
-            if (auto parsed = Parse(doc->text, &why))
+            if (auto parsed = Parse(*text, &why))
                 kept = std::make_unique<UIColorPalette>(*parsed);
             else
                 rk::Log::Error("{}damaged palette document: {}", rk::Log::Prefix("UIColorPalette", "instance"), why);

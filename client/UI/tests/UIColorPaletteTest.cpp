@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "client/RakmoorsCore/tests/CoreFixture.h"
 #include "platform/base/Log.h"
 #include "platform/engine/UIEffects.h"
@@ -22,8 +25,10 @@ std::string Document(const std::string& extra = "") {
 class ProvidedText : public engine::ResourceProvider {
 public:
     std::string text;
+    bool asBytes = false;  // as a content folder hands out a file without an extension
     std::shared_ptr<engine::Asset> Load(std::string_view path) override {
         if (path != "UIColorPalette" || text.empty()) return nullptr;
+        if (asBytes) return std::make_shared<engine::BytesAsset>(std::vector<std::uint8_t>(text.begin(), text.end()));
         return std::make_shared<engine::TextAsset>(text);
     }
 };
@@ -73,6 +78,7 @@ TEST_F(PaletteTest, MissingOrDamagedIsRetried) {
         EXPECT_TRUE(log.Contains("Not Found UI Color Palette"));
     }
     provider->text = Document();
+    provider->asBytes = true;
     ASSERT_NE(UIColorPalette::instance(), nullptr);
     EXPECT_EQ(UIColorPalette::instance()->Text_Currency_Gold, (engine::Color{1, 0.8f, 0, 1}));
 }
@@ -101,6 +107,19 @@ TEST_F(PaletteTest, AddModeFadeReachesTheGoalExactly) {
     Frames(3, 0.125);
     EXPECT_EQ(effect.ColorFactor(), stopped);
     EXPECT_FLOAT_EQ(stopped, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PaletteDocument, TheSamplePacksPaletteParses) {
+    const char* root = std::getenv("RK_SOURCE_DIR");
+    std::ifstream in(std::string(root ? root : ".") + "/content/sample/UIColorPalette");
+    ASSERT_TRUE(in) << "content/sample/UIColorPalette";
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    EXPECT_TRUE(UIColorPalette::Parse(text, &why)) << why;
 }
 
 }  // namespace
