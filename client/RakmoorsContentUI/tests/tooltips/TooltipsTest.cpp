@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/OutgameCore/UIController.h"
 #include "client/RakmoorsContentUI/ScreenInterfaces.h"
 #include "client/RakmoorsCore/tests/CoreFixture.h"
 
@@ -68,6 +69,25 @@ TEST_F(TooltipTest, CurrencyShortcutOpensTheShopOnGoods) {
     go.SetActive(true);
     tip.PurchaseCurrencyButton->onClick.Invoke();
     EXPECT_EQ(opened, 1);
+
+    // On the shop page the shortcut switches the shown shop to goods: no second shop page.
+    struct Shop : ScreenBase, ShopScreenGoods {
+        int goods = 0;
+        void GoToGoods() override { ++goods; }
+    };
+    auto& shop = eng.CreateObject("Shop").AddComponent<Shop>();
+    auto page = std::make_shared<UIController::History>();
+    page->screen = &shop;
+    const auto savedHistories = UIController::histories;
+    const auto savedPos = UIController::CurrentPos;
+    UIController::histories = {page};
+    UIController::CurrentPos = 0;
+    tip.PurchaseCurrencyButton->onClick.Invoke();
+    EXPECT_EQ(shop.goods, 1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(UIController::histories.size(), 1u);
+    UIController::histories = savedHistories;
+    UIController::CurrentPos = savedPos;
     ShopScreenGoods::OpenOnGoods() = {};
 }
 

@@ -73,6 +73,13 @@ TEST_F(TogglesTest, SwitchOffGroupReportsOnAndOff) {
     EXPECT_EQ(group.SelectedToggle(), nullptr);
     EXPECT_EQ(switchOffs, 1);
     EXPECT_TRUE(group.isSwitchOff);
+
+    // Unregistering all leaves the toggles without a group and without the group's callback.
+    group.UnregisterAll();
+    EXPECT_EQ(group.ItemCount(), 0);
+    EXPECT_EQ(toggles[0]->Group(), nullptr);
+    toggles[0]->SetIsOn(true);
+    EXPECT_EQ(ons, 1);
 }
 
 TEST_F(TogglesTest, ToggleExtShowsItsObjects) {
