@@ -6,6 +6,8 @@
 #include "client/Libraries/UIExtensions/Extensions.h"
 #include "client/RakmoorsContentUI/Bubbles.h"
 #include "client/RakmoorsContentUI/RewardParticles.h"
+#include "client/RakmoorsCore/RakmoorsCore.h"
+#include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/UI/DravoUIExpansion/LayoutWidgets.h"
 #include "client/UI/DravoUIExpansion/OptionMenus.h"
 #include "client/UI/DravoUIExpansion/Toggles.h"
@@ -311,4 +313,9 @@ void Build() {
 
 }  // namespace
 
-void RegisterWidgetGallery() { engine::RegisterScene("WidgetGallery", [](engine::Scene) { Build(); }); }
+void RegisterWidgetGallery() {
+    // The reward emission plays its sound through the sound manager under the service root.
+    if (!engine::PrefabRegistry::Global().Find("Prefabs/System/SuperObject")) RegisterRakmoorsCore();
+    if (!engine::PrefabRegistry::Global().Find(SoundManager::ResourcePath)) RegisterSound();
+    engine::RegisterScene("WidgetGallery", [](engine::Scene) { Build(); });
+}
