@@ -173,9 +173,12 @@ void TabLayout::SetSelected(int value) {
     if (value < 0 || value >= static_cast<int>(bodyObjects.size()) || value >= static_cast<int>(toggles_.size())) return;
     const int previous = selected_;
     selected_ = value;
+    // Over the toggle count; a layout with fewer bodies than toggles (a scene-data fault) hides
+    // the bodies it has instead of reading past them.
     for (std::size_t i = 0; i < toggles_.size(); ++i) {
         if (engine::Toggle* t = toggles_[i].Get()) t->SetIsOnWithoutNotify(false);
-        if (engine::GameObject* b = bodyObjects[i].Get()) b->SetActive(false);
+        if (i < bodyObjects.size())
+            if (engine::GameObject* b = bodyObjects[i].Get()) b->SetActive(false);
     }
     const auto at = static_cast<std::size_t>(value);
     if (engine::Toggle* t = toggles_[at].Get()) t->SetIsOnWithoutNotify(true);

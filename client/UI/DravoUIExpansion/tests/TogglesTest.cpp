@@ -143,6 +143,13 @@ TEST_F(TogglesTest, TabLayoutShowsTheChosenBody) {
     EXPECT_EQ(layout.Selected(), 3);
     EXPECT_TRUE(bodies[3]->ActiveSelf());
     EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{2, 3}}));
+
+    // Fewer bodies than toggles: the tabs that have a body still switch, nothing reads past them.
+    layout.bodyObjects.resize(2);
+    layout.SetSelected(1);
+    EXPECT_EQ(layout.Selected(), 1);
+    layout.SetSelected(3);
+    EXPECT_EQ(layout.Selected(), 1);
 }
 
 TEST_F(TogglesTest, TouchPadClicksOnlyWithoutMovement) {
