@@ -101,6 +101,16 @@ TEST_F(BubblesTest, GuideBubblesAreExclusiveAndCloseOnRelease) {
     eng.GetInput().Tap({10, 10});
     Frames(1);
     EXPECT_FALSE(a.ActiveSelf());
+
+    // Holding the back key closes it too.
+    a.GetComponent<GuideBubble>()->IsInsideInteractable = false;
+    a.GetComponent<GuideBubble>()->SetBubble(nullptr);
+    Frames(1);
+    EXPECT_TRUE(a.ActiveSelf());
+    eng.GetInput().KeyDown(engine::KeyCode::Escape);
+    Frames(2);
+    EXPECT_FALSE(a.ActiveSelf());
+    eng.GetInput().KeyUp(engine::KeyCode::Escape);
     GuideBubble::OnBubbleChanged().Clear();
 }
 

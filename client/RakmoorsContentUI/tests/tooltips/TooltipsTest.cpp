@@ -5,6 +5,7 @@
 #include "client/OutgameCore/UIController.h"
 #include "client/RakmoorsContentUI/ScreenInterfaces.h"
 #include "client/RakmoorsCore/tests/CoreFixture.h"
+#include "client/System/Strings.h"
 
 namespace {
 
@@ -89,6 +90,30 @@ TEST_F(TooltipTest, CurrencyShortcutOpensTheShopOnGoods) {
     UIController::histories = savedHistories;
     UIController::CurrentPos = savedPos;
     ShopScreenGoods::OpenOnGoods() = {};
+}
+
+struct FakePass : SeasonPassSource {
+    SeasonPassProgress progress;
+    SeasonPassProgress Current() const override { return progress; }
+};
+
+TEST_F(TooltipTest, SeasonShowsThePhaseOrTheCompletion) {
+    FakePass pass;
+    SeasonPassSource::Installed() = &pass;
+    engine::GameObject& go = eng.CreateObject("Season");
+    go.SetActive(false);
+    auto& tip = go.AddComponent<TooltipSeason>();
+    tip.RakmoorPassText = &go.CreateChild("Pass").AddComponent<engine::Text>();
+    tip.SeasonEndText = &go.CreateChild("End").AddComponent<engine::Text>();
+    pass.progress = {4, 10, 638'000'000'000'000'000};
+    go.SetActive(true);
+    EXPECT_EQ(tip.RakmoorPassText->GetText(), Strings::Format("Season_UI_PassPhase", 5));
+    EXPECT_EQ(tip.SeasonEndText->GetText().rfind(Strings::Get("RakmoarPass_UI_EndTime") + " : ", 0), 0u);
+    pass.progress.currentStep = 9;  // the last step: step = count - 1
+    go.SetActive(false);
+    go.SetActive(true);
+    EXPECT_EQ(tip.RakmoorPassText->GetText(), Strings::Get("Season_UI_PassComplete"));
+    SeasonPassSource::Installed() = nullptr;
 }
 
 }  // namespace
