@@ -11,6 +11,7 @@
 
 #include "client/Game/Effect/EffectScene.h"
 #include "platform/engine/Engine.h"
+#include "platform/lockstep/Assets.h"
 #include "platform/lockstep/FP.h"
 #include "sim/model/Components.h"
 #include "sim/model/Frame.h"
@@ -26,20 +27,24 @@ inline lockstep::FP F(double v) { return lockstep::FP::FromRaw(static_cast<std::
 // A frame of a match without systems: tests write components and globals directly.
 class SimFrame {
 public:
-    SimFrame() {
+    // With an asset database, entities can be made from its prototypes (and get views).
+    explicit SimFrame(const lockstep::AssetDatabase* assets = nullptr) : assets_(assets) {
         lockstep::SimulationSettings settings;
         settings.EntityCapacity = 64;
         settings.HeapBytes = std::size_t{1} << 20;
-        ctx_ = Sim::CreateFrameContext({}, settings);
+        ctx_ = assets ? Sim::CreateFrameContext({}, *assets, config_, settings) : Sim::CreateFrameContext({}, settings);
         frame_ = std::make_unique<Sim::Frame>(*ctx_, &config_);
+        frame_->Global()->DeltaTime = lockstep::FP::FromRaw(2184);
     }
+    // The next entities are made from this prototype of the database (empty: plain entities).
+    void UsePrototype(std::string path) { prototype_ = std::move(path); }
     Sim::Frame& operator*() { return *frame_; }
     Sim::Frame* operator->() { return frame_.get(); }
     Sim::Frame* get() { return frame_.get(); }
     Sim::RuntimeConfig& Config() { return config_; }
 
     lockstep::EntityRef Character(std::int16_t team) {
-        const lockstep::EntityRef e = frame_->Create();
+        const lockstep::EntityRef e = NewEntity();
         Sim::Character c;
         c.Team = team;
         c.EntityRef = e;
@@ -77,6 +82,13 @@ public:
     }
 
 private:
+    lockstep::EntityRef NewEntity() {
+        if (assets_ != nullptr && !prototype_.empty())
+            if (const auto* proto = assets_->Get<lockstep::EntityPrototypeAsset>(prototype_)) return lockstep::CreateEntity(*frame_, *proto);
+        return frame_->Create();
+    }
+    const lockstep::AssetDatabase* assets_ = nullptr;
+    std::string prototype_;
     Sim::RuntimeConfig config_;
     std::unique_ptr<lockstep::FrameContext> ctx_;
     std::unique_ptr<Sim::Frame> frame_;
