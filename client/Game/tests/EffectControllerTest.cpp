@@ -67,14 +67,14 @@ TEST_F(EffectControllerTest, AnEffectThatEndedIsNotCreatedAgainAndATimedOutRecor
     Advance(1);
     Effect* fx = Of(1, kFlashBegin);
     ASSERT_NE(fx, nullptr);
-    engine::GameObject& object = fx->GetGameObject();
+    const engine::Ref<engine::GameObject> object(&fx->GetGameObject());  // attached to the caster: not pooled
     Advance(17);  // past 0.5 s
     EXPECT_TRUE(fx->IsDestroying);
     EXPECT_EQ(Of(1, kFlashBegin), fx);  // fading
     Advance(8);
     EXPECT_TRUE(effects->HasKey({1, kFlashBegin}));
     EXPECT_EQ(Of(1, kFlashBegin), nullptr);
-    EXPECT_FALSE(object.ActiveInHierarchy());
+    EXPECT_FALSE(object);
     Advance(30);
     EXPECT_EQ(Of(1, kFlashBegin), nullptr);  // never recreated while the record lives
 
@@ -84,10 +84,10 @@ TEST_F(EffectControllerTest, AnEffectThatEndedIsNotCreatedAgainAndATimedOutRecor
     Advance(1);
     Effect* quick = Of(2, kFlashBegin);
     ASSERT_NE(quick, nullptr);
-    engine::GameObject& quickObject = quick->GetGameObject();
+    const engine::Ref<engine::GameObject> quickObject(&quick->GetGameObject());
     Advance(7);
     EXPECT_FALSE(effects->HasKey({2, kFlashBegin}));
-    EXPECT_FALSE(quickObject.ActiveInHierarchy());
+    EXPECT_FALSE(quickObject);
 
     // A record that left the pool removes its key, destroying a live effect at once.
     Add(3, kFlashEnd, 0, caster, {});

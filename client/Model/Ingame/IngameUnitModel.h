@@ -41,6 +41,8 @@ public:
     }
 
 protected:
+    // The engine's per-frame hook keeps its name beside the player view's OnUpdate(frame, ...).
+    using engine::Component::OnUpdate;
     void OnEnable() override;
     void OnDisable() override;
     void OnCloned(const engine::CloneMap& map) override;
