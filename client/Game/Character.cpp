@@ -81,6 +81,7 @@ void Character::OnDestroy() {
     if (lockstepview::EntityView* view = entityView_.Get())
         for (rk::EventToken token : subscriptions_) view->OnEntityInstantiated.Unsubscribe(token);
     subscriptions_.clear();
+    UnsubscribeEvents();
 }
 
 void Character::OnEnable() {
@@ -110,13 +111,11 @@ void Character::CleanupObjects() {
     for (auto& a : animators_)
         if (a) a->SetEnabled(true);
     DetachOverheadUI();
-    if (passiveRangeIndicatorMesh_ != nullptr) passiveRangeIndicatorMesh_->SetMeshActive(true);
+    if (passiveRangeIndicatorMesh_ != nullptr) passiveRangeIndicatorMesh_->Object().SetActive(true);
     if (engine::GameObject* indicator = passiveRangeIndicator_.Get()) InstancePool::Release(indicator);
     passiveRangeIndicator_.Reset();
     passiveRangeIndicatorMesh_ = nullptr;
-    if (engine::GameObject* marker = markerObject_.Get()) InstancePool::Release(marker);
-    markerObject_.Reset();
-    marker_ = nullptr;
+    HudRegistry::Release(marker_);
     InstancePool::ReleaseWithChildren(&GetGameObject());
 }
 
@@ -156,12 +155,12 @@ void Character::SetupSneakRangeIndicator() {
     if (indicator == nullptr) return;
     indicator->SetActive(true);
     passiveRangeIndicator_ = indicator;
-    passiveRangeIndicatorMesh_ = HudFind<AimingCircleMesh>(indicator);
+    passiveRangeIndicatorMesh_ = HudRegistry::FindInChildren<IAimingCircleMesh>(*indicator);
     if (passiveRangeIndicatorMesh_ != nullptr) {
         engine::Color c = passiveRangeIndicatorMesh_->OutlineColor();
         c.a = 0.15f;
-        passiveRangeIndicatorMesh_->SetMeshColor(c);
-        passiveRangeIndicatorMesh_->SetMeshActive(false);
+        passiveRangeIndicatorMesh_->SetColor(c);
+        passiveRangeIndicatorMesh_->Object().SetActive(false);
     }
 }
 
@@ -174,11 +173,7 @@ void Character::UpdateReferences() {
     for (MaterialController* m : GetGameObject().GetComponentsInChildren<MaterialController>(true)) materialControllers_.emplace_back(m);
     ForceUpdateCurrentAlpha();
     const Sim::Frame* frame = entityView_ ? static_cast<const Sim::Frame*>(entityView_->GetFrame()) : nullptr;
-    if (frame != nullptr && frame->Has<Sim::Player>(entityView_->EntityRef()) && !markerObject_) {
-        engine::GameObject* marker = InstancePool::Fetch("Prefabs/Game/Marker", InstancePool::Category::Ingame);
-        markerObject_ = marker;
-        marker_ = marker ? HudFind<Marker>(marker) : nullptr;
-    }
+    if (frame != nullptr && frame->Has<Sim::Player>(entityView_->EntityRef()) && marker_ == nullptr) marker_ = HudRegistry::Fetch<IMarker>();
 }
 
 void Character::ForceUpdateCurrentAlpha() {
@@ -195,7 +190,7 @@ void Character::ClearMaterialShader() {
 void Character::SetAlpha(float value) {
     for (auto& mc : materialControllers_)
         if (MaterialController* m = mc.Get()) m->SetAlpha("_Color", value);
-    if (overHeadUi_ != nullptr) overHeadUi_->SetShow(value > 0);
+    if (overHeadUi_ != nullptr) overHeadUi_->SetVisible(value > 0);
     if (engine::GameObject* root = PrefabRoot.Get()) Utilities::SetVisible(root, value > 0);
     for (Effect* effect : GetGameObject().GetComponentsInChildren<Effect>(true)) {
         const EffectTableRow* row = effect->EffectTableData();
@@ -228,9 +223,8 @@ void Character::AttachOverheadUI() {
     const Sim::Frame* frame = MatchViewHub::Current().VerifiedFrame();
     if (frame == nullptr) return;
     const lockstep::EntityRef entity = entityView_->EntityRef();
-    const Sim::Character* character = frame->TryGet<Sim::Character>(entity);
     const Sim::Health* health = frame->TryGet<Sim::Health>(entity);
-    if (character == nullptr || health == nullptr || !health->ShowOverHeadUi) return;
+    if (!frame->Has<Sim::Character>(entity) || health == nullptr || !health->ShowOverHeadUi) return;
     float offset = kDefaultOverHeadOffset;
     for (engine::Transform* t : GetGameObject().GetComponentsInChildren<engine::Transform>(true))
         if (t->GetGameObject().Name() == "OverHeadUIPlaceHolder") {
@@ -238,28 +232,20 @@ void Character::AttachOverheadUI() {
             break;
         }
     const bool isPlayer = frame->Has<Sim::Player>(entity);
-    engine::GameObject* object = InstancePool::Fetch("Prefabs/Game/OverHeadUI", InstancePool::Category::Ingame);
-    if (object == nullptr) return;
-    OverHeadUI* ui = HudFind<OverHeadUI>(object);
-    if (ui == nullptr) {
-        InstancePool::Release(object);
-        return;
-    }
-    overHeadUiObject_ = object;
+    IOverHeadUI* ui = HudRegistry::Fetch<IOverHeadUI>();
+    if (ui == nullptr) return;
     overHeadUi_ = ui;
     engine::GameObject* root = PrefabRoot.Get();
-    ui->Initialize(root ? &root->GetTransform() : &GetTransform(), offset, isPlayer);
-    ui->UpdateData(*frame, *character);
-    ui->SetShow(true);
+    ui->Initialize(root ? root->GetTransform() : GetTransform(), offset, isPlayer);
+    ui->UpdateData(*frame, entity);
+    ui->SetVisible(true);
     ui->SetSmoothFollowing(false);
 }
 
 void Character::DetachOverheadUI() {
     if (overHeadUi_ == nullptr) return;
-    overHeadUi_->Cleanup();
-    if (engine::GameObject* object = overHeadUiObject_.Get()) InstancePool::Release(object);
-    overHeadUiObject_.Reset();
-    overHeadUi_ = nullptr;
+    overHeadUi_->CleanUpBeforeRelease();
+    HudRegistry::Release(overHeadUi_);
 }
 
 void Character::OnLocalGameStateChanged(std::int32_t state) {
@@ -332,7 +318,7 @@ void Character::VerifiedUpdate() {
     const Sim::Health* health = frame->TryGet<Sim::Health>(entity);
     if (health != nullptr && health->ShowOverHeadUi) {
         AttachOverheadUI();
-        if (overHeadUi_ != nullptr) overHeadUi_->UpdateData(*frame, *character);
+        if (overHeadUi_ != nullptr) overHeadUi_->UpdateData(*frame, entity);
     } else {
         DetachOverheadUI();
     }
@@ -483,7 +469,7 @@ void Character::CommonBuffEffects(const Sim::Frame& frame, const Sim::Character&
 
     if (engine::GameObject* indicator = passiveRangeIndicator_.Get()) {
         const bool show = sneakRange < 100.0f && entity == MatchViewHub::Current().CurrentReference();
-        if (passiveRangeIndicatorMesh_ != nullptr) passiveRangeIndicatorMesh_->SetMeshActive(show);
+        if (passiveRangeIndicatorMesh_ != nullptr) passiveRangeIndicatorMesh_->Object().SetActive(show);
         indicator->GetTransform().SetLocalScale({sneakRange, sneakRange, sneakRange});
     }
     const lockstep::FP speed = up + std::max(down, lockstep::FP::FromRaw(kSlowFloorRaw));
@@ -579,10 +565,9 @@ void Character::PredictedUpdate() {
     }
 
     if (marker_ != nullptr) {
-        if (engine::GameObject* markerObject = markerObject_.Get()) {
-            markerObject->SetActive(true);
-            markerObject->GetTransform().SetPosition(GetTransform().Position() + engine::Vector3{0, Constants::CharacterBottomMarkerHeight, 0});
-        }
+        engine::GameObject& markerObject = marker_->Object();
+        markerObject.SetActive(true);
+        markerObject.GetTransform().SetPosition(GetTransform().Position() + engine::Vector3{0, Constants::CharacterBottomMarkerHeight, 0});
         if (currentAlpha_) {
             const float depth = marine ? 0.8f : 1.8f;
             const float share = std::clamp(1.0f - std::fabs(height + waterOffset_) / depth, 0.0f, 1.0f);
@@ -590,7 +575,7 @@ void Character::PredictedUpdate() {
         }
         const Sim::Character* viewer = frame->TryGet<Sim::Character>(followed);
         if (frame->Has<Sim::Player>(entity) && viewer != nullptr) {
-            marker_->SetTeamColor(Sim::Utilities::GetTeamType(Reading(*frame), *viewer, *character));
+            marker_->SetTeamColor(static_cast<std::int32_t>(Sim::Utilities::GetTeamType(Reading(*frame), *viewer, *character)));
             if (const Sim::CharacterBuff* ascension = FrameReads::FindBuff(*frame, *character, BuffType::AscensionVisualEffect))
                 marker_->SetAscensionMarker(static_cast<std::int32_t>(ascension->Value.RawValue >> 16));
         }
@@ -601,18 +586,18 @@ void Character::PredictedUpdate() {
         if (entity == followed) {
             if (sight->BushIndex > 0) {
                 bushSightCircleCurrentAlpha_ = std::clamp(bushSightCircleCurrentAlpha_ + kCircleFadePerSecond * dt, 0.0f, 1.0f);
-                BushSightCircleRange->SetMeshActive(true);
+                BushSightCircleRange->Object().SetActive(true);
                 const float r = ToFloat(Sim::Consts::BushSightRadius);
                 BushSightCircleRange->SetScale(r);
             } else {
                 bushSightCircleCurrentAlpha_ = std::clamp(bushSightCircleCurrentAlpha_ - kCircleFadePerSecond * dt, 0.0f, 1.0f);
-                if (bushSightCircleCurrentAlpha_ <= 0) BushSightCircleRange->SetMeshActive(false);
+                if (bushSightCircleCurrentAlpha_ <= 0) BushSightCircleRange->Object().SetActive(false);
             }
             engine::Color c = BushSightCircleRange->OutlineColor();
             c.a = bushSightCircleCurrentAlpha_ * c.a;
-            BushSightCircleRange->SetMeshColor(c);
+            BushSightCircleRange->SetColor(c);
         } else {
-            BushSightCircleRange->SetMeshActive(false);
+            BushSightCircleRange->Object().SetActive(false);
         }
     }
 }
@@ -643,7 +628,7 @@ void Character::OnBuffAdded(const Sim::EventBuffAdded& e) {
 void Character::OnCharacterDestroy(const Sim::EventCharacterDestroyEvent& e) {
     if (!entityView_ || e.Target != entityView_->EntityRef()) return;
     CleanupEffects();
-    if (engine::GameObject* marker = markerObject_.Get()) marker->SetActive(false);
+    if (marker_ != nullptr) marker_->Object().SetActive(false);
 }
 
 void Character::OnEntityInstantiated(lockstepview::EntityView& view) {
@@ -653,7 +638,7 @@ void Character::OnEntityInstantiated(lockstepview::EntityView& view) {
     const lockstep::EntityRef entity = view.EntityRef();
     const Sim::Character* character = frame->TryGet<Sim::Character>(entity);
     if (character == nullptr) return;
-    if (overHeadUi_ != nullptr) overHeadUi_->UpdateData(*frame, *character);
+    if (overHeadUi_ != nullptr) overHeadUi_->UpdateData(*frame, entity);
     SetupSneakRangeIndicator();
     if (character->Type == Sim::CharacterType::Normal) controller->AddCharacter(*this);
     if (const Sim::Player* player = frame->TryGet<Sim::Player>(entity)) {

@@ -19,6 +19,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Rendering.h"
 #include "platform/lockstepview/EntityView.h"
+#include "platform/lockstepview/Subscription.h"
 #include "sim/enums/CharacterBuffType.h"
 #include "sim/model/Events.h"
 
@@ -46,12 +47,12 @@ public:
 
     // ---- set in the template ----
     engine::Ref<engine::GameObject> PrefabRoot;
-    AimingCircleMesh* BushSightCircleRange = nullptr;
+    IAimingCircleMesh* BushSightCircleRange = nullptr;
 
     // ---- state ----
     bool IsVisible() const { return currentAlpha_.has_value() && *currentAlpha_ > 0; }
     std::optional<float> CurrentAlpha() const { return currentAlpha_; }
-    OverHeadUI* GetOverHeadUI() const { return overHeadUi_; }
+    IOverHeadUI* GetOverHeadUI() const { return overHeadUi_; }
     lockstepview::EntityView* GetEntityView() const { return entityView_.Get(); }
     float ModelScale() const { return modelScale_; }
     float WaterOffset() const { return waterOffset_; }
@@ -62,7 +63,7 @@ public:
     engine::GameObject* SneakGetDetectedEffect() const { return sneakGetDetectedEffect_.Get(); }
     engine::GameObject* PassiveRangeIndicator() const { return passiveRangeIndicator_.Get(); }
     engine::AudioSource* NearbyHellfireAudio() const { return nearbyHellfireAudio_.Get(); }
-    Marker* GetMarker() const { return marker_; }
+    IMarker* GetMarker() const { return marker_; }
 
     // Collects the animators and material controllers under the view once its model is in
     // place, re-applies the alpha and, for a player, fetches its ground marker.
@@ -102,6 +103,7 @@ protected:
 
 private:
     void SubscribeEvents();
+    void UnsubscribeEvents();
     void CommonBuffEffects(const Sim::Frame& frame, const Sim::Character& character);
     void CreateBuffEffect(Sim::CharacterBuffType type);
     void CleanupEffects();
@@ -117,17 +119,17 @@ private:
     std::vector<engine::Ref<engine::Animator>> animators_;
     std::vector<engine::Ref<MaterialController>> materialControllers_;
     engine::Ref<engine::AudioSource> nearbyHellfireAudio_;
-    OverHeadUI* overHeadUi_ = nullptr;
-    engine::Ref<engine::GameObject> overHeadUiObject_;
-    Marker* marker_ = nullptr;
-    engine::Ref<engine::GameObject> markerObject_;
+    IOverHeadUI* overHeadUi_ = nullptr;
+    IMarker* marker_ = nullptr;
     engine::Ref<engine::ParticleSystem> waveEffect_;
     std::map<Sim::CharacterBuffType, engine::Ref<Effect>> commonStateEffects_;
     std::vector<Sim::CharacterBuffType> destroyPending_;
     std::int32_t detectEventFrameNumber_ = -1, getDetectedEventFrameNumber_ = -1;
     engine::Ref<engine::GameObject> sneakDetectEffect_, sneakGetDetectedEffect_;
     engine::Ref<engine::GameObject> passiveRangeIndicator_;
-    AimingCircleMesh* passiveRangeIndicatorMesh_ = nullptr;
+    IAimingCircleMesh* passiveRangeIndicatorMesh_ = nullptr;
     std::optional<float> currentAlpha_;
     std::vector<rk::EventToken> subscriptions_;
+    std::vector<lockstepview::Subscription> eventSubscriptions_;
+    rk::EventToken stateChanged_ = 0;
 };

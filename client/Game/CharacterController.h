@@ -7,6 +7,7 @@
 #include "client/RakmoorsCore/SceneBehaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/lockstep/Refs.h"
+#include "platform/lockstepview/Subscription.h"
 #include "sim/model/Events.h"
 
 class Character;
@@ -24,4 +25,5 @@ protected:
 private:
     void SubscribeEvents();
     std::map<std::pair<std::int32_t, std::int32_t>, engine::Ref<Character>> characters_;
+    lockstepview::Subscription detect_;
 };

@@ -4,6 +4,7 @@
 // running match answers through the in-match controller and the default runner; tests install
 // their own answers (Install) to drive a view without a whole match scene.
 #include <cstdint>
+#include <functional>
 
 #include "platform/lockstep/Refs.h"
 #include "platform/lockstepview/EntityViewUpdater.h"
@@ -34,6 +35,11 @@ public:
     static MatchViewHub& Current();
     // Installs answers (null: back to the running match's).
     static void Install(MatchViewHub* hub);
+
+    // How the running match shakes its camera: the match camera sets it while it lives.
+    static inline std::function<void(bool horizontal, bool vertical, bool backAndForth, float duration, float strength,
+                                     std::int32_t vibrato, std::int32_t randomness, bool fadeOut)>
+        CameraShake;
 
     // Local states 2 to 6 (Playing, DefeatDelay, Defeat, Spectating, RoundFinish).
     static bool IsPlayingState(std::int32_t state) { return state >= 2 && state <= 6; }

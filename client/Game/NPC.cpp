@@ -31,6 +31,8 @@ void NPC::OnCreate() {
 
 void NPC::OnDestroy() {
     if (lockstepview::EntityView* view = entityView_.Get()) view->OnEntityInstantiated.Unsubscribe(instantiated_);
+    for (lockstepview::Subscription& s : subscriptions_) s.Dispose();
+    subscriptions_.clear();
 }
 
 const Sim::Frame* NPC::ViewFrame() const {
@@ -105,7 +107,7 @@ void NPC::OnNPCCampActivated(const Sim::EventNPCCampActivated& e) {
     if (frame == nullptr || !entityView_) return;
     const Sim::NPC* npc = frame->TryGet<Sim::NPC>(entityView_->EntityRef());
     if (npc == nullptr) return;
-    if (MiniMap* miniMap = Hud::MiniMap()) miniMap->UpdateNPCIcon(npc->Camp, npc->Type);
+    HudRegistry::With<IMiniMap>([&](IMiniMap& miniMap) { miniMap.UpdateNPCIcon(npc->Camp, npc->Type); });
 }
 
 void NPC::OnCharacterDestroy(const Sim::EventCharacterDestroyEvent& e) {

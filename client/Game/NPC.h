@@ -11,6 +11,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/lockstepview/EntityView.h"
+#include "platform/lockstepview/Subscription.h"
+#include <vector>
 #include "sim/model/Events.h"
 
 class Character;
@@ -63,4 +65,5 @@ private:
     bool campActivated_ = false;
     float voiceCooltime_ = 0;
     rk::EventToken instantiated_ = 0;
+    std::vector<lockstepview::Subscription> subscriptions_;
 };
