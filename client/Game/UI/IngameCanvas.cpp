@@ -138,7 +138,7 @@ HealKitButton& BuildHealKitButton(engine::GameObject& parent, engine::Vector2 po
     use.AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 0.5f});
     engine::Button& button = use.AddComponent<engine::Button>();
 
-    engine::Image& kit = AddImage(use, "HealKitImage", {80, 80}, {1, 1, 1, 1});
+    engine::Image& kit = AddImage(use, "HealKitImage", {70, 70}, {1, 1, 1, 1});
     engine::UIEffect& kitEffect = kit.GetGameObject().AddComponent<engine::UIEffect>();
     kitEffect.SetGrayscaleFactor(1);
     kitEffect.SetEnabled(false);
@@ -152,12 +152,14 @@ HealKitButton& BuildHealKitButton(engine::GameObject& parent, engine::Vector2 po
     Place(cooldownTextObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 40});
     engine::Text& cooldownText = cooldownTextObject.AddComponent<engine::Text>();
     cooldownText.SetRaycastTarget(false);
+    cooldownText.SetAlignment(engine::Text::Anchor::MiddleCenter);
     cooldownImage.GetGameObject().SetActive(false);
 
     engine::GameObject& countObject = use.CreateChild("Count");
     Place(countObject, {0.5f, 0}, {0.5f, 0}, {0, 4}, {120, 30});
     engine::Text& count = countObject.AddComponent<engine::Text>();
     count.SetText("0/0");
+    count.SetAlignment(engine::Text::Anchor::MiddleCenter);
     count.SetRaycastTarget(false);
 
     engine::GameObject& notify = AddImage(root, "NotifyEffect", {136, 136}, {0.3f, 1, 0.4f, 0.35f}).GetGameObject();
