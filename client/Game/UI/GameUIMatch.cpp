@@ -48,9 +48,16 @@ void HubLocalInputMatch::ShowNotice(lockstep::EntityRef entity, InputNotice noti
                    notice == InputNotice::Cooltime ? "Cooltime" : "HealKit", entity.Index, entity.Version);
 }
 
+std::optional<engine::Vector3> HubLocalInputMatch::ViewPosition(lockstep::EntityRef entity) {
+    IngameController* hub = IngameController::Instance();
+    lockstepview::EntityViewUpdater* views = hub ? hub->GetGameObject().GetComponent<lockstepview::EntityViewUpdater>() : nullptr;
+    lockstepview::EntityView* view = views ? views->TryGetView(entity) : nullptr;
+    if (!view) return std::nullopt;
+    return view->GetTransform().Position();
+}
+
 // ---- LocalInputService --------------------------------------------------------------------------
 
-void LocalInputService::SetVisibleMoveMarker(bool) {}
 
 void LocalInputService::UpdateThumbstickSubTimer(std::int32_t fireState, float amount) {
     if (LocalInput* in = Input.Get()) in->UpdateThumbstickSubTimer(static_cast<Sim::FireState>(fireState), amount);

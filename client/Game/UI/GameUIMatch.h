@@ -27,6 +27,7 @@ public:
     bool HasCharacterView(lockstep::EntityRef entity) override;
     // Logged until the character views' overhead notices exist.
     void ShowNotice(lockstep::EntityRef entity, InputNotice notice) override;
+    std::optional<engine::Vector3> ViewPosition(lockstep::EntityRef entity) override;
 };
 
 // Beside the scene's LocalInput: registers it as the hub's ILocalInput, follows the hub's
@@ -37,7 +38,9 @@ public:
     // The local input it serves (the one on its own object when not set before its creation).
     engine::Ref<LocalInput> Input;
 
-    void SetVisibleMoveMarker(bool visible) override;
+    void SetVisibleMoveMarker(bool visible) override {
+        if (LocalInput* in = Input.Get()) in->SetVisibleMoveMarker(visible);
+    }
     void UpdateThumbstickSubTimer(std::int32_t fireState, float amount) override;
 
     // The serialized input for a local slot of the running session: the local input's poll for

@@ -8,6 +8,7 @@
 #include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/System/GameSettings.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Rendering.h"
 #include "platform/engine/Resources.h"
 #include "sim/combat/CharacterSkillOps.h"
 #include "sim/combat/CharacterUtilities.h"
@@ -81,6 +82,7 @@ void LocalInput::OnStart() {
 
 void LocalInput::OnDestroy() {
     if (g_instance.Get() == this) g_instance.Reset();
+    Cleanup();
 }
 
 void LocalInput::OnUpdate() {
@@ -136,8 +138,20 @@ LocalInput::ThumbstickState* LocalInput::StateOf(const Thumbstick& stick) {
     return nullptr;
 }
 
-void LocalInput::OnCurrentReferenceChanged() {
+void LocalInput::Cleanup() {
     playerEntityRef_ = lockstep::EntityRef::None;
+    if (engine::GameObject* marker = moveMarker_.Get()) InstancePool::Release(marker);
+    moveMarker_.Reset();
+}
+
+void LocalInput::SetVisibleMoveMarker(bool visible) {
+    engine::GameObject* marker = moveMarker_.Get();
+    if (!marker) return;
+    if (auto* sprite = marker->GetComponentInChildren<engine::SpriteRenderer>(true)) sprite->color.a = visible ? 1.0f : 0.0f;
+}
+
+void LocalInput::OnCurrentReferenceChanged() {
+    Cleanup();
     if (!Match) return;
     Sim::Frame* f = Match->PredictedFrame();
     const lockstep::EntityRef current = Match->CurrentReference();
@@ -145,6 +159,10 @@ void LocalInput::OnCurrentReferenceChanged() {
     Sim::Player* player = f->TryGet<Sim::Player>(current);
     if (!player || !f->Has<Sim::Character>(current) || !Match->IsLocalPlayer(*f, *player)) return;
     playerEntityRef_ = current;
+    if (engine::GameObject* marker = InstancePool::Fetch(MoveMarkerPath, InstancePool::Category::Ingame)) {
+        moveMarker_ = engine::Ref<engine::GameObject>(marker);
+        SetVisibleMoveMarker(f->Global()->GameState > Sim::GameState::Ready_2);
+    }
     BindSticks();
     showUpdateEffect_ = false;
     const Sim::RuntimeConfig* config = f->RuntimeConfig();

@@ -11,6 +11,7 @@
 // implementation on the running match, tests install fakes.
 #include <memory>
 #include <optional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     virtual bool HasCharacterView(lockstep::EntityRef entity) = 0;
     // Shows an overhead notice over the entity's character view.
     virtual void ShowNotice(lockstep::EntityRef entity, InputNotice notice) = 0;
+    // The world position of the entity's view, when it has one.
+    virtual std::optional<engine::Vector3> ViewPosition(lockstep::EntityRef entity) = 0;
 };
 
 // A team ping line for the ping message strip.
@@ -81,6 +84,8 @@ public:
     static constexpr const char* SkillActiveEffectPath = "Prefabs/Effects/ui_ingame_skillactive_begin";
     static constexpr const char* NoPowerSoundPath = "Audios/Game/sfx_noPower.ogg";
     static constexpr const char* EmptySoundPath = "Audios/Game/sfx_empty_1.ogg";
+    static constexpr const char* MoveMarkerPath = "Prefabs/Game/MoveMarker";
+    static constexpr float MoveMarkerLead = 2;  // world units ahead along the movement
     static constexpr double CooltimeNoticeAfter = 0.5;   // seconds of a cooldown before its notice shows
     static constexpr double HitVibrationInterval = 0.05;  // seconds
     static inline const engine::Vector2 TooltipOffset{-25, 25};
@@ -143,7 +148,9 @@ public:
     // Marks a sub-timer shown for this frame and sets its fill (the four skills only).
     void UpdateThumbstickSubTimer(Sim::FireState fireState, float amount);
     Thumbstick* GetThumbstickSubTimerByFireState(Sim::FireState fireState);
-    void SetVisibleMoveMarker(bool visible) { moveMarkerVisible_ = visible; }
+    // Sets the alpha of the move marker's sprite to 1 or 0 (no marker: nothing).
+    void SetVisibleMoveMarker(bool visible);
+    engine::GameObject* MoveMarker() const { return moveMarker_.Get(); }
 
     // ---- the refresh after each frame's updates --------------------------------------------------
     // Brings the sticks, the heal-kit button, the level-up buttons, the sub-timers and the bush
@@ -179,7 +186,8 @@ private:
     lockstep::EntityRef playerEntityRef_;
     float vibrationCooldown_ = 0;
     bool showUpdateEffect_ = true;
-    bool moveMarkerVisible_ = true;
+    engine::Ref<engine::GameObject> moveMarker_;
+    void Cleanup();
     std::vector<std::pair<Sim::FireState, bool>> showThumbstickSubTimers_;
 };
 

@@ -18,6 +18,7 @@
 #include "sim/model/Components.h"
 #include "sim/model/Consts.h"
 #include "sim/model/Frame.h"
+#include "sim/model/FrameInput.h"
 #include "tables/SkillTables.h"
 
 namespace {
@@ -156,6 +157,25 @@ void LocalInput::Refresh() {
     Sim::Player* player = current.IsValid() ? f->TryGet<Sim::Player>(current) : nullptr;
     Sim::Character* character = current.IsValid() ? f->TryGet<Sim::Character>(current) : nullptr;
     if (player && character && Match->IsLocalPlayer(*f, *player)) {
+        // The aim entity: the followed one, or the pivot of the skill being aimed.
+        lockstep::EntityRef aim = current;
+        const std::int32_t slot = player->PlayerRef.Value;
+        const Sim::Input* polled = slot >= 0 && slot < Sim::Input::MAX_COUNT ? Sim::GetPlayerInput(*f, slot) : nullptr;
+        if (polled)
+            if (const Sim::CharacterSkill* aimed = Sim::GetCharacterSkill(*player, polled->FireState);
+                aimed && aimed->AimingPivotEntity.IsValid() && f->Has<Sim::Character>(aimed->AimingPivotEntity))
+                aim = aimed->AimingPivotEntity;
+        if (engine::GameObject* marker = moveMarker_.Get())
+            if (const std::optional<engine::Vector3> at = Match->ViewPosition(aim)) {
+                engine::Vector3 lead{0, 0, 0};
+                if (polled) {
+                    const lockstep::FPVector2 v = polled->MovementVector();
+                    const engine::Vector3 ground{ToFloat(v.X), 0, ToFloat(v.Y)};
+                    if (ground.Magnitude() >= 1e-5f) lead = ground.Normalized() * MoveMarkerLead;
+                }
+                marker->GetTransform().SetPosition(*at + lead);
+            }
+
         if (Sim::UpdateNearestAimablePosition(*f, *character, nearestAutoAimablePoint)) aimablePointResetTime = aimablePointResetDelay;
 
         for (auto& [ref, state] : thumbstickStates_)

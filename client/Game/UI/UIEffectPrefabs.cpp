@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Rendering.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/UIEffects.h"
 
@@ -31,7 +32,21 @@ void Build(engine::GameObject& root, engine::Color color, float size, float life
 
 }  // namespace
 
+void MoveMarkerArt::OnCreate() {
+    auto* sprite = GetGameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
+    if (sprite && !sprite->sprite) sprite->sprite = GetEngine().GetResources().Load<engine::Sprite>(SpritePath);
+}
+
 void RegisterUIEffectPrefabs() {
+    engine::RegisterPrefab(MoveMarker, [](engine::GameObject& root) {
+        engine::GameObject& ring = root.CreateChild("Sprite");
+        ring.GetTransform().SetLocalEulerAngles({90, 0, 0});  // lying on the ground
+        ring.GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+        auto& sprite = ring.AddComponent<engine::SpriteRenderer>();
+        sprite.color = {0.3f, 0.9f, 0.4f, 1};
+        sprite.sortingOrder = 5;
+        root.AddComponent<MoveMarkerArt>();
+    });
     engine::RegisterPrefab(SkillLevelUpBegin, [](engine::GameObject& r) { Build(r, {1, 1, 1, 0.6f}, 140, 0.4f); });
     engine::RegisterPrefab(SkillLevelUpEnd, [](engine::GameObject& r) { Build(r, {1, 1, 1, 0.6f}, 160, 0.6f); });
     engine::RegisterPrefab(SkillReadyBegin, [](engine::GameObject& r) { Build(r, {0.6f, 1, 0.6f, 0.6f}, 20, 0.4f); });

@@ -1,7 +1,7 @@
 #pragma once
 // The HUD's small effects, built in code: the skill level-up, ready and active flashes under
-// "Prefabs/Effects/ui_ingame_skill...". Each is a tinted ring in the canvas that returns itself
-// to the match pool after its lifetime.
+// "Prefabs/Effects/ui_ingame_skill..." (each a tinted square in the canvas that returns itself to
+// the match pool after its lifetime), and the move marker.
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 
@@ -11,6 +11,15 @@ inline constexpr const char* SkillLevelUpBegin = "Prefabs/Effects/ui_ingame_skil
 inline constexpr const char* SkillLevelUpEnd = "Prefabs/Effects/ui_ingame_skilllevelup_end";
 inline constexpr const char* SkillReadyBegin = "Prefabs/Effects/ui_ingame_skillready_begin";
 inline constexpr const char* SkillActiveBegin = "Prefabs/Effects/ui_ingame_skillactive_begin";
+// The ring on the ground ahead of the local character where it moves.
+inline constexpr const char* MoveMarker = "Prefabs/Game/MoveMarker";
+
+// Loads the move marker's ring picture (the team ring of the markers, tinted) when created.
+class MoveMarkerArt : public engine::Component {
+public:
+    static constexpr const char* SpritePath = "Prefabs/Game/Marker/TeamRing.png";
+    void OnCreate() override;
+};
 
 // Returns its object to the pool once `lifetime` seconds of game time have passed since it was
 // enabled.

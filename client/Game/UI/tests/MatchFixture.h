@@ -33,6 +33,12 @@ struct FakeMatch : LocalInputMatch {
     bool HasMatchController() override { return controller; }
     bool HasCharacterView(lockstep::EntityRef) override { return view; }
     void ShowNotice(lockstep::EntityRef e, InputNotice n) override { notices.emplace_back(e, n); }
+    // Views stand where the frame puts their entities (the ground plane's x, z).
+    std::optional<engine::Vector3> ViewPosition(lockstep::EntityRef e) override {
+        const auto* t = frame ? frame->TryGet<lockstep::Transform2D>(e) : nullptr;
+        if (!t) return std::nullopt;
+        return engine::Vector3{static_cast<float>(t->Position.X.RawValue) / 65536, 0, static_cast<float>(t->Position.Y.RawValue) / 65536};
+    }
 };
 
 // Rest points of the sticks on the 1280 x 720 screen (their UI space is screen pixels).

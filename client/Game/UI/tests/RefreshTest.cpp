@@ -4,6 +4,8 @@
 #include "client/Game/UI/UIEffectPrefabs.h"
 #include "client/Game/UI/tests/MatchFixture.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Rendering.h"
+#include "sim/model/FrameInput.h"
 
 namespace {
 
@@ -121,6 +123,37 @@ TEST_F(RefreshTest, ASubTimerShowsOnlyInFramesThatAskForIt) {
     Frames(1);
     EXPECT_FALSE(timer.ActiveSelf());
     input->UpdateThumbstickSubTimer(Sim::FireState::None, 1);  // not a skill: ignored
+}
+
+}  // namespace
+
+namespace {
+
+class MoveMarkerTest : public hudtest::MatchFixture {};
+
+TEST_F(MoveMarkerTest, TheMarkerLeadsTheCharacterWhereItMoves) {
+    engine::GameObject* marker = input->MoveMarker();
+    ASSERT_NE(marker, nullptr);
+    frame->TryGet<lockstep::Transform2D>(player)->Position = {FP(3), FP(4)};
+    Sim::Input moving;
+    moving.SetMovementVector({FP(1), FP(0)});
+    Sim::SetPlayerInput(*frame, 0, moving);
+    Frames(1);
+    const engine::Vector3 at = marker->GetTransform().Position();
+    EXPECT_NEAR(at.x, 5, 0.05);
+    EXPECT_NEAR(at.z, 4, 0.05);
+    Sim::SetPlayerInput(*frame, 0, Sim::Input{});
+    Frames(1);
+    EXPECT_NEAR(marker->GetTransform().Position().x, 3, 1e-4);
+
+    // Visible from Playing on; the hub may hide and show it.
+    auto* sprite = marker->GetComponentInChildren<engine::SpriteRenderer>(true);
+    EXPECT_EQ(sprite->color.a, 1);
+    input->SetVisibleMoveMarker(false);
+    EXPECT_EQ(sprite->color.a, 0);
+    frame->Global()->GameState = Sim::GameState::Ready_2;
+    input->OnCurrentReferenceChanged();
+    EXPECT_EQ(input->MoveMarker()->GetComponentInChildren<engine::SpriteRenderer>(true)->color.a, 0);
 }
 
 }  // namespace
