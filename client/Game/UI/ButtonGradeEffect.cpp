@@ -4,8 +4,8 @@
 #include "platform/engine/Graphic.h"
 
 void ButtonGradeEffect::Paint(engine::Color color) {
-    for (engine::Image* image : GetGameObject().GetComponentsInChildren<engine::Image>(false))
-        if (image->GetGameObject().ActiveInHierarchy() || &image->GetGameObject() == &GetGameObject()) image->SetColor(color);
+    // Images on active objects only (the effect's own object included).
+    for (engine::Image* image : GetGameObject().GetComponentsInChildren<engine::Image>(false)) image->SetColor(color);
 }
 
 void ButtonGradeEffect::SetColor() { Paint({1, 1, 1, 150.0f / 255.0f}); }
