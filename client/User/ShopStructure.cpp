@@ -1,6 +1,7 @@
 #include "client/User/ShopStructure.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/RakmoorsCore/TransparentLoading.h"
@@ -48,6 +49,16 @@ std::vector<T> Present(const std::optional<std::vector<std::optional<T>>>& list)
 const ItemTableRow* ItemRow(std::int32_t itemId) {
     const auto& table = Tables::Item();
     return table ? (*table)[itemId] : nullptr;
+}
+
+// A display record of the pair; an id without the rows it needs has none (the lookup throws).
+bool HasDisplayRecord(std::int32_t id, std::int64_t amount) {
+    try {
+        return Utilities::Item::ItemUIDisplayData::Get(id, amount) != nullptr;
+    } catch (const std::out_of_range& e) {
+        rk::Log::Warning("[SessionData.Shop.HasHomeTabFreeProduct] no display record: {}", e.what());
+        return false;
+    }
 }
 
 void Rebuild() { AccountPopups().RebuildShopScreen(); }
@@ -135,7 +146,7 @@ bool SessionData::ShopStructure::HasHomeTabFreeProduct() const {
     for (const ShopTableRow& row : *home) {
         if (row.PayType != 0 || row.Hidden) continue;
         const ItemTableRow* item = ItemRow(GetItemIdByShopData(row));
-        if (item == nullptr || !Utilities::Item::ItemUIDisplayData::Get(item->DisplayRefID, row.Amount)) continue;
+        if (item == nullptr || !HasDisplayRecord(item->DisplayRefID, row.Amount)) continue;
         const std::int32_t ref = item->DisplayRefID;
         if (row.Type == static_cast<std::int32_t>(TableType::PowerShot)) {
             if (!Session().Pilot->Exists(ref)) continue;
