@@ -140,10 +140,10 @@ void LoadRows() {
     free.Type = 10;
     free.FeaturedType = 1;
     free.BitIndex = -1;
-    ShopTableRow skin = free;
-    skin.ShopID = 2;
-    skin.Type = 6;
-    Load<ShopTable>({free, skin});
+    ShopTableRow skinProduct = free;
+    skinProduct.ShopID = 2;
+    skinProduct.Type = 6;
+    Load<ShopTable>({free, skinProduct});
     ItemTableRow item;
     item.ID = 1;
     item.DisplayRef = "Pilot";
