@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "client/System/Filter/StringFilter.h"
+#include "client/User/BattleLogStructure.h"
 #include "client/User/ChattingStructure.h"
+#include "client/User/MailStructure.h"
 #include "client/User/PilotStructure.h"
 #include "client/User/tests/LobbyFixture.h"
 #include "tables/ConfigTable.h"
@@ -174,6 +176,35 @@ TEST_F(Chat, PartyRoomIsMarkedByEveryMessage) {
     EXPECT_EQ(session->Chatting->ChatRooms["AB12"].RoomType, SessionData::ChattingStructure::ChatCollectionType::Team);
     EXPECT_TRUE(Marked("AB12"));
     EXPECT_EQ(received, (std::vector<std::string>{"go"}));
+}
+
+class Mailbox : public LobbyFixture {};
+
+TEST_F(Mailbox, FailedRepliesKeepTheListAndRaiseNothing) {
+    auto& mail = *session->Mail;
+    int updates = 0;
+    mail.OnUpdate.Subscribe([&] { ++updates; });
+    C2G::MailSelectListRes list;
+    C2G::PMailInfo one;
+    one.MailID = 4;
+    list.MailInfos = std::vector<std::optional<C2G::PMailInfo>>{one, std::nullopt};
+    Dispatch(list);
+    ASSERT_EQ(mail.Entries.size(), 1u);
+    C2G::MailSelectListRes failed;
+    failed.errorCode = MsgErrorCode::ClientErrorSendFailed;
+    Dispatch(failed);
+    C2G::MailReceiveRes refused;
+    refused.errorCode = MsgErrorCode::ClientErrorSendFailed;
+    rk::proto::EnsurePresent(refused.finalDeltas).Insert(1, RewardDeltas{});
+    Dispatch(refused);
+    EXPECT_EQ(mail.Entries.size(), 1u);
+    EXPECT_EQ(updates, 1);
+    EXPECT_TRUE(popups->popups.empty());
+    C2G::QueryBattleHistoryRes history;
+    history.errorCode = MsgErrorCode::ClientErrorSendFailed;
+    history.teamBattleHistoryList = std::vector<std::optional<UITeamBattleHistory>>{UITeamBattleHistory{}};
+    Dispatch(history);
+    EXPECT_TRUE(session->BattleLog->Entries.empty());
 }
 
 }  // namespace

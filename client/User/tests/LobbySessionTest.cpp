@@ -248,6 +248,15 @@ TEST_F(LobbySession, LoginPartyChatMailBattleLogAndPurchase) {
     ASSERT_EQ(session->BattleLog->Entries.size(), 1u);
     EXPECT_EQ(session->BattleLog->Entries[0].gameMode, 4);
 
+    // A refresh left unanswered completes with the client-made time-out and keeps the list.
+    server.ClearReply(MsgType::CtoG_QueryBattleHistoryReq);
+    tasks::Task<C2G::QueryBattleHistoryRes> unanswered = session->BattleLog->Refresh();
+    ASSERT_TRUE(StepUntil([&] { return Received<C2G::QueryBattleHistoryReq>().size() == 2; }));
+    for (int i = 0; i < 12 && !unanswered.IsReady(); ++i) eng.Step(1.0);
+    ASSERT_TRUE(unanswered.IsReady());
+    EXPECT_EQ(unanswered.GetResult().errorCode, MsgErrorCode::ClientErrorSendTimeout);
+    EXPECT_EQ(session->BattleLog->Entries.size(), 1u);
+
     // --- a catalogue purchase with two items ---------------------------------------------------
     C2G::PurchaseShopItemRes bought;
     bought.shopInfo = ShopInfo{};
