@@ -200,6 +200,13 @@ TEST_F(Mailbox, FailedRepliesKeepTheListAndRaiseNothing) {
     EXPECT_EQ(mail.Entries.size(), 1u);
     EXPECT_EQ(updates, 1);
     EXPECT_TRUE(popups->popups.empty());
+    // A received mail plays its rewards and asks again; the list stays until the reply.
+    const std::size_t queued = NetworkManager::Instance()->QueuedCount();
+    refused.errorCode = MsgErrorCode::Success;
+    Dispatch(refused);
+    EXPECT_EQ(popups->popups.size(), 1u);
+    EXPECT_EQ(NetworkManager::Instance()->QueuedCount(), queued + 1);
+    EXPECT_EQ(mail.Entries.size(), 1u);
     C2G::QueryBattleHistoryRes history;
     history.errorCode = MsgErrorCode::ClientErrorSendFailed;
     history.teamBattleHistoryList = std::vector<std::optional<UITeamBattleHistory>>{UITeamBattleHistory{}};

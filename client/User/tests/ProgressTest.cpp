@@ -291,6 +291,13 @@ TEST_F(Missions, GroupsByTypeAndDaysAgo) {
     Dispatch(events);
     EXPECT_EQ(updates, 0);  // the pass group is untouched
     EXPECT_EQ(pass->Missions().size(), 4u);
+
+    C2G::CompleteMissionRes completed;  // rewards play whatever the code; the list waits for its push
+    completed.errorCode = MsgErrorCode::ClientErrorSendFailed;
+    rk::proto::EnsurePresent(completed.finalDeltas).Insert(3, RewardDeltas{});
+    Dispatch(completed);
+    EXPECT_EQ(popups->popups.size(), 1u);
+    EXPECT_EQ(pass->Missions().size(), 4u);
 }
 
 TEST_F(Missions, BattlePassSteps) {
