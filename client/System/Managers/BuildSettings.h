@@ -21,4 +21,9 @@ struct BuildSettings {
     // The content system's local runtime path (the base of the content before any version
     // document is applied).
     static inline std::string LocalRuntimePath = "Library/com.rakmoor.content/runtime";
+
+    // The ad unit ids in use (the production pair of the Android edition); the release build
+    // sets the ids its ads account issued.
+    static inline std::string InterstitialId_Android_Real = "rakmoor-android-interstitial";
+    static inline std::string RewardedId_Android_Real = "rakmoor-android-rewarded";
 };
