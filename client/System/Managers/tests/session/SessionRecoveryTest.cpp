@@ -122,6 +122,8 @@ protected:
         auto connect = session->ConnectToGameServer("127.0.0.1", server->Port());
         ASSERT_TRUE(RealWait([&] { return connect.IsReady(); }));
         ASSERT_TRUE(connect.GetResult());
+        // The server takes pushes once it has accepted the connection (its own thread).
+        ASSERT_TRUE(server->WaitForConnections(1));
         C2G::LoginRes res;
         net->ManualDispatch<C2G::LoginRes>(res);
         ASSERT_EQ(session->State(), Session::Authenticated);
