@@ -83,6 +83,11 @@ std::size_t EventDispatcher::Collect(std::int32_t tick, std::vector<std::unique_
 }
 
 void EventDispatcher::Dispatch() {
+    if (held_) return;
+    Deliver();
+}
+
+void EventDispatcher::Deliver() {
     // Handlers may cause new events to be queued (a session update from a handler): those wait
     // in queue_ for the next Dispatch.
     if (dispatching_) return;  // a handler's Dispatch: the outer loop delivers the rest

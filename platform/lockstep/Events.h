@@ -129,6 +129,13 @@ public:
     // Delivers the queued events in order (main thread). Handlers may raise nothing into the
     // simulation; an exception from a handler is logged and delivery goes on.
     void Dispatch();
+    // Held delivery: while held, Dispatch() delivers nothing and the events wait in the queue
+    // until the owner calls Deliver() (an engine-side runner delivers once per engine frame, at
+    // a fixed point of its frame, however many ticks the frame ran).
+    void SetHoldDelivery(bool hold) { held_ = hold; }
+    bool HoldsDelivery() const { return held_; }
+    // Delivers the queued events now, held or not.
+    void Deliver();
     // Ticks before `tick` can no longer be simulated again: their records are dropped.
     void ForgetBefore(std::int32_t tick);
     std::size_t Pending() const { return queue_.size(); }
@@ -161,6 +168,7 @@ private:
     std::vector<std::unique_ptr<EventBase>> queue_;
     std::vector<std::unique_ptr<EventBase>> batch_;  // being delivered (kept for its capacity)
     bool dispatching_ = false;
+    bool held_ = false;
     std::unordered_map<std::int32_t, std::unique_ptr<rk::Event<const EventBase&>>> listeners_;
     rk::Event<const EventBase&> all_;
 };

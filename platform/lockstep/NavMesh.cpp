@@ -1,10 +1,14 @@
 #include "platform/lockstep/NavMesh.h"
 
+#include "platform/lockstep/Scratch.h"
+
 #include <algorithm>
 #include <map>
 #include <queue>
 #include <stdexcept>
 #include <tuple>
+
+#include "platform/lockstep/Scratch.h"
 
 namespace lockstep {
 
@@ -183,16 +187,30 @@ bool NavMesh::FindPath(FPVector2 from, FPVector2 to, std::vector<FPVector2>& way
     }
     // A* over triangles; ties broken by triangle index so every peer walks the same way.
     const std::size_t n = triangles_.size();
-    std::vector<FP> g(n, FP::MaxValue);
-    std::vector<std::int32_t> parent(n, -1);
-    std::vector<char> closed(n, 0);
+    // The working vectors keep their capacity between searches (bots search every few ticks).
+    auto gLease = ThreadScratch<FP>().Borrow();
+    auto parentLease = ThreadScratch<std::int32_t>().Borrow();
+    auto closedLease = ThreadScratch<char>().Borrow();
+    std::vector<FP>& g = *gLease;
+    std::vector<std::int32_t>& parent = *parentLease;
+    std::vector<char>& closed = *closedLease;
+    g.assign(n, FP::MaxValue);
+    parent.assign(n, -1);
+    closed.assign(n, 0);
     using Node = std::tuple<FP, std::int32_t>;
-    std::priority_queue<Node, std::vector<Node>, std::greater<Node>> open;
+    // A binary heap with the smallest node on top, as a priority queue with std::greater keeps it.
+    auto openLease = ThreadScratch<Node>().Borrow();
+    std::vector<Node>& open = *openLease;
+    const auto push = [&open](FP priority, std::int32_t triangle) {
+        open.emplace_back(priority, triangle);
+        std::push_heap(open.begin(), open.end(), std::greater<Node>());
+    };
     g[static_cast<std::size_t>(s)] = FP::Zero;
-    open.emplace(FPVector2::Distance(Centroid(s), end), s);
+    push(FPVector2::Distance(Centroid(s), end), s);
     while (!open.empty()) {
-        const auto [f, t] = open.top();
-        open.pop();
+        const auto [f, t] = open.front();
+        std::pop_heap(open.begin(), open.end(), std::greater<Node>());
+        open.pop_back();
         if (closed[static_cast<std::size_t>(t)]) continue;
         closed[static_cast<std::size_t>(t)] = 1;
         if (t == e) break;
@@ -203,16 +221,18 @@ bool NavMesh::FindPath(FPVector2 from, FPVector2 to, std::vector<FPVector2>& way
             if (cost < g[static_cast<std::size_t>(nb)]) {
                 g[static_cast<std::size_t>(nb)] = cost;
                 parent[static_cast<std::size_t>(nb)] = t;
-                open.emplace(cost + FPVector2::Distance(Centroid(nb), end), nb);
+                push(cost + FPVector2::Distance(Centroid(nb), end), nb);
             }
         }
     }
     if (!closed[static_cast<std::size_t>(e)]) return false;
-    std::vector<std::int32_t> corridor;
+    auto corridorLease = ThreadScratch<std::int32_t>().Borrow();
+    std::vector<std::int32_t>& corridor = *corridorLease;
     for (std::int32_t t = e; t >= 0; t = parent[static_cast<std::size_t>(t)]) corridor.push_back(t);
     std::reverse(corridor.begin(), corridor.end());
     // Portals (left, right) as seen walking along the corridor.
-    std::vector<std::pair<FPVector2, FPVector2>> portals;
+    auto portalsLease = ThreadScratch<std::pair<FPVector2, FPVector2>>().Borrow();
+    std::vector<std::pair<FPVector2, FPVector2>>& portals = *portalsLease;
     portals.emplace_back(start, start);
     for (std::size_t i = 0; i + 1 < corridor.size(); ++i) {
         const auto& tri = triangles_[static_cast<std::size_t>(corridor[i])];
@@ -277,7 +297,8 @@ void NavMeshPathfinder::Serialize(NavMeshPathfinder* p, FrameSerializer& s) {
 }
 
 bool NavMeshPathfinder::SetTarget(const NavMesh& mesh, FPVector2 position, FPVector2 target, std::uint64_t mask) {
-    std::vector<FPVector2> path;
+    auto pathLease = ThreadScratch<FPVector2>().Borrow();
+    std::vector<FPVector2>& path = *pathLease;
     Stop();
     if (!mesh.FindPath(position, target, path, mask)) return false;
     if (static_cast<int>(path.size()) > kMaxWaypoints) {

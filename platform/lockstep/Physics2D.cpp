@@ -1,5 +1,7 @@
 #include "platform/lockstep/Physics2D.h"
 
+#include "platform/lockstep/Scratch.h"
+
 #include <functional>
 
 #include <algorithm>
@@ -1104,14 +1106,19 @@ void PhysicsSystem2D::Update(Frame& f) {
         state->TriggerContacts = f.AllocateList<TriggerContact2D>(16).Ptr;
         if (!f.TryResolveList(ListPtr<TriggerContact2D>{state->TriggerContacts}, previous)) return;
     }
-    std::vector<TriggerContact2D> current;
-    std::vector<TriggerInfo2D> infos;
+    auto currentLease = ThreadScratch<TriggerContact2D>().Borrow();
+    auto infosLease = ThreadScratch<TriggerInfo2D>().Borrow();
+    auto hitsLease = ThreadScratch<Hit2D>().Borrow();
+    auto beforeLease = ThreadScratch<TriggerContact2D>().Borrow();
+    std::vector<TriggerContact2D>& current = *currentLease;
+    std::vector<TriggerInfo2D>& infos = *infosLease;
+    std::vector<Hit2D>& hits = *hitsLease;
+    std::vector<TriggerContact2D>& before = *beforeLease;
     // the frame's world: indexed, and exact whatever moved
     Physics2D& physics = f.Physics(mapOf_ ? mapOf_(f) : map_);
     // The pass only reads positions and shapes: through the const frame, so nothing is marked as
     // moved and the index is not refreshed for every collider of the frame.
     const Frame& cf = f;
-    std::vector<Hit2D> hits;
     cf.FilterWithoutCulling<Transform2D, PhysicsCollider2D>().Each([&](EntityRef e, const Transform2D* t, const PhysicsCollider2D* c) {
         if (!c->IsTrigger || c->Disabled) return;
         const std::int32_t mask = matrix_.MaskOf(c->Layer);
@@ -1130,7 +1137,7 @@ void PhysicsSystem2D::Update(Frame& f) {
             infos.push_back(info);
         }
     });
-    std::vector<TriggerContact2D> before(previous.begin(), previous.end());
+    before.assign(previous.begin(), previous.end());
     previous.Clear();
     for (const auto& c : current) previous.Add(c);
     for (std::size_t i = 0; i < current.size(); ++i) {

@@ -22,6 +22,7 @@ bool SessionRunner::Start(RunnerStartParameters p, std::string* error) {
     if (mode_ == RunnerMode::Multiplayer) {
         if (!p.NetworkClient) return fail("a multiplayer start needs a network client");
         network_ = std::make_unique<NetworkSession>(*sim_, std::move(p.NetworkClient));
+        network_->Events().SetHoldDelivery(p.HoldEventDelivery);
         network_->GameStarted.Subscribe([this](Frame& f) { GameStarted.Invoke(f); });
         network_->GameResynced.Subscribe([this](Frame& f) { GameResynced.Invoke(f); });
         network_->Desynced.Subscribe([this](const DesyncReport& r) { Desynced.Invoke(r); });
@@ -32,6 +33,7 @@ bool SessionRunner::Start(RunnerStartParameters p, std::string* error) {
         return true;
     }
     local_ = std::make_unique<LocalSession>(*sim_);
+    local_->Events().SetHoldDelivery(p.HoldEventDelivery);
     local_->GameStarted.Subscribe([this](Frame& f) { GameStarted.Invoke(f); });
     if (p.SyncTestTicks > 0) local_->EnableSyncTest(p.SyncTestTicks);
     if (p.Record) local_->StartRecording(runtimeConfig_);
@@ -91,6 +93,10 @@ EventDispatcher* SessionRunner::Events() {
     if (local_) return &local_->Events();
     if (network_) return &network_->Events();
     return nullptr;
+}
+
+void SessionRunner::DispatchEvents() {
+    if (EventDispatcher* events = Events()) events->Deliver();
 }
 
 std::int32_t SessionRunner::ToPlayer(std::int32_t localIndex) const {

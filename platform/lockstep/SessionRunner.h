@@ -46,6 +46,9 @@ struct RunnerStartParameters {
     std::int32_t SyncTestTicks = 0;
     // Record every (verified) tick's inputs and checksums from the start (GetRecording).
     bool Record = false;
+    // The session's events wait until DispatchEvents() (instead of being delivered after each
+    // tick): an engine-side owner delivers them once per engine frame.
+    bool HoldEventDelivery = false;
 };
 
 class SessionRunner {
@@ -80,6 +83,9 @@ public:
     Frame* Predicted();
     bool HasVerifiedFrame() const;
     EventDispatcher* Events();
+    // Delivers the events waiting in a session started with HoldEventDelivery (nothing without a
+    // session).
+    void DispatchEvents();
     LocalSession* Local() { return local_.get(); }
     NetworkSession* Network() { return network_.get(); }
     const Simulator& GetSimulator() const { return *sim_; }

@@ -7,6 +7,7 @@
 
 #include "platform/base/Format.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstep/Scratch.h"
 #include "sim/combat/BuffEntryRef.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterHealing.h"
@@ -449,7 +450,8 @@ void OnDamaged(Frame& f, Character& character, EntityRef source, std::int32_t va
     if (!vp) return Death(f, self, killer, skillType, true);
     const bool squad = f.RuntimeConfig() && f.RuntimeConfig()->IsSquadSystemRequired();
     if (!squad) return Death(f, self, killer, skillType, true);
-    std::vector<EntityRef> alive;
+    auto aliveLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    std::vector<EntityRef>& alive = *aliveLease;
     TryGetAliveTeammates(f, *c, alive);
     const bool teammate = alive.size() > 1;
     const State state = vp->BattleData.State;

@@ -7,6 +7,7 @@
 #include "platform/base/Log.h"
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstep/Scratch.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterDamage.h"
 #include "sim/combat/CharacterHealing.h"
@@ -182,7 +183,8 @@ void OnGetBuffBox(Frame& f, Player& player, Sim::CharacterBuffType buffType) {
     if (!ruleSet || !table || !table->TryGetByID(ruleSet->BuffBoxID, rows) || !rows) return;
     const Character* character = f.TryGet<Character>(player.EntityRef);
     if (!character) return;
-    std::vector<EntityRef> teammates;
+    auto teammatesLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    std::vector<EntityRef>& teammates = *teammatesLease;
     if (!TryGetAliveTeammates(f, *character, teammates)) return;
     const BuffBoxTableRow* row = nullptr;
     for (std::size_t i = 0; i < rows->size() && !row; ++i)

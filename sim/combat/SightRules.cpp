@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/lockstep/Scratch.h"
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/HeapCollections.h"
 #include "sim/combat/CharacterOps.h"
@@ -139,8 +140,10 @@ public:
     }
 
 private:
-    std::vector<TargetLook> looks_;
-    std::vector<std::uint8_t> known_;
+    lockstep::ScratchPool<TargetLook>::Lease looksLease_ = lockstep::ThreadScratch<TargetLook>().Borrow();
+    lockstep::ScratchPool<std::uint8_t>::Lease knownLease_ = lockstep::ThreadScratch<std::uint8_t>().Borrow();
+    std::vector<TargetLook>& looks_ = *looksLease_;
+    std::vector<std::uint8_t>& known_ = *knownLease_;
     TargetLook scratch_;
 };
 
@@ -250,7 +253,8 @@ void MigrateHost(Frame& f, EntityRef entity, Sight& sight) {
     if (!cf.Has<Player>(entity)) return;
     const Character* character = cf.TryGet<Character>(entity);
     if (!character) return;
-    std::vector<EntityRef> others;
+    auto othersLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    std::vector<EntityRef>& others = *othersLease;
     if (!TryGetAliveTeammates(f, *character, others)) return;
     std::erase(others, entity);
     if (others.empty()) return;

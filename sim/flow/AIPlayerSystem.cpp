@@ -10,6 +10,7 @@
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/NavMesh.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstep/Scratch.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterSkillOps.h"
 #include "sim/combat/MoveUtilities.h"
@@ -191,7 +192,8 @@ void AIPlayerSystem::Update(lockstep::Frame& frame) {
     const AiDifficultyTableRow* row = table ? table->GetById(f.Global()->AIDifficultyRow) : nullptr;
     if (!row) return;
     const AiDifficultyTableRow difficulty = *row;
-    std::vector<EntityRef> bots;
+    auto botsLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    std::vector<EntityRef>& bots = *botsLease;
     f.Filter<Character, Player, Transform2D, Aggro, BehaviorAI, lockstep::NavMeshPathfinder>().Each(
         [&](EntityRef e, Character*, Player*, Transform2D*, Aggro*, BehaviorAI*, lockstep::NavMeshPathfinder*) { bots.push_back(e); });
     for (const EntityRef bot : bots) {
@@ -255,8 +257,7 @@ void AIPlayerSystem::UpdateBot(Frame& f, EntityRef bot, const AiDifficultyTableR
                 const ::SkillTableRow* row = nullptr;
                 if (!HasAttackChance(f, bot, type, slot, row) || !slot || !row) continue;
                 if (!IsTotallyUsable(f, *slot, *f.TryGet<Character>(bot))) continue;
-                const ::SkillTableRow copy = *row;
-                Attack(f, bot, type, copy, difficulty, input);
+                Attack(f, bot, type, *row, difficulty, input);
                 break;
             }
             if (!still()) return;
@@ -734,7 +735,8 @@ void AIPlayerSystem::OnHitByDangerZone(Frame& f, EntityRef entity) {
 }
 
 void AIPlayerSystem::OnDangerZonePhaseChanged(Frame& f, DangerZone dangerZone) {
-    std::vector<EntityRef> bots;
+    auto botsLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    std::vector<EntityRef>& bots = *botsLease;
     f.Filter<BehaviorAI>().Each([&](EntityRef e, BehaviorAI*) { bots.push_back(e); });
     for (const EntityRef e : bots) {
         const Transform2D* t = TransformOf(f, e);

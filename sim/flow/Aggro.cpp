@@ -5,6 +5,7 @@
 
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstep/Scratch.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterUtilities.h"
 #include "sim/combat/PhysicsUtilities.h"
@@ -100,9 +101,12 @@ void AddAggroNear(Frame& f, EntityRef bot) {
     if (!player || !t || !self) return;
     const FPVector2 position = t->Position;
     const std::int16_t wallType = player->BotData.HighestMarkerWallType;
-    const std::vector<lockstep::Hit2D> hits =
-        Utilities::SkillOverlapShape(f, position, t->Rotation, lockstep::Shape2D::Box({ViewExtentX, ViewExtentY}), kViewMask,
-                                     lockstep::HitKinematics | lockstep::HitDynamics);
+    auto hitsLease = lockstep::ThreadScratch<lockstep::Hit2D>().Borrow();
+    std::vector<lockstep::Hit2D>& hits = *hitsLease;
+    Utilities::SkillOverlapShape(f, position, t->Rotation, lockstep::Shape2D::Box({ViewExtentX, ViewExtentY}), kViewMask,
+                                 lockstep::HitKinematics | lockstep::HitDynamics, hits);
+    auto wallsLease = lockstep::ThreadScratch<lockstep::Hit2D>().Borrow();
+    std::vector<lockstep::Hit2D>& walls = *wallsLease;
     const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
     for (const lockstep::Hit2D& hit : hits) {
         const EntityRef enemy = hit.Entity;
@@ -117,7 +121,8 @@ void AddAggroNear(Frame& f, EntityRef bot) {
             if (isObject && DangerZoneSystem::IsInDangerZone(f, enemyPosition)) continue;
             if (map && map->Physics) {
                 bool blocked = false;
-                for (const lockstep::Hit2D& wall : f.Physics(map->Physics.get()).LinecastAll(position, enemyPosition, kWallMask, lockstep::HitAll)) {
+                f.Physics(map->Physics.get()).LinecastAll(position, enemyPosition, kWallMask, lockstep::HitAll, walls);
+                for (const lockstep::Hit2D& wall : walls) {
                     if (wall.IsTrigger || wall.Entity == bot || !wall.IsStatic) continue;
                     if (Blocks(wall.Layer, wallType)) {
                         blocked = true;
@@ -199,7 +204,8 @@ void OnDestroy(Aggro& aggro, EntityRef victim) {
 void AggroSystem::Update(lockstep::Frame& frame) {
     auto& f = static_cast<Frame&>(frame);
     const FP dt = f.DeltaTime();
-    std::vector<EntityRef> bots;
+    auto botsLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    std::vector<EntityRef>& bots = *botsLease;
     f.Filter<Character, Player, Aggro, Sight>().Each([&](EntityRef e, Character* c, Player*, Aggro*, Sight*) {
         if (f.Exists(e) && !c->IsDead) bots.push_back(e);
     });

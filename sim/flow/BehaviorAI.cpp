@@ -7,6 +7,7 @@
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/NavMesh.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstep/Scratch.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/MoveUtilities.h"
 #include "sim/combat/PlayerItems.h"
@@ -351,8 +352,9 @@ void Update(Frame& f, EntityRef bot) {
     }
     if (direction.X == FP::Zero && direction.Y == FP::Zero) return;
     const FP length = kTrainRayFactor * c->MoveSpeed;
-    const std::vector<lockstep::Hit2D> hits =
-        MapPhysics(f).RaycastAll(position, direction, length, kTrainRayMask, lockstep::HitKinematics | lockstep::HitDynamics);
+    auto hitsLease = lockstep::ThreadScratch<lockstep::Hit2D>().Borrow();
+    std::vector<lockstep::Hit2D>& hits = *hitsLease;
+    MapPhysics(f).RaycastAll(position, direction, length, kTrainRayMask, lockstep::HitKinematics | lockstep::HitDynamics, hits);
     for (const lockstep::Hit2D& hit : hits) {
         if (hit.IsStatic || hit.IsTrigger || !hit.Entity.IsValid() || !f.Exists(hit.Entity) || !f.Has<Train>(hit.Entity)) continue;
         const Transform2D* car = std::as_const(f).TryGet<Transform2D>(hit.Entity);

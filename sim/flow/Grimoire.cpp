@@ -6,6 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstep/Scratch.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/PlayerOps.h"
@@ -55,7 +56,8 @@ EntityRef CreateMarked(Frame& f, std::string_view path) {
 // while a zone exists; none (no draw) when no point is left.
 template <typename Point>
 std::optional<FPVector2> PickPoint(Frame& f, const std::vector<Point>* points) {
-    std::vector<FPVector2> candidates;
+    auto candidatesLease = lockstep::ThreadScratch<FPVector2>().Borrow();
+    std::vector<FPVector2>& candidates = *candidatesLease;
     if (points) {
         const DangerZone* zone = f.TryGetSingleton<DangerZone>();
         for (const Point& p : *points) {
@@ -169,7 +171,8 @@ void GrimoireSystem::Update(lockstep::Frame& frame) {
     transfer.Progress += step;
     if (transfer.Progress < CompleteProgress) return;
     Character* character = f.TryGet<Character>(carrier);
-    std::vector<EntityRef> team;
+    auto teamLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    std::vector<EntityRef>& team = *teamLease;
     if (!character || !TryGetAliveTeammates(f, *character, team)) return;
     RemoveBuff(f, *character, Sim::CharacterBuffType::OwnGrimoire);
     phase = &f.Global()->GrimoirePhase;

@@ -7,6 +7,7 @@
 #include "platform/base/Log.h"
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstep/Scratch.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterSkillOps.h"
 #include "sim/combat/EffectUtilities.h"
@@ -329,7 +330,8 @@ void NPCSystem::SpawnEventProcess(Frame& f) {
     if (manager->NPCSpawnPhase != NPCSpawnPhases::Alerted || manager->NPCSpawnPhaseTime < CreateEffectTime) return;
     CreateNPCStockManager(f);
     const std::int32_t level = Utilities::GetPlayerAveragePilotLevel(f);
-    std::vector<EntityRef> camps;
+    auto campsLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    std::vector<EntityRef>& camps = *campsLease;
     {
         lockstep::HeapList<EntityRef> list;
         if (const NPCCampManager* m = f.TryGetSingleton<NPCCampManager>(); m && f.TryResolveList(m->activeNPCCampsPtr, list))
@@ -381,7 +383,8 @@ void NPCSystem::OnCharacterDestroy(Frame& f, EntityRef, EntityRef target) {
 void NPCSystem::Update(lockstep::Frame& frame) {
     auto& f = static_cast<Frame&>(frame);
     SpawnEventProcess(f);
-    std::vector<EntityRef> npcs;
+    auto npcsLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    std::vector<EntityRef>& npcs = *npcsLease;
     f.Filter<NPC, Character, Transform2D, lockstep::NavMeshPathfinder>().Each(
         [&](EntityRef e, NPC*, Character* c, Transform2D*, lockstep::NavMeshPathfinder*) {
             if (!c->IsDead) npcs.push_back(e);

@@ -7,6 +7,7 @@
 #include "platform/base/Log.h"
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstep/Scratch.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/MatchServices.h"
 #include "sim/combat/PlayerItems.h"
@@ -213,13 +214,17 @@ void RoundSystem::Setup(Frame& f) {
         zone->IsFinished = false;
     }
 
-    std::vector<FPVector2> spawns;
+    auto spawnsLease = lockstep::ThreadScratch<FPVector2>().Borrow();
+
+    std::vector<FPVector2>& spawns = *spawnsLease;
     if (spec)
         for (const auto& point : spec->PlayerArenaPositions)
             if (point.DangerZoneId == zoneId) spawns.push_back(point.Position);
     if (spawns.empty()) rk::Log::Error("Unable to find spawn position inside current danger zone.");
 
-    std::vector<EntityRef> players;
+    auto playersLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+
+    std::vector<EntityRef>& players = *playersLease;
     f.FilterWithoutCulling<Player, Character, lockstep::Transform2D, Health>().Each(
         [&](EntityRef e, Player*, Character*, lockstep::Transform2D*, Health*) { players.push_back(e); });
     for (const EntityRef e : players) {
@@ -288,7 +293,8 @@ void RoundSystem::Break(Frame& f) {
         return;
     }
     // The losers are already marked dead, so these deaths record no further winner.
-    std::vector<EntityRef> players;
+    auto playersLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    std::vector<EntityRef>& players = *playersLease;
     f.FilterWithoutCulling<Player>().Each([&](EntityRef e, Player*) { players.push_back(e); });
     for (const EntityRef e : players)
         if (Player* player = f.TryGet<Player>(e)) ForceDead(f, *player);

@@ -11,6 +11,7 @@
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
 #include "platform/lockstep/Random.h"
+#include "platform/lockstep/Scratch.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterDamage.h"
 #include "sim/combat/CharacterOps.h"
@@ -151,7 +152,8 @@ void TrainSystem::PlaceParts(Frame& f, const RailwayPositionSpec& r) {
     const auto* g = f.Global();
     const std::int32_t index = g->TrainPositionIndex;
     const FP delta = g->TrainPositionDelta;
-    std::vector<std::pair<EntityRef, FP>> parts;
+    auto partsLease = lockstep::ThreadScratch<std::pair<EntityRef, FP>>().Borrow();
+    std::vector<std::pair<EntityRef, FP>>& parts = *partsLease;
     f.FilterWithoutCulling<Train, Transform2D>().Each([&](EntityRef e, Train* train, Transform2D*) { parts.emplace_back(e, train->Offset); });
     for (const auto& [e, offset] : parts) {
         const FPVector2 front = GetRailPosition(r, index, delta, offset + bodySize / FP(2));
@@ -185,7 +187,8 @@ void TrainSystem::CollisionPass(Frame& f) {
         FPVector2 position;
         FP rotation;
     };
-    std::vector<Part> parts;
+    auto partsLease = lockstep::ThreadScratch<Part>().Borrow();
+    std::vector<Part>& parts = *partsLease;
     std::int16_t last = 0;
     f.FilterWithoutCulling<Train, Transform2D, lockstep::PhysicsCollider2D>().Each(
         [&](EntityRef e, Train* train, Transform2D* t, lockstep::PhysicsCollider2D*) {
@@ -198,8 +201,10 @@ void TrainSystem::CollisionPass(Frame& f) {
         const FPVector2 forward = Utilities::GetUp(part.rotation);
         const FPVector2 left = Utilities::GetUp(part.rotation + FP::PiHalf);
         const FPVector2 right = Utilities::GetUp(part.rotation - FP::PiHalf);
-        const auto hits = Utilities::SkillOverlapShape(f, part.position, part.rotation, lockstep::Shape2D::Box(FPVector2(BoxWidth, BoxHeight)),
-                                                       HitLayerMask, lockstep::HitKinematics | lockstep::HitDynamics);
+        auto hitsLease = lockstep::ThreadScratch<lockstep::Hit2D>().Borrow();
+        std::vector<lockstep::Hit2D>& hits = *hitsLease;
+        Utilities::SkillOverlapShape(f, part.position, part.rotation, lockstep::Shape2D::Box(FPVector2(BoxWidth, BoxHeight)), HitLayerMask,
+                                     lockstep::HitKinematics | lockstep::HitDynamics, hits);
         for (const lockstep::Hit2D& hit : hits) {
             const EntityRef e = hit.Entity;
             if (!e.IsValid() || !f.Exists(e) || e == part.e) continue;

@@ -5,6 +5,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstep/Scratch.h"
 #include "sim/combat/PlayerItems.h"
 #include "sim/combat/PlayerSystem.h"
 #include "sim/flow/ItemSystems.h"
@@ -57,7 +58,8 @@ std::int32_t ExperienceSystem::RemainNPCRespawn(Frame& f) {
 
 void ExperienceSystem::OnInit(lockstep::Frame& frame) {
     auto& f = static_cast<Frame&>(frame);
-    std::vector<EntityRef> players;
+    auto playersLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    std::vector<EntityRef>& players = *playersLease;
     f.FilterWithoutCulling<Player, Character>().Each([&](EntityRef e, Player*, Character*) { players.push_back(e); });
     for (const EntityRef e : players) GiveHealKits(f, e);
     if (ItemSystem* items = Items(f))
@@ -99,7 +101,8 @@ void ExperienceSystem::OnCharacterDestroy(Frame& f, EntityRef, EntityRef target)
 
 void ExperienceSystem::Update(lockstep::Frame& frame) {
     auto& f = static_cast<Frame&>(frame);
-    std::vector<EntityRef> due;
+    auto dueLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    std::vector<EntityRef>& due = *dueLease;
     f.FilterWithoutCulling<CharacterRespawn>().Each([&](EntityRef e, CharacterRespawn* r) {
         r->RemainTime -= f.DeltaTime();
         if (r->RemainTime <= FP::Zero) due.push_back(e);

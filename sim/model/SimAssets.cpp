@@ -118,12 +118,23 @@ void RegisterSimulationAssets(lockstep::AssetDatabase& db) {
     RegisterComponentPrototypes(db);
 }
 
+namespace {
+// The path of a map's companion asset, built in a buffer that keeps its capacity (systems look
+// these up every tick).
+const std::string& CompanionPath(const lockstep::Asset& map, std::string_view suffix) {
+    thread_local std::string path;
+    path.assign(map.Path);
+    path.append(suffix);
+    return path;
+}
+}  // namespace
+
 const SpawnPositionSpec* FindSpawnPositionSpec(const lockstep::AssetDatabase& db, const lockstep::Asset& map) {
-    return db.Get<SpawnPositionSpec>(map.Path + std::string(Paths::SpawnPositionSuffix));
+    return db.Get<SpawnPositionSpec>(CompanionPath(map, Paths::SpawnPositionSuffix));
 }
 
 const RailwayPositionSpec* FindRailwayPositionSpec(const lockstep::AssetDatabase& db, const lockstep::Asset& map) {
-    return db.Get<RailwayPositionSpec>(map.Path + std::string(Paths::RailwayPositionSuffix));
+    return db.Get<RailwayPositionSpec>(CompanionPath(map, Paths::RailwayPositionSuffix));
 }
 
 std::vector<lockstep::FP> RealExtension::ToFPArray(std::span<const Real> values) {

@@ -1,0 +1,120 @@
+// The match scenes (GameScenes.h).
+#include "client/Game/GameScenes.h"
+
+#include <memory>
+#include <utility>
+
+#include "client/Game/GameContent.h"
+#include "client/Game/GameTestHelper.h"
+#include "client/Game/IngameController.h"
+#include "client/Game/MatchRunnerSetup.h"
+#include "client/RakmoorsCore/SceneBehaviour.h"
+#include "platform/base/Log.h"
+#include "platform/content/ContentSource.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/ContentProvider.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/lockstepview/DefaultRunner.h"
+#include "platform/lockstepview/EntityViewUpdater.h"
+#include "platform/lockstepview/LocalDebugRunner.h"
+#include "tables/Tables.h"
+
+namespace {
+
+std::vector<GameSceneHook>& Hooks() {
+    static std::vector<GameSceneHook> hooks;
+    return hooks;
+}
+
+engine::GameObject& Child(engine::GameObject& parent, const char* name) {
+    engine::GameObject& go = engine::GameObject::Create(name);
+    go.GetTransform().SetParent(&parent.GetTransform(), false);
+    return go;
+}
+
+// The local debug runner of the scene: the sample bot match on the scene's map.
+void SetUpDebugRunner(lockstepview::LocalDebugRunner& debug, const MapTableRow& map) {
+    if (const lockstep::AssetDatabase* assets = GameContent::Assets()) {
+        std::vector<std::string> errors;
+        if (std::optional<Sim::RuntimeConfig> config = MakeSampleBotMatch(map.SceneName, *assets, errors)) {
+            debug.RuntimeConfig = std::move(*config);
+        } else {
+            for (const auto& e : errors) rk::Log::Warning("{}sample match: {}", rk::Log::Prefix("GameScenes", "Build"), e);
+        }
+    }
+    debug.CreateSetup = [](lockstepview::LocalDebugRunner& d, std::string* error) -> std::unique_ptr<lockstepview::RunnerSetup> {
+        const lockstep::AssetDatabase* assets = GameContent::Assets();
+        if (!assets) {
+            if (error) *error = "no content loaded";
+            return nullptr;
+        }
+        return MatchRunnerSetup::ForDebugRunner(d.RuntimeConfig, *assets, error);
+    };
+}
+
+}  // namespace
+
+void AddGameSceneHook(GameSceneHook hook) {
+    if (hook) Hooks().push_back(std::move(hook));
+}
+
+void ClearGameSceneHooks() { Hooks().clear(); }
+
+engine::GameObject& BuildGameScene(const MapTableRow& map) {
+    // The hub: the view updater first (the controller takes it at its creation), the runner,
+    // the local debug runner (disabled: the test helper enables it outside a real match).
+    engine::GameObject& hub = engine::GameObject::Create("IngameController");
+    hub.AddComponent<lockstepview::EntityViewUpdater>();
+    hub.AddComponent<lockstepview::DefaultRunner>();
+    auto& debug = hub.AddComponent<lockstepview::LocalDebugRunner>();
+    debug.SetEnabled(false);
+    SetUpDebugRunner(debug, map);
+
+    // The scene's 3D UI root and the danger zone's last-phase objects.
+    engine::GameObject::Create("ThreeDUIRoot").AddComponent<ThreeDUIRoot>();
+    engine::GameObject& lastGroup = engine::GameObject::Create("DangerZoneLastMaskGroup");
+    engine::GameObject& lastMask = Child(lastGroup, "DangerZoneLastMask");
+    engine::GameObject& last = Child(lastGroup, "DangerZoneLast");
+    lastGroup.SetActive(false);
+
+    auto& controller = hub.AddComponent<IngameController>();
+    controller.DangerZoneLastMaskGroup = &lastGroup;
+    controller.DangerZoneLastMask = &lastMask.GetTransform();
+    controller.DangerZoneLast = &last.GetTransform();
+    hub.AddComponent<GameTestHelper>();
+
+    GameSceneContext context{hub, map};
+    for (const GameSceneHook& hook : std::vector<GameSceneHook>(Hooks())) hook(context);
+    return hub;
+}
+
+std::vector<std::string> RegisterGameScenes(const std::string& contentDir) {
+    std::vector<std::string> names;
+    if (!contentDir.empty() && (!GameContent::Assets() || GameContent::Directory() != contentDir)) {
+        std::string error;
+        if (!GameContent::Load(contentDir, &error))
+            rk::Log::Warning("{}{}", rk::Log::Prefix("GameScenes", "RegisterGameScenes"), error);
+    }
+    const auto& maps = Tables::Map();
+    if (!maps) return names;
+    for (const MapTableRow& row : maps->Rows()) {
+        if (row.SceneName.empty()) continue;
+        std::string name = "Scenes/" + row.SceneName;
+        const std::int32_t id = row.ID;
+        engine::RegisterScene(name, [id](engine::Scene) {
+            const auto& table = Tables::Map();
+            const MapTableRow* map = table ? (*table)[id] : nullptr;
+            if (!map) {
+                rk::Log::Error("{}Map row {} is gone", rk::Log::Prefix("GameScenes", "Build"), id);
+                return;
+            }
+            BuildGameScene(*map);
+        });
+        names.push_back(std::move(name));
+    }
+    return names;
+}

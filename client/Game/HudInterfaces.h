@@ -1,0 +1,215 @@
+#pragma once
+// The HUD and world-display calls of the match views, as small interfaces. The components that
+// implement them (voice player, overhead displays, damage texts, markers, looting gauges, the
+// local input, the minimap, aiming circles) live in the match HUD library above this one; they
+// register here. Until something is registered a call finds nothing and does nothing: Fetch
+// gives null, Service gives null, and the With helpers skip their call.
+//
+// Two kinds:
+//   - scene services, one instance at a time (VoiceController, LocalInput, MiniMap): the
+//     implementation registers itself with its owner object (HudRegistry::SetService) and is
+//     found while the owner lives;
+//   - pooled world displays (OverHeadUI, DamageText, Marker, LootingGauge, AimingCircleMesh):
+//     the implementation registers a provider that fetches one from the in-match pool and
+//     releases it again (HudRegistry::SetProvider); Fetch and Release go through it.
+//     AimingCircleMesh is also found on objects of templates (FindOn).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/engine/Audio.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/lockstep/Frame.h"
+#include "platform/lockstep/Refs.h"
+
+// ---- scene services ----------------------------------------------------------------------------
+
+class IVoiceController {
+public:
+    virtual ~IVoiceController() = default;
+    // Plays a voice key when its voice-table type and subtype are off cooldown.
+    virtual void PlayVoice(std::string_view key) = 0;
+    // Plays a voice key ignoring cooldowns; its audio source, or null.
+    virtual engine::AudioSource* PlayVoiceForce(std::string_view key) = 0;
+};
+
+class ILocalInput {
+public:
+    virtual ~ILocalInput() = default;
+    virtual void SetVisibleMoveMarker(bool visible) = 0;
+    // Fire states: RobotSkill1 1, RobotSkill2 2, PilotSkill1 4, PilotSkill2 5; amount 0 to 1.
+    virtual void UpdateThumbstickSubTimer(std::int32_t fireState, float amount) = 0;
+};
+
+class IMiniMap {
+public:
+    virtual ~IMiniMap() = default;
+    virtual void UpdateNPCIcon(lockstep::EntityRef campEntity, std::int32_t npcType) = 0;
+};
+
+// ---- pooled world displays ---------------------------------------------------------------------
+
+// Every pooled display names the scene object it lives on (to place, parent and show it).
+class IHudObject {
+public:
+    virtual ~IHudObject() = default;
+    virtual engine::GameObject& Object() = 0;
+};
+
+class IOverHeadUI : public IHudObject {
+public:
+    // Parents the display under the in-match 3D UI root, follows `followObject` at local height
+    // offsetY; the player-only parts only when isPlayerExclusiveUI.
+    virtual void Initialize(engine::Transform& followObject, float offsetY, bool isPlayerExclusiveUI) = 0;
+    // Refreshes the health gauge from the character's health and the handle's visibility.
+    virtual void UpdateData(const lockstep::Frame& frame, lockstep::EntityRef character) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void SetInBush(bool inBush) = 0;
+    virtual void OnHit() = 0;
+    virtual void CleanUpBeforeRelease() = 0;
+    virtual bool IsSmoothFollowing() const = 0;
+    virtual void SetSmoothFollowing(bool smooth) = 0;
+};
+
+// What a damage text shows (the display's text types).
+enum class DamageTextType : std::int32_t { HitDamage = 0, HurtDamage = 1, Heal = 2, ShieldHeal = 3, NewbieResurrection = 4 };
+
+class IDamageText : public IHudObject {
+public:
+    // Over a view's transform, under parent (the match's 3D UI root).
+    virtual void Initialize(engine::Transform* parent, engine::Transform& target) = 0;
+    // Over a world position (an entity without a view: its 2D transform on the ground plane).
+    virtual void Initialize(engine::Transform* parent, engine::Vector3 worldPosition) = 0;
+    virtual void SetText(const std::string& text, DamageTextType type) = 0;
+};
+
+class IMarker : public IHudObject {
+public:
+    virtual void SetAlpha(float alpha) = 0;
+    virtual void SetTeamColor(std::int32_t teamType) = 0;
+    virtual void SetAscensionMarker(std::int32_t grade) = 0;
+};
+
+class ILootingGauge : public IHudObject {
+public:
+    // 0 to 1; redrawn after the frame's updates when it changed.
+    virtual void SetFillAmount(float amount) = 0;
+    virtual float FillAmount() const = 0;
+};
+
+class IAimingCircleMesh : public IHudObject {
+public:
+    // Local scale (radius, 1, radius).
+    virtual void SetScale(float radius) = 0;
+    virtual void SetColor(engine::Color color) = 0;
+    virtual engine::Color OutlineColor() const = 0;
+    virtual void SetOutlineColor(engine::Color color) = 0;
+};
+
+// ---- the registry ------------------------------------------------------------------------------
+
+class HudRegistry {
+public:
+    // How an implementation hands out and takes back its pooled displays.
+    template <typename I>
+    struct Provider {
+        // A display (from the in-match pool) under parent, or null.
+        std::function<I*(engine::GameObject* parent)> Fetch;
+        std::function<void(I& display)> Release;
+    };
+
+    // ---- scene services ----
+    // Registers the scene's service; found while owner lives (null clears).
+    template <typename I>
+    static void SetService(I* service, const engine::Object* owner) {
+        ServiceSlot<I>& s = ServiceOf<I>();
+        s.service = service;
+        s.life = owner ? std::weak_ptr<engine::LifeToken>(owner->Token()) : std::weak_ptr<engine::LifeToken>();
+    }
+    template <typename I>
+    static I* Service() {
+        ServiceSlot<I>& s = ServiceOf<I>();
+        const auto life = s.life.lock();
+        return life && life->alive ? s.service : nullptr;
+    }
+    // Calls f with the service when one is registered.
+    template <typename I, typename F>
+    static void With(F&& f) {
+        if (I* s = Service<I>()) f(*s);
+    }
+
+    // ---- pooled displays ----
+    template <typename I>
+    static void SetProvider(Provider<I> provider) {
+        ProviderOf<I>() = std::move(provider);
+    }
+    template <typename I>
+    static bool HasProvider() {
+        return static_cast<bool>(ProviderOf<I>().Fetch);
+    }
+    // Null without a provider (or when it gives none).
+    template <typename I>
+    static I* Fetch(engine::GameObject* parent = nullptr) {
+        const Provider<I>& p = ProviderOf<I>();
+        return p.Fetch ? p.Fetch(parent) : nullptr;
+    }
+    // Gives the display back and forgets it (display becomes null).
+    template <typename I>
+    static void Release(I*& display) {
+        if (!display) return;
+        I* d = std::exchange(display, nullptr);
+        const Provider<I>& p = ProviderOf<I>();
+        if (p.Release) p.Release(*d);
+    }
+
+    // The first component of the object (itself, not its children) that implements I, or null.
+    template <typename I>
+    static I* FindOn(const engine::GameObject& object) {
+        for (const auto& c : object.Components())
+            if (auto* i = dynamic_cast<I*>(c.get())) return i;
+        return nullptr;
+    }
+    template <typename I>
+    static I* FindInChildren(const engine::GameObject& object, bool includeInactive = true) {
+        for (auto* c : object.GetComponentsInChildren<engine::Component>(includeInactive))
+            if (auto* i = dynamic_cast<I*>(c)) return i;
+        return nullptr;
+    }
+
+    // Forgets every service and provider (tests).
+    static void Clear() {
+        ClearOne<IVoiceController, ILocalInput, IMiniMap>();
+        ProviderOf<IOverHeadUI>() = {};
+        ProviderOf<IDamageText>() = {};
+        ProviderOf<IMarker>() = {};
+        ProviderOf<ILootingGauge>() = {};
+        ProviderOf<IAimingCircleMesh>() = {};
+    }
+
+private:
+    template <typename I>
+    struct ServiceSlot {
+        I* service = nullptr;
+        std::weak_ptr<engine::LifeToken> life;
+    };
+    template <typename I>
+    static ServiceSlot<I>& ServiceOf() {
+        static ServiceSlot<I> slot;
+        return slot;
+    }
+    template <typename I>
+    static Provider<I>& ProviderOf() {
+        static Provider<I> provider;
+        return provider;
+    }
+    template <typename... I>
+    static void ClearOne() {
+        ((ServiceOf<I>() = {}), ...);
+    }
+};

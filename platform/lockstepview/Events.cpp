@@ -1,0 +1,110 @@
+#include "platform/lockstepview/Events.h"
+
+#include <exception>
+#include <map>
+
+#include "platform/base/Log.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+
+namespace lockstepview {
+
+namespace {
+
+struct Entry {
+    Events::Handler handler;
+    std::weak_ptr<engine::LifeToken> life;
+    const engine::Object* listener = nullptr;  // used only while life says it lives
+    EventOptions options;
+    bool ended = false;
+};
+
+using Table = std::map<std::int32_t, std::vector<std::shared_ptr<Entry>>>;
+
+Table& Registry() {
+    static Table table;
+    return table;
+}
+
+bool ListenerLives(const Entry& e) {
+    const auto life = e.life.lock();
+    return life && life->alive;
+}
+
+bool ListenerActive(const Entry& e) {
+    if (const auto* c = dynamic_cast<const engine::Component*>(e.listener)) return c->IsActiveAndEnabled();
+    if (const auto* g = dynamic_cast<const engine::GameObject*>(e.listener)) return g->ActiveInHierarchy();
+    return true;
+}
+
+void Prune(std::vector<std::shared_ptr<Entry>>& list) {
+    std::erase_if(list, [](const std::shared_ptr<Entry>& e) { return e->ended || !ListenerLives(*e); });
+}
+
+}  // namespace
+
+Subscription Events::SubscribeId(std::int32_t id, const engine::Object& listener, Handler handler, EventOptions options) {
+    auto entry = std::make_shared<Entry>();
+    entry->handler = std::move(handler);
+    entry->life = listener.Token();
+    entry->listener = &listener;
+    entry->options = std::move(options);
+    auto& list = Registry()[id];
+    Prune(list);
+    list.push_back(entry);
+    return Subscription([weak = std::weak_ptr<Entry>(entry), id] {
+        if (auto e = weak.lock()) {
+            e->ended = true;
+            auto it = Registry().find(id);
+            if (it != Registry().end()) Prune(it->second);
+        }
+    });
+}
+
+void Events::Deliver(const lockstep::EventBase& event, DefaultRunner& from) {
+    auto it = Registry().find(event.Id);
+    if (it == Registry().end() || it->second.empty()) return;
+    // A copy: handlers may subscribe, dispose or destroy listeners meanwhile.
+    const std::vector<std::shared_ptr<Entry>> snapshot = it->second;
+    bool prune = false;
+    for (const auto& e : snapshot) {
+        if (e->ended) continue;
+        if (!ListenerLives(*e)) {
+            e->ended = true;
+            prune = true;
+            continue;
+        }
+        if (e->options.OnlyIfActiveAndEnabled && !ListenerActive(*e)) continue;
+        if (e->options.Filter && !e->options.Filter(from)) continue;
+        if (e->options.Once) {
+            e->ended = true;
+            prune = true;
+        }
+        try {
+            e->handler(event, from);
+        } catch (const std::exception& ex) {
+            rk::Log::Error("{}event {} of tick {}: {}", rk::Log::Prefix("Events", "Deliver"), event.Id, event.Tick, ex.what());
+        }
+    }
+    if (prune) {
+        auto again = Registry().find(event.Id);
+        if (again != Registry().end()) Prune(again->second);
+    }
+}
+
+std::size_t Events::CountFor(std::int32_t id) {
+    auto it = Registry().find(id);
+    if (it == Registry().end()) return 0;
+    std::size_t n = 0;
+    for (const auto& e : it->second)
+        if (!e->ended && ListenerLives(*e)) ++n;
+    return n;
+}
+
+void Events::Clear() {
+    for (auto& [id, list] : Registry())
+        for (auto& e : list) e->ended = true;
+    Registry().clear();
+}
+
+}  // namespace lockstepview
