@@ -26,6 +26,9 @@ void RegisterClientScenes();
 // The version document of a run on the local content folder: its "VersionInfo/versioninfo.json"
 // when the folder has one, else one "Android" entry for this version with the kit server "local".
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion);
+// Loads the content folder's tables and asset database and registers the match scenes (with
+// the offline starters).
+void PrepareMatchScenes(const std::string& contentDir);
 // Prepares the offline match of `ruleSet` (9001: the trial match; any other: the map scene of
 // `map` with its local debug runner) with `bots` bots; returns the scene to open.
 std::string StartOfflineMatch(std::int32_t ruleSet, const std::string& map, std::int32_t bots);

@@ -18,6 +18,7 @@
 #include "apps/rakmoor/Command.h"
 #include "apps/rakmoor/ClientSetup.h"
 #include "client/Scene/Lifecycle/StartupRoad.h"
+#include "client/Game/IngameController.h"
 #include "client/RakmoorsCore/SuperObject.h"
 #include "client/Scene/TitleSceneController.h"
 #include "client/System/GameInitializer/GameInitializer.h"
@@ -122,6 +123,13 @@ public:
             step_ = title->Step();
             std::printf("[%llu] start step %d\n", static_cast<unsigned long long>(frame), step_);
         }
+        if (IngameController* ingame = IngameController::Instance(); ingame != nullptr && (!game_ || ingame->LocalGameState() != *game_)) {
+            static constexpr const char* kStates[] = {"Ready_1", "Ready_2",    "Playing",   "DefeatDelay", "Defeat",
+                                                      "Spectating", "RoundFinish", "FinishWin", "FinishLose", "Reward"};
+            game_ = ingame->LocalGameState();
+            const auto index = static_cast<std::size_t>(*game_);
+            std::printf("[%llu] game %s\n", static_cast<unsigned long long>(frame), index < std::size(kStates) ? kStates[index] : "?");
+        }
         if (MatchManager::Exists()) {
             const auto state = MatchManager::Instance()->State();
             if (!state_ || *state_ != state) {
@@ -138,6 +146,7 @@ private:
     std::vector<std::string> popups_;
     std::optional<MatchManager::StateType> state_;
     int step_ = 0;
+    std::optional<IngameController::GameState> game_;
 };
 
 int RunClient(const std::vector<std::string>& args) {
@@ -182,6 +191,7 @@ int RunClient(const std::vector<std::string>& args) {
     // root from its first use.
     (void)SuperObject::Instance();
 
+    rk::app::PrepareMatchScenes(o.content);
     std::string first;
     if (o.server) {
         TitleSceneController::FixedServerURL = *o.server;

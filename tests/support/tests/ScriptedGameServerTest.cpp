@@ -49,8 +49,8 @@ TEST(ScriptedGameServer, AnswersEachRequestWithItsReplyThenItsPushes) {
     Bytes got(expected.size());
     asio::read(socket, asio::buffer(got));
     EXPECT_EQ(got, expected);
+    ASSERT_TRUE(server.WaitUntil([&] { return server.Written().size() == 2; }, 2s));
     const auto written = server.Written();
-    ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[1].delay, 30ms);
 }
 
