@@ -231,7 +231,13 @@ int RunClient(const std::vector<std::string>& args) {
     auto next = std::chrono::steady_clock::now();
     while ((frames == 0 || ran < frames) && !eng.QuitRequested()) {
         const int fps = eng.TargetFrameRate() > 0 ? eng.TargetFrameRate() : 60;
+        if (backend) backend->PollEvents(eng);
         eng.Step(1.0 / fps);
+        if (backend) {
+            backend->BeginFrame(eng);
+            backend->Draw(eng);
+            backend->Present(eng);
+        }
         ++ran;
         narrator.Frame(eng, ran);
         if (o.until && narrator.Scene() == *o.until) {
