@@ -87,6 +87,7 @@ Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(S
 std::vector<Renderer*> Camera::RenderersInDrawOrder() const {
     struct Entry {
         Renderer* r;
+        bool late;
         int layer, order, queue;
         float distance;
         std::size_t enabled;
@@ -103,10 +104,12 @@ std::vector<Renderer*> Camera::RenderersInDrawOrder() const {
         if (objectLayer < 0 || objectLayer > 31 || ((cullingMask >> objectLayer) & 1u) == 0) continue;
         const Material* m = r->SharedMaterial().get();
         const float distance = Vector3::Dot(r->GetTransform().Position() - eye, forward);
-        entries.push_back({r, SortingLayers::ValueOf(r->sortingLayerName), r->sortingOrder, m ? m->RenderQueue() : 2000,
-                           distance, i});
+        const int queue = m ? m->RenderQueue() : 2000;
+        const bool late = ((lateLayerMask >> objectLayer) & 1u) != 0 && queue <= 2500;
+        entries.push_back({r, late, SortingLayers::ValueOf(r->sortingLayerName), r->sortingOrder, queue, distance, i});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.late != b.late) return b.late;
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.queue != b.queue) return a.queue < b.queue;

@@ -24,6 +24,9 @@ public:
     Color backgroundColor = Color::Black();
     float depth = 0;
     std::uint32_t cullingMask = 0xFFFFFFFFu;
+    // Layers whose opaque renderers (render queue up to 2500) this camera draws after everything
+    // else, in their own order: a render feature that adds a pass after the opaques sets it.
+    std::uint32_t lateLayerMask = 0;
     // What the camera clears before drawing: the sky (drawn as the background colour), a solid
     // colour, depth only (keeps what is there) or nothing.
     enum class ClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
@@ -52,7 +55,8 @@ public:
 
     // The renderers this camera draws, in drawing order: active and enabled, on a layer of the
     // culling mask, sorted by sorting layer, sorting order, render queue, distance along the
-    // camera's forward (far first) and then the order they were enabled in.
+    // camera's forward (far first) and then the order they were enabled in; opaque renderers on
+    // a layer of lateLayerMask come after all the others, sorted the same way among themselves.
     std::vector<Renderer*> RenderersInDrawOrder() const;
 
     // The first enabled camera on an active object tagged "MainCamera", or null.

@@ -40,6 +40,9 @@ struct Shader {
     DrawStyle style = DrawStyle::Transparent;
     int renderQueue = 2000;
     std::vector<ShaderProperty> properties;
+    // Multiplied into the material's tint when the 2D window draws it (how a stand-in shows a
+    // shader whose own look lives on a graphics card).
+    Color drawTint = Color::White();
     const ShaderProperty* Property(std::string_view propertyName) const;
 };
 

@@ -98,6 +98,8 @@ struct CanvasDrawer::WorldPass {
         }
         look.style = shader->style;
         look.tint = m->GetColor("_Color");
+        look.tint = {look.tint.r * shader->drawTint.r, look.tint.g * shader->drawTint.g, look.tint.b * shader->drawTint.b,
+                     look.tint.a * shader->drawTint.a};
         const float hot = std::clamp(m->GetFloat("_Hot"), 0.0f, 1.0f);
         if (hot > 0) look.tint = Lerp(look.tint, m->GetColor("_HotColor"), hot);
         if (m->HasProperty("_Main_Texture")) look.tint.a *= std::clamp(m->GetTextureScale("_Main_Texture").x, 0.0f, 1.0f);

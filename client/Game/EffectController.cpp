@@ -1,0 +1,275 @@
+#include "client/Game/EffectController.h"
+
+#include <algorithm>
+
+#include "client/Game/Character.h"
+#include "client/Game/MatchViewHub.h"
+#include "client/Libraries/UIExtensions/Extensions.h"
+#include "client/Model/Ingame/IngameUnitModel.h"
+#include "client/RakmoorsCore/ObjectPool/InstancePool.h"
+#include "client/System/Utilities/UtilitiesView.h"
+#include "platform/base/Log.h"
+#include "sim/combat/EffectPool.h"
+#include "sim/combat/PlayerOps.h"
+#include "sim/model/Frame.h"
+#include "tables/Tables.h"
+#include "tables/UnitTables.h"
+
+namespace {
+
+float ToFloat(lockstep::FP v) { return static_cast<float>(static_cast<double>(v.RawValue) / 65536.0); }
+
+engine::Vector3 World(lockstep::FPVector2 p) { return {ToFloat(p.X), 0, ToFloat(p.Y)}; }
+
+bool IsZero(lockstep::FPVector2 p) { return p.X == lockstep::FP::Zero && p.Y == lockstep::FP::Zero; }
+
+void RunOnInit(Effect& effect) {
+    if (EffectCallbackBehavior* behaviour = effect.CallbackBehavior()) behaviour->OnInit(effect);
+}
+
+}  // namespace
+
+// ---- names ----------------------------------------------------------------------------------------
+
+std::map<std::string, Enums::Effect, std::less<>>& EffectController::NameMap() {
+    static std::map<std::string, Enums::Effect, std::less<>> names;
+    return names;
+}
+
+const std::map<std::string, Enums::Effect, std::less<>>& EffectController::CachedEffectNameToEnum() { return NameMap(); }
+
+void EffectController::OnCreate() {
+    SceneBehaviour<EffectController>::OnCreate();
+    EffectScene::Install(this);
+}
+
+void EffectController::OnDestroy() {
+    if (EffectScene::Current() == this) EffectScene::Install(nullptr);
+    SceneBehaviour<EffectController>::OnDestroy();
+}
+
+void EffectController::OnEnable() {
+    const auto& table = Tables::Effect();
+    if (!table) return;
+    auto& names = NameMap();
+    for (const EffectTableRow& row : table->Rows())
+        if (const auto value = rk::EnumFromName<Enums::Effect>(row.Name)) names[row.Name] = *value;
+}
+
+void EffectController::LogMissing(std::int32_t effectType) {
+    rk::Log::Error("EffectController NullReferenceException : {0}", effectType);
+}
+
+// ---- scene answers -----------------------------------------------------------------------------------
+
+const Sim::Frame* EffectController::PredictedFrame() const { return MatchViewHub::Current().PredictedFrame(); }
+bool EffectController::HasIngameController() const { return MatchViewHub::Current().HasController(); }
+lockstep::EntityRef EffectController::CurrentReference() const { return MatchViewHub::Current().CurrentReference(); }
+void EffectController::Shake(bool horizontal, bool vertical, bool backAndForth, float duration, float strength, std::int32_t vibrato,
+                             std::int32_t randomness, bool fadeOut) {
+    MatchViewHub::Current().Shake(horizontal, vertical, backAndForth, duration, strength, vibrato, randomness, fadeOut);
+}
+
+// ---- keys -----------------------------------------------------------------------------------------------
+
+Effect* EffectController::EffectOf(Key key) const {
+    const auto it = effectById_.find(key);
+    return it == effectById_.end() ? nullptr : it->second.Get();
+}
+
+bool EffectController::TryRemoveEffect(std::int32_t effectId, std::int32_t effectType) {
+    const auto it = effectById_.find({effectId, effectType});
+    if (it == effectById_.end()) return false;
+    Effect* effect = it->second.Get();
+    if (effect == nullptr) return false;
+    it->second.Reset();
+    effect->EffectDestroy();
+    return true;
+}
+
+void EffectController::Reconcile() {
+    MatchViewHub& hub = MatchViewHub::Current();
+    const Sim::Frame* frame = hub.PredictedFrame();
+    if (!hub.IsIngamePlaying() || frame == nullptr) return;
+    destroyPending_.clear();
+    for (const auto& [key, effect] : effectById_) destroyPending_.push_back(key);
+    const Sim::EffectPool& pool = frame->Global()->Effects;
+    for (std::int32_t i = 0; i < pool.InUse(); ++i) {
+        const Sim::Effect& record = pool.At(i);
+        if (!record.IsBuffEffect && Sim::IsTimeOut(*frame, record)) continue;
+        const Key key{record.ID, record.Type};
+        Effect* effect = nullptr;
+        if (const auto it = effectById_.find(key); it != effectById_.end()) {
+            effect = it->second.Get();
+        } else {
+            if (record.IsBuffEffect)
+                effect = CreateEffectOrNull(*frame, record, record.TargetEntity, {}, lockstep::FP::Zero, lockstep::FP::Zero, record.SourceEntity, true);
+            else
+                effect = CreateEffectOrNull(*frame, record, record.TargetEntity, record.Position, record.Rotation, record.Time, record.SourceEntity,
+                                            false);
+            if (effect == nullptr) continue;  // tried again next frame
+            effectById_[key] = effect;
+        }
+        if (effect != nullptr && effect->ParentEntityView() != nullptr && record.SourceEntity != effect->SourceEntity &&
+            record.TargetEntity != effect->TargetEntity) {
+            effect->SourceEntity = record.SourceEntity;
+            effect->TargetEntity = record.TargetEntity;
+            lockstepview::EntityViewUpdater* updater = hub.Updater();
+            lockstepview::EntityView* view = updater ? updater->TryGetView(record.TargetEntity) : nullptr;
+            effect->GetTransform().SetParent(view ? &view->GetTransform() : nullptr, true);
+            bool ok = true;
+            const EffectTableRow* row = effect->EffectTableData();
+            const float scale = row ? ScaleFor(*frame, record.SourceEntity, *row, ok) : 1.0f;
+            effect->Initialize(record, row, scale, ToFloat(record.Rotation), ToFloat(record.Time));
+        }
+        destroyPending_.erase(std::remove(destroyPending_.begin(), destroyPending_.end(), key), destroyPending_.end());
+    }
+    for (const Key& key : destroyPending_) {
+        TryRemoveEffect(key);
+        effectById_.erase(key);
+    }
+}
+
+// ---- creation -------------------------------------------------------------------------------------------
+
+const EffectTableRow* EffectController::GetSkinnedEffectTableData(Enums::Effect effectType, std::optional<std::int32_t> skinId) {
+    const auto& table = Tables::Effect();
+    if (!table) return nullptr;
+    const SkinTableRow* skin = nullptr;
+    if (skinId && Tables::Skin() && Tables::Skin()->TryGetById(*skinId, skin) && skin != nullptr)
+        return EffectTableExtension::GetEffectWithSkin(*table, *skinId, effectType);
+    return table->GetByName(EffectTableExtension::EffectName(effectType));
+}
+
+bool EffectController::TryGetEffectParentView(lockstep::EntityRef source, lockstep::EntityRef target, bool isBuffEffect,
+                                              engine::GameObject*& targetParent, engine::GameObject*& sourceParent) const {
+    targetParent = sourceParent = nullptr;
+    lockstepview::EntityViewUpdater* updater = MatchViewHub::Current().Updater();
+    if (updater == nullptr) return false;
+    if (lockstepview::EntityView* v = updater->TryGetView(target)) targetParent = &v->GetGameObject();
+    if (lockstepview::EntityView* v = updater->TryGetView(source)) sourceParent = &v->GetGameObject();
+    if (targetParent != nullptr) return true;
+    if (isBuffEffect) return false;
+    return sourceParent != nullptr;
+}
+
+float EffectController::ScaleFor(const Sim::Frame& frame, lockstep::EntityRef source, const EffectTableRow& row, bool& ok) const {
+    ok = true;
+    const Sim::Player* player = frame.TryGet<Sim::Player>(source);
+    if (player == nullptr || !row.ScaleWithRobotSize) return 1.0f;
+    const auto& robots = Tables::Robot();
+    const std::string robotName(rk::EnumName(player->RobotType));
+    if (robots)
+        for (const RobotTableRow& r : robots->Rows())
+            if (r.PrefabName == robotName) return r.ModelSize;
+    ok = false;
+    return 1.0f;
+}
+
+engine::GameObject* EffectController::FindBone(engine::GameObject& viewObject, Character* character, const EffectTableRow& row) {
+    engine::GameObject* model = nullptr;
+    if (row.ParentType == 1) {
+        if (auto* pilot = viewObject.GetComponentInChildren<IngamePilotModel>(true)) model = &pilot->GetGameObject();
+    } else if (row.ParentType == 2) {
+        if (auto* robot = viewObject.GetComponentInChildren<IngameRobotModel>(true)) model = &robot->GetGameObject();
+    }
+    if (model == nullptr && character != nullptr) model = character->PrefabRoot.Get();
+    if (model == nullptr) model = &viewObject;
+    if (row.FollowBone.empty()) return model;
+    engine::GameObject* bone = GameObjectExtensions::FindByNameRecursively(*model, row.FollowBone);
+    return bone != nullptr ? bone : model;
+}
+
+Effect* EffectController::CreateEffectOrNull(const Sim::Frame& frame, const Sim::Effect& record, lockstep::EntityRef target,
+                                             lockstep::FPVector2 position, lockstep::FP rotation, lockstep::FP time, lockstep::EntityRef source,
+                                             bool followParent) {
+    const auto& table = Tables::Effect();
+    const auto type = static_cast<Enums::Effect>(record.Type);
+    const EffectTableRow* row = nullptr;
+    if (table) {
+        const Sim::Player* player = frame.TryGet<Sim::Player>(source);
+        const std::optional<Sim::PlayerRecord> config = player ? Sim::GetPlayerConfig(frame, *player) : std::nullopt;
+        if (config)
+            row = EffectTableExtension::GetEffectWithSkin(*table, config->PilotSkin, config->RobotSkin, type);
+        else
+            row = table->GetByName(EffectTableExtension::EffectName(type));
+    }
+    if (row == nullptr) {
+        LogMissing(record.Type);
+        return nullptr;
+    }
+    const float lifeTime = record.IsBuffEffect ? 0.0f : (time != lockstep::FP::Zero ? ToFloat(time) : row->Time);
+    bool ok = true;
+    const float scale = ScaleFor(frame, source, *row, ok);
+    if (!ok) {
+        LogMissing(record.Type);
+        return nullptr;
+    }
+    const std::string path = "Prefabs/Effects/" + row->PrefabName;
+    const float angle = ToFloat(rotation);
+    engine::GameObject* targetView = nullptr;
+    engine::GameObject* sourceView = nullptr;
+    if (IsForcedWorldPosition(*row) || !TryGetEffectParentView(source, target, record.IsBuffEffect, targetView, sourceView)) {
+        if (IsZero(position)) return nullptr;
+        engine::GameObject* object = InstancePool::Fetch(path, InstancePool::Category::Ingame);
+        if (object == nullptr) {
+            LogMissing(record.Type);
+            return nullptr;
+        }
+        Effect& effect = object->GetOrAddComponent<Effect>();
+        effect.Initialize(record, row, scale, angle, lifeTime);
+        RunOnInit(effect);
+        engine::Vector3 world = World(position);
+        if (row->UseAddtionalOffsetX || row->UseAddtionalOffsetY || row->UseAddtionalOffsetZ)
+            world = world + engine::Vector3{row->OffsetX, row->OffsetY, row->OffsetZ};
+        object->GetTransform().SetPosition(world);
+        return &effect;
+    }
+
+    engine::GameObject* object = InstancePool::FetchUnmanaged(path);
+    if (object == nullptr) {
+        LogMissing(record.Type);
+        return nullptr;
+    }
+    engine::GameObject* viewObject = targetView != nullptr ? targetView : sourceView;
+    Character* character = viewObject->GetComponent<Character>();
+    if ((row->FollowParent || followParent) && character != nullptr) {
+        object->SetParent(FindBone(*viewObject, character, *row), false);
+    } else if (IsZero(position)) {
+        object->SetParent(viewObject, false);
+    }
+    Effect& effect = object->GetOrAddComponent<Effect>();
+    effect.Initialize(record, row, scale, angle, lifeTime);
+    RunOnInit(effect);
+    if (!IsZero(position)) object->GetTransform().SetPosition(World(position));
+    if (character != nullptr && row->FollowParentVisible)
+        Utilities::SetVisible(object, character->IsVisible());
+    else
+        Utilities::SetVisible(object, true);
+    return &effect;
+}
+
+Effect* EffectController::CreateUnmanagedEffect(engine::Transform* parent, Enums::Effect effectType, float effectScale,
+                                                std::optional<std::int32_t> skinId, bool allowBoneDetection, float angle) {
+    const EffectTableRow* row = GetSkinnedEffectTableData(effectType, skinId);
+    if (row == nullptr || parent == nullptr) {
+        LogMissing(static_cast<std::int32_t>(effectType));
+        return nullptr;
+    }
+    engine::GameObject* object =
+        InstancePool::Fetch("Prefabs/Effects/" + row->PrefabName, InstancePool::Category::Ingame, &parent->GetGameObject());
+    if (object == nullptr) {
+        LogMissing(static_cast<std::int32_t>(effectType));
+        return nullptr;
+    }
+    Effect& effect = object->GetOrAddComponent<Effect>();
+    Character* character = parent->GetGameObject().GetComponentInParent<Character>(true);
+    if (allowBoneDetection && row->FollowParent && character != nullptr)
+        object->SetParent(FindBone(parent->GetGameObject(), character, *row), false);
+    lockstep::EntityRef entity;
+    if (character != nullptr && character->GetEntityView() != nullptr) entity = character->GetEntityView()->EntityRef();
+    effect.Initialize(MakeUnmanagedRecord(static_cast<std::int32_t>(effectType), entity), row, effectScale, angle, 0);
+    if (character != nullptr) Utilities::SetVisible(object, character->IsVisible());
+    RunOnInit(effect);
+    return &effect;
+}
