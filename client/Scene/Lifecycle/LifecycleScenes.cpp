@@ -3,6 +3,7 @@
 #include "client/Scene/Lifecycle/BootScenes.h"
 #include "client/Scene/Lifecycle/PlaceholderScenes.h"
 #include "client/Scene/Lifecycle/RestartSceneController.h"
+#include "client/Scene/Lifecycle/SceneBridgeMatchBackground.h"
 #include "client/Scene/Lifecycle/SetNameSceneController.h"
 #include "client/Scene/Lifecycle/StartupRoad.h"
 #include "client/Scene/SceneBridge.h"
@@ -168,6 +169,7 @@ void BuildResult(engine::Scene) {
 }  // namespace
 
 void RegisterLifecycleScenes() {
+    SceneBridge::MatchBackgroundBuilder = BuildSceneBridgeMatchBackground;
     engine::RegisterScene("CI", BuildCI, 60);
     engine::RegisterScene("Title", BuildTitle, 60);
     engine::RegisterScene("Intro", BuildIntro, 60);
