@@ -20,6 +20,7 @@
 #include "platform/lockstepview/LocalDebugRunner.h"
 #include "client/Game/GameContent.h"
 #include "client/Game/GameScenes.h"
+#include "client/Game/MatchViewScene.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Scene/TitleSceneController.h"
 #include "sim/flow/CheatCommands.h"
@@ -126,6 +127,7 @@ void PrepareMatchScenes(const std::string& contentDir) {
     TitleSceneController::LoadTables();
     TitleSceneController::Local.reset();
     InstallMatchRunners();
+    RegisterMatchViews();
     RegisterGameScenes(contentDir);
 }
 
