@@ -227,6 +227,7 @@ int RunClient(const std::vector<std::string>& args) {
     Narrator narrator;
     std::uint64_t ran = 0;
     bool reached = false;
+    int settle = 0;
     const auto frameTime = std::chrono::microseconds(1'000'000 / 60);
     auto next = std::chrono::steady_clock::now();
     while ((frames == 0 || ran < frames) && !eng.QuitRequested()) {
@@ -240,10 +241,13 @@ int RunClient(const std::vector<std::string>& args) {
         }
         ++ran;
         narrator.Frame(eng, ran);
-        if (o.until && narrator.Scene() == *o.until) {
+        if (o.until && narrator.Scene() == *o.until && !reached) {
             reached = true;
-            break;
+            // A picture of the reached scene once the bridge's cover is gone; else stop now.
+            if (o.screenshot.empty()) break;
+            settle = 30;
         }
+        if (reached && settle-- <= 0) break;
         if (headless) {
             // Headless frames run as fast as the sockets and timers allow, a little real time each.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

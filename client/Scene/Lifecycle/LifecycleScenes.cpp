@@ -2,6 +2,7 @@
 // wires the controller once at the end.
 #include "client/Scene/Lifecycle/BootScenes.h"
 #include "client/Scene/Lifecycle/PlaceholderScenes.h"
+#include "client/Scene/Lifecycle/RejoinSceneController.h"
 #include "client/Scene/Lifecycle/RestartSceneController.h"
 #include "client/Scene/Lifecycle/SceneBridgeMatchBackground.h"
 #include "client/Scene/Lifecycle/SetNameSceneController.h"
@@ -134,6 +135,13 @@ void BuildSetName(engine::Scene) {
     controller.LoadingIndicator = engine::Ref<::LoadingIndicator>(&indicator);
 }
 
+void BuildRejoin(engine::Scene) {
+    engine::GameObject& canvas = Canvas("RejoinCanvas");
+    engine::Image& background = Panel(canvas, "Background", engine::Color::White());
+    auto& controller = canvas.AddComponent<RejoinSceneController>();
+    controller.Background = engine::Ref<engine::Image>(&background);
+}
+
 void BuildRestart(engine::Scene) {
     engine::GameObject& canvas = Canvas("RestartCanvas");
     Panel(canvas, "Background", engine::Color::Black());
@@ -143,7 +151,7 @@ void BuildRestart(engine::Scene) {
 void BuildLobby(engine::Scene) {
     engine::GameObject& canvas = Canvas("LobbyCanvas");
     Panel(canvas, "Background", engine::Color::FromBytes(24, 40, 56));
-    Label(canvas, "Title", {0, 280}, 48).SetText("Lobby");
+    Label(canvas, "Title", {0, 220}, 48).SetText("Lobby");
     engine::Text& name = Label(canvas, "NameText", {0, 200}, 32);
     engine::Text& state = Label(canvas, "StateText", {0, 150}, 22);
     engine::Button& find = ButtonAt(canvas, "FindMatchButton", "Find match", {0, 0});
@@ -174,6 +182,7 @@ void RegisterLifecycleScenes() {
     engine::RegisterScene("Title", BuildTitle, 60);
     engine::RegisterScene("Intro", BuildIntro, 60);
     engine::RegisterScene("SetName", BuildSetName, 60);
+    engine::RegisterScene("Rejoin", BuildRejoin, 60);
     engine::RegisterScene("Restart", BuildRestart, 60);
     engine::RegisterScene("Lobby", BuildLobby, 60);
     engine::RegisterScene("Result", BuildResult, 60);

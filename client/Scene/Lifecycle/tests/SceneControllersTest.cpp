@@ -1,5 +1,6 @@
 // The intro's timing and taps, the name entry's checks and replies, and the soft restart.
 #include "client/Scene/Lifecycle/BootScenes.h"
+#include "client/Scene/Lifecycle/RejoinSceneController.h"
 #include "client/Scene/Lifecycle/RestartSceneController.h"
 #include "client/Scene/Lifecycle/SetNameSceneController.h"
 #include "client/Scene/Lifecycle/tests/RoadFixture.h"
@@ -13,6 +14,7 @@
 #include "client/User/SessionData.h"
 #include "platform/engine/Input.h"
 #include "protocol/C2G/Profile.h"
+#include "protocol/records/RecordAccess.h"
 #include "tables/tests/TableLoad.h"
 
 namespace {
@@ -179,3 +181,45 @@ TEST_F(RestartTest, NewManagersThePoolKeptAndAPendingRequestNeverResumes) {
 }
 
 }  // namespace
+
+// ---- rejoin ---------------------------------------------------------------------------------------
+
+class RejoinTest : public RoadFixture {
+protected:
+    RejoinTest() {
+        MapTableRow map;
+        map.ID = 2;
+        map.SceneName = "Tutorial";
+        LoadRows<MapTable>({map});
+        RegisterTutorialStandIn();
+        UseScript("named-account");
+        eng.Scenes().LoadScene("CI");
+        EXPECT_TRUE(RunUntilScene("Lobby"));
+        C2G::CompleteMatchmakingSig push;
+        CompletedMatchInfo& info = rk::proto::EnsurePresent(push.completedMatchmakingInfo);
+        info.matchID = "m-rejoin";
+        info.mapTid = 2;
+        MatchManager::Instance()->SetMatchInformation(push);
+        eng.Scenes().LoadScene("Rejoin");
+        eng.Step(1.0 / 60);
+    }
+};
+
+TEST_F(RejoinTest, RestoredRoomOfAnEndedMatchShowsTheResult) {
+    C2G::EndGameRoomSig result;
+    result.matchID = "m-rejoin";
+    MatchManager::Instance()->OnEndGameRoomSig(result);
+    RejoinEvents::OnTarvelConnectionRestored.Invoke();
+    ASSERT_TRUE(RunUntil([&] { return eng.Scenes().GetSceneByName("Result").IsLoaded(); }, 120));
+    EXPECT_FALSE(eng.Scenes().GetSceneByName("Scenes/Tutorial").IsLoaded()) << "the map scene is not loaded";
+    EXPECT_EQ(MatchManager::Instance()->State(), MatchManager::StateType::None);
+    EXPECT_TRUE(RunUntil([&] { return !eng.Scenes().GetSceneByName("Rejoin").IsLoaded(); }, 60));
+}
+
+TEST_F(RejoinTest, FailedRestorationOffersTheLobby) {
+    RejoinEvents::OnTarvelConnectionRestorationFailed.Invoke();
+    ASSERT_EQ(CommonPopups().size(), 1u);
+    TopCommonPopup()->OneConfirmButton->onClick.Invoke();
+    EXPECT_FALSE(MatchManager::Instance()->MatchID);
+    EXPECT_TRUE(RunUntilScene("Lobby", 120));
+}
