@@ -28,7 +28,7 @@ namespace {
 class NetworkMatchSetup final : public lockstepview::RunnerSetup {
 public:
     NetworkMatchSetup(const Sim::RuntimeConfig& config, const lockstep::AssetDatabase& assets, std::int32_t mySlot, bool ownsBots)
-        : config_(std::make_unique<Sim::RuntimeConfig>(config)), mySlot_(mySlot) {
+        : config_(std::make_unique<Sim::RuntimeConfig>(config)) {
         const auto players = static_cast<std::int32_t>(config_->Players.size());
         lockstep::SimulationSettings settings;
         settings.PlayerCount = players;
@@ -55,7 +55,6 @@ private:
     std::unique_ptr<Sim::RuntimeConfig> config_;
     std::unique_ptr<lockstep::FrameContext> ctx_;
     std::unique_ptr<lockstep::Simulator> sim_;
-    std::int32_t mySlot_;
 };
 
 class DefaultRunnerHandle final : public MatchManager::IGameRunner {
