@@ -227,3 +227,31 @@ void TitleSceneController::ShowUpdateStats(std::int64_t bytes, std::int64_t tota
         LoadingGauge->GetGameObject().SetActive(true);
     }
 }
+
+// ---- the controller's hooks ---------------------------------------------------------------------
+
+void TitleSceneController::OnCreate() {
+    SceneBehaviour::OnCreate();
+    engine::Engine& eng = engine::Engine::Current();
+    eng.SetTargetFrameRate(60);
+    eng.GetDevice().SetMultiTouch(false);
+    if (LoadingGauge) {
+        LoadingGauge->SetValueWithoutNotify(0);
+        LoadingGauge->GetGameObject().SetActive(false);
+    }
+    SetDescription("");
+    UpdateStatsDescriptionSink = [](std::int64_t bytes, std::int64_t total) {
+        if (TitleSceneController* title = Instance()) title->ShowUpdateStats(bytes, total);
+    };
+    if (Sequence.Initialize) Sequence.Initialize(*this);
+}
+
+void TitleSceneController::OnStart() {
+    ApplyMixerLevels();
+    if (Sequence.Start) Sequence.Start(*this);
+}
+
+void TitleSceneController::OnDestroy() {
+    if (Instance() == this) UpdateStatsDescriptionSink = nullptr;
+    SceneBehaviour::OnDestroy();
+}

@@ -102,6 +102,15 @@ public:
     static EPlatformType GetPlatformType() { return EPlatformType::Google; }
 
     // --- the scene's controller --------------------------------------------------------------
+    // What the controller runs at its creation (after the frame rate, touch, gauge and status
+    // line; the version text is the hook's, which knows the build's version) and at its start (after
+    // the mixer levels): the sequence's library installs GameSettingInitialize and
+    // GameStartProcess here, so this library holds the component whole.
+    struct SequenceHooks {
+        std::function<void(TitleSceneController&)> Initialize;
+        std::function<void(TitleSceneController&)> Start;
+    };
+    static inline SequenceHooks Sequence;
     engine::Ref<engine::Text> VersionDataText;
     engine::Ref<engine::Slider> LoadingGauge;
     engine::Ref<engine::Text> DescriptionText;

@@ -7,6 +7,7 @@
 #include "client/Scene/Lifecycle/SceneBridgeMatchBackground.h"
 #include "client/Scene/Lifecycle/SetNameSceneController.h"
 #include "client/Scene/Lifecycle/StartupRoad.h"
+#include "client/Scene/Lifecycle/TitleSequence.h"
 #include "client/Scene/SceneBridge.h"
 #include "client/Scene/TitleSceneController.h"
 #include "platform/engine/Canvas.h"
@@ -178,6 +179,7 @@ void BuildResult(engine::Scene) {
 
 void RegisterLifecycleScenes() {
     SceneBridge::MatchBackgroundBuilder = BuildSceneBridgeMatchBackground;
+    InstallTitleSequence();
     engine::RegisterScene("CI", BuildCI, 60);
     engine::RegisterScene("Title", BuildTitle, 60);
     engine::RegisterScene("Intro", BuildIntro, 60);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/Scene/Lifecycle/StartupRoad.h"
+#include "client/Scene/Lifecycle/TitleSequence.h"
 #include "client/Scene/SceneBridge.h"
 #include "client/Scene/TitleSceneController.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
@@ -35,34 +36,6 @@ void Quit() {
 
 }  // namespace
 
-void TitleSceneController::OnCreate() {
-    SceneBehaviour::OnCreate();
-    engine::Engine& eng = engine::Engine::Current();
-    eng.SetTargetFrameRate(60);
-    eng.GetDevice().SetMultiTouch(false);
-    if (VersionDataText) VersionDataText->SetText("Version: " + Utilities::System::GetVersionString());
-    if (LoadingGauge) {
-        LoadingGauge->SetValueWithoutNotify(0);
-        LoadingGauge->GetGameObject().SetActive(false);
-    }
-    SetDescription("");
-    UpdateStatsDescriptionSink = [](std::int64_t bytes, std::int64_t total) {
-        if (TitleSceneController* title = Instance()) title->ShowUpdateStats(bytes, total);
-    };
-    UserEntryFunnelSink = [](std::string_view code) {
-        if (PelkManager* kit = PelkManager::Instance()) kit->SendUserEntryFunnelsLogs(code);
-    };
-    GameSettingInitialize();
-}
-
-void TitleSceneController::OnDestroy() {
-    if (Instance() == this) {
-        UpdateStatsDescriptionSink = nullptr;
-        UserEntryFunnelSink = nullptr;
-    }
-    SceneBehaviour::OnDestroy();
-}
-
 void TitleSceneController::GameSettingInitialize() {
     (void)SessionData::Instance();
     (void)SoundManager::Instance();
@@ -73,9 +46,15 @@ void TitleSceneController::GameSettingInitialize() {
     if (GameSettings::BGMEnabled()) ApplyMusicLevel();
 }
 
-void TitleSceneController::OnStart() {
-    ApplyMixerLevels();
-    GameStartProcess().Forget();
+void InstallTitleSequence() {
+    TitleSceneController::Sequence.Initialize = [](TitleSceneController& title) {
+        if (title.VersionDataText) title.VersionDataText->SetText("Version: " + Utilities::System::GetVersionString());
+        TitleSceneController::UserEntryFunnelSink = [](std::string_view code) {
+            if (PelkManager* kit = PelkManager::Instance()) kit->SendUserEntryFunnelsLogs(code);
+        };
+        title.GameSettingInitialize();
+    };
+    TitleSceneController::Sequence.Start = [](TitleSceneController& title) { title.GameStartProcess().Forget(); };
 }
 
 tasks::Task<void> TitleSceneController::GameStartProcess() {
