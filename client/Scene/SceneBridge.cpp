@@ -165,6 +165,12 @@ void RegisterSceneBridge() {
         for (auto [type, name] : {std::pair{SceneBridgeCanvas::Background::Default, "Default"},
                                   std::pair{SceneBridgeCanvas::Background::Tutorial, "Tutorial"},
                                   std::pair{SceneBridgeCanvas::Background::Match, "Match"}}) {
+            if (type == SceneBridgeCanvas::Background::Match && SceneBridge::MatchBackgroundBuilder) {
+                SceneBridgeBackground& match = SceneBridge::MatchBackgroundBuilder(root);
+                canvas.Backgrounds.push_back({type, engine::Ref<SceneBridgeBackground>(&match)});
+                match.GetGameObject().SetActive(false);
+                continue;
+            }
             engine::GameObject& go = root.CreateChild(name);
             go.MakeRect().StretchToParent();
             go.AddComponent<engine::Image>();

@@ -73,6 +73,9 @@ public:
     static constexpr std::string_view BridgeSceneName = "SceneBridge";
     using Hook = std::function<engine::Routine()>;
 
+    // Builds the match background into the bridge scene's canvas (the match background's
+    // library installs it; a plain background until then).
+    static inline std::function<SceneBridgeBackground&(engine::GameObject& canvas)> MatchBackgroundBuilder;
     // The sprite cache's release, installed by the atlas module (nothing until then).
     static inline std::function<void()> ReleaseSpriteCache;
 

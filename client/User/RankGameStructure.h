@@ -21,6 +21,12 @@ public:
     using StructureBase::StructureBase;
     std::string_view StructureName() const override { return "RankGame"; }
 
+    // The account's ranked-season record as the match end updates it (points now, the best
+    // points of the season, the season's kills).
+    std::int32_t CurrentPoint = 0;
+    std::int32_t BestPoint = 0;
+    std::int32_t KillCount = 0;
+
     C2G::PRankGameSeasonInfo RankGameSeasonInfo;
     std::optional<C2G::GetPeriodRankingOnlyRankRes> CachedRankInfo;
     bool IsCachedRankInfoFinal = false;

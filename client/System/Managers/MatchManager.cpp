@@ -101,15 +101,23 @@ void MatchManager::OnCreate() {
     NetworkManager* net = NetworkManager::Instance();
     if (net == nullptr) return;
     // In this order; the match end's handlers (end-of-game player and room results) follow the
-    // failure pushes when they land.
+    // failure pushes.
     net->Subscribe<C2G::StartMatchmakingRes>(this, &MatchManager::OnStartMatchmakingRes);
     net->Subscribe<C2G::StopMatchmakingRes>(this, &MatchManager::OnStopMatchmakingRes);
     net->Subscribe<C2G::CompleteMatchmakingSig>(this, &MatchManager::OnCompleteMatchmakingSig);
     net->Subscribe<C2G::FailStartingGameSig>(this, &MatchManager::OnFailStartingGameSig);
     net->Subscribe<C2G::FailMatchMaking>(this, &MatchManager::OnFailMatchMaking);
+    net->Subscribe<C2G::EndGamePlayerSig>(this, &MatchManager::OnEndGamePlayerSig);
+    net->Subscribe<C2G::EndGameRoomSig>(this, &MatchManager::OnEndGameRoomSig);
     net->Subscribe<C2G::TeamStartMatchmakingSig>(this, &MatchManager::OnTeamStartMatchmakingSig);
     net->Subscribe<C2G::TeamCancelMatchmakingSig>(this, &MatchManager::OnMatchCanceledByTeamLeader);
     net->Subscribe<C2G::ReconnectRes>(this, &MatchManager::ForceCancelMatchmaking);
+    if (TarvelManager* tarvel = TarvelManager::Instance()) {
+        const engine::Ref<MatchManager> self(this);
+        tarvelDisconnected_ = tarvel->OnDisconnected.Subscribe([self](room::DisconnectCause cause) {
+            if (MatchManager* match = self.Get()) match->OnTarvelManagerDisconnected(cause);
+        });
+    }
 }
 
 // --- state -------------------------------------------------------------------------------
@@ -177,12 +185,14 @@ bool MatchManager::IsGrimoireMatch() const {
 // --- requests and replies ----------------------------------------------------------------
 
 void MatchManager::SendContentsLog(std::int32_t modeId, std::string_view status) {
-    const pelk::LogValues values = {
-        {"category", std::string("pub_contents_log")}, {"modeId", modeId}, {"contentStatus", std::string(status)}};
+    SendAnalytics({{"category", std::string("pub_contents_log")}, {"modeId", modeId}, {"contentStatus", std::string(status)}});
+}
+
+void MatchManager::SendAnalytics(const pelk::LogValues& values) {
     if (InstalledAnalytics()) {
         InstalledAnalytics()(values);
     } else {
-        rk::Log::Debug("[MatchManager] analytics log dropped (no publisher kit): contentStatus={}", status);
+        rk::Log::Debug("[MatchManager] analytics log dropped (no publisher kit): {} values", values.size());
     }
 }
 
@@ -293,17 +303,6 @@ void MatchManager::CleanupMatchmaking() {
     IsFriendlyMatch = false;
     TeamInfo.reset();
     PlayerInfo.reset();
-}
-
-void MatchManager::CleanupGame() {
-    CleanupMatchmaking();
-    if (TarvelManager* tarvel = TarvelManager::Instance()) {
-        try {
-            tarvel->Shutdown();
-        } catch (const std::exception& e) {
-            rk::Log::Error("[MatchManager] CleanupGame: the room client stays: {}", e.what());
-        }
-    }
 }
 
 // --- the found match ---------------------------------------------------------------------

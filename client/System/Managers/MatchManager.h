@@ -21,6 +21,8 @@
 #include "client/RakmoorsCore/SuperObject.h"
 #include "client/System/Popup/MatchManagerEvents.h"
 #include "platform/base/Event.h"
+#include "platform/engine/Routine.h"
+#include "platform/room/IRoomClient.h"
 #include "platform/pelk/Kit.h"
 #include "platform/tasks/Task.h"
 #include "protocol/C2G/FriendlyRoom.h"
@@ -29,9 +31,57 @@
 #include "protocol/C2G/PartyPushes.h"
 #include "protocol/records/MatchRecords.h"
 #include "sim/model/RuntimeConfig.h"
+#include "tables/MatchTables.h"
 
 class MatchManager final : public SuperObject::Behaviour<MatchManager> {
 public:
+    // The lock-step runner of a match as the start and the end use it (MatchManagerGame.cpp).
+    class IGameRunner {
+    public:
+        virtual ~IGameRunner() = default;
+        // The start did not reach a verified frame within its time-out.
+        virtual bool StartTimedOut() const = 0;
+        // The game has produced a verified frame.
+        virtual bool HasVerifiedFrame() const = 0;
+        virtual void Shutdown() = 0;
+        // The verified frame in the kit's raw block form and its number; none without one.
+        virtual std::optional<std::pair<std::vector<std::uint8_t>, std::int32_t>> SerializeVerifiedFrame() const = 0;
+    };
+    // What the runner is started with.
+    struct RunnerStartParams {
+        Sim::RuntimeConfig runtimeConfig;
+        bool local = false;                      // game mode local (else multiplayer)
+        std::vector<std::uint8_t> frameData;     // local mode: the frame to start from (empty: none)
+        std::int32_t initialFrame = 0;
+        std::int32_t playerCount = 0;
+        std::int32_t localPlayerCount = 1;
+        double startTimeoutSeconds = 12.0;
+        room::IRoomClient* networkClient = nullptr;  // multiplayer only
+        std::string clientId;
+    };
+    // Starts a runner (throws when the runner refuses to start). The runner seam installs it.
+    using RunnerFactory = std::function<std::shared_ptr<IGameRunner>(const RunnerStartParams&)>;
+    static void SetRunnerFactory(RunnerFactory factory);
+    // Raised for every local player of a started game with the data the game is sent
+    // (Sim.RuntimePlayer{UID}); the runner seam forwards it to the game.
+    static inline std::function<void(std::int32_t localPlayerIndex, std::int64_t uid)> SendRuntimePlayer;
+    static constexpr double StartTimeoutSeconds = 12.0;
+    // Sets the in-match music controller playing once the runner started (the match view's).
+    static inline std::function<void()> PlayIngameMusic;
+    // The preload's steps that read the match view's helpers (skins of effects, kill markers,
+    // item and crate prefabs, NPC prefabs, the voice player's picks); the view layer installs
+    // them. Each appends to the list in its step's order.
+    struct PreloadHooks {
+        // Step 0.3 and the two effects of 0.4 (kill marker, Common_Find, Common_Discover).
+        static inline std::function<void(const Sim::RuntimeConfig::Player&, std::vector<std::string>&)> PlayerMarks;
+        // Steps 0.5-0.7 (the four skills' effects and projectiles, the pilot and robot extras).
+        static inline std::function<void(const Sim::RuntimeConfig::Player&, std::vector<std::string>&)> PlayerSkills;
+        static inline std::function<void(const RuleSetTableRow&, std::vector<std::string>&)> DropObjects;
+        static inline std::function<void(const RuleSetTableRow&, std::vector<std::string>&)> NpcObjects;
+        static inline std::function<void(const Sim::RuntimeConfig&, std::vector<std::string>&)> Voices;
+    };
+    static constexpr std::size_t PreloadBatch = 37;
+
     enum class StateType : std::int32_t { None = 0, Finding = 1, Found = 2, Joining = 3, Ingame = 4 };
     using TeamPlayers = std::vector<std::optional<PlayerGameInfo>>;
     using PlayersByTeam = decltype(CompletedMatchInfo::teamPlayerBattleInfoMap);
@@ -118,6 +168,37 @@ public:
     std::vector<std::uint8_t> SingleMatchSnapshot;
     std::int32_t SingleMatchSnapshotNumber = 0;
 
+    // --- start and end (MatchManagerGame.cpp) -------------------------------------------
+    // Changes to the map scene behind the match background, preloads, tells the room's master
+    // that this client is ready, waits for "IsStarted", runs onAfterLoading and StartGame. A
+    // failure after the join (no Map row, a scene that does not load, the room lost while
+    // waiting, a runner that refuses to start) is logged and shows "Error_GameJoinFail", whose
+    // confirm runs CleanupGame and changes to "Lobby".
+    void LoadingAndStartGame(std::function<void()> onAfterLoading);
+    // The preload of the match's scene objects and sounds (after-loading step).
+    engine::Routine ProcessIngameLoading();
+    // The preload's lists (steps 0-9), in order, duplicates kept.
+    struct PreloadLists {
+        std::vector<std::string> objects;
+        std::vector<std::string> audios;
+    };
+    PreloadLists BuildPreloadLists() const;
+    // Starts the runner; true at the first verified frame (state Ingame), false after the
+    // start time-out (state None). A refused start raises its failure to the caller.
+    tasks::Task<bool> StartGame();
+    IGameRunner* OskamirRunner() const { return oskamirRunner_.get(); }
+    // Ends the match on the client: MatchID, state None, the runner, the room client, the
+    // runtime configuration and the snapshot. Results and player lists are kept.
+    void CleanupGame();
+    // Ends the runner only (before a room rejoin).
+    void CleanupOskamirOnly();
+    void OnEndGamePlayerSig(const C2G::EndGamePlayerSig& push);
+    void OnEndGameRoomSig(const C2G::EndGameRoomSig& push);
+    void OnTarvelManagerDisconnected(room::DisconnectCause cause);
+    void OnOskamirGameStart(std::int32_t localPlayerCount);
+    // The last failure of LoadingAndStartGame after the join (none while it runs or after a start).
+    const std::optional<std::string>& StartFailure() const { return startFailure_; }
+
 protected:
     void OnCreate() override;
 
@@ -131,9 +212,12 @@ private:
     void OnTeamStartMatchmakingSig(const C2G::TeamStartMatchmakingSig& push);
     void ForceCancelMatchmaking(const C2G::ReconnectRes& res);
     void CleanupMatchmaking();
+    engine::Routine LoadingRoutine(std::function<void()> onAfterLoading);
+    void FailStart(const std::string& why);
     tasks::Task<void> JoinMatchRoom(C2G::CompleteMatchmakingSig push);
     void ShowUnnamedError(std::string_view method, MsgErrorCode code);
     void SendContentsLog(std::int32_t modeId, std::string_view status);
+    static void SendAnalytics(const pelk::LogValues& values);
 
     StateType state_ = StateType::None;
     std::int32_t modeMatchCondition_ = 1;
@@ -143,6 +227,9 @@ private:
     double stateStartTime_ = 0;
     std::optional<Sim::RuntimeConfig> runtimeConfig_;
     bool completeModeSwap_ = false;
+    std::shared_ptr<IGameRunner> oskamirRunner_;
+    std::optional<std::string> startFailure_;
+    rk::EventToken tarvelDisconnected_ = 0;
 };
 
 const char* ToString(MatchManager::StateType state);

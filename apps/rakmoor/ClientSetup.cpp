@@ -1,0 +1,168 @@
+#include "apps/rakmoor/ClientSetup.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "client/OutgameCore/ScreenTransition.h"
+#include "client/RakmoorsCore/RakmoorsCore.h"
+#include "client/RakmoorsCore/Sound/SoundManager.h"
+#include "client/Scene/Lifecycle/StartupRoad.h"
+#include "client/Scene/SceneBridge.h"
+#include "client/System/Popup/CDNUpdatePopup.h"
+#include "client/System/Popup/PopupManager.h"
+#include "client/System/Utilities/AtlasManager.h"
+#include "platform/base/Log.h"
+#include "platform/content/ContentSource.h"
+#include "platform/engine/ContentProvider.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Routine.h"
+#include "platform/lockstepview/DefaultRunner.h"
+#include "platform/lockstepview/LocalDebugRunner.h"
+#include "client/Game/GameContent.h"
+#include "client/Game/GameScenes.h"
+#include "client/Game/MatchViewScene.h"
+#include "client/Scene/Lifecycle/LocalGameStarter.h"
+#include "client/Scene/TitleSceneController.h"
+#include "sim/flow/CheatCommands.h"
+#include "sim/flow/LocalMatch.h"
+#include "sim/model/Frame.h"
+
+#include <cstdio>
+
+namespace rk::app {
+
+namespace {
+
+// The content folder, with the name the start-up gives the built-in text table.
+class ClientContentSource final : public content::IContentSource {
+public:
+    explicit ClientContentSource(const std::string& dir) : folder_(dir) {}
+    content::BytesResult LoadBytes(std::string_view address) override {
+        if (address == "Language") return folder_.LoadBytes("Table/Language.bytes");
+        return folder_.LoadBytes(address);
+    }
+
+private:
+    content::DirectorySource folder_;
+};
+
+}  // namespace
+
+void InstallClientContent(engine::Engine& eng, const std::string& contentDir) {
+    eng.GetResources().SetProvider(std::make_shared<engine::ContentResourceProvider>(std::make_shared<ClientContentSource>(contentDir)));
+}
+
+void RegisterClientScenes() {
+    static const bool registered = [] {
+        RegisterRakmoorsCore();
+        RegisterSound();
+        RegisterPopup();
+        RegisterCDNUpdatePopup();
+        RegisterScreenTransitions();
+        RegisterSceneBridge();
+        RegisterSystemUtilities();
+        RegisterLifecycleScenes();
+        return true;
+    }();
+    (void)registered;
+}
+
+VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {
+    std::ifstream in(std::string(contentDir) + "/VersionInfo/versioninfo.json", std::ios::binary);
+    if (in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        try {
+            return VersionInfo::Parse(text.str());
+        } catch (const std::exception& e) {
+            rk::Log::Warning("[rakmoor client] the content folder's version document is refused ({}); using the built-in one", e.what());
+        }
+    }
+    VersionInfo::VersionItem item;
+    item.Version = appVersion;
+    item.PelkServerId = "local";
+    item.Minor = "1";
+    VersionInfo::Info android;
+    android.OS = std::string(VersionInfo::OSName);
+    android.Versions = std::vector<VersionInfo::VersionItem>{item};
+    VersionInfo::Json doc;
+    doc.Infos = std::vector<VersionInfo::Info>{android};
+    return doc;
+}
+
+namespace {
+
+// One bot a frame (the session takes one command per local player and tick), each of its own team.
+engine::Routine AddBots(engine::Ref<lockstepview::DefaultRunner> runner, std::int32_t count) {
+    static constexpr std::int32_t kPilots[] = {101, 102, 103, 104, 105};
+    std::int32_t added = 0;
+    while (added < count) {
+        co_await engine::NextFrame{};
+        lockstep::SessionRunner* session = runner ? runner->Session() : nullptr;
+        lockstep::Frame* frame = session != nullptr ? session->Predicted() : nullptr;
+        if (frame == nullptr) continue;
+        lockstep::EntityRef self;
+        static_cast<Sim::Frame&>(*frame).Filter<Sim::Player>().Each([&](lockstep::EntityRef e, Sim::Player*) {
+            if (!self.IsValid()) self = e;
+        });
+        if (!self.IsValid()) continue;
+        Sim::Flow::CommandCreateAI bot;
+        bot.EntityRef = self;
+        bot.PilotType = kPilots[added % 5];
+        bot.RobotType = 201;
+        bot.Team = 2 + added;
+        bot.PilotSkill1Enabled = bot.PilotSkill2Enabled = bot.RobotSkill1Enabled = bot.RobotSkill2Enabled = true;
+        bot.RotationEnabled = true;
+        bot.MoveType = 1;
+        if (session->SendCommand(0, bot)) ++added;
+    }
+    std::printf("offline trial match: %d bots added\n", count);
+}
+
+}  // namespace
+
+void PrepareMatchScenes(const std::string& contentDir) {
+    // The tables first (the match scenes are one per Map row), then the asset database.
+    TitleSceneController::Local = TitleSceneController::LocalContent{{}, std::make_shared<content::DirectorySource>(contentDir)};
+    TitleSceneController::LoadTables();
+    TitleSceneController::Local.reset();
+    InstallMatchRunners();
+    RegisterMatchViews();
+    RegisterGameScenes(contentDir);
+}
+
+std::string StartOfflineMatch(std::int32_t ruleSet, const std::string& map, std::int32_t bots) {
+    if (ruleSet == LocalGameStarter::ExperienceRuleSet) {
+        // The trial match with bots of other teams, added once the game runs.
+        LocalGameStarter::ExtraBots = bots;
+        LocalGameStarter::OnStarted = [](LocalGameStarter& starter) {
+            auto* runner = starter.GetGameObject().GetComponent<lockstepview::DefaultRunner>();
+            if (runner != nullptr) starter.StartRoutine(AddBots(engine::Ref<lockstepview::DefaultRunner>(runner), LocalGameStarter::ExtraBots));
+        };
+        return "Scenes/Experience";
+    }
+    // Any other rule set: the map scene's own local debug runner plays it with the account and
+    // the bots.
+    const std::string scene = map;
+    AddGameSceneHook([ruleSet, bots, scene](GameSceneContext& context) {
+        if (context.Map.SceneName != scene) return;
+        auto* debug = context.Root.GetComponent<lockstepview::LocalDebugRunner>();
+        const lockstep::AssetDatabase* assets = GameContent::Assets();
+        if (debug == nullptr || assets == nullptr) return;
+        Sim::BotMatchSpec spec;
+        spec.RuleSetID = ruleSet;
+        spec.Players = bots + 1;
+        spec.Bots = bots;
+        spec.Seed = 1;
+        spec.Map = scene;
+        std::vector<std::string> errors;
+        if (auto config = Sim::MakeBotMatchConfig(spec, *assets, errors)) {
+            debug->RuntimeConfig = std::move(*config);
+        } else {
+            for (const auto& e : errors) rk::Log::Error("[rakmoor client] --rules {}: {}", ruleSet, e);
+        }
+    });
+    return "Scenes/" + map;
+}
+
+}  // namespace rk::app

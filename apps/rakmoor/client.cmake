@@ -1,0 +1,41 @@
+# The game client: the start-up road and its scenes (built with the client channel's catalogue).
+target_link_libraries(rakmoor PRIVATE rk_client_Scene_Lifecycle rk_client_Game rk_client_System_GameInitializer rk_platform_engine_window
+                      rk_platform_pelk rk_protocol_C2G)
+target_compile_definitions(rakmoor PRIVATE RK_BUILT_CONTENT_DIR="${PROJECT_BINARY_DIR}/content/sample")
+
+# The start-up road end to end on one machine: the standalone scripted game server and the
+# local content folder, headless, until the lobby is active.
+if(TARGET rk_fake_servers)
+  add_test(NAME rakmoor_client_road_to_lobby
+    COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/named-account.json --
+            $<TARGET_FILE:rakmoor> client --headless --server {game} --until Lobby
+            --data ${CMAKE_CURRENT_BINARY_DIR}/client-road-data)
+  set_tests_properties(rakmoor_client_road_to_lobby PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "scene Lobby")
+  # The documents and the content over HTTP: the version and address documents, the catalogue
+  # and the table bundle downloaded into the cache.
+  add_test(NAME rakmoor_client_road_over_http
+    COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/named-account.json
+            --remote ${PROJECT_BINARY_DIR}/content/remote --
+            $<TARGET_FILE:rakmoor> client --headless --server {game} --content-url {http} --until Lobby
+            --data ${CMAKE_CURRENT_BINARY_DIR}/client-http-data)
+  set_tests_properties(rakmoor_client_road_over_http PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "scene Lobby")
+  # A refused login: the error popup, no lobby.
+  add_test(NAME rakmoor_client_login_refused
+    COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/login-163.json --
+            $<TARGET_FILE:rakmoor> client --headless --server {game} --until Lobby --frames 600
+            --data ${CMAKE_CURRENT_BINARY_DIR}/client-163-data)
+  set_tests_properties(rakmoor_client_login_refused PROPERTIES TIMEOUT 120 WILL_FAIL TRUE)
+endif()
+
+# Without a server: the offline trial match at once, three bots added once the game runs.
+add_test(NAME rakmoor_client_offline_trial COMMAND rakmoor client --headless --frames 300
+         --data ${CMAKE_CURRENT_BINARY_DIR}/client-offline-data)
+set_tests_properties(rakmoor_client_offline_trial PROPERTIES TIMEOUT 120
+                     PASS_REGULAR_EXPRESSION "scene Scenes/Experience.*3 bots added")
+# An offline battle royale of the account and 17 bots on the local debug runner, to its result
+# and back to the lobby (nothing answers the result request in process: the 10 s wait ends it).
+add_test(NAME rakmoor_client_offline_battle_royale
+         COMMAND rakmoor client --headless --rules 1 --bots 17 --frames 60000 --until Lobby
+         --data ${CMAKE_CURRENT_BINARY_DIR}/client-royale-data)
+set_tests_properties(rakmoor_client_offline_battle_royale PROPERTIES TIMEOUT 300
+                     PASS_REGULAR_EXPRESSION "game Reward.*scene Lobby")

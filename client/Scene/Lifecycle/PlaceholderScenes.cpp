@@ -1,0 +1,81 @@
+#include "client/Scene/Lifecycle/PlaceholderScenes.h"
+
+#include <fmt/format.h>
+
+#include "client/Game/IngameController.h"
+#include "client/Libraries/UIExtensions/Extensions.h"
+#include "platform/engine/Engine.h"
+#include "platform/lockstepview/DefaultRunner.h"
+#include "client/Scene/SceneBridge.h"
+#include "client/System/Managers/MatchManager.h"
+#include "client/User/BasicStructure.h"
+#include "client/User/SessionData.h"
+
+void LobbyPlaceholderController::OnCreate() {
+    SceneBehaviour::OnCreate();
+    if (FindMatchButton) DravoUIExtensions::SetListener(FindMatchButton->onClick, [this] { FindMatch(); });
+    if (PracticeButton) DravoUIExtensions::SetListener(PracticeButton->onClick, [this] { Practice(); });
+    matchFound_ = MatchManager::OnMatchmakingSuccess.Subscribe([](const CompletedMatchInfo&) {
+        if (MatchManager* match = MatchManager::Instance()) match->LoadingAndStartGame({});
+    });
+}
+
+void LobbyPlaceholderController::OnDestroy() {
+    MatchManager::OnMatchmakingSuccess.Unsubscribe(matchFound_);
+    SceneBehaviour::OnDestroy();
+}
+
+void LobbyPlaceholderController::OnUpdate() {
+    SessionData* account = SessionData::Exists() ? SessionData::Instance() : nullptr;
+    if (NameText) NameText->SetText(account != nullptr && account->Basic ? account->Basic->Name : std::string());
+    if (StateText)
+        if (MatchManager* match = MatchManager::Exists() ? MatchManager::Instance() : nullptr)
+            StateText->SetText(ToString(match->State()));
+}
+
+void LobbyPlaceholderController::FindMatch() {
+    if (MatchManager* match = MatchManager::Instance()) match->StartMatchmaking();
+}
+
+void LobbyPlaceholderController::Practice() {
+    if (SceneBridge* bridge = SceneBridge::Instance()) bridge->ChangeScene("Scenes/Experience");
+}
+
+void ResultPlaceholderController::OnCreate() {
+    SceneBehaviour::OnCreate();
+    if (ResultText) {
+        std::string text = "no result";
+        if (MatchManager* match = MatchManager::Exists() ? MatchManager::Instance() : nullptr) {
+            if (match->LatestPlayerResult) text = fmt::format("result received (code {})", static_cast<int>(match->LatestPlayerResult->errorCode));
+        }
+        ResultText->SetText(text);
+    }
+    if (OkButton)
+        DravoUIExtensions::SetListener(OkButton->onClick, [] {
+            if (SceneBridge* bridge = SceneBridge::Instance()) bridge->ChangeScene("Lobby");
+        });
+}
+
+void MatchEndStandIn::OnUpdate() {
+    if (leaving_) return;
+    IngameController* ingame = IngameController::Instance();
+    if (ingame == nullptr || ingame->LocalGameState() != IngameController::GameState::Reward) return;
+    leaving_ = true;
+    StartRoutine(LeaveMatch(), "LeaveMatch");
+}
+
+engine::Routine MatchEndStandIn::LeaveMatch() {
+    double waited = 0;
+    MatchManager* match = MatchManager::Instance();
+    while (match != nullptr && !match->LatestPlayerResult && waited < ResultWaitSeconds) {
+        co_await engine::NextFrame{};
+        waited += engine::Engine::Current().DeltaTime();
+        match = MatchManager::Instance();
+    }
+    const bool timedOut = match == nullptr || !match->LatestPlayerResult;
+    const bool customWithoutRoomResult = match != nullptr && match->IsFriendlyMatch && !match->LatestRoomResult;
+    if (match != nullptr) match->CleanupGame();
+    // The local debug runner of a scene played on its own is not the match manager's.
+    lockstepview::DefaultRunner::ShutdownAll();
+    if (SceneBridge* bridge = SceneBridge::Instance()) bridge->ChangeScene(timedOut || customWithoutRoomResult ? "Lobby" : "Result");
+}

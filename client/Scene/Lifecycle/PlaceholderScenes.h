@@ -1,0 +1,51 @@
+#pragma once
+// Stand-ins for the lobby and result screens until their own scenes land: the lobby shows the
+// account's name and offers "Find match" (matchmaking; a found match is loaded and started) and
+// "Practice" (the trial match scene); the result scene shows the player's result and goes back
+// to the lobby.
+#include "client/RakmoorsCore/SceneBehaviour.h"
+#include "platform/base/Event.h"
+#include "platform/engine/Controls.h"
+#include "platform/engine/Graphic.h"
+#include "platform/engine/Routine.h"
+
+class LobbyPlaceholderController final : public SceneBehaviour<LobbyPlaceholderController> {
+public:
+    engine::Ref<engine::Text> NameText, StateText;
+    engine::Ref<engine::Button> FindMatchButton, PracticeButton;
+
+    void FindMatch();
+    void Practice();
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+private:
+    rk::EventToken matchFound_ = 0;
+};
+
+// Until the match result panel lands: at the in-match state Reward, waits up to 10 s of game
+// time for the player result, then ends the match (CleanupGame) and opens "Result", or "Lobby"
+// after a time-out or for a custom-room match without a room result. Added to every match scene.
+class MatchEndStandIn final : public engine::Component {
+public:
+    static constexpr double ResultWaitSeconds = 10;
+
+protected:
+    void OnUpdate() override;
+
+private:
+    engine::Routine LeaveMatch();
+    bool leaving_ = false;
+};
+
+class ResultPlaceholderController final : public SceneBehaviour<ResultPlaceholderController> {
+public:
+    engine::Ref<engine::Text> ResultText;
+    engine::Ref<engine::Button> OkButton;
+
+protected:
+    void OnCreate() override;
+};
