@@ -12,6 +12,11 @@
 #include "platform/engine/StoredSettings.h"
 #include "platform/engine/window/Window.h"
 #include "platform/tween/EngineTweens.h"
+#ifdef RK_MATCH_VIEWS
+#include "client/Game/GameScenes.h"
+#include "client/Game/MatchViewReport.h"
+#include "client/Game/MatchViewScene.h"
+#endif
 
 namespace {
 
@@ -56,6 +61,9 @@ int RunHeadless(const std::vector<std::string>& args) {
     engine::Engine eng;
     tween::InstallDriver(eng);  // tweens move with the engine's clocks from the first frame
     engine::window::InstallSampleContent(eng);
+#ifdef RK_MATCH_VIEWS
+    if (sceneName.rfind("Scenes/", 0) == 0) engine::window::InstallSampleContent(eng, RK_SAMPLE_CONTENT_DIR);
+#endif
     std::unique_ptr<engine::window::WindowBackend> backend;
     if (window) {
         std::string error;
@@ -96,6 +104,10 @@ int RunHeadless(const std::vector<std::string>& args) {
             return 1;
         }
         std::printf("screenshot written to %s\n", screenshot.c_str());
+#ifdef RK_MATCH_VIEWS
+        // Where the match's visible players are drawn, for checking the picture.
+        MatchViewReport::Write(screenshot + ".views");
+#endif
     }
     const engine::Scene active = eng.Scenes().GetActiveScene();
     std::printf("frames %llu, active scene '%s', objects %zu%s\n", static_cast<unsigned long long>(ran),
@@ -109,6 +121,10 @@ const rk::app::CommandRegistrar reg(
     [](const std::vector<std::string>& args) {
         engine::window::RegisterEngineDemoScene();
         engine::window::RegisterWorldDemoScene();
+#ifdef RK_MATCH_VIEWS
+        RegisterMatchViews();
+        RegisterGameScenes(RK_SAMPLE_CONTENT_DIR);
+#endif
         return RunHeadless(args);
     });
 
