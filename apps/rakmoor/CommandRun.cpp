@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/rakmoor/Command.h"
+#include "client/RakmoorsContentUI/WidgetGallery.h"
 #include "platform/base/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
@@ -121,6 +122,7 @@ const rk::app::CommandRegistrar reg(
     [](const std::vector<std::string>& args) {
         engine::window::RegisterEngineDemoScene();
         engine::window::RegisterWorldDemoScene();
+        RegisterWidgetGallery();
 #ifdef RK_MATCH_VIEWS
         RegisterMatchViews();
         RegisterGameScenes(RK_SAMPLE_CONTENT_DIR);

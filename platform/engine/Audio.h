@@ -154,6 +154,21 @@ public:
     // Mixers by name, created by content or code.
     std::shared_ptr<AudioMixer> Mixer(const std::string& name);
 
+    // The output's configuration and a reset of the output with one (what an audio output
+    // applies when the device changes: it reopens on the new device). Resets are counted.
+    struct Configuration {
+        int sampleRate = 48000;
+        int dspBufferSize = 1024;
+        int speakerChannels = 2;
+        bool operator==(const Configuration&) const = default;
+    };
+    Configuration GetConfiguration() const { return configuration_; }
+    void Reset(const Configuration& configuration) {
+        configuration_ = configuration;
+        ++resets_;
+    }
+    int ResetCount() const { return resets_; }
+
     // Enabled sources on active objects, in the order they were enabled (what an output plays).
     const std::vector<AudioSource*>& Sources() const { return sources_; }
     void RegisterSource(AudioSource* s);
@@ -164,6 +179,8 @@ private:
     std::vector<Played> played_;
     Vector3 listener_{};
     std::map<std::string, std::shared_ptr<AudioMixer>> mixers_;
+    Configuration configuration_;
+    int resets_ = 0;
 };
 
 }  // namespace engine
