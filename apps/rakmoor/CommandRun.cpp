@@ -14,7 +14,6 @@
 #include "platform/engine/window/Window.h"
 #include "platform/tween/EngineTweens.h"
 #ifdef RK_MATCH_VIEWS
-#include "client/Game/GameScenes.h"
 #include "client/Game/MatchViewReport.h"
 #include "client/Game/MatchViewScene.h"
 #endif
@@ -124,8 +123,7 @@ const rk::app::CommandRegistrar reg(
         engine::window::RegisterWorldDemoScene();
         RegisterWidgetGallery();
 #ifdef RK_MATCH_VIEWS
-        RegisterMatchViews();
-        RegisterGameScenes(RK_SAMPLE_CONTENT_DIR);
+        RegisterMatchViews();  // before the match scenes are built
 #endif
         return RunHeadless(args);
     });

@@ -1,5 +1,5 @@
-# The match views in `rakmoor run`: the match scenes get the views (RegisterMatchViews), and a
-# screenshot of a match scene gets its view report beside it.
+# The match views in `rakmoor run`: the match scenes (registered by game.cmake's part) get the
+# views (RegisterMatchViews), and a screenshot of a match scene gets its view report beside it.
 if(TARGET rk_client_Game)
   target_link_libraries(rakmoor PRIVATE rk_client_Game)
   target_compile_definitions(rakmoor PRIVATE RK_MATCH_VIEWS)

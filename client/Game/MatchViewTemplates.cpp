@@ -201,9 +201,8 @@ void Register() {
         root.AddComponent<NPC>();
     });
     for (int type : {901, 902, 903}) RegisterNpcModel(type);
-    // The effects views fetch by path, beside the rows' ones.
-    std::set<std::string> paths{"Prefabs/Effects/fx_common_firedamage_begin00", "Prefabs/Effects/fx_common_firedamage_small_begin00",
-                                "Prefabs/Effects/fx_common_hellfire_idle00"};
+    // The effects the character view fetches by path, beside the rows' ones.
+    std::set<std::string> paths{"Prefabs/Effects/fx_common_firedamage_begin00", "Prefabs/Effects/fx_common_firedamage_small_begin00"};
     if (const auto& effects = Tables::Effect())
         for (const EffectTableRow& row : effects->Rows())
             if (!row.PrefabName.empty()) paths.insert("Prefabs/Effects/" + row.PrefabName);
