@@ -6,6 +6,10 @@
 #include <string>
 
 #include "apps/rakmoor/Command.h"
+#ifdef RK_MATCH_VIEWS
+#include "client/Game/MatchViewReport.h"
+#include "client/Game/MatchViewScene.h"
+#endif
 #include "client/RakmoorsContentUI/WidgetGallery.h"
 #include "platform/base/Text.h"
 #include "platform/engine/Engine.h"
@@ -13,10 +17,6 @@
 #include "platform/engine/StoredSettings.h"
 #include "platform/engine/window/Window.h"
 #include "platform/tween/EngineTweens.h"
-#ifdef RK_MATCH_VIEWS
-#include "client/Game/MatchViewReport.h"
-#include "client/Game/MatchViewScene.h"
-#endif
 
 namespace {
 
@@ -119,12 +119,12 @@ const rk::app::CommandRegistrar reg(
     "run", "run [--scene NAME] [--frames N] [--realtime] [--window] [--screenshot FILE] [--settings DIR] [--list]  main loop "
     "(headless unless --window; --screenshot writes the last frame as PNG and implies --window)",
     [](const std::vector<std::string>& args) {
+#ifdef RK_MATCH_VIEWS
+        RegisterMatchViews();  // the views' scene hook, before any match scene is built
+#endif
         engine::window::RegisterEngineDemoScene();
         engine::window::RegisterWorldDemoScene();
         RegisterWidgetGallery();
-#ifdef RK_MATCH_VIEWS
-        RegisterMatchViews();  // before the match scenes are built
-#endif
         return RunHeadless(args);
     });
 
