@@ -21,6 +21,16 @@
 #include "client/User/AccountStructure.h"
 #include "client/User/ItemStructure.h"
 #include "client/User/RobotStructure.h"
+#include "client/User/BattleLogStructure.h"
+#include "client/User/BattlePassStructure.h"
+#include "client/User/ChattingStructure.h"
+#include "client/User/EventStructure.h"
+#include "client/User/FriendStructure.h"
+#include "client/User/MailStructure.h"
+#include "client/User/MissionStructure.h"
+#include "client/User/RankGameStructure.h"
+#include "client/User/ShopStructure.h"
+#include "client/User/TeamStructure.h"
 #include "platform/engine/Engine.h"
 #include "platform/tasks/Scheduler.h"
 #include "protocol/C2G/Catalogue.h"
@@ -84,6 +94,72 @@ void LoadRows() {
     road.UnitId = -1;
     road.Step = 3;
     Load<TrophyLeagueTable>({road});
+    // Events of each kind, missions of the three locally counted kinds, a pass, shop rows, a
+    // ranked season and a tier.
+    std::vector<EventScheduleTableRow> schedules;
+    for (int type = 1; type <= 7; ++type) {
+        EventScheduleTableRow row;
+        row.Id = type;
+        row.EventType = static_cast<EventType>(type);
+        schedules.push_back(row);
+    }
+    Load<EventScheduleTable>(schedules);
+    EventDataTableRow step;
+    step.Id = 1;
+    step.Group = 2;
+    step.Step = 1;
+    Load<EventDataTable>({step});
+    ProgressEventTableRow progress;
+    progress.Id = 1;
+    progress.Group = 4;
+    progress.Step = 1;
+    progress.StepPoint = 10;
+    Load<ProgressEventTable>({progress});
+    std::vector<EventMissionTableRow> missions;
+    int id = 1;
+    for (const char* kind : {"Rakmoor_Notoriety", "Total_Notoriety", "LevelUp_All", "Play"}) {
+        EventMissionTableRow row;
+        row.Id = id;
+        row.Group = 5;
+        row.Day = id;
+        row.BitIndex = -id * 33;
+        row.ConditionEnum = kind;
+        row.ConditionValue1 = 107;
+        missions.push_back(row);
+        ++id;
+    }
+    Load<EventMissionTable>(missions);
+    PassRewardTableRow pass;
+    pass.Season = 1;
+    pass.Step = 1;
+    pass.StepPoint = 100;
+    Load<PassRewardTable>({pass});
+    ShopTableRow free;
+    free.ShopID = 1;
+    free.ItemID = 1;
+    free.Type = 10;
+    free.FeaturedType = 1;
+    free.BitIndex = -1;
+    ShopTableRow skinProduct = free;
+    skinProduct.ShopID = 2;
+    skinProduct.Type = 6;
+    Load<ShopTable>({free, skinProduct});
+    ItemTableRow item;
+    item.ID = 1;
+    item.DisplayRef = "Pilot";
+    item.DisplayRefID = 107;
+    Load<ItemTable>({item});
+    DailyShopTableRow daily;
+    daily.DailyShopID = 1;
+    Load<DailyShopTable>({daily});
+    RankSeasonTableRow season;
+    season.RankSeasonNumber = 1;
+    season.End_Time = rk::tables::DateTime(rk::tables::DateTime::MaxTicks, rk::tables::DateTimeKind::Utc);
+    Load<RankSeasonTable>({season});
+    RankLeagueTableRow tier;
+    tier.Id = 1;
+    tier.RankTierReward = 1;
+    Load<RankLeagueTable>({tier});
 }
 
 Harness& Get() {
@@ -129,6 +205,67 @@ const std::vector<Entry>& Entries() {
         Followed<C2G::ChangePilotInfoSig>(), Followed<C2G::ChangeEmptySelectPilotSig>(), Followed<C2G::SyncNftPilotsSig>(),
         Followed<C2G::PilotLevelUpRes>(), Followed<C2G::ChangeRobotSig>(), Followed<C2G::RobotLevelUpRes>(),
         Followed<C2G::ChangeTotalTrohpyRewardStepSig>(),
+        // Friends, party, chat, mail and battle log.
+        Followed<C2G::GetFriendInfoListRes>(), Followed<C2G::RefreshFriendOnOfflineRes>(),
+        Followed<C2G::GetFriendRequestListRes>(), Followed<C2G::SearchFriendRes>(),
+        Followed<C2G::GetFriendRecommendListRes>(), Followed<C2G::GetFriendInfoRes>(),
+        Followed<C2G::GetFriendInfoDetailRes>(), Followed<C2G::AlertFriendDeleteSig>(),
+        Followed<C2G::AlertFriendAcceptSig>(), Followed<C2G::AlertFriendRequestSig>(),
+        Followed<C2G::GetPlayerTeamInfoRes>(), Followed<C2G::TeamCreateRes>(), Followed<C2G::TeamLeaveSelfSig>(),
+        Followed<C2G::TeamInviteAcceptRes>(), Followed<C2G::TeamInviteSig>(), Followed<C2G::TeamInviteAcceptSig>(),
+        Followed<C2G::TeamInviteRejectSig>(), Followed<C2G::TeamInviteToMembersSig>(),
+        Followed<C2G::TeamInviteRejectTeamMateSig>(), Followed<C2G::TeamInviteRequestCancelSig>(),
+        Followed<C2G::TeamJoinRequestCancelRes>(), Followed<C2G::TeamJoinRequestSig>(),
+        Followed<C2G::TeamJoinRequestAcceptSig>(), Followed<C2G::TeamJoinRequestRejectSig>(),
+        Followed<C2G::TeamJoinRequestAcceptToMembersSig>(), Followed<C2G::TeamKickSig>(), Followed<C2G::TeamLeaveSig>(),
+        Followed<C2G::TeamMemberOnOfflineSig>(), Followed<C2G::TeamReadyStateChangeSig>(),
+        Followed<C2G::TeamMemberChangeUnitSig>(), Followed<C2G::TeamMemberMoveToLobbySig>(),
+        Followed<C2G::CompleteMatchmakingSig>(), Followed<C2G::EndGameRoomSig>(), Followed<C2G::ChatFriendSig>(),
+        Followed<C2G::ChatTeamSig>(), Followed<C2G::MailSelectListRes>(), Followed<C2G::MailReceiveRes>(),
+        Followed<C2G::QueryBattleHistoryRes>(),
+        // Events, missions, pass, shop and ranked game.
+        Followed<C2G::ChangeEventSig>(), Followed<C2G::ChangeEventMissionMetaSig>(),
+        Followed<C2G::ChangeEventMissionActSig>(), Followed<C2G::ChangeProgressEventSig>(),
+        Followed<C2G::NftOwnershipRewardRes>(), Followed<C2G::ChangeMissionSig>(), Followed<C2G::CompleteMissionRes>(),
+        Followed<C2G::ChangePersonalSeasonInfoSig>(), Followed<C2G::RefreshAdsShopSig>(),
+        Followed<C2G::RefreshDailyShopSig>(), Followed<C2G::RefreshWeeklyShopSig>(),
+        Followed<C2G::RefreshMonthlyShopSig>(), Followed<C2G::RefreshChangeSig>(),
+        Followed<C2G::TriggerConditionalShopSig>(), Followed<C2G::UpdateConditionalInAppPackageSig>(),
+        Followed<C2G::ChangeRankGamePenaltySig>(), Followed<C2G::ChangeRankGameWeekMissionSig>(),
+        Followed<C2G::ChangeRankGameSeasonSig>(), Followed<C2G::CompleteRankSeasonMissionRes>(),
+        Followed<C2G::CompleteRankWeekMissionRes>(), Followed<C2G::RewardSeasonRankGameRes>(),
+        Reply<C2G::GetPlayerTeamInfoRes>([](SessionData& s, const C2G::GetPlayerTeamInfoRes& r) { s.Team->OnRequestTeamFullInfoReply(r); }),
+        Reply<C2G::TeamInviteRes>([](SessionData& s, const C2G::TeamInviteRes& r) { s.Team->OnInvitationReply(r); }),
+        Reply<C2G::TeamJoinRequestRes>([](SessionData& s, const C2G::TeamJoinRequestRes& r) { s.Team->OnJoinRequestReply("T", r); }),
+        Reply<C2G::TeamInviteAcceptRes>(
+            [](SessionData& s, const C2G::TeamInviteAcceptRes& r) { s.Team->OnAcceptInvitationReply("T", r); }),
+        Reply<C2G::TeamInviteRejectRes>(
+            [](SessionData& s, const C2G::TeamInviteRejectRes& r) { s.Team->OnRejectInvitationReply("T", r); }),
+        Reply<C2G::TeamJoinRequestAcceptRes>(
+            [](SessionData& s, const C2G::TeamJoinRequestAcceptRes& r) { s.Team->OnAcceptJoinRequestReply(7, r); }),
+        Reply<C2G::TeamJoinRequestRejectRes>(
+            [](SessionData& s, const C2G::TeamJoinRequestRejectRes& r) { s.Team->OnRejectJoinRequestReply(7, r); }),
+        Reply<C2G::TeamKickRes>([](SessionData& s, const C2G::TeamKickRes& r) { s.Team->OnKickReply(7, r); }),
+        Reply<C2G::EventRewardRes>([](SessionData& s, const C2G::EventRewardRes& r) { s.Event->OnEventRewardReply(r); }),
+        Reply<C2G::ProgressEventRewardRes>(
+            [](SessionData& s, const C2G::ProgressEventRewardRes& r) { s.Event->OnProgressEventRewardReply(r); }),
+        Reply<C2G::EventMissionActRewardRes>(
+            [](SessionData& s, const C2G::EventMissionActRewardRes& r) { s.Event->OnEventMissionRewardReply(r); }),
+        Reply<C2G::EventMissionMetaFinalRewardRes>(
+            [](SessionData& s, const C2G::EventMissionMetaFinalRewardRes& r) { s.Event->OnEventMissionFinalRewardReply(r); }),
+        Reply<C2G::GetPeriodRankingOnlyRankRes>(
+            [](SessionData& s, const C2G::GetPeriodRankingOnlyRankRes& r) { s.RankGame->OnRefreshMyRankReply(r); }),
+        Reply<C2G::RefreshDailyShopItemRes>([](SessionData& s, const C2G::RefreshDailyShopItemRes& r) { s.Shop->RefreshDailyShopItem(r); }),
+        Reply<C2G::PurchaseShopItemRes>(
+            [](SessionData& s, const C2G::PurchaseShopItemRes& r) { s.Shop->OnPurchaseShopItemReply(1, [] {}, r); }),
+        Reply<C2G::PurchaseAdsShopItemRes>(
+            [](SessionData& s, const C2G::PurchaseAdsShopItemRes& r) { s.Shop->OnPurchaseAdsShopItemReply(1, [] {}, r); }),
+        Reply<C2G::PurchaseDailyShopItemRes>(
+            [](SessionData& s, const C2G::PurchaseDailyShopItemRes& r) { s.Shop->OnPurchaseDailyShopItemReply(1, [] {}, r); }),
+        Reply<C2G::PurchaseWeeklyShopItemRes>(
+            [](SessionData& s, const C2G::PurchaseWeeklyShopItemRes& r) { s.Shop->OnPurchaseWeeklyShopItemReply(1, [] {}, r); }),
+        Reply<C2G::PurchaseConditionalShopItemRes>(
+            [](SessionData& s, const C2G::PurchaseConditionalShopItemRes& r) { s.Shop->OnPurchaseConditionalReply({}, r); }),
         Reply<C2G::StartExplorationRes>([](SessionData& s, const C2G::StartExplorationRes& r) {
             s.Exploration->OnStartExplorationRes(r, [](bool) {});
         }),
@@ -153,6 +290,27 @@ void Read(SessionData& s) {
     (void)s.Pilot->PowerStone_AllCollected(107);
     (void)s.Pilot->Selected();
     for (std::int32_t slot : {0, 1, 64, 128, 255, -1}) (void)s.Emoticon->GetEmoticonIdBySlot(slot);
+    (void)s.Friend->IsMaxFriend();
+    (void)s.Team->GetCandidates(true);
+    (void)s.Team->IsEveryoneReady();
+    (void)s.Team->HasDuplicateRakmoor();
+    s.Team->UpdateOwnEquippedSkin();
+    for (auto& [tag, room] : s.Chatting->ChatRooms) (void)room.HasNewChat(s);
+    (void)s.Event->IsAnyFurtherRewardsLeft();
+    (void)s.Event->IsEventMissionRewardsAvailableAll();
+    (void)s.Event->AvailableProgressEventRewards_All();
+    (void)s.Event->IsAllClear_ProgressEvent(4);
+    for (const auto& [type, group] : s.Mission->Missions) (void)group->GetMissionRewardCount();
+    (void)s.BattlePass->CurrentSeason();
+    (void)SessionData::BattlePassStructure::GetRequiredPointByStep(1, 1);
+    (void)s.Shop->HasHomeTabFreeProduct();
+    (void)s.Shop->HasFreeDailyShopProduct();
+    (void)s.Shop->GetFilterdConditionalShopInfos();
+    if (const auto* home = s.Shop->GetShopDatasByCategory(SessionData::ShopStructure::ShopCategoryType::Home))
+        (void)s.Shop->HasDoubleBonusItem(*home);
+    (void)s.RankGame->HasAnyReward();
+    (void)s.RankGame->GetNextSeasonStartTime();
+    (void)s.RankGame->GetWednesdayTime();
 }
 
 }  // namespace
@@ -176,5 +334,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     h.popups->popups.clear();
     h.popups->toasts.clear();
     h.popups->commons.clear();
+    h.popups->purchases.clear();
     return 0;
 }

@@ -95,6 +95,8 @@ public:
     void OnMatchCanceledByTeamLeader(const C2G::TeamCancelMatchmakingSig& push);
     void SetMatchInformation(const C2G::CompleteMatchmakingSig& push);
     void SetMatchInfoFromReconnectionInfo(const ReconnectionInfo& info);
+    // Until the match end lands: matchmaking clean-up and the room client's shutdown.
+    void CleanupGame();
 
     // --- the match ----------------------------------------------------------------------
     bool Cancelable = true;
@@ -129,8 +131,6 @@ private:
     void OnTeamStartMatchmakingSig(const C2G::TeamStartMatchmakingSig& push);
     void ForceCancelMatchmaking(const C2G::ReconnectRes& res);
     void CleanupMatchmaking();
-    // Until the match end lands: matchmaking clean-up and the room client's shutdown.
-    void CleanupGame();
     tasks::Task<void> JoinMatchRoom(C2G::CompleteMatchmakingSig push);
     void ShowUnnamedError(std::string_view method, MsgErrorCode code);
     void SendContentsLog(std::int32_t modeId, std::string_view status);

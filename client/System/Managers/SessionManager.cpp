@@ -1,5 +1,6 @@
 #include "client/System/Managers/SessionManager.h"
 
+#include "client/RakmoorsCore/TransparentLoading.h"
 #include "client/System/Managers/NetworkManager.h"
 #include "client/System/Managers/PelkManager.h"
 #include "platform/base/Log.h"
@@ -23,7 +24,20 @@ void SessionManager::OnCreate() {
     auto* net = NetworkManager::Instance();
     heartBeat_ = HeartBeater::Create<C2G::HeartBeatReq, C2G::HeartBeatRes>(
         net, NextClock() ? NextClock() : HeartBeater::Clock::Steady());
-    if (net) net->Subscribe<C2G::LoginRes>(this, &SessionManager::OnLoginRes);
+    if (net) {
+        net->Subscribe<C2G::LoginRes>(this, &SessionManager::OnLoginRes);
+        net->Subscribe<C2G::LogoutRes>(this, &SessionManager::OnLogoutRes);
+        net->Subscribe<C2G::ReconnectRes>(this, &SessionManager::OnReconnectRes);
+        net->Subscribe<C2G::DisconnectSig>(this, &SessionManager::OnDisconnectSig);
+    }
+    std::weak_ptr<int> life = life_;
+    roomToken_ = RecoveryContext().SubscribeRoomDisconnected([this, life](room::DisconnectCause cause) {
+        if (!life.expired()) OnTarvelDisconnected(cause);
+    });
+    restorationFailedToken_ = OnTarvelConnectionRestorationFailed.Subscribe([this] {
+        IRecoveryContext& context = RecoveryContext();
+        if (context.HasMatch() && context.IsOfflineMatch()) SendAbnormalSingleGameEndReport();
+    });
     if (auto* pelk = PelkManager::Instance()) {
         std::weak_ptr<HeartBeater> weak = heartBeat_;
         webviewToken_ = pelk->OnWebviewShow.Subscribe([weak] {
@@ -60,10 +74,22 @@ void SessionManager::SetAuthenticated() {
 }
 
 void SessionManager::OnDisconnect(DisconnectReason reason, bool popup) {
+    if (m_sessionState == SessionState::NotAuthenticated) return;  // a session ends once
+    rk::Log::Info("<color=lime>[SessionManager] Session Disconnected by {}</color>", rk::EnumToString(reason));
     m_sessionState = SessionState::NotAuthenticated;
     heartBeat_->HeartAttack();
     Disconnected.Invoke(reason, popup);
+    if (!IsNoReconnectionCase(reason)) {
+        reconnecting_ = true;
+        TransparentLoading::Process(TryGameServerConnectionRestore(), true);
+    }
+    if (PelkManager* pelk = PelkManager::Instance()) pelk->SendEvent("on_disconnect");
+    if (popup) ShowDisconnectPopup(reason);
 }
+
+void SessionManager::OnDisconnectSig(const C2G::DisconnectSig& sig) { OnDisconnect(sig.reason, true); }
+
+void SessionManager::OnLogoutRes(const C2G::LogoutRes&) { OnDisconnect(DisconnectReason::ByClient, false); }
 
 void SessionManager::CheckLiveness() {
     if (m_sessionState != SessionState::Authenticated || !heartBeat_->CheckIfHeartBeatTimedout()) return;
@@ -107,6 +133,9 @@ void SessionManager::Foreground() {
 }
 
 void SessionManager::OnDestroy() {
+    life_.reset();
+    RecoveryContext().UnsubscribeRoomDisconnected(roomToken_);
+    OnTarvelConnectionRestorationFailed.Unsubscribe(restorationFailedToken_);
     if (auto* pelk = (PelkManager::Exists() ? PelkManager::Instance() : nullptr)) pelk->OnWebviewShow.Unsubscribe(webviewToken_);
     if (heartBeat_) heartBeat_->HeartAttack();
     Behaviour::OnDestroy();

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "client/RakmoorsCore/SuperObject.h"
+#include "client/System/Managers/BuildSettings.h"
 #include "platform/base/Event.h"
 #include "platform/room/IRoomClient.h"
 #include "platform/tasks/Task.h"
@@ -31,8 +32,8 @@ public:
     // The room service's application settings: one shared object for every client the wrapper
     // makes. The game writes only FixedRegion (from the completed matchmaking push).
     struct AppSettings {
-        std::string Host = "127.0.0.1";
-        std::uint16_t Port = 0;
+        std::string Host = BuildSettings::RoomRelayHost;
+        std::uint16_t Port = BuildSettings::RoomRelayPort;
         std::string AppId = "rakmoor";
         std::string AppVersion;
         std::string FixedRegion;

@@ -13,6 +13,7 @@
 #include "client/User/SessionData.h"
 #include "client/User/TimeStructure.h"
 #include "protocol/C2G/Login.h"
+#include "protocol/records/RecordAccess.h"
 #include "tables/AllTables.h"
 #include "tables/Columns.h"
 #include "tables/Tables.h"

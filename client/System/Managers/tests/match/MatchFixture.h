@@ -47,8 +47,12 @@ public:
         EXPECT_TRUE(task.IsReady());
         return task.GetResult();
     }
+    // Steps until the condition holds or maxFrames frames have passed; with a real server (socket
+    // threads) it also waits out at least 10 s of wall time, so a loaded machine does not fail it.
     bool StepUntil(const std::function<bool()>& condition, int maxFrames = 300) {
-        for (int i = 0; i < maxFrames && !condition(); ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int i = 0; !condition(); ++i) {
+            if (i >= maxFrames && (!realTime || std::chrono::steady_clock::now() >= deadline)) break;
             eng.Step(1.0 / 30);
             if (realTime) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

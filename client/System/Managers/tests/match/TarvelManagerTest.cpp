@@ -280,7 +280,11 @@ TEST_F(Tarvel, OverTheRelay) {
     relay.OpenRoom("match-1", 0);
     std::string error;
     ASSERT_TRUE(relay.Start(&error)) << error;
-    TarvelManager::Settings().Port = relay.Port();
+    // The relay's address is a build setting, read when the settings are made.
+    BuildSettings::RoomRelayHost = "127.0.0.1";
+    BuildSettings::RoomRelayPort = relay.Port();
+    TarvelManager::Settings() = TarvelManager::AppSettings{};
+    EXPECT_EQ(TarvelManager::Settings().Port, relay.Port());
     TarvelManager::SetClientFactory(nullptr);  // the default: a TCP client to the settings' address
     realTime = true;
 

@@ -1,0 +1,40 @@
+#pragma once
+// The match HUD canvas, built in code as the prefab "Prefabs/UI/IngameCanvas": the move stick,
+// the four skill sticks, the heal-kit button and the level-up buttons, wired to LocalInput.
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+
+class Thumbstick;
+class HealKitButton;
+
+namespace ingamecanvas {
+
+// Where a stick sits: its rectangle is anchored at `anchor` of the parent (the pivot too, so
+// the stick's UI space is measured from the rectangle's lower-left corner), `areaSize` big, and
+// its background rests at `rest` inside it.
+struct StickLayout {
+    std::string name;
+    engine::Vector2 anchor{0, 0};
+    engine::Vector2 anchoredPosition{0, 0};
+    engine::Vector2 areaSize{400, 400};
+    engine::Vector2 rest{200, 200};
+    int inputRadius = 200;
+    int handleRadius = 100;
+    bool move = false;
+};
+
+// A stick with its background, handle, rest image, cooldown overlay, charge display, sub-timer
+// ring and marks under `parent`; the rectangle takes every press inside it.
+Thumbstick& BuildThumbstick(engine::GameObject& parent, const StickLayout& layout);
+
+// The heal-kit button centred at `position` from the parent's point `anchor`: its use button,
+// kit image, count, lock, cooldown overlay, low-health hint and the guide's arrow.
+HealKitButton& BuildHealKitButton(engine::GameObject& parent, engine::Vector2 position, engine::Vector2 anchor = {0, 0});
+
+// The HUD canvas prefab's path and its registration (RegisterGameUI registers it with the rest).
+inline constexpr const char* IngameCanvasPath = "Prefabs/UI/IngameCanvas";
+void RegisterIngameCanvas();
+
+}  // namespace ingamecanvas
