@@ -6,6 +6,10 @@
 #include <string>
 
 #include "apps/rakmoor/Command.h"
+#ifdef RK_MATCH_VIEWS
+#include "client/Game/MatchViewReport.h"
+#include "client/Game/MatchViewScene.h"
+#endif
 #include "client/RakmoorsContentUI/WidgetGallery.h"
 #include "platform/base/Text.h"
 #include "platform/engine/Engine.h"
@@ -57,6 +61,9 @@ int RunHeadless(const std::vector<std::string>& args) {
     engine::Engine eng;
     tween::InstallDriver(eng);  // tweens move with the engine's clocks from the first frame
     engine::window::InstallSampleContent(eng);
+#ifdef RK_MATCH_VIEWS
+    if (sceneName.rfind("Scenes/", 0) == 0) engine::window::InstallSampleContent(eng, RK_SAMPLE_CONTENT_DIR);
+#endif
     std::unique_ptr<engine::window::WindowBackend> backend;
     if (window) {
         std::string error;
@@ -97,6 +104,10 @@ int RunHeadless(const std::vector<std::string>& args) {
             return 1;
         }
         std::printf("screenshot written to %s\n", screenshot.c_str());
+#ifdef RK_MATCH_VIEWS
+        // Where the match's visible players are drawn, for checking the picture.
+        MatchViewReport::Write(screenshot + ".views");
+#endif
     }
     const engine::Scene active = eng.Scenes().GetActiveScene();
     std::printf("frames %llu, active scene '%s', objects %zu%s\n", static_cast<unsigned long long>(ran),
@@ -108,6 +119,9 @@ const rk::app::CommandRegistrar reg(
     "run", "run [--scene NAME] [--frames N] [--realtime] [--window] [--screenshot FILE] [--settings DIR] [--list]  main loop "
     "(headless unless --window; --screenshot writes the last frame as PNG and implies --window)",
     [](const std::vector<std::string>& args) {
+#ifdef RK_MATCH_VIEWS
+        RegisterMatchViews();  // the views' scene hook, before any match scene is built
+#endif
         engine::window::RegisterEngineDemoScene();
         engine::window::RegisterWorldDemoScene();
         RegisterWidgetGallery();

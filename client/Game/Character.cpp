@@ -14,6 +14,7 @@
 #include "client/RakmoorsCore/Utilities/Constants.h"
 #include "client/System/Utilities/UtilitiesView.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterUtilities.h"
 #include "sim/model/Consts.h"
@@ -151,7 +152,11 @@ void Character::CleanupEffects() {
 void Character::SetupSneakRangeIndicator() {
     engine::GameObject* root = PrefabRoot.Get();
     if (root == nullptr || !root->ActiveInHierarchy()) return;
-    engine::GameObject* indicator = InstancePool::Fetch("Prefabs/Game/DisappearRangeIndicator", InstancePool::Category::Ingame, root);
+    // The indicator is a display of the match HUD: without its template there is none to show
+    // (and no need to ask the pool, which logs each miss).
+    constexpr const char* kIndicator = "Prefabs/Game/DisappearRangeIndicator";
+    if (engine::PrefabRegistry::Global().Find(kIndicator) == nullptr) return;
+    engine::GameObject* indicator = InstancePool::Fetch(kIndicator, InstancePool::Category::Ingame, root);
     if (indicator == nullptr) return;
     indicator->SetActive(true);
     passiveRangeIndicator_ = indicator;

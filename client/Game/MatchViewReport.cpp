@@ -37,6 +37,7 @@ std::vector<std::string> VisiblePlayers() {
 bool Write(const std::string& path) {
     std::ofstream out(path, std::ios::trunc);
     if (!out) return false;
+    if (engine::Camera::Main() == nullptr) out << "camera none\n";
     for (const std::string& line : VisiblePlayers()) out << line << '\n';
     return static_cast<bool>(out);
 }

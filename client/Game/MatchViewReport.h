@@ -2,7 +2,8 @@
 // A report of where the match's visible players are drawn, for checking a screenshot: one line per
 // visible player view inside the main camera's picture,
 //   "player <index>:<version> <x> <y> <token picture>"
-// with x, y the pixel of its position from the picture's top-left corner.
+// with x, y the pixel of its position from the picture's top-left corner; a scene without a main
+// camera reports "camera none".
 #include <string>
 #include <vector>
 

@@ -27,7 +27,13 @@ void RegisterOnce(const std::string& path, engine::PrefabBuilder builder) {
     if (done.insert(path).second) engine::RegisterPrefab(path, std::move(builder));
 }
 
-std::shared_ptr<engine::Sprite> Picture(const std::string& path) { return InstancePool::GetCachedResource<engine::Sprite>(path); }
+// A stand-in picture, centred on its object (the art tool's pictures carry no pivot).
+std::shared_ptr<engine::Sprite> Picture(const std::string& path) {
+    std::shared_ptr<engine::Sprite> sprite = InstancePool::GetCachedResource<engine::Sprite>(path);
+    if (sprite && !sprite->sheet && sprite->pivot.x == 0 && sprite->pivot.y == 0)
+        sprite->pivot = {static_cast<float>(sprite->width) / 2, static_cast<float>(sprite->height) / 2};
+    return sprite;
+}
 
 std::shared_ptr<engine::Material> UnitMaterial(const std::string& name) {
     auto m = std::make_shared<engine::Material>("Sprites/Default");
@@ -195,6 +201,7 @@ void Register() {
         root.AddComponent<NPC>();
     });
     for (int type : {901, 902, 903}) RegisterNpcModel(type);
+    // The effects the character view fetches by path, beside the rows' ones.
     std::set<std::string> paths{"Prefabs/Effects/fx_common_firedamage_begin00", "Prefabs/Effects/fx_common_firedamage_small_begin00"};
     if (const auto& effects = Tables::Effect())
         for (const EffectTableRow& row : effects->Rows())

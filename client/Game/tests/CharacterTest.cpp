@@ -217,3 +217,91 @@ TEST_F(CharacterTest, APlayersEffectsScaleWithItsRobotAndTheViewCleansUpOnDestru
 }
 
 }  // namespace
+
+namespace {
+
+// A pooled overhead display that records what the view asks of it.
+class FakeOverHead : public IOverHeadUI {
+public:
+    explicit FakeOverHead(engine::GameObject& object) : object_(&object) {}
+    engine::GameObject& Object() override { return *object_; }
+    void Initialize(engine::Transform& follow, float offsetY, bool isPlayer) override {
+        followed = &follow;
+        offset = offsetY;
+        player = isPlayer;
+    }
+    void UpdateData(const lockstep::Frame&, lockstep::EntityRef) override { ++updates; }
+    void SetVisible(bool v) override { visible = v; }
+    void SetInBush(bool b) override { inBush = b; }
+    void OnHit() override { ++hits; }
+    void CleanUpBeforeRelease() override { cleaned = true; }
+    bool IsSmoothFollowing() const override { return smooth; }
+    void SetSmoothFollowing(bool s) override { smooth = s; }
+
+    engine::Transform* followed = nullptr;
+    float offset = 0;
+    bool player = false, visible = false, inBush = false, cleaned = false, smooth = true;
+    int updates = 0, hits = 0;
+
+private:
+    engine::GameObject* object_;
+};
+
+class OverHeadTest : public CharacterTest {
+protected:
+    OverHeadTest() {
+        HudRegistry::SetProvider<IOverHeadUI>({[this](engine::GameObject*) -> IOverHeadUI* {
+                                                   auto& go = engine::GameObject::Create("OverHead");
+                                                   displays.push_back(std::make_unique<FakeOverHead>(go));
+                                                   return displays.back().get();
+                                               },
+                                               [this](IOverHeadUI&) { ++released; }});
+    }
+    ~OverHeadTest() override { HudRegistry::Clear(); }
+    std::vector<std::unique_ptr<FakeOverHead>> displays;
+    int released = 0;
+};
+
+TEST_F(OverHeadTest, TheDisplayIsAttachedWhileTheHealthAsksForItAndDetachedOtherwise) {
+    Frames(1);
+    EXPECT_TRUE(displays.empty());  // no ShowOverHeadUi: none
+    Sim::Health health;
+    health.ShowOverHeadUi = true;
+    frame->Add(me, health);
+    Frames(1);
+    ASSERT_EQ(displays.size(), 1u);
+    FakeOverHead& shown = *displays[0];
+    EXPECT_EQ(shown.followed, &ViewOf(me)->PrefabRoot->GetTransform());
+    EXPECT_FLOAT_EQ(shown.offset, 150);  // no placeholder under the view
+    EXPECT_TRUE(shown.player);
+    EXPECT_TRUE(shown.visible);
+    EXPECT_FALSE(shown.smooth);  // smooth following starts when the local state becomes Playing
+    EXPECT_GE(shown.updates, 2);  // attached, then updated every frame
+    Frames(2);
+    EXPECT_EQ(displays.size(), 1u);  // kept, not attached again
+
+    Sim::EventCharacterDamaged hit;
+    hit.Target = me;
+    ViewOf(me)->OnCharacterDamaged(hit);
+    EXPECT_EQ(shown.hits, 1);
+    frame->TryGet<Sim::Sight>(me)->BushIndex = 1;
+    Frames(1);
+    EXPECT_TRUE(shown.inBush);
+    ViewOf(me)->OnLocalGameStateChanged(2);
+    EXPECT_TRUE(shown.smooth);
+
+    // The health no longer asks: detached and released; a dead character likewise.
+    frame->TryGet<Sim::Health>(me)->ShowOverHeadUi = false;
+    Frames(1);
+    EXPECT_TRUE(shown.cleaned);
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(ViewOf(me)->GetOverHeadUI(), nullptr);
+    frame->TryGet<Sim::Health>(me)->ShowOverHeadUi = true;
+    Frames(1);
+    ASSERT_EQ(displays.size(), 2u);
+    frame.CharacterOf(me).IsDead = true;
+    Frames(1);
+    EXPECT_EQ(released, 2);
+}
+
+}  // namespace

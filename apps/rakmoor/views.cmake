@@ -1,0 +1,22 @@
+# The match views in `rakmoor run`: the match scenes (registered by game.cmake's part) get the
+# views (RegisterMatchViews), and a screenshot of a match scene gets its view report beside it.
+if(TARGET rk_client_Game)
+  target_link_libraries(rakmoor PRIVATE rk_client_Game)
+  target_compile_definitions(rakmoor PRIVATE RK_MATCH_VIEWS)
+else()
+  return()
+endif()
+
+# The match scene in a window: the screenshot shows each visible player's unit token at its
+# projected position (the run writes the view report beside the picture).
+add_executable(rakmoor_check_match_screenshot ${CMAKE_CURRENT_SOURCE_DIR}/tests/CheckMatchScreenshot.cpp)
+target_link_libraries(rakmoor_check_match_screenshot PRIVATE PkgConfig::RK_SDL2_IMAGE)
+target_compile_options(rakmoor_check_match_screenshot PRIVATE ${RK_WARNINGS})
+add_test(NAME rakmoor_run_match_screenshot
+  COMMAND rakmoor run --window --scene Scenes/Battleground --frames 150 --screenshot ${CMAKE_CURRENT_BINARY_DIR}/battleground.png)
+set_tests_properties(rakmoor_run_match_screenshot PROPERTIES PASS_REGULAR_EXPRESSION "screenshot written to"
+                     SKIP_RETURN_CODE 77 LABELS window FIXTURES_SETUP rakmoor_match_screenshot)
+add_test(NAME rakmoor_run_match_screenshot_check
+  COMMAND rakmoor_check_match_screenshot ${CMAKE_CURRENT_BINARY_DIR}/battleground.png ${CMAKE_BINARY_DIR}/content/sample)
+set_tests_properties(rakmoor_run_match_screenshot_check PROPERTIES LABELS window FIXTURES_REQUIRED rakmoor_match_screenshot
+                     SKIP_RETURN_CODE 77)
