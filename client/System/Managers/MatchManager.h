@@ -145,8 +145,6 @@ public:
     void OnMatchCanceledByTeamLeader(const C2G::TeamCancelMatchmakingSig& push);
     void SetMatchInformation(const C2G::CompleteMatchmakingSig& push);
     void SetMatchInfoFromReconnectionInfo(const ReconnectionInfo& info);
-    // Until the match end lands: matchmaking clean-up and the room client's shutdown.
-    void CleanupGame();
 
     // --- the match ----------------------------------------------------------------------
     bool Cancelable = true;
