@@ -42,7 +42,6 @@ rk::Event<IngameResultData> IngameController::OnResultDataChanged;
 namespace {
 
 constexpr const char* kHellfirePath = "Prefabs/Effects/fx_common_hellfire_idle00";
-constexpr const char* kLootingGaugePath = "Prefabs/Game/LootingGauge";
 
 bool IsDeadCharacter(const Sim::Character& c) { return static_cast<bool>(c.IsDead); }
 
