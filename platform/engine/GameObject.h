@@ -126,6 +126,12 @@ private:
     std::size_t slot_ = 0;  // index in the engine's object list
 };
 
+// Sets the layer of the object and of every descendant (inactive ones too).
+void SetLayerRecursively(GameObject& root, int layer);
+// The same, leaving objects that carry a particle system (and their own layer) unchanged; their
+// children are still visited.
+void SetLayerRecursivelyExceptParticles(GameObject& root, int layer);
+
 // Named layers (0 is "Default"). Process-wide.
 namespace Layers {
 void Register(int layer, std::string name);
