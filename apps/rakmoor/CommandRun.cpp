@@ -12,6 +12,9 @@
 #include "platform/engine/StoredSettings.h"
 #include "platform/engine/window/Window.h"
 #include "platform/tween/EngineTweens.h"
+#if RK_GAME_SCENES
+#include "client/Game/GameScenes.h"
+#endif
 
 namespace {
 
@@ -109,6 +112,9 @@ const rk::app::CommandRegistrar reg(
     [](const std::vector<std::string>& args) {
         engine::window::RegisterEngineDemoScene();
         engine::window::RegisterWorldDemoScene();
+#if RK_GAME_SCENES
+        RegisterGameScenes(RK_SAMPLE_CONTENT_DIR);
+#endif
         return RunHeadless(args);
     });
 

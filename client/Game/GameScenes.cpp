@@ -160,6 +160,20 @@ engine::GameObject& BuildGameScene(const MapTableRow& map) {
 
 std::vector<std::string> RegisterGameScenes(const std::string& contentDir) {
     std::vector<std::string> names;
+    // The hellfire of the danger zone's late phases: embers over the ring (the controller sets
+    // its radius and rate and plays it).
+    engine::RegisterPrefab("Prefabs/Effects/fx_common_hellfire_idle00", [](engine::GameObject& root) {
+        auto& ps = root.AddComponent<engine::ParticleSystem>();
+        ps.playOnAwake = false;
+        ps.looping = true;
+        ps.startLifetime = 1.2f;
+        ps.startSpeed = 0.5f;
+        ps.startSize = 0.6f;
+        ps.startColor = engine::Color::FromBytes(255, 110, 30);
+        ps.shape.type = engine::ParticleSystem::Shape::Type::Circle;
+        ps.simulationSpace = engine::ParticleSystem::SimulationSpace::World;
+        root.AddComponent<engine::ParticleSystemRenderer>();
+    });
     if (!contentDir.empty() && (!GameContent::Assets() || GameContent::Directory() != contentDir)) {
         std::string error;
         if (!GameContent::Load(contentDir, &error))
