@@ -17,6 +17,7 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/OwnedSubscription.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/lockstepview/DefaultRunner.h"
 #include "platform/lockstepview/Events.h"
 #include "sim/combat/CharacterOps.h"
@@ -522,5 +523,10 @@ void IngameController::ResumeClientUpdate() {
 
 void IngameController::OnTarvelConnectionRestorationFailed() {
     rk::Log::Info("[IngameController] ConnectionRestoration has been failed");
+    // The match ends here: its runners stop; the player goes back to the lobby from the popup.
     DefaultRunner::ShutdownAll();
+    MatchManager::Popups().ShowCommonPopup("TextConnectError", "TextConnectErrorDesc", [] {
+        engine::Engine& eng = engine::Engine::Current();
+        if (engine::SceneRegistry::Global().Find("Lobby")) eng.Scenes().LoadScene("Lobby");
+    }, false);
 }
