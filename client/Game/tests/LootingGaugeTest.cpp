@@ -123,3 +123,23 @@ TEST_F(LootingGaugeTest, WithoutTheItemSystemEveryGaugeGoes) {
     EXPECT_TRUE(IngameController::LootingStates().empty());
     EXPECT_TRUE(gauges[0]->released);
 }
+
+TEST_F(LootingGaugeTest, TheHookPassiveFillsA2SecondLootingIn1Point5) {
+    const EntityRef box = Item(Sim::ItemType::HealKit, FP(2), FP(5));
+    Steps(1);
+    Sim::Character& c = *Frame().TryGet<Sim::Character>(Entity(0));
+    c.BuffsPtr = Frame().AllocateList<Sim::CharacterBuff>(4);
+    Sim::CharacterBuff hook;
+    hook.Type = Sim::CharacterBuffType::HookPassiveReady;
+    Frame().ResolveList(c.BuffsPtr).Add(hook);
+    struct Case {
+        std::int64_t elapsedRaw;
+        float fill;
+    };
+    for (const Case& k : std::vector<Case>{{FP::RawOne * 3 / 4, 0.5f}, {FP::RawOne * 3 / 2, 1.0f}}) {
+        Loot(box, FP::FromRaw(k.elapsedRaw));
+        Steps(1);
+        ASSERT_FALSE(gauges.empty());
+        EXPECT_FLOAT_EQ(gauges[0]->fill, k.fill);
+    }
+}
