@@ -9,6 +9,8 @@
 #include "client/System/GameSettings.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
+#include "platform/lockstep/Assets.h"
+#include "platform/lockstepview/EntityView.h"
 #include "platform/tween/EngineTweens.h"
 
 using GS = IngameController::GameState;
@@ -139,4 +141,55 @@ TEST_F(IngameCameraTest, MusicByPhase) {
         Steps(1);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(sources[i]->Enabled(), i == c.on) << "phase " << c.phase << " playing " << c.playing;
     }
+}
+
+namespace {
+
+constexpr const char* kViewAssets = R"({"assets": [
+    {"kind": "EntityPrototype", "path": "Test/Token", "view": "Test/TokenView", "components": [{"type": "Transform2D"}]}
+]})";
+
+class CameraFollowTest : public hubtest::HubFixture {
+public:
+    CameraFollowTest() : HubFixture({{hubtest::kLocalUID, 1}, {20, 2}}, {}, kViewAssets) {
+        tween::InstallDriver(eng);
+        eng.GetResources().RegisterPrefab("Test/TokenView", [](engine::GameObject& root) { root.AddComponent<lockstepview::EntityView>(); });
+        engine::GameObject& rig = engine::GameObject::Create("IngameCamera");
+        cam = &rig.CreateChild("Main Camera").AddComponent<engine::Camera>();
+        camera = &rig.AddComponent<IngameCamera>();
+        camera->Camera = cam;
+        token = lockstep::CreateEntity(Frame(), *db.Get<lockstep::EntityPrototypeAsset>("Test/Token"));
+        MoveToken(20);
+    }
+    void MoveToken(int x) { Frame().TryGet<lockstep::Transform2D>(token)->Position = {lockstep::FP(x), lockstep::FP(2)}; }
+    engine::Vector3 ViewPosition() { return controller->EntityViewUpdater->TryGetView(token)->GetTransform().Position(); }
+    engine::Camera* cam = nullptr;
+    IngameCamera* camera = nullptr;
+    lockstep::EntityRef token;
+};
+
+}  // namespace
+
+TEST_F(CameraFollowTest, FollowsSmoothlyAndANewbieResurrectionSnapsOnTheSecondLateUpdate) {
+    StartPlaying();
+    controller->SetCurrentReference(token);  // a snap to its view
+    EXPECT_TRUE(engine::Near(camera->GetTransform().Position(), {20, 0, 2}));
+    EXPECT_FLOAT_EQ(camera->SmoothTime(), 0.1f);
+
+    MoveToken(30);
+    Steps(2);  // the view shows the new place a tick later (interpolated between ticks)
+    const float x1 = camera->GetTransform().Position().x;
+    EXPECT_FLOAT_EQ(ViewPosition().x, 30.0f);
+    EXPECT_GT(x1, 20.0f);  // on its way, smoothly
+    EXPECT_LT(x1, 29.0f);
+
+    Sim::EventNewbieResurrection e;
+    e.Entity = token;
+    e.Step = 2;
+    Deliver(e);
+    MoveToken(40);
+    Steps(1);  // the first late update after step 2 still follows
+    EXPECT_LT(camera->GetTransform().Position().x, ViewPosition().x - 1.0f);
+    Steps(1);  // the second snaps
+    EXPECT_TRUE(engine::Near(camera->GetTransform().Position(), {ViewPosition().x, 0, ViewPosition().z}));
 }
