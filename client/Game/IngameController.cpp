@@ -8,6 +8,7 @@
 
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/System/Managers/MatchManager.h"
+#include "client/System/Managers/NetworkManager.h"
 #include "client/System/Managers/TarvelManager.h"
 #include "client/System/Strings.h"
 #include "client/User/BasicStructure.h"
@@ -518,6 +519,7 @@ void IngameController::OnTarvelDisconnected() {
 void IngameController::ResumeClientUpdate() {
     DefaultRunner* runner = DefaultRunner::Default();
     if (!runner || !runner->Session() || !TarvelManager::Exists() || !TarvelManager::Instance()->Connected()) return;
+    if (!NetworkManager::Exists() || !NetworkManager::Instance()->Connected()) return;
     runner->Session()->SetPaused(false);
 }
 
