@@ -111,8 +111,8 @@ void SetLayerOf(GameObject& go, int layer, bool skipParticles) {
 }
 }  // namespace
 
-void SetLayerRecursively(GameObject& root, int layer) { SetLayerOf(root, layer, false); }
-void SetLayerRecursivelyExceptParticles(GameObject& root, int layer) { SetLayerOf(root, layer, true); }
+void GameObject::SetLayerRecursively(int layer) { SetLayerOf(*this, layer, false); }
+void GameObject::SetLayerRecursivelyExceptParticles(int layer) { SetLayerOf(*this, layer, true); }
 
 Scene GameObject::GetScene() const { return scene_ == 0 ? Scene() : Scene(engine_, scene_); }
 

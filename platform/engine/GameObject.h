@@ -63,6 +63,11 @@ public:
     int Layer() const { return layer_; }
     // 0 to 31; anything else throws std::out_of_range.
     void SetLayer(int layer);
+    // The layer of this object and of every descendant (inactive ones too).
+    void SetLayerRecursively(int layer);
+    // The same, leaving objects that carry a particle system unchanged (their children are still
+    // visited).
+    void SetLayerRecursivelyExceptParticles(int layer);
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -125,12 +130,6 @@ private:
     bool rect_ = false;
     std::size_t slot_ = 0;  // index in the engine's object list
 };
-
-// Sets the layer of the object and of every descendant (inactive ones too).
-void SetLayerRecursively(GameObject& root, int layer);
-// The same, leaving objects that carry a particle system (and their own layer) unchanged; their
-// children are still visited.
-void SetLayerRecursivelyExceptParticles(GameObject& root, int layer);
 
 // Named layers (0 is "Default"). Process-wide.
 namespace Layers {

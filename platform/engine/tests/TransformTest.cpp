@@ -158,9 +158,9 @@ TEST_F(TransformTest, LayersAreSetThroughTheTreeOptionallyPastParticleObjects) {
     GameObject& under = fx.CreateChild("UnderFx");
     GameObject& off = root.CreateChild("Inactive");
     off.SetActive(false);
-    engine::SetLayerRecursivelyExceptParticles(root, 5);
+    root.SetLayerRecursivelyExceptParticles(5);
     EXPECT_EQ((std::vector<int>{root.Layer(), fx.Layer(), under.Layer(), off.Layer()}), (std::vector<int>{5, 0, 5, 5}));
-    engine::SetLayerRecursively(root, 7);
+    root.SetLayerRecursively(7);
     EXPECT_EQ((std::vector<int>{root.Layer(), fx.Layer(), under.Layer(), off.Layer()}), (std::vector<int>{7, 7, 7, 7}));
 }
 
