@@ -17,6 +17,9 @@
 #include "platform/engine/StoredSettings.h"
 #include "platform/engine/window/Window.h"
 #include "platform/tween/EngineTweens.h"
+#if RK_GAME_SCENES
+#include "client/Game/GameScenes.h"
+#endif
 
 namespace {
 
@@ -125,6 +128,9 @@ const rk::app::CommandRegistrar reg(
         engine::window::RegisterEngineDemoScene();
         engine::window::RegisterWorldDemoScene();
         RegisterWidgetGallery();
+#if RK_GAME_SCENES
+        RegisterGameScenes(RK_SAMPLE_CONTENT_DIR);
+#endif
         return RunHeadless(args);
     });
 

@@ -1,10 +1,14 @@
 // The match scenes (GameScenes.h).
 #include "client/Game/GameScenes.h"
 
+#include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "client/Game/GameContent.h"
+#include "client/Game/IngameCamera.h"
+#include "client/Game/MapFloor.h"
 #include "client/Game/GameTestHelper.h"
 #include "client/Game/IngameController.h"
 #include "client/Game/MatchRunnerSetup.h"
@@ -56,6 +60,63 @@ void SetUpDebugRunner(lockstepview::LocalDebugRunner& debug, const MapTableRow& 
     };
 }
 
+// The top-down camera: the rig moves on the ground plane; the camera looks straight down from
+// above it ("MainCamera"), and the sound listener target sits on the ground under it.
+void BuildCamera() {
+    engine::GameObject& rig = engine::GameObject::Create("IngameCamera");
+    engine::GameObject& pivot = Child(rig, "CameraPivot");
+    pivot.GetTransform().SetLocalPosition({0, 30, 0});
+    pivot.GetTransform().SetLocalEulerAngles({90, 0, 0});
+    engine::GameObject& camObject = Child(pivot, "Main Camera");
+    camObject.SetTag("MainCamera");
+    auto& cam = camObject.AddComponent<engine::Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = IngameCamera::DefaultViewScale;
+    cam.clearFlags = engine::Camera::ClearFlags::SolidColor;
+    cam.backgroundColor = engine::Color::FromBytes(12, 12, 16);
+    engine::GameObject& listener = Child(rig, "AudioListenerTarget");
+    auto& camera = rig.AddComponent<IngameCamera>();
+    camera.Camera = &cam;
+    camera.AudioListenerTarget = &listener;
+}
+
+// The three battle music sources (looping, switched by the danger zone's phase).
+void BuildMusic() {
+    engine::GameObject& music = engine::GameObject::Create("IngameBGM");
+    auto& bgm = music.AddComponent<IngameBGMController>();
+    engine::Resources& resources = engine::Engine::Current().GetResources();
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject& go = Child(music, ("BattleBackgroundMusic" + std::to_string(i + 1)).c_str());
+        auto& source = go.AddComponent<engine::AudioSource>();
+        source.loop = true;
+        source.playOnAwake = true;
+        source.clip = resources.Load<engine::AudioClip>("Audios/BGM_Battle_" + std::to_string(i + 1) + ".wav");
+        source.SetEnabled(false);
+        bgm.BattleBackgroundMusics[i] = &source;
+    }
+}
+
+// The map's floor picture, from the content folder of the match scenes.
+void BuildFloor(const MapTableRow& map) {
+    engine::GameObject& root = engine::GameObject::Create("MapFloor");
+    auto& floor = root.AddComponent<MapFloor>();
+    if (GameContent::Directory().empty()) return;
+    engine::ContentResourceProvider provider(std::make_shared<content::DirectorySource>(GameContent::Directory()));
+    auto sprite = std::dynamic_pointer_cast<engine::Sprite>(provider.Load("Art/Maps/" + map.SceneName + "_Floor.png"));
+    if (!sprite) return;
+    sprite->pixelsPerUnit = MapFloor::PixelsPerUnit;
+    sprite->pivot = {static_cast<float>(sprite->width) / 2, static_cast<float>(sprite->height) / 2};
+    engine::GameObject& picture = Child(root, "Floor");
+    picture.GetTransform().SetLocalEulerAngles({90, 0, 0});  // the picture's XY on the ground
+    auto& renderer = picture.AddComponent<engine::SpriteRenderer>();
+    renderer.sprite = sprite;
+    renderer.sortingLayerName = "Ground";
+    auto material = std::make_shared<engine::Material>("Unlit/Transparent");
+    material->SetColor("_Color", engine::Color::White());
+    renderer.SetSharedMaterial(material);
+    floor.Extent = std::hypot(static_cast<float>(sprite->width), static_cast<float>(sprite->height)) / MapFloor::PixelsPerUnit / 2;
+}
+
 }  // namespace
 
 void AddGameSceneHook(GameSceneHook hook) {
@@ -87,6 +148,11 @@ engine::GameObject& BuildGameScene(const MapTableRow& map) {
     controller.DangerZoneLast = &last.GetTransform();
     hub.AddComponent<GameTestHelper>();
 
+    // The camera after the controller (it subscribes to it when enabled), the music, the floor.
+    BuildCamera();
+    BuildMusic();
+    BuildFloor(map);
+
     GameSceneContext context{hub, map};
     for (const GameSceneHook& hook : std::vector<GameSceneHook>(Hooks())) hook(context);
     return hub;
@@ -94,11 +160,27 @@ engine::GameObject& BuildGameScene(const MapTableRow& map) {
 
 std::vector<std::string> RegisterGameScenes(const std::string& contentDir) {
     std::vector<std::string> names;
+    // The hellfire of the danger zone's late phases: embers over the ring (the controller sets
+    // its radius and rate and plays it).
+    engine::RegisterPrefab("Prefabs/Effects/fx_common_hellfire_idle00", [](engine::GameObject& root) {
+        auto& ps = root.AddComponent<engine::ParticleSystem>();
+        ps.playOnAwake = false;
+        ps.looping = true;
+        ps.startLifetime = 1.2f;
+        ps.startSpeed = 0.5f;
+        ps.startSize = 0.6f;
+        ps.startColor = engine::Color::FromBytes(255, 110, 30);
+        ps.shape.type = engine::ParticleSystem::Shape::Type::Circle;
+        ps.simulationSpace = engine::ParticleSystem::SimulationSpace::World;
+        root.AddComponent<engine::ParticleSystemRenderer>();
+    });
     if (!contentDir.empty() && (!GameContent::Assets() || GameContent::Directory() != contentDir)) {
         std::string error;
         if (!GameContent::Load(contentDir, &error))
             rk::Log::Warning("{}{}", rk::Log::Prefix("GameScenes", "RegisterGameScenes"), error);
     }
+    engine::SortingLayers::Add("Ground", -10);
+    engine::SortingLayers::Add("Units", 10);
     const auto& maps = Tables::Map();
     if (!maps) return names;
     for (const MapTableRow& row : maps->Rows()) {

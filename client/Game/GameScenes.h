@@ -2,8 +2,8 @@
 // The match scenes: "Scenes/" + SceneName for every Map row, registered once with the engine's
 // scene registry by RegisterGameScenes(). Each scene is built top-down: the hub object
 // (IngameController, EntityViewUpdater, DefaultRunner, GameTestHelper, the local debug runner
-// with the sample bot match), the top-down orthographic camera "MainCamera", the music sources,
-// ThreeDUIRoot, the danger zone's last-phase objects and the map floor. Then every hook added
+// with the sample bot match), ThreeDUIRoot, the danger zone's last-phase objects, the top-down
+// orthographic camera "MainCamera", the three music sources and the map floor. Then every hook added
 // with AddGameSceneHook runs, in the order added, with the scene's root objects and its Map row:
 // other libraries put their scene components there (never a second registration).
 #include <functional>

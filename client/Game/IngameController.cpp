@@ -8,6 +8,7 @@
 
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/System/Managers/MatchManager.h"
+#include "client/System/Managers/NetworkManager.h"
 #include "client/System/Managers/TarvelManager.h"
 #include "client/System/Strings.h"
 #include "client/User/BasicStructure.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/OwnedSubscription.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/lockstepview/DefaultRunner.h"
 #include "platform/lockstepview/Events.h"
 #include "sim/combat/CharacterOps.h"
@@ -42,7 +44,6 @@ rk::Event<IngameResultData> IngameController::OnResultDataChanged;
 namespace {
 
 constexpr const char* kHellfirePath = "Prefabs/Effects/fx_common_hellfire_idle00";
-constexpr const char* kLootingGaugePath = "Prefabs/Game/LootingGauge";
 
 bool IsDeadCharacter(const Sim::Character& c) { return static_cast<bool>(c.IsDead); }
 
@@ -518,10 +519,16 @@ void IngameController::OnTarvelDisconnected() {
 void IngameController::ResumeClientUpdate() {
     DefaultRunner* runner = DefaultRunner::Default();
     if (!runner || !runner->Session() || !TarvelManager::Exists() || !TarvelManager::Instance()->Connected()) return;
+    if (!NetworkManager::Exists() || !NetworkManager::Instance()->Connected()) return;
     runner->Session()->SetPaused(false);
 }
 
 void IngameController::OnTarvelConnectionRestorationFailed() {
     rk::Log::Info("[IngameController] ConnectionRestoration has been failed");
+    // The match ends here: its runners stop; the player goes back to the lobby from the popup.
     DefaultRunner::ShutdownAll();
+    MatchManager::Popups().ShowCommonPopup("TextConnectError", "TextConnectErrorDesc", [] {
+        engine::Engine& eng = engine::Engine::Current();
+        if (engine::SceneRegistry::Global().Find("Lobby")) eng.Scenes().LoadScene("Lobby");
+    }, false);
 }

@@ -100,6 +100,11 @@ void Animator::SetSpeed(float s) {
 
 std::size_t Animator::LayerCount() const { return layers_.size(); }
 
+std::string Animator::GetLayerName(int layer) const {
+    if (!controller_ || layer < 0 || static_cast<std::size_t>(layer) >= controller_->layers.size()) return {};
+    return controller_->layers[static_cast<std::size_t>(layer)].name;
+}
+
 int Animator::GetLayerIndex(std::string_view name) const {
     if (!controller_) return -1;
     for (std::size_t i = 0; i < controller_->layers.size(); ++i)

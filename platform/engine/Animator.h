@@ -125,6 +125,8 @@ public:
 
     std::size_t LayerCount() const;
     int GetLayerIndex(std::string_view name) const;  // -1 when absent
+    // The name of a layer of the controller; empty for an index out of range or no controller.
+    std::string GetLayerName(int layer) const;
     float GetLayerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;

@@ -1,10 +1,13 @@
 #include "platform/engine/GameObject.h"
 
+#include "platform/engine/Rendering.h"
+
 #include <map>
 #include <mutex>
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Rendering.h"
 
 namespace engine {
 
@@ -99,6 +102,17 @@ void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) throw std::out_of_range("layer must be 0 to 31");
     layer_ = layer;
 }
+
+namespace {
+void SetLayerOf(GameObject& go, int layer, bool skipParticles) {
+    if (!skipParticles || !go.GetComponent<ParticleSystem>()) go.SetLayer(layer);
+    Transform& t = go.GetTransform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i) SetLayerOf(t.GetChild(i)->GetGameObject(), layer, skipParticles);
+}
+}  // namespace
+
+void GameObject::SetLayerRecursively(int layer) { SetLayerOf(*this, layer, false); }
+void GameObject::SetLayerRecursivelyExceptParticles(int layer) { SetLayerOf(*this, layer, true); }
 
 Scene GameObject::GetScene() const { return scene_ == 0 ? Scene() : Scene(engine_, scene_); }
 

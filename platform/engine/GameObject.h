@@ -63,6 +63,11 @@ public:
     int Layer() const { return layer_; }
     // 0 to 31; anything else throws std::out_of_range.
     void SetLayer(int layer);
+    // The layer of this object and of every descendant (inactive ones too).
+    void SetLayerRecursively(int layer);
+    // The same, leaving objects that carry a particle system unchanged (their children are still
+    // visited).
+    void SetLayerRecursivelyExceptParticles(int layer);
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }

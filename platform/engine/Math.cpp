@@ -1,6 +1,7 @@
 #include "platform/engine/Math.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -19,6 +20,57 @@ float WrapDegrees(float d) {
 bool Near(Vector3 a, Vector3 b, float eps) {
     return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
 }
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime) {
+    // The critically damped spring's exact step approximated by a cubic (Game Programming Gems 4,
+    // "Critically Damped Ease-In/Ease-Out Smoothing").
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = current - target;
+    const float original = target;
+    const float maxChange = maxSpeed * smoothTime;
+    change = std::clamp(change, -maxChange, maxChange);
+    target = current - change;
+    const float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    float output = target + (change + temp) * decay;
+    // No overshoot: arriving past the target stops at it.
+    if ((original - current > 0.0f) == (output > original)) {
+        output = original;
+        velocity = 0.0f;
+    }
+    return output;
+}
+
+Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed, float deltaTime) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    Vector3 change{current.x - target.x, current.y - target.y, current.z - target.z};
+    const Vector3 original = target;
+    const float maxChange = maxSpeed * smoothTime;
+    const float sq = change.x * change.x + change.y * change.y + change.z * change.z;
+    if (sq > maxChange * maxChange && sq > 0) {
+        const float scale = maxChange / std::sqrt(sq);
+        change = {change.x * scale, change.y * scale, change.z * scale};
+    }
+    target = {current.x - change.x, current.y - change.y, current.z - change.z};
+    const Vector3 temp{(velocity.x + omega * change.x) * deltaTime, (velocity.y + omega * change.y) * deltaTime,
+                       (velocity.z + omega * change.z) * deltaTime};
+    velocity = {(velocity.x - omega * temp.x) * decay, (velocity.y - omega * temp.y) * decay, (velocity.z - omega * temp.z) * decay};
+    Vector3 output{target.x + (change.x + temp.x) * decay, target.y + (change.y + temp.y) * decay, target.z + (change.z + temp.z) * decay};
+    // No overshoot: arriving past the target stops at it.
+    const Vector3 toTarget{original.x - current.x, original.y - current.y, original.z - current.z};
+    const Vector3 past{output.x - original.x, output.y - original.y, output.z - original.z};
+    if (toTarget.x * past.x + toTarget.y * past.y + toTarget.z * past.z > 0) {
+        output = original;
+        velocity = {};
+    }
+    return output;
+}
+
 bool Near(Vector2 a, Vector2 b, float eps) { return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps; }
 
 bool Near(const Quaternion& a, const Quaternion& b, float eps) {

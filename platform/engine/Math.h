@@ -88,6 +88,13 @@ struct Plane {
 
 // True when every component differs by at most eps.
 bool Near(Vector3 a, Vector3 b, float eps = 1e-4f);
+
+// Critically damped smoothing toward a target: the value moves as a spring of smooth time
+// `smoothTime` (seconds, about the time to reach the target; clamped to at least 0.0001, so 0
+// snaps) without overshooting, at most maxSpeed units a second (infinity: no limit), over
+// deltaTime seconds. `velocity` is the caller's state, kept between calls.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
+Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed, float deltaTime);
 bool Near(Vector2 a, Vector2 b, float eps = 1e-4f);
 
 struct Quaternion {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,10 @@
 #include "client/Game/GameTestHelper.h"
 #include "client/Game/IngameController.h"
 #include "client/RakmoorsCore/tests/CoreFixture.h"
+#include "platform/base/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/lockstepview/Events.h"
+#include "platform/tween/EngineTweens.h"
 #include "platform/lockstepview/DefaultRunner.h"
 #include "platform/lockstepview/EntityViewUpdater.h"
 #include "platform/lockstepview/LocalDebugRunner.h"
@@ -58,3 +62,30 @@ TEST_F(GameScenesTest, EveryMapRowIsASceneThatRunsTheHooksOnItsHub) {
     EXPECT_FALSE(controller->DangerZoneLastMaskGroup->ActiveInHierarchy());
     EXPECT_NE(ThreeDUIRoot::Instance(), nullptr);
 }
+
+#ifdef RK_SAMPLE_CONTENT_DIR
+// The sample bot match through its match scene, headless, for 60 s of frames.
+TEST(GameScenesSample, TheBotMatchRunsThroughTheMatchScene) {
+    clienttest::RegisterCoreOnce();
+    engine::Engine eng;
+    tween::InstallDriver(eng);
+    rk::LogCapture log(rk::LogLevel::Warning);
+    const std::vector<std::string> names = RegisterGameScenes(RK_SAMPLE_CONTENT_DIR);
+    ASSERT_NE(std::find(names.begin(), names.end(), "Scenes/Battleground"), names.end());
+    eng.Scenes().LoadScene("Scenes/Battleground");
+    for (int i = 0; i < 60 * 30; ++i) eng.Step(1.0 / 30);
+    lockstepview::DefaultRunner* runner = lockstepview::DefaultRunner::Default();
+    ASSERT_NE(runner, nullptr);
+    ASSERT_NE(runner->VerifiedFrame(), nullptr);
+    EXPECT_EQ(runner->VerifiedFrame()->Number(), 60 * 30);
+    IngameController* controller = IngameController::Instance();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_NE(controller->LocalGameState(), IngameController::GameState::Ready_1);
+    EXPECT_TRUE(controller->CurrentReference().IsValid() || controller->ReservedReference().has_value() ||
+                controller->LocalGameState() != IngameController::GameState::Playing);
+    for (const auto& line : log.Lines()) EXPECT_NE(line.level, rk::LogLevel::Error) << line.text;
+    lockstepview::DefaultRunner::ShutdownAll();
+    lockstepview::Events::Clear();
+    Tables::Clear();
+}
+#endif

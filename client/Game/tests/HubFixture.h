@@ -51,7 +51,9 @@ struct PlayerSpec {
 
 class HubFixture : public clienttest::CoreFixture {
 public:
-    explicit HubFixture(std::vector<PlayerSpec> players = {{kLocalUID, 1}, {11, 1}, {20, 2}, {21, 2}}) {
+    using Systems = std::vector<std::unique_ptr<lockstep::SystemBase>>;
+    explicit HubFixture(std::vector<PlayerSpec> players = {{kLocalUID, 1}, {11, 1}, {20, 2}, {21, 2}}, Systems systems = {},
+                        std::string extraAssets = {}) {
         harness::InstallTables();
         EmoticonTableRow kill, victory;
         kill.EmoticonID = kKillEmoticon;
@@ -69,6 +71,7 @@ public:
 
         Sim::RegisterSimulationAssets(db);
         db.LoadJson(harness::AssetDatabaseJson());
+        if (!extraAssets.empty()) db.LoadJson(extraAssets);
         Sim::RuntimeConfig config;
         config.Map = db.Get<lockstep::MapAsset>("Resources/DB/Map/Harness")->Ref;
         config.SimulationConfig = db.Get<lockstep::SimulationConfigAsset>("Resources/DB/SimulationConfig")->Ref;
@@ -90,7 +93,7 @@ public:
         runner = &hub->AddComponent<lockstepview::DefaultRunner>();
         lockstep::RunnerStartParameters start;
         start.Mode = lockstep::RunnerMode::Local;
-        EXPECT_TRUE(runner->StartRunner(std::make_unique<MatchRunnerSetup>(config, db, std::vector<std::unique_ptr<lockstep::SystemBase>>{}),
+        EXPECT_TRUE(runner->StartRunner(std::make_unique<MatchRunnerSetup>(config, db, std::move(systems)),
                                         std::move(start)));
         Sim::Frame& f = Frame();
         f.Global()->SetTeams(f.AllocateDictionary<std::int32_t, Sim::Team>());

@@ -240,3 +240,76 @@ TEST_F(IngameControllerTest, MappingOfLocalStates) {
     };
     for (const auto& [local, sim] : table) EXPECT_EQ(IngameController::GetMatchOskamirState(local), sim) << static_cast<int>(local);
 }
+
+TEST(IngameControllerResync, TheResyncRebuildsTheLocalState) {
+    struct Case {
+        const char* name;
+        Sim::GameState verified;
+        bool localDead;
+        GS state;
+        std::vector<GS> changes;
+        bool followsLocal;
+    };
+    const std::vector<Case> cases = {
+        {"finished: Reward without an event", Sim::GameState::Finish, false, GS::Reward, {}, false},
+        {"alive: Playing without an event, the local player followed", Sim::GameState::Playing, false, GS::Playing, {}, true},
+        {"dead: spectating through the setter, a living player reserved", Sim::GameState::Playing, true, GS::Spectating,
+         {GS::Spectating}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMatch fx;
+        fx.SetVerifiedState(c.verified);
+        if (c.localDead) fx.Kill(0);
+        std::vector<EntityRef> refs;
+        fx.controller->OnCurrentReferenceChanged.Subscribe([&](EntityRef r) { refs.push_back(r); });
+        lockstepview::DefaultRunner::GameResynced.Invoke(*fx.runner, fx.Frame());
+        EXPECT_EQ(fx.controller->LocalGameState(), c.state);
+        EXPECT_EQ(fx.changes, c.changes);
+        EXPECT_EQ(fx.controller->CurrentReference(), c.followsLocal ? fx.Entity(0) : EntityRef::None);
+        EXPECT_EQ(fx.controller->ReservedReference().has_value(), c.localDead);
+    }
+}
+
+TEST(IngameControllerVoices, PilotVoicesOfTheFollowedCharacterWhilePlaying) {
+    struct Case {
+        const char* name;
+        bool playing;
+        std::function<void(ScriptedMatch&)> event;
+        std::vector<std::string> voices;
+    };
+    auto destroy = [](std::size_t target, std::size_t source) {
+        return [=](ScriptedMatch& fx) {
+            Sim::EventCharacterDestroyEvent e;
+            e.Target = fx.Entity(target);
+            e.Source = fx.Entity(source);
+            fx.Deliver(e);
+        };
+    };
+    auto skill = [](Sim::PlayerEventType type, std::size_t source) {
+        return [=](ScriptedMatch& fx) {
+            Sim::EventPlayerEvent e;
+            e.Source = fx.Entity(source);
+            e.EventType = type;
+            fx.Deliver(e);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"a kill", true, destroy(2, 0), {"MedusaKill"}},
+        {"destroyed", true, destroy(0, 2), {"MedusaDestroy"}},
+        {"another's kill", true, destroy(3, 2), {}},
+        {"skill 1", true, skill(Sim::PlayerEventType::PilotSkill1, 0), {"MedusaSkill01"}},
+        {"skill 2", true, skill(Sim::PlayerEventType::PilotSkill2, 0), {"MedusaSkill02"}},
+        {"a robot skill", true, skill(Sim::PlayerEventType::RobotSkill1, 0), {}},
+        {"another's skill", true, skill(Sim::PlayerEventType::PilotSkill1, 1), {}},
+        {"before the match plays", false, skill(Sim::PlayerEventType::PilotSkill1, 0), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMatch fx;
+        fx.Steps(1);  // Ready_1: the local player is found
+        if (c.playing) fx.StartPlaying();
+        c.event(fx);
+        EXPECT_EQ(fx.voices->keys, c.voices);
+    }
+}

@@ -101,6 +101,8 @@ TEST_F(AnimatorTest, WritesAreRecordedAndLayersAndPlayWork) {
     EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Loop"));
     EXPECT_FLOAT_EQ(a.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);
     EXPECT_EQ(a.GetLayerIndex("Nope"), -1);
+    EXPECT_EQ(a.GetLayerName(a.GetLayerIndex("Upper")), "Upper");
+    EXPECT_EQ(a.GetLayerName(7), "");
     EXPECT_FALSE(a.GetCurrentAnimatorStateInfo(7).valid);
 
     // Swapping the controller starts from its defaults; a deactivated object resets on enable.

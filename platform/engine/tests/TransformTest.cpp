@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Device.h"
+#include "platform/engine/Rendering.h"
 #include "platform/engine/tests/EngineTestSupport.h"
 
 using engine::GameObject;
@@ -113,6 +115,53 @@ TEST(AnimationCurveTest, HermiteSegmentsHoldTheEndsAndStepOnInfiniteTangents) {
     EXPECT_EQ(built.Keys().size(), 2u);
     EXPECT_EQ(built.Evaluate(1.0f), 20.0f);
     EXPECT_EQ(built.Evaluate(std::nanf("")), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SmoothDamp, ReachesTheTargetWithoutOvershootAndSnapsWithNoSmoothTime) {
+    struct Case {
+        const char* name;
+        float smoothTime;
+        float maxSpeed;
+        int frames;     // of 1/30 s
+        float atLeast;  // of the way from 0 to 10 after the frames
+        float atMost;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Case> cases = {
+        {"smooth time 0 snaps", 0.0f, inf, 1, 1.0f, 1.0f},
+        {"a negative smooth time snaps too", -1.0f, inf, 1, 1.0f, 1.0f},
+        {"0.3 s: partway after one frame", 0.3f, inf, 1, 0.01f, 0.5f},
+        {"0.3 s: there after two seconds", 0.3f, inf, 60, 0.999f, 1.0f},
+        {"a speed limit of 3 a second: at most 1 after 10 frames", 0.3f, 3.0f, 10, 0.0f, 0.1f},
+    };
+    for (const Case& c : cases) {
+        float v = 0, velocity = 0;
+        Vector3 p{}, pv{};
+        for (int i = 0; i < c.frames; ++i) {
+            v = engine::SmoothDamp(v, 10.0f, velocity, c.smoothTime, c.maxSpeed, 1.0f / 30);
+            p = engine::SmoothDamp(p, {10, 0, 0}, pv, c.smoothTime, c.maxSpeed, 1.0f / 30);
+        }
+        EXPECT_GE(v / 10, c.atLeast - 1e-4f) << c.name;
+        EXPECT_LE(v / 10, c.atMost + 1e-4f) << c.name;
+        EXPECT_NEAR(p.x, v, 1e-3f) << c.name;
+    }
+}
+
+TEST_F(TransformTest, LayersAreSetThroughTheTreeOptionallyPastParticleObjects) {
+    GameObject& root = GameObject::Create("Root");
+    GameObject& fx = root.CreateChild("Fx");
+    fx.AddComponent<engine::ParticleSystem>();
+    GameObject& under = fx.CreateChild("UnderFx");
+    GameObject& off = root.CreateChild("Inactive");
+    off.SetActive(false);
+    root.SetLayerRecursivelyExceptParticles(5);
+    EXPECT_EQ((std::vector<int>{root.Layer(), fx.Layer(), under.Layer(), off.Layer()}), (std::vector<int>{5, 0, 5, 5}));
+    root.SetLayerRecursively(7);
+    EXPECT_EQ((std::vector<int>{root.Layer(), fx.Layer(), under.Layer(), off.Layer()}), (std::vector<int>{7, 7, 7, 7}));
 }
 
 }  // namespace
