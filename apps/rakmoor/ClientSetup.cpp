@@ -21,6 +21,7 @@
 #include "client/Game/GameContent.h"
 #include "client/Game/GameScenes.h"
 #include "client/Game/MatchViewScene.h"
+#include "client/Game/UI/GameUIMatch.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Scene/TitleSceneController.h"
 #include "sim/flow/CheatCommands.h"
@@ -128,6 +129,7 @@ void PrepareMatchScenes(const std::string& contentDir) {
     TitleSceneController::Local.reset();
     InstallMatchRunners();
     RegisterMatchViews();
+    RegisterGameUIMatch();  // the HUD canvas and the controls of every match scene
     RegisterGameScenes(contentDir);
 }
 

@@ -9,6 +9,7 @@
 #ifdef RK_MATCH_VIEWS
 #include "client/Game/MatchViewReport.h"
 #include "client/Game/MatchViewScene.h"
+#include "client/Game/UI/GameUIMatch.h"
 #endif
 #include "client/RakmoorsContentUI/WidgetGallery.h"
 #include "platform/base/Text.h"
@@ -124,6 +125,7 @@ const rk::app::CommandRegistrar reg(
     [](const std::vector<std::string>& args) {
 #ifdef RK_MATCH_VIEWS
         RegisterMatchViews();  // the views' scene hook, before any match scene is built
+        RegisterGameUIMatch();  // the HUD canvas and the controls
 #endif
         engine::window::RegisterEngineDemoScene();
         engine::window::RegisterWorldDemoScene();
