@@ -11,6 +11,7 @@
 #include "client/Model/Ingame/Robots/IngameRobotModel_J3FF.h"
 #include "client/Model/Ingame/Robots/IngameRobotModel_Sharpshooter.h"
 #include "client/Model/Ingame/Robots/tests/ModelFixture.h"
+#include "client/Common/LifetimeComponents.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 
 namespace {
@@ -128,6 +129,133 @@ TEST_F(PilotModelTest, GangsiJumpHeights) {
     u.pilot->Jump(lockstep::EntityRef{}, 6, 1);
     Step(u);
     EXPECT_FLOAT_EQ(u.robotObject->GetTransform().LocalPosition().y, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class PilotMemberTest : public ModelTest {
+protected:
+    PilotMemberTest() {
+        LoadEffects({viewtest::EffectRow("Mafia_Skill01_Begin", "Mafia/Skill01_Begin", 0.5f), viewtest::EffectRow("Mafia_Skill02_Begin", "Mafia/Skill02_Begin", 0.5f),
+                     viewtest::EffectRow("Mafia_Skill03_Begin", "Mafia/Skill03_Begin"), viewtest::EffectRow("Witch_Skill_02_Idle", "Witch/Skill02_Idle"),
+                     viewtest::EffectRow("Frank_Skill02_Begin", "Frank/Skill02_Begin"), viewtest::EffectRow("Darkelf_Skill_01_Begin1", "DarkElf/Begin1"),
+                     viewtest::EffectRow("Darkelf_Skill_01_Begin2", "DarkElf/Begin2")});
+        viewtest::LoadRows<SkinSoundTable>({modeltest::SoundRow("Frank_Skill_02_Shoot", "Pilots/frank_shoot"),
+                                            modeltest::SoundRow("DarkElf_Skill_01_Remain", "Pilots/darkelf_remain"),
+                                            modeltest::SoundRow("Kunoichi_Skill_00_Log_Disappear", "Pilots/kunoichi_log")});
+    }
+    // Effects of a template path under an object, active or not.
+    static int EffectsUnder(engine::GameObject& root, std::string_view templateName) {
+        int n = 0;
+        for (Effect* e : root.GetComponentsInChildren<Effect>(true))
+            if (e->EffectTableData() && e->EffectTableData()->PrefabName == templateName && e->GetGameObject().ActiveInHierarchy()) ++n;
+        return n;
+    }
+};
+
+// Mafia skill 1: six muzzle effects 0.1 s apart for seven projectiles, "SkillCancel" 0.1 s after
+// the sixth; a cancel before the end stops the rest.
+TEST_F(PilotMemberTest, MafiaTimelineAndCancel) {
+    for (bool cancel : {false, true}) {
+        auto u = MakeUnit<IngameRobotModel_J3FF, IngamePilotModel_Mafia>();
+        engine::GameObject& root = *u.pilot->PrefabRoot();
+        const int before = static_cast<int>(root.GetComponentsInChildren<AutoDestroyWithLifetime>(true).size());
+        u.pilot->OnPlayerEvent(Sim::PlayerEventType::PilotSkill1, {}, 0);
+        Step(u, 3);  // 0.1 s
+        if (cancel) u.pilot->OnSkillCancel(u.entity, Sim::SkillType::PilotSkill1, Sim::ExitSkillCause{});
+        u.pilot->Animator()->ClearWrites();
+        Seconds(u, 0.7);
+        const int made = static_cast<int>(root.GetComponentsInChildren<AutoDestroyWithLifetime>(true).size()) - before;
+        EXPECT_EQ(made, cancel ? 2 : 6) << cancel;
+        EXPECT_EQ(Has(Triggers(*u.pilot->Animator()), "SkillCancel"), !cancel) << cancel;
+    }
+}
+
+// Witch: a model released and fetched again for another player shows exactly one potion.
+TEST_F(PilotMemberTest, WitchReinitialisedShowsOnePotion) {
+    auto u = MakeUnit<IngameRobotModel_J3FF, IngamePilotModel_Witch>();
+    Effect* first = u.pilot->AimingEffect();
+    ASSERT_NE(first, nullptr);
+    InstancePool::Release(first);  // the release of the model returns its pooled effects
+    u.pilot->Initialize(updater->TryGetView(u.entity));
+    int potions = 0;
+    for (Effect* e : u.pilotObject->GetComponentsInChildren<Effect>(true))
+        if (e->EffectTableData() && e->EffectTableData()->Name == "Witch_Skill_02_Idle") ++potions;
+    EXPECT_EQ(potions, 1);
+    EXPECT_FALSE(u.pilot->AimingEffect()->GetGameObject().ActiveSelf());
+}
+
+// Frank: the shot sound plays once per channel, and again for a second channel after the
+// first one's play ended.
+TEST_F(PilotMemberTest, FranksSecondChannelSounds) {
+    auto u = MakeUnit<IngameRobotModel_J3FF, IngamePilotModel_Frank>();
+    Follow(u);
+    auto shots = [&] { return Count(Playing3D(), "Audios/Pilots/frank_shoot.ogg"); };
+    for (int channel = 0; channel < 2; ++channel) {
+        CharacterOf(u).CurrentSkillID = IngamePilotModel_Frank::ChannelSkillId;
+        CharacterOf(u).CurrentSkillTime = F(0.5);
+        Step(u, 2);
+        EXPECT_EQ(shots(), 1) << channel;
+        EXPECT_TRUE(u.pilot->Skill2Effect()->GetGameObject().ActiveSelf());
+        Seconds(u, 1.2);  // the 1 s clip ends inside the channel
+        CharacterOf(u).CurrentSkillID = 0;
+        Step(u);
+        EXPECT_FALSE(u.pilot->Skill2Effect()->GetGameObject().ActiveSelf());
+    }
+    ASSERT_FALSE(hud->subTimers.empty());
+    EXPECT_EQ(hud->subTimers.front().fireState, 5);
+    EXPECT_NEAR(hud->subTimers.front().amount, 1 - 0.5f / 3, 1e-4);
+}
+
+// DarkElf at exactly 0.5 s of aiming: the second charge effect shows, the first hides; the
+// loop starts only above 0.5 s.
+TEST_F(PilotMemberTest, DarkElfChargeAtHalfASecond) {
+    auto u = MakeUnit<IngameRobotModel_J3FF, IngamePilotModel_DarkElf>();
+    Follow(u);
+    Sim::Player& p = PlayerOf(u);
+    p.PilotSkill1.ID = 125;
+    p.AimingEventType = Sim::AimingEventType::Aiming;
+    p.AimingFireState = Sim::FireState::PilotSkill1;
+    struct Case {
+        double seconds;
+        bool first, second, loop;
+    };
+    for (const Case& c : {Case{0.3, true, false, false}, Case{0.5, false, true, false}, Case{0.6, false, true, true}}) {
+        PlayerOf(u).AimingTime = F(c.seconds);
+        Step(u);
+        EXPECT_EQ(u.pilot->ChargeEffect(1)->ActiveSelf(), c.first) << c.seconds;
+        EXPECT_EQ(u.pilot->ChargeEffect(2)->ActiveSelf(), c.second) << c.seconds;
+        EXPECT_EQ(Has(Playing3D(), "Audios/Pilots/darkelf_remain.ogg"), c.loop) << c.seconds;
+    }
+    EXPECT_EQ(hud->gaugeMaximum[0], 0.5f);
+    PlayerOf(u).AimingEventType = Sim::AimingEventType{};
+    Step(u);
+    EXPECT_FALSE(u.pilot->ChargeEffect(2)->ActiveSelf());
+    EXPECT_FALSE(UnitModelKit::IsPlaying(u.pilot->chargingSoundObject));
+}
+
+// Kunoichi: a log-disappear event with a delay of 1.0 s sounds 1.0 s later at its position,
+// also when the model was hidden meanwhile; every Kunoichi model answers it.
+TEST_F(PilotMemberTest, KunoichiDelayedSoundWhileInactive) {
+    auto a = MakeUnit<IngameRobotModel_J3FF, IngamePilotModel_Kunoichi>();
+    auto b = MakeUnit<IngameRobotModel_J3FF, IngamePilotModel_Kunoichi>(Sim::RobotType::RapidFire, 11);
+    Sim::EventPlayerDelayedPositionSoundEvent e;
+    e.EventType = Sim::PlayerDelayedPositionSoundType::NinjaPassiveLogDisappear;
+    e.DelayTime = F(1);
+    e.Position = {F(2), F(3)};
+    a.pilot->OnPlayerSoundEvent(e);
+    b.pilot->OnPlayerSoundEvent(e);
+    a.robotObject->SetActive(false);
+    Seconds(a, 0.9);
+    EXPECT_EQ(Count(Playing3D(), "Audios/Pilots/kunoichi_log.ogg"), 0);
+    Seconds(a, 0.2);
+    EXPECT_EQ(Count(Playing3D(), "Audios/Pilots/kunoichi_log.ogg"), 2);
+    ASSERT_TRUE(a.pilot->passiveLogDisappearSoundObject);
+    const engine::Vector3 at = a.pilot->passiveLogDisappearSoundObject->GetTransform().Position();
+    EXPECT_FLOAT_EQ(at.x, 2);
+    EXPECT_FLOAT_EQ(at.z, 3);
 }
 
 }  // namespace
