@@ -158,6 +158,10 @@ void StickFixedSprite(std::int32_t fireState, bool fixed) {
     HudRegistry::With<ILocalInput>([&](ILocalInput& input) { input.SetThumbstickFixedSprite(fireState, fixed); });
 }
 
+void StickPowerUpMark(std::int32_t fireState, bool shown) {
+    HudRegistry::With<ILocalInput>([&](ILocalInput& input) { input.SetThumbstickPowerUpMark(fireState, shown); });
+}
+
 void InitGauge(bool robotGauge, std::int32_t gaugeType, std::string_view titleKey, float maximum) {
     HudRegistry::With<IMiddleGaugePanel>([&](IMiddleGaugePanel& panel) {
         if (!panel.IsInitialized(robotGauge)) panel.Initialize(robotGauge, gaugeType, Strings::Get(titleKey), maximum);

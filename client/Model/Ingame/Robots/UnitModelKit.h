@@ -79,6 +79,7 @@ void SubTimer(std::int32_t fireState, float amount);
 // The stick's sprite from an atlas (UI_Ingame 4, UI_SkillIcon 6); nothing while it is fixed.
 void StickSprite(std::int32_t fireState, std::int32_t atlas, std::string_view name);
 void StickFixedSprite(std::int32_t fireState, bool fixed);
+void StickPowerUpMark(std::int32_t fireState, bool shown);
 
 }  // namespace UnitModelKit
 

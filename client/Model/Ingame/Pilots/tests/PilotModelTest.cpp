@@ -7,7 +7,9 @@
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Mafia.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Medusa.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_RockStar.h"
+#include "client/Model/Ingame/Pilots/IngamePilotModel_Saja.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Witch.h"
+#include "client/Model/Ingame/Pilots/IngamePilotModel_Zazivurov.h"
 #include "client/Model/Ingame/Robots/IngameRobotModel_J3FF.h"
 #include "client/Model/Ingame/Robots/IngameRobotModel_Sharpshooter.h"
 #include "client/Model/Ingame/Robots/tests/ModelFixture.h"
@@ -141,10 +143,11 @@ protected:
         LoadEffects({viewtest::EffectRow("Mafia_Skill01_Begin", "Mafia/Skill01_Begin", 0.5f), viewtest::EffectRow("Mafia_Skill02_Begin", "Mafia/Skill02_Begin", 0.5f),
                      viewtest::EffectRow("Mafia_Skill03_Begin", "Mafia/Skill03_Begin"), viewtest::EffectRow("Witch_Skill_02_Idle", "Witch/Skill02_Idle"),
                      viewtest::EffectRow("Frank_Skill02_Begin", "Frank/Skill02_Begin"), viewtest::EffectRow("Darkelf_Skill_01_Begin1", "DarkElf/Begin1"),
-                     viewtest::EffectRow("Darkelf_Skill_01_Begin2", "DarkElf/Begin2")});
+                     viewtest::EffectRow("Darkelf_Skill_01_Begin2", "DarkElf/Begin2"), viewtest::EffectRow("Zazivurov_Skill_03_Idle", "Zazivurov/Skill03_Idle")});
         viewtest::LoadRows<SkinSoundTable>({modeltest::SoundRow("Frank_Skill_02_Shoot", "Pilots/frank_shoot"),
                                             modeltest::SoundRow("DarkElf_Skill_01_Remain", "Pilots/darkelf_remain"),
-                                            modeltest::SoundRow("Kunoichi_Skill_00_Log_Disappear", "Pilots/kunoichi_log")});
+                                            modeltest::SoundRow("Kunoichi_Skill_00_Log_Disappear", "Pilots/kunoichi_log"),
+                                            modeltest::SoundRow("Zazivurov_Skill_00_Activate", "Pilots/zazivurov_activate")});
     }
     // Effects of a template path under an object, active or not.
     static int EffectsUnder(engine::GameObject& root, std::string_view templateName) {
@@ -256,6 +259,66 @@ TEST_F(PilotMemberTest, KunoichiDelayedSoundWhileInactive) {
     const engine::Vector3 at = a.pilot->passiveLogDisappearSoundObject->GetTransform().Position();
     EXPECT_FLOAT_EQ(at.x, 2);
     EXPECT_FLOAT_EQ(at.z, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Zazivurov at buff 10300 SubValue 2 while its "PilotSkill1" state plays: not powered up; the
+// power-up starts when that state ends, and the activation sound plays once per entry.
+TEST_F(PilotMemberTest, ZazivurovPowerUpOncePerEntry) {
+    auto u = MakeUnit<IngameRobotModel_J3FF, IngamePilotModel_Zazivurov>();
+    Follow(u);
+    auto activations = [&] { return Count(Playing3D(), "Audios/Pilots/zazivurov_activate.ogg"); };
+    frame.AddBuff(u.entity, viewtest::Buff(static_cast<Sim::CharacterBuffType>(10300), 0, 2));
+    u.pilot->Animator()->Play("PilotSkill1", 0, 0);
+    Step(u);
+    EXPECT_FALSE(u.pilot->IsPowerUp()) << "the skill 1 state plays";
+    Seconds(u, 1.1);  // the state ends
+    EXPECT_TRUE(u.pilot->IsPowerUp());
+    EXPECT_EQ(activations(), 1);
+    Step(u, 3);
+    EXPECT_EQ(activations(), 1) << "once per entry";
+    frame.ClearBuffs(u.entity);
+    frame.AddBuff(u.entity, viewtest::Buff(static_cast<Sim::CharacterBuffType>(10300), 0, 1));
+    Step(u);
+    EXPECT_FALSE(u.pilot->IsPowerUp());
+    frame.ClearBuffs(u.entity);
+    Step(u);
+    EXPECT_FALSE(u.pilot->IsPowerUp()) << "without the buff nothing changes";
+}
+
+// Saja losing two souls in one frame plays one end effect, at the lower index (SubValue).
+TEST_F(PilotMemberTest, SajaLosingTwoSoulsPlaysOneEndEffect) {
+    eng.GetResources().RegisterPrefab(std::string(IngamePilotModel_Saja::RotationPath), [](engine::GameObject& root) {
+        for (int i = 0; i < 3; ++i) {
+            engine::GameObject& soul = root.CreateChild("Soul" + std::to_string(i));
+            soul.CreateChild("Idle").SetActive(false);  // the template's soul effects start hidden
+            engine::GameObject& end = soul.CreateChild("End");
+            end.AddComponent<engine::ParticleSystem>().duration = 0.5f;
+            end.SetActive(false);
+        }
+    });
+    auto u = MakeUnit<IngameRobotModel_J3FF, IngamePilotModel_Saja>();
+    auto souls = [&](int n) {
+        frame.ClearBuffs(u.entity);
+        auto b = viewtest::Buff(static_cast<Sim::CharacterBuffType>(11600), 0, n);
+        b.Source = u.entity;
+        frame.AddBuff(u.entity, b);
+        Step(u);
+    };
+    souls(3);
+    EXPECT_EQ(u.pilot->CurrentSoulCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(u.pilot->SoulIdle(i)->ActiveSelf()) << i;
+    souls(1);
+    EXPECT_EQ(u.pilot->CurrentSoulCount(), 1);
+    EXPECT_TRUE(u.pilot->SoulIdle(0)->ActiveSelf());
+    EXPECT_FALSE(u.pilot->SoulIdle(1)->ActiveSelf());
+    EXPECT_TRUE(u.pilot->SoulEnd(1)->ActiveSelf());
+    EXPECT_FALSE(u.pilot->SoulEnd(2)->ActiveSelf());
+    Seconds(u, 0.6);
+    EXPECT_FALSE(u.pilot->SoulEnd(1)->ActiveSelf()) << "the end effect hides after its particles' duration";
 }
 
 }  // namespace
