@@ -6,6 +6,7 @@
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Kunoichi.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Mafia.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Medusa.h"
+#include "client/Model/Ingame/Pilots/IngamePilotModel_Minotaur.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_RockStar.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Saja.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Witch.h"
@@ -143,7 +144,8 @@ protected:
         LoadEffects({viewtest::EffectRow("Mafia_Skill01_Begin", "Mafia/Skill01_Begin", 0.5f), viewtest::EffectRow("Mafia_Skill02_Begin", "Mafia/Skill02_Begin", 0.5f),
                      viewtest::EffectRow("Mafia_Skill03_Begin", "Mafia/Skill03_Begin"), viewtest::EffectRow("Witch_Skill_02_Idle", "Witch/Skill02_Idle"),
                      viewtest::EffectRow("Frank_Skill02_Begin", "Frank/Skill02_Begin"), viewtest::EffectRow("Darkelf_Skill_01_Begin1", "DarkElf/Begin1"),
-                     viewtest::EffectRow("Darkelf_Skill_01_Begin2", "DarkElf/Begin2"), viewtest::EffectRow("Zazivurov_Skill_03_Idle", "Zazivurov/Skill03_Idle")});
+                     viewtest::EffectRow("Darkelf_Skill_01_Begin2", "DarkElf/Begin2"), viewtest::EffectRow("Zazivurov_Skill_03_Idle", "Zazivurov/Skill03_Idle"),
+                     viewtest::EffectRow("Minotaur_Skill02_Idle", "Minotaur/Skill02_Idle"), viewtest::EffectRow("Minotaur_Skill03_Idle", "Minotaur/Skill03_Idle")});
         viewtest::LoadRows<SkinSoundTable>({modeltest::SoundRow("Frank_Skill_02_Shoot", "Pilots/frank_shoot"),
                                             modeltest::SoundRow("DarkElf_Skill_01_Remain", "Pilots/darkelf_remain"),
                                             modeltest::SoundRow("Kunoichi_Skill_00_Log_Disappear", "Pilots/kunoichi_log"),
@@ -319,6 +321,31 @@ TEST_F(PilotMemberTest, SajaLosingTwoSoulsPlaysOneEndEffect) {
     EXPECT_FALSE(u.pilot->SoulEnd(2)->ActiveSelf());
     Seconds(u, 0.6);
     EXPECT_FALSE(u.pilot->SoulEnd(1)->ActiveSelf()) << "the end effect hides after its particles' duration";
+}
+
+}  // namespace
+
+namespace {
+
+// Minotaur: swing events show the weapon effect only for the followed character; the enforced
+// state picks the skill trigger.
+TEST_F(PilotMemberTest, MinotaurSwingOnlyForTheFollowedCharacterAndEnforcedTriggers) {
+    for (bool followed : {true, false}) {
+        auto u = MakeUnit<IngameRobotModel_J3FF, IngamePilotModel_Minotaur>();
+        if (followed) Follow(u);
+        else hub.current = lockstep::EntityRef{};
+        u.pilot->OnPlayerActionEvent(*frame, PlayerOf(u), CharacterOf(u), Sim::PlayerActionType::MinotaurSwingBegin);
+        ASSERT_NE(u.pilot->WeaponChargingEffect(), nullptr);
+        EXPECT_EQ(u.pilot->WeaponChargingEffect()->GetGameObject().ActiveSelf(), followed);
+    }
+    auto u = MakeUnit<IngameRobotModel_J3FF, IngamePilotModel_Minotaur>();
+    for (bool enforced : {false, true}) {
+        frame.ClearBuffs(u.entity);
+        if (enforced) frame.AddBuff(u.entity, viewtest::Buff(static_cast<Sim::CharacterBuffType>(11000), 0, 2));
+        u.pilot->Animator()->ClearWrites();
+        u.pilot->OnPlayerEvent(Sim::PlayerEventType::PilotSkill1, {}, 0);
+        EXPECT_EQ(Triggers(*u.pilot->Animator()), std::vector<std::string>{enforced ? "PilotSkill1_Enforced" : "PilotSkill1"});
+    }
 }
 
 }  // namespace
