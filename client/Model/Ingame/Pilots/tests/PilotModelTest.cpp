@@ -3,6 +3,7 @@
 #include "client/Model/Ingame/Pilots/IngamePilotModel_DarkElf.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Frank.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Gangsi.h"
+#include "client/Model/Ingame/Pilots/IngamePilotModel_Hook.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Kunoichi.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Mafia.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Medusa.h"
@@ -346,6 +347,37 @@ TEST_F(PilotMemberTest, MinotaurSwingOnlyForTheFollowedCharacterAndEnforcedTrigg
         u.pilot->OnPlayerEvent(Sim::PlayerEventType::PilotSkill1, {}, 0);
         EXPECT_EQ(Triggers(*u.pilot->Animator()), std::vector<std::string>{enforced ? "PilotSkill1_Enforced" : "PilotSkill1"});
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Hook's parrot: hidden while it dashes, shown again when idle; a second initialisation (the
+// model fetched for another player) replaces the parrot of the first.
+TEST_F(PilotMemberTest, HookParrotByItsEventsAndReinitialisation) {
+    engine::GameObject& parrotTemplate = eng.CreateTemplate("Parrot");
+    auto u = MakeUnit<IngameRobotModel_J3FF, IngamePilotModel_Hook>();
+    u.pilot->ParrotObject = &parrotTemplate;
+    u.pilot->Initialize(updater->TryGetView(u.entity));
+    engine::GameObject* first = u.pilot->Parrot();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->GetComponent<ChaseTarget>(), nullptr);
+    Sim::EventParrotEvent e;
+    e.EntityRef = u.entity;
+    e.State = Sim::ParrotState::Dash;
+    u.pilot->OnParrotStateChanged(e);
+    EXPECT_FALSE(first->ActiveSelf());
+    e.State = Sim::ParrotState::Idle;
+    u.pilot->OnParrotStateChanged(e);
+    EXPECT_TRUE(first->ActiveSelf());
+    e.EntityRef = lockstep::EntityRef{};
+    e.State = Sim::ParrotState::Attack;
+    u.pilot->OnParrotStateChanged(e);
+    EXPECT_TRUE(first->ActiveSelf()) << "another entity's parrot event";
+    u.pilot->Initialize(updater->TryGetView(u.entity));
+    EXPECT_NE(u.pilot->Parrot(), first);
+    EXPECT_TRUE(first->IsPendingDestroy());
 }
 
 }  // namespace
