@@ -45,6 +45,24 @@ public:
     virtual void SetVisibleMoveMarker(bool visible) = 0;
     // Fire states: RobotSkill1 1, RobotSkill2 2, PilotSkill1 4, PilotSkill2 5; amount 0 to 1.
     virtual void UpdateThumbstickSubTimer(std::int32_t fireState, float amount) = 0;
+    // The stick of a fire state: its sprite from an atlas (AtlasType; nothing while the stick's
+    // sprite is fixed), its fixed-sprite flag, its power-up mark.
+    virtual void SetThumbstickSprite(std::int32_t fireState, std::int32_t atlasType, std::string_view sprite) {
+        (void)fireState, (void)atlasType, (void)sprite;
+    }
+    virtual void SetThumbstickFixedSprite(std::int32_t fireState, bool fixed) { (void)fireState, (void)fixed; }
+    virtual void SetThumbstickPowerUpMark(std::int32_t fireState, bool shown) { (void)fireState, (void)shown; }
+};
+
+// The middle gauge panel's two gauges (pilot and robot): initialised once with a type
+// (Increase 0, Decrease 1), a title and a maximum; then updated each frame it shows (the fill is
+// current / maximum, the text is time with one decimal).
+class IMiddleGaugePanel {
+public:
+    virtual ~IMiddleGaugePanel() = default;
+    virtual bool IsInitialized(bool robotGauge) const = 0;
+    virtual void Initialize(bool robotGauge, std::int32_t gaugeType, const std::string& title, float maximum) = 0;
+    virtual void UpdateValue(bool robotGauge, float time, float current) = 0;
 };
 
 class IMiniMap {
@@ -184,7 +202,7 @@ public:
 
     // Forgets every service and provider (tests).
     static void Clear() {
-        ClearOne<IVoiceController, ILocalInput, IMiniMap>();
+        ClearOne<IVoiceController, ILocalInput, IMiniMap, IMiddleGaugePanel>();
         ProviderOf<IOverHeadUI>() = {};
         ProviderOf<IDamageText>() = {};
         ProviderOf<IMarker>() = {};

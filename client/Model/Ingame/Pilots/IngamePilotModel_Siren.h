@@ -1,0 +1,5 @@
+#pragma once
+// Siren (123): the base behaviour only.
+#include "client/Model/Ingame/IngameUnitModel.h"
+
+class IngamePilotModel_Siren : public IngamePilotModel {};
