@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/Game/GameScenes.h"
+#include "client/Game/MatchViewScene.h"
 #include "client/Game/GameTestHelper.h"
 #include "client/Game/IngameController.h"
 #include "client/RakmoorsCore/tests/CoreFixture.h"
@@ -70,6 +71,7 @@ TEST(GameScenesSample, TheBotMatchRunsThroughTheMatchScene) {
     engine::Engine eng;
     tween::InstallDriver(eng);
     rk::LogCapture log(rk::LogLevel::Warning);
+    RegisterMatchViews();  // the sample's prototypes name their view templates
     const std::vector<std::string> names = RegisterGameScenes(RK_SAMPLE_CONTENT_DIR);
     ASSERT_NE(std::find(names.begin(), names.end(), "Scenes/Battleground"), names.end());
     eng.Scenes().LoadScene("Scenes/Battleground");
