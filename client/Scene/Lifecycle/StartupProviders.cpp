@@ -2,8 +2,12 @@
 
 #include "client/System/Managers/MatchManager.h"
 #include "client/System/Managers/PelkManager.h"
+#include "client/System/Managers/SessionRecoveryContext.h"
 #include "client/System/Managers/VersionInfo.h"
+#include "client/System/Utilities/UtilitiesFrame.h"
 #include "client/System/Utilities/UtilitiesUnit.h"
+#include "client/Game/SessionRecoveryHooks.h"
+#include "client/User/BasicStructure.h"
 #include "client/User/ExplorationStructure.h"
 #include "client/User/PilotStructure.h"
 #include "client/User/RobotStructure.h"
@@ -57,5 +61,13 @@ void InstallStartupProviders() {
     PelkManager::SetServerIdProvider([] { return VersionInfo::Current.PelkServerId.value_or(std::string()); });
     MatchManager::SetAnalyticsLog([](const pelk::LogValues& values) {
         if (PelkManager* kit = PelkManager::Instance()) kit->SendAnalyticsLog(values);
+    });
+    // The session's recovery reaches the account, the match and the in-match controller through
+    // these; the frame helpers know the local player by the account's UID.
+    SessionRecoveryContext::Install();
+    InstallSessionRecoveryHooks();
+    Utilities::SetLocalUidProvider([]() -> std::int64_t {
+        SessionData* account = Account();
+        return account != nullptr && account->Basic ? account->Basic->UID : 0;
     });
 }
