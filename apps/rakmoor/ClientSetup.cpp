@@ -53,20 +53,7 @@ void InstallClientContent(engine::Engine& eng, const std::string& contentDir) {
     eng.GetResources().SetProvider(std::make_shared<engine::ContentResourceProvider>(std::make_shared<ClientContentSource>(contentDir)));
 }
 
-void RegisterClientScenes() {
-    static const bool registered = [] {
-        RegisterRakmoorsCore();
-        RegisterSound();
-        RegisterPopup();
-        RegisterCDNUpdatePopup();
-        RegisterScreenTransitions();
-        RegisterSceneBridge();
-        RegisterSystemUtilities();
-        RegisterLifecycleScenes();
-        return true;
-    }();
-    (void)registered;
-}
+void RegisterClientScenes() { RegisterClientPrefabsAndScenes(); }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {
     std::ifstream in(std::string(contentDir) + "/VersionInfo/versioninfo.json", std::ios::binary);

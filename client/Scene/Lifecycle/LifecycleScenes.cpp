@@ -1,5 +1,8 @@
 // The scenes of the road, built in code: each builder composes its named children in order and
 // wires the controller once at the end.
+#include "client/OutgameCore/ScreenTransition.h"
+#include "client/RakmoorsCore/RakmoorsCore.h"
+#include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/Scene/Lifecycle/BootScenes.h"
 #include "client/Scene/Lifecycle/PlaceholderScenes.h"
 #include "client/Scene/Lifecycle/RejoinSceneController.h"
@@ -10,6 +13,9 @@
 #include "client/Scene/Lifecycle/TitleSequence.h"
 #include "client/Scene/SceneBridge.h"
 #include "client/Scene/TitleSceneController.h"
+#include "client/System/Popup/CDNUpdatePopup.h"
+#include "client/System/Popup/PopupManager.h"
+#include "client/System/Utilities/AtlasManager.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -188,4 +194,19 @@ void RegisterLifecycleScenes() {
     engine::RegisterScene("Restart", BuildRestart, 60);
     engine::RegisterScene("Lobby", BuildLobby, 60);
     engine::RegisterScene("Result", BuildResult, 60);
+}
+
+void RegisterClientPrefabsAndScenes() {
+    static const bool registered = [] {
+        RegisterRakmoorsCore();
+        RegisterSound();
+        RegisterPopup();
+        RegisterCDNUpdatePopup();
+        RegisterScreenTransitions();
+        RegisterSceneBridge();
+        RegisterSystemUtilities();
+        RegisterLifecycleScenes();
+        return true;
+    }();
+    (void)registered;
 }

@@ -19,6 +19,10 @@ void InstallStartupProviders();
 
 // Registers the scenes of the road in the engine's scene registry.
 void RegisterLifecycleScenes();
+// Once per process: the prefabs the road's scenes build on (service root, sound, popups, the
+// content-update popup, screen transitions, the scene bridge, the system utilities) and the
+// road's scenes.
+void RegisterClientPrefabsAndScenes();
 
 struct StartupHooks {
     // The local-account step after the login snapshot was applied (it asks for the party's

@@ -69,14 +69,7 @@ public:
         static const bool registered = [] {
             C2G::LinkCatalogue();
             rk::proto::MessagePackInitializer::Initialize();
-            RegisterRakmoorsCore();
-            RegisterSound();
-            RegisterPopup();
-            RegisterCDNUpdatePopup();
-            RegisterScreenTransitions();
-            RegisterSceneBridge();
-            RegisterSystemUtilities();
-            RegisterLifecycleScenes();
+            RegisterClientPrefabsAndScenes();
             return true;
         }();
         (void)registered;
