@@ -12,7 +12,9 @@ set_tests_properties(rakmoor_run_widget_gallery_screenshot PROPERTIES PASS_REGUL
 # without a display, like the window backend's own pixel tests).
 rk_tests_wanted(rk_gallery_tests_wanted)
 if(rk_gallery_tests_wanted)
-  add_executable(rakmoor_gallery_pixels ${CMAKE_CURRENT_SOURCE_DIR}/tests/GalleryPixelTest.cpp)
+  # The window tests' leak-detection setting (system libraries loaded by SDL keep their memory).
+  add_executable(rakmoor_gallery_pixels ${CMAKE_CURRENT_SOURCE_DIR}/tests/GalleryPixelTest.cpp
+                 ${PROJECT_SOURCE_DIR}/platform/engine/window/tests/SystemLeaks.cpp)
   target_link_libraries(rakmoor_gallery_pixels PRIVATE rk_client_WidgetGallery rk_platform_engine_window rk_platform_tween
                         GTest::gtest GTest::gtest_main)
   target_compile_options(rakmoor_gallery_pixels PRIVATE ${RK_WARNINGS})
