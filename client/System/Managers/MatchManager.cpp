@@ -7,6 +7,7 @@
 
 #include "client/OutgameCore/UIController.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
+#include "client/System/Managers/ApplicationExit.h"
 #include "client/System/Managers/NetworkManager.h"
 #include "client/System/Managers/TarvelManager.h"
 #include "client/System/Popup/CommonPopup.h"
@@ -55,22 +56,8 @@ MatchManager::AnalyticsLog& InstalledAnalytics() {
     static MatchManager::AnalyticsLog log;
     return log;
 }
-std::function<void()>& InstalledRestart() {
-    static std::function<void()> restart;
-    return restart;
-}
-
-void RestartApplication() {
-    if (InstalledRestart()) {
-        InstalledRestart()();
-        return;
-    }
-    if (engine::Engine* eng = engine::Engine::CurrentOrNull()) eng->Scenes().LoadScene("Restart");
-}
-
-void QuitApplication() {
-    if (engine::Engine* eng = engine::Engine::CurrentOrNull()) eng->Quit();
-}
+void RestartApplication() { ApplicationExit::Restart(); }
+void QuitApplication() { ApplicationExit::Quit(); }
 
 }  // namespace
 
@@ -94,7 +81,7 @@ MatchManager::IPopups& MatchManager::Popups() {
 }
 
 void MatchManager::SetAnalyticsLog(AnalyticsLog log) { InstalledAnalytics() = std::move(log); }
-void MatchManager::SetRestartApplication(std::function<void()> restart) { InstalledRestart() = std::move(restart); }
+void MatchManager::SetRestartApplication(std::function<void()> restart) { ApplicationExit::SetRestart(std::move(restart)); }
 
 void MatchManager::OnCreate() {
     Behaviour::OnCreate();

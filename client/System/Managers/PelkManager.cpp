@@ -6,6 +6,7 @@
 
 #include "client/RakmoorsCore/TransparentLoading.h"
 #include "client/System/GameSettings.h"
+#include "client/System/Managers/ApplicationExit.h"
 #include "client/System/Popup/PopupManager.h"
 #include "client/System/Prefs.h"
 #include "client/System/Strings.h"
@@ -102,7 +103,7 @@ void PelkManager::OnDestroy() {
 
 void PelkManager::QuitApplication() {
     rk::Log::Info("[PelkManager] the kit asks the application to close");
-    if (auto* eng = engine::Engine::CurrentOrNull()) eng->Quit();
+    ApplicationExit::Quit();
 }
 
 // --- set-up and sign-in -------------------------------------------------------------------

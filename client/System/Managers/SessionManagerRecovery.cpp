@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "client/RakmoorsCore/TransparentLoading.h"
+#include "client/System/Managers/ApplicationExit.h"
 #include "client/System/Managers/NetworkManager.h"
 #include "client/System/Managers/PelkManager.h"
 #include "client/System/Managers/SessionManager.h"
@@ -47,22 +48,8 @@ std::shared_ptr<SessionManager::IRecoveryContext>& InstalledContext() {
     static std::shared_ptr<SessionManager::IRecoveryContext> context;
     return context;
 }
-std::function<void()>& InstalledRestart() {
-    static std::function<void()> restart;
-    return restart;
-}
-
-void RestartApplication() {
-    if (InstalledRestart()) {
-        InstalledRestart()();
-        return;
-    }
-    if (engine::Engine* eng = engine::Engine::CurrentOrNull()) eng->Scenes().LoadScene("Restart");
-}
-
-void QuitApplication() {
-    if (engine::Engine* eng = engine::Engine::CurrentOrNull()) eng->Quit();
-}
+void RestartApplication() { ApplicationExit::Restart(); }
+void QuitApplication() { ApplicationExit::Quit(); }
 
 NetworkManager* LiveNetwork() { return NetworkManager::Exists() ? NetworkManager::Instance() : nullptr; }
 
@@ -115,7 +102,7 @@ SessionManager::IPopups& SessionManager::Popups() {
     return fallback;
 }
 
-void SessionManager::SetRestartApplication(std::function<void()> restart) { InstalledRestart() = std::move(restart); }
+void SessionManager::SetRestartApplication(std::function<void()> restart) { ApplicationExit::SetRestart(std::move(restart)); }
 
 bool SessionManager::IsNoReconnectionCase(DisconnectReason reason) {
     return std::find(noReconnectionCases.begin(), noReconnectionCases.end(), reason) != noReconnectionCases.end();
