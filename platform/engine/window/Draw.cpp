@@ -131,6 +131,7 @@ struct CanvasDrawer::Walk {
     }
 
     static SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+        t = std::clamp(t, 0.0f, 1.0f);  // a cut point lies between its ends (rounding aside)
         auto lerp = [t](float x, float y) { return x + (y - x) * t; };
         auto lerpByte = [t](Uint8 x, Uint8 y) {
             return static_cast<Uint8>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
@@ -653,7 +654,9 @@ struct CanvasDrawer::Walk {
             return Vector2{centre.x + dx * t, centre.y + dy * t};
         };
         auto vertex = [&](Vector2 p) {
-            const float fx = (p.x - X0) / r.width, fy = (p.y - Y0) / r.height;
+            // The boundary points lie on the rectangle; rounding may put them a hair outside it,
+            // and SDL refuses a whole draw for a texture coordinate outside 0..1.
+            const float fx = std::clamp((p.x - X0) / r.width, 0.0f, 1.0f), fy = std::clamp((p.y - Y0) / r.height, 0.0f, 1.0f);
             SDL_Vertex v;
             v.position = ToSdl(w.Apply({p.x, p.y, 0}));
             v.color = c;
