@@ -1,5 +1,8 @@
 #include "client/Game/UI/IngameCanvas.h"
 
+#include <utility>
+#include <vector>
+
 #include "client/Game/UI/DesktopInput.h"
 #include "client/Game/UI/HealKitButton.h"
 #include "client/Game/UI/ImageWithFrames.h"
@@ -18,6 +21,11 @@
 namespace ingamecanvas {
 
 namespace {
+
+std::vector<std::pair<std::string, CanvasPart>>& CanvasParts() {
+    static std::vector<std::pair<std::string, CanvasPart>> parts;
+    return parts;
+}
 
 engine::RectTransform& Place(engine::GameObject& o, engine::Vector2 anchor, engine::Vector2 pivot, engine::Vector2 position,
                              engine::Vector2 size) {
@@ -320,9 +328,22 @@ void BuildIngameCanvas(engine::GameObject& root) {
     input.SkillTooltip = &tooltip;
     controls.AddComponent<DesktopInput>().Input = &input;
     root.AddComponent<IngameCanvasArt>();
+    for (const auto& [name, part] : CanvasParts()) part(root);
 }
 
 }  // namespace
+
+void AddCanvasPart(const std::string& name, CanvasPart part) {
+    auto& parts = CanvasParts();
+    for (auto& entry : parts)
+        if (entry.first == name) {
+            entry.second = std::move(part);
+            return;
+        }
+    parts.emplace_back(name, std::move(part));
+}
+
+void BuildIngameCanvasInto(engine::GameObject& root) { BuildIngameCanvas(root); }
 
 void RegisterIngameCanvas() {
     engine::RegisterPrefab(IngameCanvasPath, [](engine::GameObject& root) { BuildIngameCanvas(root); });

@@ -1,6 +1,7 @@
 #pragma once
 // The match HUD canvas, built in code as the prefab "Prefabs/UI/IngameCanvas": the move stick,
 // the four skill sticks, the heal-kit button and the level-up buttons, wired to LocalInput.
+#include <functional>
 #include <string>
 
 #include "platform/engine/GameObject.h"
@@ -36,5 +37,14 @@ HealKitButton& BuildHealKitButton(engine::GameObject& parent, engine::Vector2 po
 // The HUD canvas prefab's path and its registration (RegisterGameUI registers it with the rest).
 inline constexpr const char* IngameCanvasPath = "Prefabs/UI/IngameCanvas";
 void RegisterIngameCanvas();
+
+// Further HUD panels: every part added runs, in the order added, at the end of each build of the
+// canvas with its root object (after the controls, so a part may look them up by name). Adding a
+// part twice under one name replaces it, so a registration may run more than once.
+using CanvasPart = std::function<void(engine::GameObject& canvasRoot)>;
+void AddCanvasPart(const std::string& name, CanvasPart part);
+
+// Builds the whole canvas (controls and parts) into root, as the prefab's builder does.
+void BuildIngameCanvasInto(engine::GameObject& root);
 
 }  // namespace ingamecanvas

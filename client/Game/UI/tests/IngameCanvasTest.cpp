@@ -6,6 +6,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class IngameCanvasTest : public hudtest::HudFixture {
@@ -42,6 +45,29 @@ TEST_F(IngameCanvasTest, TheCanvasCopyIsWiredToItsOwnControls) {
     In().PointerUp(1, at);
     Frames(1);
     EXPECT_FALSE(robot1->IsHolding());
+}
+
+TEST_F(IngameCanvasTest, AddedPartsBuildInOrderAndAReAddReplaces) {
+    std::vector<std::string> order;
+    ingamecanvas::AddCanvasPart("TestPartA", [&](engine::GameObject& root) {
+        order.push_back("A");
+        root.CreateChild("PartA");
+    });
+    ingamecanvas::AddCanvasPart("TestPartB", [&](engine::GameObject& root) {
+        // Parts run after the controls, so they can find them.
+        EXPECT_NE(root.GetComponentInChildren<LocalInput>(true), nullptr);
+        order.push_back("B");
+    });
+    ingamecanvas::AddCanvasPart("TestPartA", [&](engine::GameObject& root) {
+        order.push_back("A2");
+        root.CreateChild("PartA");
+    });
+    engine::GameObject& hud = engine::GameObject::Create("Hud");
+    ingamecanvas::BuildIngameCanvasInto(hud);
+    EXPECT_EQ(order, (std::vector<std::string>{"A2", "B"}));
+    EXPECT_NE(hud.Find("PartA"), nullptr);
+    ingamecanvas::AddCanvasPart("TestPartA", [](engine::GameObject&) {});
+    ingamecanvas::AddCanvasPart("TestPartB", [](engine::GameObject&) {});
 }
 
 }  // namespace
