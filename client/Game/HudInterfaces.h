@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Resources.h"
 #include "platform/lockstep/Frame.h"
 #include "platform/lockstep/Refs.h"
 
@@ -69,6 +71,45 @@ class IMiniMap {
 public:
     virtual ~IMiniMap() = default;
     virtual void UpdateNPCIcon(lockstep::EntityRef campEntity, std::int32_t npcType) = 0;
+};
+
+// The banner queue of the match HUD. Announcer banners queue at the top; Center banners show in
+// the middle (and win over a showing announcer banner).
+enum class CommonMessageType : std::int32_t { Announcer = 0, Center = 1 };
+
+struct CommonMessageArgs {
+    CommonMessageType type = CommonMessageType::Announcer;
+    std::string text;
+    std::string icon;                         // a sprite name of the in-match atlas, or empty
+    std::optional<engine::Color> backgroundColor;
+    std::int32_t pilotType = 0;               // 101: the announcer's portrait
+    std::shared_ptr<engine::AudioClip> audioClip;
+    float audioVolume = 1;
+    bool isVoice = false;
+};
+
+class ICommonMessageController {
+public:
+    virtual ~ICommonMessageController() = default;
+    virtual void Enqueue(const CommonMessageArgs& message) = 0;
+    // A follow-up line of the message queued last.
+    virtual void EnqueueContinue(const CommonMessageArgs& message) = 0;
+};
+
+// The match HUD's controller: its alert banners (the rest of it is reached by its own library).
+class IIngameUIController {
+public:
+    virtual ~IIngameUIController() = default;
+    virtual void PlayHalfLeft() = 0;
+    virtual void PlayShowdown() = 0;
+    virtual void PlayNoWayOut() = 0;
+};
+
+// Kill-log row types: Kill 0, Knockdown 1.
+class IKillLog {
+public:
+    virtual ~IKillLog() = default;
+    virtual void Add(const lockstep::Frame& frame, lockstep::EntityRef source, lockstep::EntityRef target, std::int32_t type) = 0;
 };
 
 // ---- pooled world displays ---------------------------------------------------------------------
@@ -128,6 +169,56 @@ public:
     virtual void SetColor(engine::Color color) = 0;
     virtual engine::Color OutlineColor() const = 0;
     virtual void SetOutlineColor(engine::Color color) = 0;
+};
+
+// Pooled "Prefabs/Game/Emoticon": an emoticon bubble (the EmoticonTable row of the id) that
+// follows the transform at the offset, then fades.
+class IEmoticonBubble : public IHudObject {
+public:
+    virtual void Initialize(engine::Transform& followObject, engine::Vector3 offset, std::int32_t emoticonId) = 0;
+};
+
+// Pooled "Prefabs/Game/PingBubble": a ping icon over the followed transform (fade and scale in,
+// hold, fade out). Ping types: Combat 1, Assemble 2, Retreat 3, Help 4.
+class IPingBubble : public IHudObject {
+public:
+    virtual void Show(engine::Transform& followObject, engine::Vector3 offset, std::int32_t pingType) = 0;
+};
+
+// Pooled "Prefabs/Game/ResurrectionGauge": a knocked-down player's arc gauge.
+class IResurrectionGauge : public IHudObject {
+public:
+    virtual void UpdateGauge(engine::Vector3 position, float fillAmount, bool isMyTeam) = 0;
+};
+
+// What an area-of-effect marker is set up from (the indicator's fields). Types: Circle 1, Box 2,
+// Marker 3.
+struct AreaOfEffectSetup {
+    std::int32_t type = 1;
+    engine::Color color{1, 1, 1, 1};
+    float size = 1;
+    float xScale = 1;
+    float yScale = 1;
+    float lifetime = 0;
+    float fadeoutDuration = 0;
+};
+
+// The marker component of "Prefabs/UI/AreaOfEffect" (found on the instance with FindOn).
+class IAreaOfEffect {
+public:
+    virtual ~IAreaOfEffect() = default;
+    virtual void Setup(const AreaOfEffectSetup& indicator) = 0;
+};
+
+// The script of "Prefabs/UI/CircularFillingRange" (found on the instance with FindOn): a disc
+// that grows to radius over lifeTime, coloured for the caster's side.
+class ICircularFillingRange {
+public:
+    virtual ~ICircularFillingRange() = default;
+    static constexpr engine::Color FriendlyColor{0, 0.49803922f, 1, 0.6f};
+    static constexpr engine::Color EnemyColor{1, 0, 0, 1};
+    virtual void SetColor(engine::Color color) = 0;
+    virtual void Restart(float lifeTime, float radius) = 0;
 };
 
 // ---- the registry ------------------------------------------------------------------------------
@@ -202,12 +293,16 @@ public:
 
     // Forgets every service and provider (tests).
     static void Clear() {
-        ClearOne<IVoiceController, ILocalInput, IMiniMap, IMiddleGaugePanel>();
+        ClearOne<IVoiceController, ILocalInput, IMiniMap, IMiddleGaugePanel, ICommonMessageController, IIngameUIController,
+                 IKillLog>();
         ProviderOf<IOverHeadUI>() = {};
         ProviderOf<IDamageText>() = {};
         ProviderOf<IMarker>() = {};
         ProviderOf<ILootingGauge>() = {};
         ProviderOf<IAimingCircleMesh>() = {};
+        ProviderOf<IEmoticonBubble>() = {};
+        ProviderOf<IPingBubble>() = {};
+        ProviderOf<IResurrectionGauge>() = {};
     }
 
 private:
