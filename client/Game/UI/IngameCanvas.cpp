@@ -270,8 +270,26 @@ void BuildIngameCanvas(engine::GameObject& root) {
     bushImage.SetRaycastTarget(false);
     bush.SetActive(false);
 
-    engine::GameObject& controls = root.CreateChild("Controls");
+    // The HUD's five canvas groups (the HUD controller fades and switches them) and its three
+    // centre banners. Panels of other HUD areas join these groups by name.
+    engine::GameObject& progress = root.CreateChild(ProgressGroupName);
+    progress.MakeRect().StretchToParent();
+    progress.AddComponent<engine::CanvasGroup>();
+
+    engine::GameObject& controls = root.CreateChild(InputGroupName);
     controls.MakeRect().StretchToParent();
+    controls.AddComponent<engine::CanvasGroup>();
+
+    for (const char* name : {InfoAndAlertGroupName, MiniMapGroupName, ExperienceGroupName}) {
+        engine::GameObject& group = root.CreateChild(name);
+        group.MakeRect().StretchToParent();
+        group.AddComponent<engine::CanvasGroup>();
+    }
+    for (const char* name : {HalfLeftBannerName, ShowDownBannerName, RoundFinishBannerName}) {
+        engine::GameObject& banner = root.CreateChild(name);
+        banner.MakeRect().StretchToParent();
+        banner.SetActive(false);
+    }
 
     StickLayout move;
     move.name = "MoveThumbstick";

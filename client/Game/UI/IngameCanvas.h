@@ -34,6 +34,17 @@ Thumbstick& BuildThumbstick(engine::GameObject& parent, const StickLayout& layou
 // kit image, count, lock, cooldown overlay, low-health hint and the guide's arrow.
 HealKitButton& BuildHealKitButton(engine::GameObject& parent, engine::Vector2 position, engine::Vector2 anchor = {0, 0});
 
+// The canvas's top-level children: five canvas groups (every group stretches over the canvas) and
+// three centre banners (inactive). "Controls" is the input group: the sticks and buttons.
+inline constexpr const char* ProgressGroupName = "GameProgressPanel";
+inline constexpr const char* InputGroupName = "Controls";
+inline constexpr const char* InfoAndAlertGroupName = "InfoAndAlertGroup";
+inline constexpr const char* MiniMapGroupName = "MiniMap";
+inline constexpr const char* ExperienceGroupName = "ExperiencePanel";
+inline constexpr const char* HalfLeftBannerName = "HalfLeft";
+inline constexpr const char* ShowDownBannerName = "ShowDown";
+inline constexpr const char* RoundFinishBannerName = "RoundFinish";
+
 // The HUD canvas prefab's path and its registration (RegisterGameUI registers it with the rest).
 inline constexpr const char* IngameCanvasPath = "Prefabs/UI/IngameCanvas";
 void RegisterIngameCanvas();
