@@ -49,6 +49,8 @@ double Median(std::vector<double> v) {
 struct MidMatch {
     lockstep::AssetDatabase db;
     std::unique_ptr<Sim::LocalMatch> match;
+    lockstep::EventPool events;  // declared before the frames that take from it
+    std::vector<std::unique_ptr<lockstep::EventBase>> delivered;
     std::unique_ptr<lockstep::Frame> saved, work;
     std::string error;
 
@@ -84,6 +86,8 @@ struct MidMatch {
         saved = match->Simulator().CreateFrame();
         saved->CopyFrom(match->Session().Verified());
         work = match->Simulator().CreateFrame();
+        // As a session runs its frames: events come from a pool and go back after delivery.
+        work->SetEventPool(&events);
     }
     ~MidMatch() {
         match.reset();
@@ -92,7 +96,9 @@ struct MidMatch {
 
     void Step(lockstep::Frame& f) {
         match->Simulator().Step(f, match->NextInputs());
-        (void)f.TakeEvents();
+        f.TakeEventsInto(delivered);
+        for (auto& e : delivered) events.Return(std::move(e));
+        delivered.clear();
     }
 };
 
@@ -114,7 +120,14 @@ void BM_MatchMidGame18Bots(benchmark::State& state) {
             m.work->CopyFrom(*m.saved);
             copies.push_back(Micros(a, Clock::now()));
         }
-        // Ticks of the stretch after the saved frame, one by one.
+        // Ticks of the stretch after the saved frame, one by one. Two first passes, not measured,
+        // let the buffers that systems, the physics world and the event pool keep between ticks
+        // reach their size (the two event buffers swap every tick, so each sees every tick of
+        // the odd-length stretch only over two passes): what is counted is the steady state.
+        for (int pass = 0; pass < 2; ++pass) {
+            m.work->CopyFrom(*m.saved);
+            for (int t = 0; t < kRollbackTicks; ++t) m.Step(*m.work);
+        }
         for (int rep = 0; rep < 20; ++rep) {
             m.work->CopyFrom(*m.saved);
             for (int t = 0; t < kRollbackTicks; ++t) {

@@ -262,7 +262,8 @@ bool LocalSession::Tick(const TickInputs& inputs) {
     }
     sim_->Step(*frame_, inputs);
     const std::int32_t tick = frame_->Number();
-    events_.Collect(tick, frame_->TakeEvents());
+    frame_->TakeEventsInto(raised_);
+    events_.Collect(tick, std::move(raised_));
     if (syncTicks_ > 0 && static_cast<std::int32_t>(history_.size()) == syncTicks_) {
         // Roll back to the oldest kept frame and simulate the same ticks again.
         auto again = sim_->CreateFrame();

@@ -184,6 +184,7 @@ private:
     const Simulator* sim_;
     std::unique_ptr<Frame> frame_;
     EventDispatcher events_;
+    std::vector<std::unique_ptr<EventBase>> raised_;  // the frame's events of a tick (buffers swap, so no tick allocates)
     TickInputs next_;
     bool paused_ = false;
     std::int32_t syncTicks_ = 0;
