@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "client/System/Managers/MatchManager.h"
+#include "client/User/MatchLink.h"
 #include "client/System/Strings.h"
 #include "client/User/AccountPopups.h"
 #include "client/User/BasicStructure.h"
@@ -111,8 +111,9 @@ void SessionData::TeamStructure::OnCompleteMatchmakingSig(const C2G::CompleteMat
 }
 
 void SessionData::TeamStructure::OnEndGameRoomSig(const C2G::EndGameRoomSig& sig) {
-    MatchManager* match = MatchManager::Exists() ? MatchManager::Instance() : nullptr;
-    if (match == nullptr || !sig.matchID || !match->MatchID || *sig.matchID != *match->MatchID || !HasTeam()) return;
+    IMatchLink* match = GetMatchLink(false);
+    if (match == nullptr || !sig.matchID || !match->CurrentMatchID() || *sig.matchID != *match->CurrentMatchID() || !HasTeam())
+        return;
     for (auto& [uid, member] : TeamMembersInfo)
         if (member) member->isInGame = false;
     OnTeamUpdated.Invoke();
@@ -433,11 +434,11 @@ void SessionData::TeamStructure::OnInitialize() {
     Follow(&TeamStructure::OnTeamReadyStateChangeSig);
     Follow(&TeamStructure::OnTeamMemberChangeUnitSig);
     Follow(&TeamStructure::OnTeamMemberMoveToLobbySig);
-    if (MatchManager* match = MatchManager::Instance()) {
+    if (IMatchLink* match = GetMatchLink(true)) {
         std::weak_ptr<TeamStructure> weak = Self<TeamStructure>();
-        match->OnStateChanged.Subscribe(
-            [weak](MatchManager::StateType state) {
-                if (auto s = weak.lock()) s->OnMatchStateChanged(static_cast<std::int32_t>(state));
+        match->SubscribeMatchState(
+            [weak](std::int32_t state) {
+                if (auto s = weak.lock()) s->OnMatchStateChanged(state);
             },
             [weak] { return !weak.expired(); });
     }
@@ -592,8 +593,8 @@ void SessionData::TeamStructure::OnTeamMemberOnOfflineSig(const C2G::TeamMemberO
     if (sig.isOffline) member->isReady = false;
     OnTeamUpdated.Invoke();
     if (!sig.isOffline) return;
-    if (IsHost(OwnUid()) && MatchManager::Exists())
-        if (MatchManager* match = MatchManager::Instance(); match && match->State() != MatchManager::StateType::None)
+    if (IsHost(OwnUid()))
+        if (IMatchLink* match = GetMatchLink(false); match && match->MatchState() != 0)
             match->CancelMatchmaking();
     OnTeamMemberOffline.Invoke(sig);
 }

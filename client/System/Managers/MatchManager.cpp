@@ -16,6 +16,7 @@
 #include "client/System/Strings.h"
 #include "client/User/AccountStructure.h"
 #include "client/User/BasicStructure.h"
+#include "client/User/MatchLink.h"
 #include "client/User/SessionData.h"
 #include "client/User/UserData.h"
 #include "platform/base/Log.h"
@@ -382,3 +383,36 @@ tasks::Task<void> MatchManager::JoinMatchRoom(C2G::CompleteMatchmakingSig push) 
         rk::Log::Error("[MatchManager] OnCompleteMatchmakingSig: {}", e.what());
     }
 }
+
+// ---- the account model's link to the match manager ----
+
+namespace {
+
+class MatchManagerLink final : public IMatchLink {
+public:
+    MatchManager* manager = nullptr;
+    std::int32_t MatchState() const override { return static_cast<std::int32_t>(manager->State()); }
+    const std::optional<std::string>& CurrentMatchID() const override { return manager->MatchID; }
+    void CancelMatchmaking() override { manager->CancelMatchmaking(); }
+    void SubscribeMatchState(std::function<void(std::int32_t)> handler, std::function<bool()> alive) override {
+        manager->OnStateChanged.Subscribe(
+            [handler = std::move(handler)](MatchManager::StateType state) { handler(static_cast<std::int32_t>(state)); },
+            std::move(alive));
+    }
+};
+
+// Installed when this file is linked, that is in every program that has a match manager.
+const bool linkInstalled = [] {
+    SetMatchLinkProvider([](bool create) -> IMatchLink* {
+        if (!create && !MatchManager::Exists()) return nullptr;
+        MatchManager* manager = MatchManager::Instance();
+        if (manager == nullptr) return nullptr;
+        static MatchManagerLink link;
+        link.manager = manager;
+        return &link;
+    });
+    return true;
+}();
+
+}  // namespace
+
