@@ -189,6 +189,23 @@ TEST_F(ResourceTest, MissesAreLoggedOnceAndNotCached) {
     EXPECT_EQ(eng.GetResources().LoadPrefab("Prefabs/Missing"), nullptr);
 }
 
+TEST_F(ResourceTest, HasAsksWithoutLoggingAMiss) {
+    auto provider = std::make_shared<CountingProvider>();
+    eng.GetResources().SetProvider(provider);
+    eng.GetResources().RegisterPrefab("Prefabs/Local", [](GameObject&) {});
+    rk::LogCapture capture;
+    EXPECT_FALSE(eng.GetResources().Has("Sprites/Icon"));
+    EXPECT_FALSE(eng.GetResources().Has("Broken"));  // a damaged asset counts as missing
+    EXPECT_FALSE(capture.Contains("was not found"));
+    EXPECT_TRUE(eng.GetResources().Has("prefabs/LOCAL"));
+    provider->has = true;
+    EXPECT_TRUE(eng.GetResources().Has("Sprites/Icon"));
+    EXPECT_TRUE(eng.GetResources().IsCached("Sprites/Icon"));
+    // A later Load still warns once for a path that was only asked about.
+    EXPECT_EQ(eng.GetResources().Load("Sprites/None"), nullptr);
+    EXPECT_TRUE(capture.Contains("was not found"));
+}
+
 TEST_F(ResourceTest, GlobalPrefabRegistrationAndFailingBuilder) {
     engine::PrefabRegistry::Global().Register("Prefabs/Test/Global", [](GameObject& root) { root.SetTag("G"); });
     GameObject* g = eng.GetResources().LoadPrefab("Prefabs/Test/Global");
