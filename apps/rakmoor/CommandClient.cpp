@@ -174,7 +174,10 @@ int RunClient(const std::vector<std::string>& args) {
         backend = engine::window::WindowBackend::Open(eng, windowOptions, &error);
         if (!backend) {
             std::fprintf(stderr, "rakmoor client: cannot open a window: %s\n", error.c_str());
-            if (!o.screenshot.empty()) return 1;
+            // A screenshot needs a window: without a display that is a skip (77), as for the
+            // other window commands.
+            if (!o.screenshot.empty())
+                return engine::window::WindowBackend::HasDisplay() ? 1 : engine::window::WindowBackend::NoDisplayExitCode();
         } else {
             eng.SetBackend(backend.get());
             eng.SetKeepAnimatorRecords(false);
