@@ -53,3 +53,12 @@ set_tests_properties(rakmoor_client_screenshot PROPERTIES TIMEOUT 120 PASS_REGUL
 add_test(NAME rakmoor_client_screenshot_check
          COMMAND rakmoor_check_client_screenshot ${CMAKE_CURRENT_BINARY_DIR}/client.png)
 set_tests_properties(rakmoor_client_screenshot_check PROPERTIES LABELS window FIXTURES_REQUIRED rakmoor_client_screenshot)
+
+# "Find match" to a real room: the scripted game server, apps/roomserver and the client on
+# 127.0.0.1, from the road to the match's first verified frame (tests/client-room.sh).
+if(TARGET rk_fake_servers)  # roomserver is made beside rakmoor in every build that makes rakmoor
+  add_test(NAME rakmoor_client_find_match_room
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/client-room.sh $<TARGET_FILE:roomserver> $<TARGET_FILE:rakmoor>
+            $<TARGET_FILE:rk_fake_servers> ${CMAKE_CURRENT_BINARY_DIR}/client-room)
+  set_tests_properties(rakmoor_client_find_match_room PROPERTIES TIMEOUT 180)
+endif()
