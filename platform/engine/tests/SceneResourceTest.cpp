@@ -102,6 +102,35 @@ TEST_F(SceneTest, ASceneChangeFromInsideAnUpdateOfTheOldScene) {
     EXPECT_TRUE(match->IsStarted());
 }
 
+// Makes an object when it is created; in a scene, that is during the scene's activation.
+struct MakesAnObject : engine::Component {
+    static inline GameObject* made = nullptr;
+    void OnCreate() override { made = &GameObject::Create("Made"); }
+};
+
+TEST_F(SceneTest, ObjectsMadeWhileASceneIsActivatedBelongToItAndAreLive) {
+    engine::RegisterScene("Test/First", [](Scene) { GameObject::Create("First"); });
+    engine::RegisterScene("Test/Maker", [](Scene) { GameObject::Create("Maker").AddComponent<MakesAnObject>(); });
+    for (const engine::LoadSceneMode mode : {engine::LoadSceneMode::Single, engine::LoadSceneMode::Additive}) {
+        SCOPED_TRACE(mode == engine::LoadSceneMode::Single ? "single" : "additive");
+        eng.Scenes().LoadScene("Test/First");
+        MakesAnObject::made = nullptr;
+        const Scene maker = eng.Scenes().LoadScene("Test/Maker", mode);
+        ASSERT_NE(MakesAnObject::made, nullptr);
+        EXPECT_TRUE(MakesAnObject::made->ActiveInHierarchy());
+        EXPECT_EQ(MakesAnObject::made->GetScene(), maker);
+        // Kept for good when asked: the persistent scene takes it.
+        eng.DontDestroyOnLoad(*MakesAnObject::made);
+        const engine::Ref<GameObject> kept(MakesAnObject::made);
+        eng.Scenes().LoadScene("Test/First");
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(kept->ActiveInHierarchy());
+        eng.DestroyImmediate(kept.Get());
+    }
+    engine::SceneRegistry::Global().Unregister("Test/First");
+    engine::SceneRegistry::Global().Unregister("Test/Maker");
+}
+
 TEST_F(SceneTest, UnloadAndAsyncLoad) {
     auto& sm = eng.Scenes();
     Scene lobby = sm.LoadScene("Lobby");
