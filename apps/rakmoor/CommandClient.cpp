@@ -48,6 +48,8 @@ namespace fs = std::filesystem;
 
 struct ClientOptions {
     std::optional<std::string> server;
+    std::optional<std::string> room;
+    bool findMatch = false;
     std::optional<std::string> contentUrl;
     std::string content = RK_BUILT_CONTENT_DIR;
     std::string data;
@@ -76,6 +78,8 @@ ClientOptions Parse(const std::vector<std::string>& args) {
             return *n;
         };
         if (a == "--server") o.server = value();
+        else if (a == "--room") o.room = value();
+        else if (a == "--find-match") o.findMatch = true;
         else if (a == "--content-url") o.contentUrl = value();
         else if (a == "--content") o.content = value();
         else if (a == "--data") o.data = value();
@@ -90,6 +94,9 @@ ClientOptions Parse(const std::vector<std::string>& args) {
     }
     if (o.server && !TitleSceneController::SplitServerAddress(*o.server))
         throw std::invalid_argument("--server needs HOST:PORT with a port from 1 to 65535");
+    if (o.room && !TitleSceneController::SplitServerAddress(*o.room))
+        throw std::invalid_argument("--room needs HOST:PORT with a port from 1 to 65535");
+    if ((o.room || o.findMatch) && !o.server) throw std::invalid_argument("--room and --find-match need --server");
     return o;
 }
 
@@ -174,7 +181,10 @@ int RunClient(const std::vector<std::string>& args) {
         backend = engine::window::WindowBackend::Open(eng, windowOptions, &error);
         if (!backend) {
             std::fprintf(stderr, "rakmoor client: cannot open a window: %s\n", error.c_str());
-            if (!o.screenshot.empty()) return 1;
+            // A screenshot needs a window: without a display that is a skip (77), as for the
+            // other window commands.
+            if (!o.screenshot.empty())
+                return engine::window::WindowBackend::HasDisplay() ? 1 : engine::window::WindowBackend::NoDisplayExitCode();
         } else {
             eng.SetBackend(backend.get());
             eng.SetKeepAnimatorRecords(false);
@@ -195,6 +205,12 @@ int RunClient(const std::vector<std::string>& args) {
     std::string first;
     if (o.server) {
         TitleSceneController::FixedServerURL = *o.server;
+        // The match's room relay (apps/roomserver); read when the room wrapper is first made.
+        if (o.room) {
+            const auto relay = TitleSceneController::SplitServerAddress(*o.room);
+            BuildSettings::RoomRelayHost = relay->first;
+            BuildSettings::RoomRelayPort = static_cast<std::uint16_t>(relay->second);
+        }
         if (o.contentUrl) {
             BuildSettings::ContentHost = *o.contentUrl;
             BuildSettings::BundleRoot = *o.contentUrl + "/bundle/";
@@ -227,6 +243,7 @@ int RunClient(const std::vector<std::string>& args) {
     Narrator narrator;
     std::uint64_t ran = 0;
     bool reached = false;
+    bool askedMatch = false;
     int settle = 0;
     const auto frameTime = std::chrono::microseconds(1'000'000 / 60);
     auto next = std::chrono::steady_clock::now();
@@ -241,6 +258,14 @@ int RunClient(const std::vector<std::string>& args) {
         }
         ++ran;
         narrator.Frame(eng, ran);
+        // "Find match" once, as the lobby's button does, when the lobby is up and nothing is
+        // being found.
+        if (o.findMatch && !askedMatch && narrator.Scene() == "Lobby" && MatchManager::Exists() &&
+            MatchManager::Instance()->State() == MatchManager::StateType::None) {
+            askedMatch = true;
+            std::printf("[%llu] find match\n", static_cast<unsigned long long>(ran));
+            MatchManager::Instance()->StartMatchmaking();
+        }
         if (o.until && narrator.Scene() == *o.until && !reached) {
             reached = true;
             // A picture of the reached scene once the bridge's cover is gone; else stop now.
@@ -275,7 +300,7 @@ int RunClient(const std::vector<std::string>& args) {
 
 const rk::app::CommandRegistrar reg(
     "client",
-    "client [--server HOST:PORT] [--content-url URL] [--content DIR] [--data DIR] [--headless] [--frames N] [--until SCENE] "
+    "client [--server HOST:PORT [--room HOST:PORT] [--find-match]] [--content-url URL] [--content DIR] [--data DIR] [--headless] [--frames N] [--until SCENE] "
     "[--screenshot FILE] [--rules R] [--map NAME] [--bots N]  the game client (offline trial match without --server)",
     &RunClient);
 

@@ -3,13 +3,15 @@
 //   rakmoor match --rules ID --players N --bots N --seed S [--ticks T] [--sync-test D]
 //                 [--record FILE | --replay FILE] [--map NAME] [--content DIR]
 //                 [--difficulty N] [--grimoires N] [--pilots ID,ID..] [--robots ID,ID..]
-//                 [--relay HOST:PORT --room NAME --seat K]
+//                 [--relay HOST:PORT --room NAME --seat K] [--config-out FILE]
 // and prints the state timeline, the kills, the counts of what else happened, the skills begun
 // per unit, the team results, the final checksum and the speed.
 // Exit status: 0 done; 1 bad arguments or content; 2 the match-start check refused the match
 // (each error printed); 3 the sync test found a difference (the session's text); 4 the replay
 // differs from the recording (its first differing tick). With --relay it plays seat K of a networked
 // match through a room relay (RelayMatch.h; exit 5 when the room or the start fails, 6 on a desync).
+// With --config-out it writes the match's runtime configuration (its byte form, as hexadecimal
+// text: what a found match's push carries) to FILE and plays nothing.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -53,7 +55,7 @@ constexpr const char* kUsage =
     "usage: rakmoor match --rules ID --players N --bots N --seed S [--ticks T] [--sync-test D]\n"
     "                     [--record FILE | --replay FILE] [--map NAME] [--content DIR]\n"
     "                     [--difficulty N] [--grimoires N] [--pilots ID,ID..] [--robots ID,ID..]\n"
-    "                     [--relay HOST:PORT --room NAME --seat K]\n";
+    "                     [--relay HOST:PORT --room NAME --seat K] [--config-out FILE]\n";
 
 // Without --ticks a match that never reaches Result stops after 30 minutes of match time.
 constexpr std::int32_t kDefaultTickLimit = 30 * 60 * 30;
@@ -64,7 +66,7 @@ struct Options {
     std::optional<std::int32_t> Rules, Players, Bots, Seed, Ticks, SyncTest, Seat;
     std::string Relay, Room;
     std::int32_t Difficulty = 1, Grimoires = 0;
-    std::string Record, Replay, Map;
+    std::string Record, Replay, Map, ConfigOut;
     std::string Content = RK_SAMPLE_CONTENT_DIR;
     std::vector<std::int32_t> Pilots, Robots;
 };
@@ -97,7 +99,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o) {
     const std::map<std::string_view, std::optional<std::int32_t>*> more = {{"--difficulty", &difficulty}, {"--grimoires", &grimoires}};
     const std::map<std::string_view, std::string*> texts = {
         {"--record", &o.Record}, {"--replay", &o.Replay}, {"--map", &o.Map}, {"--content", &o.Content},
-        {"--relay", &o.Relay},   {"--room", &o.Room}};
+        {"--relay", &o.Relay},   {"--room", &o.Room},     {"--config-out", &o.ConfigOut}};
     for (std::size_t i = 0; i < args.size(); i += 2) {
         const std::string& name = args[i];
         if (i + 1 >= args.size()) {
@@ -372,6 +374,18 @@ int RunMatch(const std::vector<std::string>& args) {
         return 2;
     }
 
+    if (!o.ConfigOut.empty()) {
+        std::ofstream out(o.ConfigOut, std::ios::binary | std::ios::trunc);
+        static constexpr char kHex[] = "0123456789abcdef";
+        for (const std::uint8_t b : configBytes) out << kHex[b >> 4] << kHex[b & 15];
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "rakmoor match: %s cannot be written\n", o.ConfigOut.c_str());
+            return 1;
+        }
+        std::printf("configuration written to %s (%zu bytes)\n", o.ConfigOut.c_str(), configBytes.size());
+        return 0;
+    }
     std::int32_t humans = 0;
     for (const auto& p : config->Players) humans += p.IsBot ? 0 : 1;
     if (!o.Relay.empty()) {

@@ -39,3 +39,26 @@ add_test(NAME rakmoor_client_offline_battle_royale
          --data ${CMAKE_CURRENT_BINARY_DIR}/client-royale-data)
 set_tests_properties(rakmoor_client_offline_battle_royale PROPERTIES TIMEOUT 300
                      PASS_REGULAR_EXPRESSION "game Reward.*scene Lobby")
+
+# The offline trial match in a window: the screenshot has the window's size and shows more than
+# one flat colour (the map, the tokens and the HUD). Skipped without a display (exit 77).
+add_executable(rakmoor_check_client_screenshot ${CMAKE_CURRENT_SOURCE_DIR}/tests/CheckClientScreenshot.cpp)
+target_link_libraries(rakmoor_check_client_screenshot PRIVATE PkgConfig::RK_SDL2_IMAGE)
+target_compile_options(rakmoor_check_client_screenshot PRIVATE ${RK_WARNINGS})
+add_test(NAME rakmoor_client_screenshot
+         COMMAND rakmoor client --frames 300 --screenshot ${CMAKE_CURRENT_BINARY_DIR}/client.png
+         --data ${CMAKE_CURRENT_BINARY_DIR}/client-screenshot-data)
+set_tests_properties(rakmoor_client_screenshot PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "screenshot written to"
+                     SKIP_RETURN_CODE 77 LABELS window FIXTURES_SETUP rakmoor_client_screenshot)
+add_test(NAME rakmoor_client_screenshot_check
+         COMMAND rakmoor_check_client_screenshot ${CMAKE_CURRENT_BINARY_DIR}/client.png)
+set_tests_properties(rakmoor_client_screenshot_check PROPERTIES LABELS window FIXTURES_REQUIRED rakmoor_client_screenshot)
+
+# "Find match" to a real room: the scripted game server, apps/roomserver and the client on
+# 127.0.0.1, from the road to the match's first verified frame (tests/client-room.sh).
+if(TARGET rk_fake_servers)  # roomserver is made beside rakmoor in every build that makes rakmoor
+  add_test(NAME rakmoor_client_find_match_room
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/client-room.sh $<TARGET_FILE:roomserver> $<TARGET_FILE:rakmoor>
+            $<TARGET_FILE:rk_fake_servers> ${CMAKE_CURRENT_BINARY_DIR}/client-room)
+  set_tests_properties(rakmoor_client_find_match_room PROPERTIES TIMEOUT 180)
+endif()

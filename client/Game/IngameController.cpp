@@ -9,6 +9,7 @@
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/System/Managers/MatchManager.h"
 #include "client/System/Managers/NetworkManager.h"
+#include "client/System/Managers/SessionManager.h"
 #include "client/System/Managers/TarvelManager.h"
 #include "client/System/Strings.h"
 #include "client/User/BasicStructure.h"
@@ -238,6 +239,12 @@ void IngameController::OnCreate() {
     if (TarvelManager::Exists())
         tarvelDisconnected_ = engine::Subscribe(TarvelManager::Instance()->OnDisconnected, *this,
                                                 [this](room::DisconnectCause) { OnTarvelDisconnected(); });
+    // The session's room restoration: owner-bound, so they end with the controller.
+    if (SessionManager::Exists()) {
+        SessionManager* session = SessionManager::Instance();
+        engine::Subscribe(session->OnTarvelConnectionRestored, *this, [this] { ResumeClientUpdate(); });
+        engine::Subscribe(session->OnTarvelConnectionRestorationFailed, *this, [this] { OnTarvelConnectionRestorationFailed(); });
+    }
 }
 
 void IngameController::Subscribe() {

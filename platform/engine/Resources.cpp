@@ -74,7 +74,11 @@ std::shared_ptr<Asset> Resources::BuildPrefab(const std::string& normalized, con
     return prefab;
 }
 
-std::shared_ptr<Asset> Resources::Load(std::string_view path) {
+std::shared_ptr<Asset> Resources::Load(std::string_view path) { return Load(path, true); }
+
+bool Resources::Has(std::string_view path) { return Load(path, false) != nullptr; }
+
+std::shared_ptr<Asset> Resources::Load(std::string_view path, bool logMiss) {
     const std::string normalized = NormalizePath(path);
     const std::string key = rk::text::ToLowerAscii(normalized);
     if (auto it = cache_.find(key); it != cache_.end()) {
@@ -100,7 +104,7 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path) {
         }
     }
     if (!asset) {
-        if (loggedMisses_.insert(key).second)
+        if (logMiss && loggedMisses_.insert(key).second)
             rk::Log::Warning("{}resource '{}' was not found", rk::Log::Prefix("Resources", "Load"), normalized);
         return nullptr;
     }

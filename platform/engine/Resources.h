@@ -190,6 +190,10 @@ public:
     }
     // The template object of a prefab, or null.
     GameObject* LoadPrefab(std::string_view path);
+    // Whether the path names an asset: cached, registered as a prefab, or given by the provider
+    // (which loads and caches it). Unlike Load, a miss is not logged: for callers that only
+    // want what exists.
+    bool Has(std::string_view path);
     // Only what is cached already; never loads.
     std::shared_ptr<Asset> TryGetCached(std::string_view path) const;
     bool IsCached(std::string_view path) const { return TryGetCached(path) != nullptr; }
@@ -197,6 +201,7 @@ public:
 
 private:
     std::shared_ptr<Asset> BuildPrefab(const std::string& normalized, const PrefabBuilder& builder);
+    std::shared_ptr<Asset> Load(std::string_view path, bool logMiss);
     Engine& engine_;
     std::shared_ptr<ResourceProvider> provider_;
     std::unordered_map<std::string, std::pair<std::string, PrefabBuilder>> local_;

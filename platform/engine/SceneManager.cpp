@@ -101,11 +101,14 @@ Scene SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     } catch (const std::exception& e) {
         rk::Log::Error("{}building scene '{}' failed: {}", rk::Log::Prefix("SceneManager", "LoadScene"), name, e.what());
     }
-    engine_.buildingScene_ = previousBuilding;
-
     Engine::SceneData* s = engine_.FindScene(id);
     s->loaded = true;
+    // Objects made by the hooks of this activation belong to this scene too. In a Single load
+    // the old scenes are gone and this one is not active yet, so there is no active scene to
+    // take them: they became templates, inactive for good, and whatever they held (a service
+    // root and its managers) never ran a hook.
     for (GameObject* root : std::vector<GameObject*>(s->roots)) engine_.RefreshActive(*root);
+    engine_.buildingScene_ = previousBuilding;
 
     if (mode == LoadSceneMode::Single || engine_.FindScene(engine_.activeScene_) == nullptr) Activate(id);
     if (definition.targetFrameRate > 0 && engine_.activeScene_ == id) engine_.SetTargetFrameRate(definition.targetFrameRate);

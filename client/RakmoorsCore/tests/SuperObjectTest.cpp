@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,15 @@ protected:
 };
 
 class Panel final : public SceneBehaviour<Panel> {};
+
+// A scene component that asks for a manager when it is created (with the scene's activation).
+class AsksOnCreate final : public engine::Component {
+public:
+    static inline PlainManager* got = nullptr;
+
+protected:
+    void OnCreate() override { got = PlainManager::Instance(); }
+};
 
 enum class Kind { A, B, C };
 enum class NoTable { X };
@@ -204,6 +214,40 @@ engine::Routine Tick(std::vector<int>& out) {
     for (int i = 0; i < 3; ++i) {
         out.push_back(i);
         co_await engine::NextFrame();
+    }
+}
+
+TEST_F(SuperObjectTest, ARootFirstMadeWhileASceneIsBuiltOrActivatedRunsItsManagersHooks) {
+    // No root yet: the first request comes from the scene's builder, or from a scene
+    // component's creation while the scene is activated, in a Single load from another scene.
+    struct Case {
+        const char* scene;
+        std::function<void(engine::Scene)> build;
+    };
+    const std::vector<Case> cases{
+        {"Test/AsksWhileBuilt", [](engine::Scene) { AsksOnCreate::got = PlainManager::Instance(); }},
+        {"Test/AsksWhenActivated", [](engine::Scene) { GameObject::Create("Asker").AddComponent<AsksOnCreate>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        if (SuperObject::Exists()) eng.DestroyImmediate(&SuperObject::Instance()->GetGameObject());
+        ASSERT_FALSE(SuperObject::Exists());
+        PlainManager::created = 0;
+        AsksOnCreate::got = nullptr;
+        engine::RegisterScene("Test/Before", [](engine::Scene) { GameObject::Create("Old"); });
+        engine::RegisterScene(c.scene, c.build);
+        eng.Scenes().LoadScene("Test/Before");
+        eng.Scenes().LoadScene(c.scene);
+        ASSERT_NE(AsksOnCreate::got, nullptr);
+        EXPECT_EQ(PlainManager::created, 1);
+        EXPECT_TRUE(AsksOnCreate::got->GetGameObject().ActiveInHierarchy());
+        EXPECT_EQ(AsksOnCreate::got->selfSeenAtCreate, AsksOnCreate::got);
+        // The root outlives the scene it was first asked for in.
+        eng.Scenes().LoadScene("Test/Before");
+        EXPECT_TRUE(SuperObject::Exists());
+        EXPECT_EQ(PlainManager::Instance(), AsksOnCreate::got);
+        engine::SceneRegistry::Global().Unregister(c.scene);
+        engine::SceneRegistry::Global().Unregister("Test/Before");
     }
 }
 

@@ -13,6 +13,7 @@
 #include "client/Scene/Lifecycle/TitleSequence.h"
 #include "client/Scene/SceneBridge.h"
 #include "client/Scene/TitleSceneController.h"
+#include "client/System/Managers/AudioOutputHandler.h"
 #include "client/System/Popup/CDNUpdatePopup.h"
 #include "client/System/Popup/PopupManager.h"
 #include "client/System/Utilities/AtlasManager.h"
@@ -205,6 +206,7 @@ void RegisterClientPrefabsAndScenes() {
         RegisterScreenTransitions();
         RegisterSceneBridge();
         RegisterSystemUtilities();
+        RegisterDebugHelper();
         RegisterLifecycleScenes();
         return true;
     }();

@@ -10,6 +10,7 @@
 #include "client/System/Strings.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/OwnedSubscription.h"
 #include "platform/engine/SceneManager.h"
 #include "tables/MatchTables.h"
 #include "tables/Tables.h"
@@ -27,6 +28,12 @@ bool SessionBack() {
 void RejoinSceneController::OnStart() {
     restored_ = RejoinEvents::OnTarvelConnectionRestored.Subscribe([this] { OnTarvelConnectionRestored(); });
     failed_ = RejoinEvents::OnTarvelConnectionRestorationFailed.Subscribe([this] { OnTarvelConnectionRestorationFailed(); });
+    // The session's own outcomes; owner-bound, so they end with the scene.
+    if (SessionManager::Exists()) {
+        SessionManager* session = SessionManager::Instance();
+        engine::Subscribe(session->OnTarvelConnectionRestored, *this, [this] { OnTarvelConnectionRestored(); });
+        engine::Subscribe(session->OnTarvelConnectionRestorationFailed, *this, [this] { OnTarvelConnectionRestorationFailed(); });
+    }
 }
 
 void RejoinSceneController::OnDestroy() {

@@ -8,8 +8,9 @@
 #include "platform/engine/Graphic.h"
 #include "platform/engine/Routine.h"
 
-// The session's two room-restoration outcomes as the rejoin scene hears them. The session
-// manager's own events (its reconnection work) forward to these once they exist.
+// The two room-restoration outcomes as the rejoin scene hears them beside the session manager's
+// own events (OnTarvelConnectionRestored, OnTarvelConnectionRestorationFailed), to which the
+// scene subscribes when it starts: raised by code that restores a room without the session.
 struct RejoinEvents {
     static inline rk::Event<> OnTarvelConnectionRestored;
     static inline rk::Event<> OnTarvelConnectionRestorationFailed;

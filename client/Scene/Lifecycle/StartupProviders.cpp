@@ -1,5 +1,7 @@
 #include "client/Scene/Lifecycle/StartupRoad.h"
 
+#include "client/Game/MatchPreloadHooks.h"
+#include "client/System/Managers/AdManager.h"
 #include "client/System/Managers/MatchManager.h"
 #include "client/System/Managers/PelkManager.h"
 #include "client/System/Managers/SessionRecoveryContext.h"
@@ -9,9 +11,11 @@
 #include "client/Game/SessionRecoveryHooks.h"
 #include "client/User/BasicStructure.h"
 #include "client/User/ExplorationStructure.h"
+#include "client/User/LocalAccount.h"
 #include "client/User/PilotStructure.h"
 #include "client/User/RobotStructure.h"
 #include "client/User/SessionData.h"
+#include "client/User/ShopStructure.h"
 #include "client/User/TimeStructure.h"
 
 #include <utility>
@@ -70,4 +74,16 @@ void InstallStartupProviders() {
         SessionData* account = Account();
         return account != nullptr && account->Basic ? account->Basic->UID : 0;
     });
+    // The ads manager reads the account's ad shop: its product ids and the purchases left.
+    AdManager::SetAdShopSource([]() -> AdManager::AdShop {
+        AdManager::AdShop shop;
+        SessionData* account = Account();
+        if (account == nullptr || !account->Shop) return shop;
+        shop.ids = account->Shop->AdsShopID;
+        if (const auto& history = account->Shop->AdsShopHistory; history && history->remainShopPurchaseCount)
+            for (const auto& [id, left] : *history->remainShopPurchaseCount) shop.remaining.emplace_back(id, left);
+        return shop;
+    });
+    StartupHooks::GamePlayerInfoSet = LocalAccount::GamePlayerInfoSet;
+    InstallMatchPreloadHooks();
 }

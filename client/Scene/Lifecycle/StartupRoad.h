@@ -13,8 +13,10 @@
 
 // Installs Utilities::Unit::SetAccountLookup (skins and trophies from SessionData),
 // PelkManager::SetAccountSource (the exploration slot on due), PelkManager::SetServerIdProvider
-// (the applied version entry's kit server id) and MatchManager::SetAnalyticsLog (the kit
-// wrapper's SendAnalyticsLog). Safe to call again.
+// (the applied version entry's kit server id), MatchManager::SetAnalyticsLog (the kit
+// wrapper's SendAnalyticsLog), AdManager::SetAdShopSource (SessionData's ad shop),
+// StartupHooks::GamePlayerInfoSet (LocalAccount's) and the match preload's view hooks
+// (InstallMatchPreloadHooks). Safe to call again.
 void InstallStartupProviders();
 
 // Registers the scenes of the road in the engine's scene registry.
@@ -26,7 +28,7 @@ void RegisterClientPrefabsAndScenes();
 
 struct StartupHooks {
     // The local-account step after the login snapshot was applied (it asks for the party's
-    // details when the snapshot carries a team code); nothing until the party structure has
-    // its request.
+    // details when the snapshot carries a team code); InstallStartupProviders sets
+    // LocalAccount::GamePlayerInfoSet.
     static inline std::function<void(const PlayerInfo&)> GamePlayerInfoSet;
 };

@@ -8,6 +8,8 @@
 #include "client/Scene/TitleSceneController.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/System/GameSettings.h"
+#include "client/System/Managers/AdManager.h"
+#include "client/System/Managers/AudioOutputHandler.h"
 #include "client/System/Managers/MatchManager.h"
 #include "client/System/Managers/NetworkManager.h"
 #include "client/System/Managers/PelkManager.h"
@@ -40,8 +42,11 @@ void TitleSceneController::GameSettingInitialize() {
     (void)SessionData::Instance();
     (void)SoundManager::Instance();
     (void)SceneBridge::Instance();
-    // The ads manager joins this list when it lands; nothing here needs it yet.
+    (void)AdManager::Instance();
     (void)SessionManager::Instance();
+    // Nothing asks for the audio output handler or the developer overlay holder by type, so
+    // they are made here, with the others.
+    CreateSystemHelpers();
     UserData::AttachEvents();
     if (GameSettings::BGMEnabled()) ApplyMusicLevel();
 }

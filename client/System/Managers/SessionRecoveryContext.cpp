@@ -7,6 +7,7 @@
 #include "client/System/Managers/NetworkManager.h"
 #include "client/System/Managers/TarvelManager.h"
 #include "client/User/BasicStructure.h"
+#include "client/User/LocalAccount.h"
 #include "client/User/SessionData.h"
 #include "protocol/C2G/Matchmaking.h"
 
@@ -27,6 +28,8 @@ bool Ask(const F& hook) {
 }  // namespace
 
 void SessionRecoveryContext::Install() { SessionManager::SetRecoveryContext(std::make_shared<SessionRecoveryContext>()); }
+
+void SessionRecoveryContext::ApplyPlayerInfo(const PlayerInfo& info) { LocalAccount::GamePlayerInfoSet(info); }
 
 SessionRecoveryContext::Hooks& SessionRecoveryContext::GetHooks() {
     static Hooks hooks;

@@ -28,6 +28,8 @@ public:
 
     std::string SessionToken() const override;
     std::int64_t PlayerUID() const override;
+    // The local-account step (LocalAccount::GamePlayerInfoSet) on the restored snapshot.
+    void ApplyPlayerInfo(const PlayerInfo& info) override;
     bool HasMatch() const override;
     bool IsOfflineMatch() const override;
     void CancelMatchmaking() override;

@@ -102,6 +102,35 @@ TEST_F(SceneTest, ASceneChangeFromInsideAnUpdateOfTheOldScene) {
     EXPECT_TRUE(match->IsStarted());
 }
 
+// Makes an object when it is created; in a scene, that is during the scene's activation.
+struct MakesAnObject : engine::Component {
+    static inline GameObject* made = nullptr;
+    void OnCreate() override { made = &GameObject::Create("Made"); }
+};
+
+TEST_F(SceneTest, ObjectsMadeWhileASceneIsActivatedBelongToItAndAreLive) {
+    engine::RegisterScene("Test/First", [](Scene) { GameObject::Create("First"); });
+    engine::RegisterScene("Test/Maker", [](Scene) { GameObject::Create("Maker").AddComponent<MakesAnObject>(); });
+    for (const engine::LoadSceneMode mode : {engine::LoadSceneMode::Single, engine::LoadSceneMode::Additive}) {
+        SCOPED_TRACE(mode == engine::LoadSceneMode::Single ? "single" : "additive");
+        eng.Scenes().LoadScene("Test/First");
+        MakesAnObject::made = nullptr;
+        const Scene maker = eng.Scenes().LoadScene("Test/Maker", mode);
+        ASSERT_NE(MakesAnObject::made, nullptr);
+        EXPECT_TRUE(MakesAnObject::made->ActiveInHierarchy());
+        EXPECT_EQ(MakesAnObject::made->GetScene(), maker);
+        // Kept for good when asked: the persistent scene takes it.
+        eng.DontDestroyOnLoad(*MakesAnObject::made);
+        const engine::Ref<GameObject> kept(MakesAnObject::made);
+        eng.Scenes().LoadScene("Test/First");
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(kept->ActiveInHierarchy());
+        eng.DestroyImmediate(kept.Get());
+    }
+    engine::SceneRegistry::Global().Unregister("Test/First");
+    engine::SceneRegistry::Global().Unregister("Test/Maker");
+}
+
 TEST_F(SceneTest, UnloadAndAsyncLoad) {
     auto& sm = eng.Scenes();
     Scene lobby = sm.LoadScene("Lobby");
@@ -187,6 +216,23 @@ TEST_F(ResourceTest, MissesAreLoggedOnceAndNotCached) {
     EXPECT_TRUE(capture.Contains("bad bytes"));
     EXPECT_FALSE(eng.GetResources().IsCached("Broken"));
     EXPECT_EQ(eng.GetResources().LoadPrefab("Prefabs/Missing"), nullptr);
+}
+
+TEST_F(ResourceTest, HasAsksWithoutLoggingAMiss) {
+    auto provider = std::make_shared<CountingProvider>();
+    eng.GetResources().SetProvider(provider);
+    eng.GetResources().RegisterPrefab("Prefabs/Local", [](GameObject&) {});
+    rk::LogCapture capture;
+    EXPECT_FALSE(eng.GetResources().Has("Sprites/Icon"));
+    EXPECT_FALSE(eng.GetResources().Has("Broken"));  // a damaged asset counts as missing
+    EXPECT_FALSE(capture.Contains("was not found"));
+    EXPECT_TRUE(eng.GetResources().Has("prefabs/LOCAL"));
+    provider->has = true;
+    EXPECT_TRUE(eng.GetResources().Has("Sprites/Icon"));
+    EXPECT_TRUE(eng.GetResources().IsCached("Sprites/Icon"));
+    // A later Load still warns once for a path that was only asked about.
+    EXPECT_EQ(eng.GetResources().Load("Sprites/None"), nullptr);
+    EXPECT_TRUE(capture.Contains("was not found"));
 }
 
 TEST_F(ResourceTest, GlobalPrefabRegistrationAndFailingBuilder) {

@@ -7,6 +7,7 @@
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/System/Filter/StringFilter.h"
 #include "client/System/Managers/NetworkManager.h"
+#include "client/System/Managers/SessionManager.h"
 #include "client/System/Prefs.h"
 #include "client/System/Strings.h"
 #include "client/System/Utilities/UtilitiesSystem.h"
@@ -217,7 +218,8 @@ TEST_F(RejoinTest, RestoredRoomOfAnEndedMatchShowsTheResult) {
 }
 
 TEST_F(RejoinTest, FailedRestorationOffersTheLobby) {
-    RejoinEvents::OnTarvelConnectionRestorationFailed.Invoke();
+    // The session manager's own outcome reaches the scene.
+    SessionManager::Instance()->OnTarvelConnectionRestorationFailed.Invoke();
     ASSERT_EQ(CommonPopups().size(), 1u);
     TopCommonPopup()->OneConfirmButton->onClick.Invoke();
     EXPECT_FALSE(MatchManager::Instance()->MatchID);

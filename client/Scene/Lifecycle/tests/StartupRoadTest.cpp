@@ -4,6 +4,8 @@
 
 #include "client/Scene/Lifecycle/tests/RoadFixture.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
+#include "client/System/Managers/AdManager.h"
+#include "client/System/Managers/AudioOutputHandler.h"
 #include "client/System/Managers/BuildSettings.h"
 #include "client/System/Prefs.h"
 #include "client/System/Strings.h"
@@ -84,6 +86,39 @@ TEST_F(StartupRoadTest, NamedAccountWalksTheStepsInOrderAndLogsInWithTheBuildsVe
     EXPECT_EQ(login.AppVersion.value_or(""), "1.0.0");
     EXPECT_EQ(login.LoginPlatformType, ELoginPlatformType::Token);
 }
+
+TEST_F(StartupRoadTest, StartUpMakesTheAdsManagerAndTheSystemHelpers) {
+    UseScript("named-account");
+    eng.Scenes().LoadScene("CI");
+    ASSERT_TRUE(RunUntilScene("Lobby"));
+    EXPECT_TRUE(AdManager::Exists());
+    EXPECT_TRUE(AOSManager::Exists());
+    EXPECT_TRUE(DebugHelper::Exists());
+}
+
+// The road with a login snapshot whose presence part is `presence` (JSON members after the name):
+// whether the party's details were asked for once the lobby was reached.
+class PartyLoginTest : public RoadFixture, public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
+
+TEST_P(PartyLoginTest, AsksForThePartysDetailsOnlyWithATeamCode) {
+    const auto& [presence, asks] = GetParam();
+    const std::string script = std::string(R"({"replies": {
+        "C2G.LoginReq": [{"message": "C2G.LoginRes", "body": {"token": "t", "playerInfo": {"playerUID": 7001, "name": "Ari")") +
+                               presence + R"(}}}],
+        "C2G.HeartBeatReq": [{"message": "C2G.HeartBeatRes"}],
+        "C2G.GetPlayerTeamInfoReq": [{"message": "C2G.GetPlayerTeamInfoRes"}]}})";
+    rk::testing::InstallScript(server_, rk::testing::GameScript::Parse(script));
+    eng.Scenes().LoadScene("CI");
+    ASSERT_TRUE(RunUntilScene("Lobby"));
+    for (int i = 0; i < 10; ++i) eng.Step(1.0 / 60);
+    const auto frames = server_.Frames();
+    EXPECT_EQ(std::any_of(frames.begin(), frames.end(), [](const auto& f) { return f.msgType == MsgType::CtoG_GetPlayerTeamInfoReq; }),
+              asks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presence, PartyLoginTest,
+                         ::testing::Values(std::pair{R"(, "presenceData": {"TeamCode": "T-9"})", true},
+                                           std::pair{R"(, "presenceData": {"TeamCode": ""})", false}, std::pair{"", false}));
 
 TEST_F(StartupRoadTest, RefusedLoginShowsTheCodesNameAndRestartsOnConfirm) {
     UseScript("login-163");
