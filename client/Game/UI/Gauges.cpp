@@ -73,6 +73,11 @@ void HPGauge::OnCreate() {
     for (const GaugeFillSprite& s : SpritesSource) sprites_[s.Type] = s.Sprite;
 }
 
+void HPGauge::SetSpritesSource(std::vector<GaugeFillSprite> sprites) {
+    SpritesSource = std::move(sprites);
+    OnCreate();
+}
+
 void HPGauge::OnCloned(const engine::CloneMap& map) {
     LifeGaugeBase::OnCloned(map);
     CanvasGroup = map.Remap(CanvasGroup);

@@ -66,6 +66,8 @@ public:
     // The value text's height and the passive tick of the entity's pilot.
     void Setup(const Sim::Frame& frame, lockstep::EntityRef entity);
     void SetGaugeSprite(HealthType type);
+    // Replaces the configured sprites (and the map built from them).
+    void SetSpritesSource(std::vector<GaugeFillSprite> sprites);
     // The passive tick's x for a PassiveActionHPRate (-44 .. 44).
     static float PassiveTickX(std::int32_t rate);
 

@@ -8,6 +8,12 @@ void ResurrectionGauge::OnCreate() {
     const std::shared_ptr<engine::Material> shared = ring->SharedMaterial();
     material_ = shared ? std::make_shared<engine::Material>(*shared) : std::make_shared<engine::Material>("Sprites/Default");
     ring->SetSharedMaterial(material_);
+    RefreshSpriteData();
+}
+
+void ResurrectionGauge::RefreshSpriteData() {
+    engine::SpriteRenderer* ring = CircleGauge.Get();
+    if (ring == nullptr || !material_) return;
     const engine::Rect r = ring->SpriteRect();
     const engine::Vector2 sheet = ring->SheetSize();
     if (sheet.x > 0 && sheet.y > 0)

@@ -20,6 +20,8 @@ public:
     void UpdateGauge(engine::Vector3 position, float fillAmount, bool isMyTeam) override;
     // The ring's private material (null before creation).
     engine::Material* RingMaterial() const { return material_.get(); }
+    // "_SpriteData" from the ring sprite's rectangle in its sheet (again after the sprite changed).
+    void RefreshSpriteData();
 
     void OnCreate() override;
     void OnEnable() override;
