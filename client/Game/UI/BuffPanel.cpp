@@ -24,9 +24,11 @@ std::shared_ptr<engine::Sprite> BuffPanel::GetBuffSprite(const std::string& path
     return atlases->GetSpriteFromAtlasType(AtlasManager::eAtlasTypes::UI_SkillIcon, path, false);
 }
 
-void BuffPanel::OnCreate() {
+void BuffPanel::OnCreate() { EnsureItems(); }
+
+void BuffPanel::EnsureItems() {
     BuffPanelItem* original = Original.Get();
-    if (original == nullptr) return;
+    if (original == nullptr || items_[0]) return;
     engine::GameObject& source = original->GetGameObject();
     items_[0] = original;
     for (int i = 1; i < MaxDisplayItems; ++i) {
@@ -38,6 +40,7 @@ void BuffPanel::OnCreate() {
 }
 
 void BuffPanel::OnLateUpdate() {
+    EnsureItems();
     WorldDisplayMatch* m = WorldDisplayMatch::Current();
     const Sim::Frame* frame = m ? m->PredictedFrame() : nullptr;
     const Sim::Character* followed = frame ? WorldDisplayMatch::FollowedCharacter(*frame) : nullptr;

@@ -27,12 +27,17 @@ public:
 
     // The sprite of that name in the skill-icon atlas, or null.
     static std::shared_ptr<engine::Sprite> GetBuffSprite(const std::string& path);
-    BuffPanelItem* Item(int index) const { return items_[static_cast<std::size_t>(index)].Get(); }
+    BuffPanelItem* Item(int index) {
+        EnsureItems();
+        return items_[static_cast<std::size_t>(index)].Get();
+    }
 
     void OnCreate() override;
     void OnLateUpdate() override;
     void OnCloned(const engine::CloneMap& map) override { Original = map.Remap(Original); }
 
 private:
+    // Slot 0 is the original; slots 1-4 are copies under the same parent; all start hidden.
+    void EnsureItems();
     std::array<engine::Ref<BuffPanelItem>, MaxDisplayItems> items_;
 };

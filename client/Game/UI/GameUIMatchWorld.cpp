@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Scene.h"
 
 const Sim::Frame* HubWorldDisplayMatch::VerifiedFrame() { return MatchViewHub::Current().VerifiedFrame(); }
 const Sim::Frame* HubWorldDisplayMatch::PredictedFrame() { return MatchViewHub::Current().PredictedFrame(); }
@@ -37,13 +38,14 @@ void RegisterWorldDisplays() {
     worlddisplays::RegisterWorldDisplayPrefabs();
     static const bool hooked = [] {
         WorldDisplayMatch::Install(std::make_shared<HubWorldDisplayMatch>());
-        AddGameSceneHook([](GameSceneContext&) {
-            // The 3D-UI root draws its displays as a screen-space canvas under the HUD.
-            for (::ThreeDUIRoot* root : engine::Engine::Current().FindObjectsOfType<::ThreeDUIRoot>(true)) {
-                engine::GameObject& o = root->GetGameObject();
-                if (!o.IsRect()) o.MakeRect();
-                if (!o.GetComponent<engine::Canvas>()) o.AddComponent<engine::Canvas>().sortingOrder = 5;
-            }
+        AddGameSceneHook([](GameSceneContext& scene) {
+            // The 3D-UI root draws its displays as a screen-space canvas under the HUD (the
+            // scene is still being built: its roots are searched, not the loaded scenes').
+            for (engine::GameObject* o : scene.Root.GetScene().GetRootGameObjects())
+                if (o->GetComponent<::ThreeDUIRoot>() != nullptr) {
+                    if (!o->IsRect()) o->MakeRect();
+                    if (!o->GetComponent<engine::Canvas>()) o->AddComponent<engine::Canvas>().sortingOrder = 5;
+                }
             worlddisplays::BuildSafeZoneIndicator();
         });
         return true;

@@ -136,12 +136,12 @@ void BuildPlayerGroup(engine::GameObject& root) {
     auto& g = root.AddComponent<PlayerExclusiveOverHeadUIGroup>();
     g.Handle = &root;
 
-    engine::GameObject& top = Rect(root, "TopGroup", {0, 22}, {0, 0});
+    engine::GameObject& top = Rect(root, "TopGroup", {0, 46}, {0, 0});
     g.TopGroup = &top;
     engine::Text& name = Txt(top, "Name", {0, 0}, {200, 18}, 14);
     name.SetRichTextEnabled(false);
     g.NameText = &name;
-    g.LevelText = &Txt(top, "Level", {-78, 0}, {50, 18}, 12);
+    g.LevelText = &Txt(top, "Level", {-62, -22}, {50, 18}, 10);
     g.AscensionBadge = &Img(top, "AscensionBadge", {-106, 0}, {16, 16}, {1, 1, 1, 1});
     g.AscensionBadge->GetGameObject().SetActive(false);
     engine::GameObject& grimoire = Img(top, "Grimoire", {84, 0}, {16, 16}, {0.61f, 0.31f, 0.78f, 1}).GetGameObject();
@@ -167,7 +167,7 @@ void BuildPlayerGroup(engine::GameObject& root) {
 
     engine::GameObject& playerOnly = Rect(root, "PlayerOnly", {0, 0}, {0, 0});
     g.PlayerOnlyGroup = &playerOnly;
-    g.PilotThumbnail = &Img(playerOnly, "Portrait", {-62, 2}, {26, 26}, {1, 1, 1, 1});
+    g.PilotThumbnail = &Img(playerOnly, "Portrait", {-62, 0}, {22, 22}, {1, 1, 1, 1});
 
     engine::GameObject& bottomObject = Rect(root, "BottomGroup", {0, 0}, {0, 0});
     g.BottomGroup = &bottomObject.AddComponent<engine::CanvasGroup>();
@@ -184,7 +184,7 @@ void BuildPlayerGroup(engine::GameObject& root) {
     engine::GameObject& extra = Rect(bottomObject, "Extra", {0, -16}, {88, 4});
     g.ExtraFillBackground = &Img(extra, "Background", {0, 0}, {88, 4}, kDark);
     g.ExtraFillImage = &Bar(extra, "Fill", {88, 4}, {1, 1, 1, 1});
-    g.ExtraCustomFillImage = &Bar(extra, "CustomFill", {88, 4}, {1, 1, 1, 1});
+    g.ExtraCustomFillImage = &Bar(extra, "CustomFill", {88, 4}, {1, 1, 1, 0});  // clear until a tint is given
     g.ExtraCustomFillImage->SetFillAmount(0);
     engine::GameObject& shine = Img(extra, "Shine", {0, 0}, {88, 4}, {1, 1, 1, 0.3f}).GetGameObject();
     shine.SetActive(false);
@@ -373,6 +373,8 @@ void Provide(const char* path) {
                                  [](I& display) { InstancePool::Release(&display.Object()); }});
 }
 
+void RegisterPrefabs();
+
 }  // namespace
 
 SafeZoneIndicator& BuildSafeZoneIndicator(engine::GameObject* parent) {
@@ -388,10 +390,26 @@ SafeZoneIndicator& BuildSafeZoneIndicator(engine::GameObject* parent) {
     mesh.OutlineWidth = 0.15f;  // wide enough to see from the match camera
     auto& indicator = root.AddComponent<SafeZoneIndicator>();
     indicator.CircleMesh = &mesh;
+    ring.SetActive(false);  // hidden until an odd phase
     return indicator;
 }
 
 void RegisterWorldDisplayPrefabs() {
+    static const bool registered = [] {
+        RegisterPrefabs();
+        return true;
+    }();
+    (void)registered;
+    Provide<IOverHeadUI, OverHeadUI>(OverHeadUI::Path);
+    Provide<IDamageText, DamageText>(DamageText::Path);
+    Provide<IMarker, Marker>(Marker::Path);
+    Provide<ILootingGauge, LootingGauge>(LootingGauge::Path);
+    Provide<IResurrectionGauge, ResurrectionGauge>(ResurrectionGauge::Path);
+}
+
+namespace {
+
+void RegisterPrefabs() {
     engine::RegisterPrefab(OverHeadUI::Path, BuildOverHeadUI);
     engine::RegisterPrefab(PlayerExclusiveOverHeadUIGroup::Path, BuildPlayerGroup);
     engine::RegisterPrefab(ResurrectionGauge::Path, BuildResurrectionGauge);
@@ -401,11 +419,8 @@ void RegisterWorldDisplayPrefabs() {
     engine::RegisterPrefab(GUIConfigs::Path, [](engine::GameObject& root) { root.AddComponent<GUIConfigs>(); });
     ingamecanvas::AddCanvasPart(MiddleGaugePanel::PartName, BuildMiddleGaugePanel);
     ingamecanvas::AddCanvasPart(BuffPanel::PartName, BuildBuffPanel);
-    Provide<IOverHeadUI, OverHeadUI>(OverHeadUI::Path);
-    Provide<IDamageText, DamageText>(DamageText::Path);
-    Provide<IMarker, Marker>(Marker::Path);
-    Provide<ILootingGauge, LootingGauge>(LootingGauge::Path);
-    Provide<IResurrectionGauge, ResurrectionGauge>(ResurrectionGauge::Path);
 }
+
+}  // namespace
 
 }  // namespace worlddisplays
