@@ -37,7 +37,7 @@ public:
     void OnCloned(const engine::CloneMap& map) override { Original = map.Remap(Original); }
 
 private:
-    // Slot 0 is the original; slots 1-4 are copies under the same parent; all start hidden.
+    // Slot 0 is the configured item; slots 1-4 are copies of it under the same parent; all start hidden.
     void EnsureItems();
     std::array<engine::Ref<BuffPanelItem>, MaxDisplayItems> items_;
 };
