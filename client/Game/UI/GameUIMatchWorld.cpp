@@ -44,7 +44,13 @@ void RegisterWorldDisplays() {
             for (engine::GameObject* o : scene.Root.GetScene().GetRootGameObjects())
                 if (o->GetComponent<::ThreeDUIRoot>() != nullptr) {
                     if (!o->IsRect()) o->MakeRect();
-                    if (!o->GetComponent<engine::Canvas>()) o->AddComponent<engine::Canvas>().sortingOrder = 5;
+                    if (o->GetComponent<engine::Canvas>()) continue;
+                    o->AddComponent<engine::Canvas>().sortingOrder = 5;
+                    // Sized like the HUD canvas, so a display's offsets are HUD pixels.
+                    engine::CanvasScaler& scaler = o->AddComponent<engine::CanvasScaler>();
+                    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+                    scaler.referenceResolution = {1280, 720};
+                    scaler.matchWidthOrHeight = 1;
                 }
             worlddisplays::BuildSafeZoneIndicator();
         });

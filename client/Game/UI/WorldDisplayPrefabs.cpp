@@ -184,6 +184,7 @@ void BuildPlayerGroup(engine::GameObject& root) {
     engine::GameObject& extra = Rect(bottomObject, "Extra", {0, -16}, {88, 4});
     g.ExtraFillBackground = &Img(extra, "Background", {0, 0}, {88, 4}, kDark);
     g.ExtraFillImage = &Bar(extra, "Fill", {88, 4}, {1, 1, 1, 1});
+    g.ExtraFillImage->GetGameObject().SetActive(false);  // shown by the pilots that fill it
     g.ExtraCustomFillImage = &Bar(extra, "CustomFill", {88, 4}, {1, 1, 1, 0});  // clear until a tint is given
     g.ExtraCustomFillImage->SetFillAmount(0);
     engine::GameObject& shine = Img(extra, "Shine", {0, 0}, {88, 4}, {1, 1, 1, 0.3f}).GetGameObject();
