@@ -9,9 +9,13 @@
 #include "client/Game/UI/GUIConfigs.h"
 #include "client/Game/UI/IngameCanvas.h"
 #include "client/Game/UI/MapMarkers.h"
+#include "client/Game/UI/OverHeadUI.h"
+#include "client/Game/UI/ResurrectionGauge.h"
+#include "client/Game/UI/WorldSpace/Billboard.h"
 #include "client/Game/UI/SafeZoneIndicator.h"
 #include "client/Game/UI/tests/WorldDisplayFixture.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
+#include "platform/engine/Camera.h"
 #include "tables/BuffTables.h"
 
 namespace {
@@ -299,6 +303,74 @@ TEST_F(WorldPiecesTest, RadarTurnsInPlayStatesAndShowsOnlyInPlaying) {
     radar.Init();  // a new scan during the fade: full alpha at once
     EXPECT_FLOAT_EQ(radar.CanvasGroup->Alpha(), 1);
     EXPECT_FALSE(radar.FadingOut());
+}
+
+}  // namespace
+
+namespace {
+
+// The match camera's stand-in: top-down over the origin, 10 units high on the 720-pixel screen.
+engine::Camera& TopDownCamera() {
+    auto& cam = engine::GameObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.GetTransform().SetPosition({0, 20, 0});
+    cam.GetTransform().SetEulerAngles({90, 0, 0});
+    auto& c = cam.AddComponent<engine::Camera>();
+    c.orthographic = true;
+    c.orthographicSize = 5;
+    return c;
+}
+
+TEST_F(WorldPiecesTest, DisplaysSitAtTheirTargetsScreenPointAndBillboardsFaceTheCamera) {
+    engine::Camera& cam = TopDownCamera();
+    const lockstep::EntityRef me = Player(1);
+    match->followed = me;
+    engine::GameObject& model = engine::GameObject::Create("Model");
+    model.GetTransform().SetPosition({1, 0, 0});
+    auto* ui = static_cast<OverHeadUI*>(HudRegistry::Fetch<IOverHeadUI>());
+    ASSERT_NE(ui, nullptr);
+    ui->Initialize(model.GetTransform(), 150, true);
+    const engine::Vector3 screen = cam.WorldToScreenPoint({1, 0, 0});
+    EXPECT_NEAR(ui->GetTransform().Position().x, screen.x, 1e-3);  // snapped at once
+    EXPECT_NEAR(ui->GetTransform().Position().y, screen.y, 1e-3);
+    EXPECT_EQ(ui->GetGameObject().Parent(), canvas);  // under the 3D-UI root
+    // Smoothed: part of the way after one frame, there after a few tenths of a second.
+    model.GetTransform().SetPosition({2, 0, 0});
+    const float goal = cam.WorldToScreenPoint({2, 0, 0}).x;
+    Frames(1);
+    EXPECT_GT(ui->GetTransform().Position().x, screen.x + 1);
+    EXPECT_LT(ui->GetTransform().Position().x, goal - 1);
+    Frames(30);
+    EXPECT_NEAR(ui->GetTransform().Position().x, goal, 0.5f);
+
+    engine::GameObject& board = engine::GameObject::Create("Board");
+    board.AddComponent<Billboard>();
+    Frames(1);
+    const engine::Vector3 f = board.GetTransform().Forward();
+    const engine::Vector3 cf = cam.GetTransform().Forward();
+    EXPECT_NEAR(f.x, cf.x, 1e-4);
+    EXPECT_NEAR(f.y, cf.y, 1e-4);
+    EXPECT_NEAR(f.z, cf.z, 1e-4);
+}
+
+TEST_F(WorldPiecesTest, ReviveRingMaterialReadsTheSpritesRectangleInItsSheet) {
+    auto sheet = std::make_shared<engine::Sprite>();
+    sheet->width = 256;
+    sheet->height = 128;
+    auto ringSprite = std::make_shared<engine::Sprite>();
+    ringSprite->sheet = sheet;
+    ringSprite->rect = {64, 32, 128, 64};
+    ringSprite->width = 128;
+    ringSprite->height = 64;
+    auto* gauge = static_cast<ResurrectionGauge*>(HudRegistry::Fetch<IResurrectionGauge>());
+    ASSERT_NE(gauge, nullptr);
+    gauge->CircleGauge->sprite = ringSprite;
+    gauge->RefreshSpriteData();
+    const engine::Vector4 d = gauge->RingMaterial()->GetVector("_SpriteData");
+    EXPECT_FLOAT_EQ(d.x, 0.25f);
+    EXPECT_FLOAT_EQ(d.y, 0.25f);
+    EXPECT_FLOAT_EQ(d.z, 0.5f);
+    EXPECT_FLOAT_EQ(d.w, 0.5f);
 }
 
 }  // namespace
