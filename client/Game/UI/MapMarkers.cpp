@@ -39,14 +39,12 @@ void Marker::SetTeamColor(std::int32_t teamType) {
     team->GetGameObject().SetActive(teamType != 0);
     if (teamType == currentTeamType_) return;
     currentTeamType_ = teamType;
-    const float alpha = team->color.a;
     switch (teamType) {
         case 1: team->color = OwnColor; break;
         case 2: team->color = AllyColor; break;
         case 3: team->color = EnemyColor; break;
         default: break;
     }
-    team->color.a = alpha;  // SetAlpha owns the alpha
     if (engine::SpriteRenderer* asc = AscensionMarker.Get()) asc->color = team->color;
 }
 

@@ -240,11 +240,13 @@ TEST_F(WorldPiecesTest, MarkerTeamColourPowerAndAscension) {
     auto* m = static_cast<Marker*>(HudRegistry::Fetch<IMarker>());
     ASSERT_NE(m, nullptr);
     engine::SpriteRenderer& team = *m->TeamTypeMarker;
-    m->SetAlpha(0.5f);
     m->SetTeamColor(3);
     EXPECT_TRUE(team.GetGameObject().ActiveSelf());
-    EXPECT_EQ(team.color, (engine::Color{Marker::EnemyColor.r, Marker::EnemyColor.g, Marker::EnemyColor.b, 0.5f}));
+    EXPECT_EQ(team.color, Marker::EnemyColor);
     EXPECT_EQ(m->AscensionMarker->color, team.color);
+    m->SetAlpha(0.5f);  // the team marker keeps its colour with the alpha; power and shadow go white
+    EXPECT_EQ(team.color, (engine::Color{Marker::EnemyColor.r, Marker::EnemyColor.g, Marker::EnemyColor.b, 0.5f}));
+    EXPECT_EQ(m->Shadow->color, (engine::Color{1, 1, 1, 0.5f}));
     team.color = {0, 0, 0, 1};
     m->SetTeamColor(3);  // the same type: no colour change
     EXPECT_EQ(team.color, (engine::Color{0, 0, 0, 1}));
