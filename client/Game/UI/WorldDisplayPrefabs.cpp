@@ -1,6 +1,7 @@
 #include "client/Game/UI/WorldDisplayPrefabs.h"
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "client/Game/UI/BuffPanel.h"
@@ -46,12 +47,30 @@ std::shared_ptr<engine::Sprite> Ingame(const std::string& name) {
     return atlases->GetSpriteFromAtlasType(AtlasManager::eAtlasTypes::UI_Ingame, name, false);
 }
 
+// A picture of the content centred on its object: a plain picture's pivot is its lower-left
+// corner, and the ground marks turn around their middle. One centred copy per picture.
 std::shared_ptr<engine::Sprite> Content(engine::GameObject& o, const std::string& path) {
+    std::shared_ptr<engine::Sprite> source;
     try {
-        return o.GetEngine().GetResources().Load<engine::Sprite>(path);
+        source = o.GetEngine().GetResources().Load<engine::Sprite>(path);
     } catch (const engine::ResourceKindError&) {
         return nullptr;
     }
+    if (!source) return nullptr;
+    struct Entry {
+        std::weak_ptr<engine::Sprite> source;
+        std::shared_ptr<engine::Sprite> centred;
+    };
+    static std::map<std::string, Entry> centred;
+    Entry& e = centred[path];
+    if (e.source.lock() != source || !e.centred) {
+        auto copy = std::make_shared<engine::Sprite>(*source);
+        const float w = source->sheet ? source->rect.width : static_cast<float>(source->width);
+        const float h = source->sheet ? source->rect.height : static_cast<float>(source->height);
+        copy->pivot = {w / 2, h / 2};
+        e = {source, copy};
+    }
+    return e.centred;
 }
 
 engine::GameObject& Rect(engine::GameObject& parent, const char* name, engine::Vector2 position, engine::Vector2 size) {
@@ -273,6 +292,9 @@ void BuildMarker(engine::GameObject& root) {
     marker.Shadow = &GroundSprite(root, "Shadow", {1, 1, 1, 1}, 1);
     marker.TeamTypeMarker = &GroundSprite(root, "TeamType", {1, 1, 1, 1}, 2);
     marker.TeamTypeMarker->GetGameObject().SetActive(false);
+    // The ring and the shadow reach out from under the unit token.
+    marker.Shadow->GetTransform().SetLocalScale({2.0f, 2.0f, 2.0f});
+    marker.TeamTypeMarker->GetTransform().SetLocalScale({2.2f, 2.2f, 2.2f});
     marker.RobotPowerMarker = &GroundSprite(root, "RobotPower", {1, 1, 1, 1}, 3);
     marker.RobotPowerMarker->GetTransform().SetLocalPosition({0.9f, 0, -0.9f});
     marker.RobotPowerMarker->GetTransform().SetLocalScale({0.4f, 0.4f, 0.4f});
