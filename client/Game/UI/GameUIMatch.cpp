@@ -1,10 +1,12 @@
 #include "client/Game/UI/GameUIMatch.h"
 
+#include "client/Game/Character.h"
 #include "client/Game/GameScenes.h"
 #include "client/Game/IngameController.h"
 #include "client/Game/UI/DesktopInput.h"
 #include "client/Game/UI/GameUI.h"
 #include "client/Game/UI/IngameCanvas.h"
+#include "client/Game/UI/OverHeadUI.h"
 #include "client/System/Managers/TarvelManager.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
@@ -44,8 +46,13 @@ bool HubLocalInputMatch::HasCharacterView(lockstep::EntityRef entity) {
 }
 
 void HubLocalInputMatch::ShowNotice(lockstep::EntityRef entity, InputNotice notice) {
-    rk::Log::Debug("{}notice {} over E{}.{}", rk::Log::Prefix("LocalInput", "ShowNotice"),
-                   notice == InputNotice::Cooltime ? "Cooltime" : "HealKit", entity.Index, entity.Version);
+    IngameController* hub = IngameController::Instance();
+    lockstepview::EntityViewUpdater* views = hub ? hub->GetGameObject().GetComponent<lockstepview::EntityViewUpdater>() : nullptr;
+    lockstepview::EntityView* view = views ? views->TryGetView(entity) : nullptr;
+    const Character* character = view ? view->GetGameObject().GetComponent<Character>() : nullptr;
+    if (auto* display = character ? dynamic_cast<OverHeadUI*>(character->GetOverHeadUI()) : nullptr)
+        display->ShowNoticeImage(notice == InputNotice::Cooltime ? PlayerExclusiveOverHeadUIGroup::NoticeType::Cooltime
+                                                                 : PlayerExclusiveOverHeadUIGroup::NoticeType::HealKit);
 }
 
 std::optional<engine::Vector3> HubLocalInputMatch::ViewPosition(lockstep::EntityRef entity) {

@@ -25,7 +25,7 @@ public:
     bool HasHudController() override;
     bool HasMatchController() override;
     bool HasCharacterView(lockstep::EntityRef entity) override;
-    // Logged until the character views' overhead notices exist.
+    // Shown by the character view's overhead display (nothing without one).
     void ShowNotice(lockstep::EntityRef entity, InputNotice notice) override;
     std::optional<engine::Vector3> ViewPosition(lockstep::EntityRef entity) override;
 };
