@@ -47,9 +47,9 @@ void MiniMap::SetLocal(engine::GameObject& o, engine::Vector2 p) { o.GetTransfor
 void MiniMap::OnCreate() {
     InstanceSlot() = this;
     HudRegistry::SetService<IMiniMap>(this, this);
-    subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventCharacterDestroyEvent>(
+    subscriptions_.list.push_back(lockstepview::Events::Subscribe<Sim::EventCharacterDestroyEvent>(
         *this, [this](const Sim::EventCharacterDestroyEvent& e) { OnCharacterDestroy(e.Target); }));
-    subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventPlayerSearchEvent>(
+    subscriptions_.list.push_back(lockstepview::Events::Subscribe<Sim::EventPlayerSearchEvent>(
         *this, [this](const Sim::EventPlayerSearchEvent& e) { OnPlayerSearch(e.Source, static_cast<bool>(e.isFirstScan), static_cast<bool>(e.isLastScan)); }));
 }
 
@@ -66,7 +66,7 @@ void MiniMap::OnDisable() {
 }
 
 void MiniMap::OnDestroy() {
-    for (auto& s : subscriptions_) s.Dispose();
+    for (auto& s : subscriptions_.list) s.Dispose();
     camps_.clear();  // the markers are children of the map: they go with it
     if (InstanceSlot() == this) InstanceSlot() = nullptr;
     if (HudRegistry::Service<IMiniMap>() == this) HudRegistry::SetService<IMiniMap>(nullptr, nullptr);

@@ -49,7 +49,7 @@ public:
     // Templates (inactive children of the map content) of the five kinds of marker.
     engine::Ref<engine::GameObject> PingMarkerSource, PlayerIconSource, ScannedPlayerIconSource, AirDropBoxSource, MonsterCampSource;
 
-    rk::Event<bool> OnExpandMiniMap;
+    rk::UncopiedEvent<bool> OnExpandMiniMap;
 
     static MiniMap* Instance();
 
@@ -110,5 +110,11 @@ private:
     int siblingIndex_ = 0;
     float worldSize_ = 1, scaleFactor_ = 1;
     rk::EventToken rawToken_ = 0;
-    std::vector<lockstepview::Subscription> subscriptions_;
+    // Made at creation; a copy of the map makes its own.
+    struct Subscriptions {
+        std::vector<lockstepview::Subscription> list;
+        Subscriptions() = default;
+        Subscriptions(const Subscriptions&) {}
+        Subscriptions& operator=(const Subscriptions&) { return *this; }
+    } subscriptions_;
 };
