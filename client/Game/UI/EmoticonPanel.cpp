@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "client/Game/UI/MatchMessagesHub.h"
+#include "client/System/Utilities/AtlasManager.h"
 #include "platform/engine/RectTransform.h"
+#include "tables/AllTables.h"
+#include "tables/Tables.h"
 
 int EmoticonPanel::GetIndex(float a) {
     if (a > -45 && a <= 45) return 3;
@@ -30,6 +33,20 @@ void EmoticonPanel::PrintEmoticon(int index) {
     MatchMessagesHub* hub = MatchMessagesHub::Current();
     if (!hub) return;
     if (const std::int32_t id = hub->EmoticonIdBySlot(1 << index)) hub->SendEmoticon(id);
+}
+
+void EmoticonPanel::OnStart() {
+    MatchMessagesHub* hub = MatchMessagesHub::Current();
+    const auto& table = Tables::Emoticon();
+    if (!hub || !table) return;
+    for (std::size_t i = 0; i < Emoticons.size() && i < 5; ++i) {
+        const EmoticonTableRow* row = (*table)[hub->EmoticonIdBySlot(1 << i)];
+        engine::Image* image = Emoticons[i].Image.Get();
+        if (!row || !image || row->Emoticon_Resource.empty()) continue;
+        if (AtlasManager* atlases = AtlasManager::Instance())
+            if (auto s = atlases->GetSpriteFromAtlasType(AtlasManager::eAtlasTypes::UI_Emoticon, row->Emoticon_Resource.front(), false))
+                image->SetSprite(std::move(s));
+    }
 }
 
 void EmoticonPanel::OnPointerDown(engine::PointerEventData&) {

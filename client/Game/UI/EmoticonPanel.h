@@ -33,6 +33,8 @@ public:
     void PrintEmoticon(int index);
     int LatestIndex() const { return latestIndex_; }
 
+    // Each entry shows the first frame of the emoticon in its slot (an id without a row leaves it).
+    void OnStart() override;
     void OnPointerDown(engine::PointerEventData& e) override;
     void OnDrag(engine::PointerEventData& e) override;
     void OnPointerUp(engine::PointerEventData& e) override;

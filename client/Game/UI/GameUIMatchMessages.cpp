@@ -139,7 +139,7 @@ private:
         const lockstep::PlayerRef local = !joined && session && sender >= 0 && sender < session->LocalPlayerCount()
                                               ? session->LocalPlayer(sender)
                                               : lockstep::PlayerRef{-1};
-        f.Filter<Sim::Player>().Each([&](lockstep::EntityRef e, Sim::Player* p) {
+        f.FilterWithoutCulling<Sim::Player>().Each([&](lockstep::EntityRef e, Sim::Player* p) {
             if (found.IsValid()) return;
             if (joined) {
                 if (f.PlayerToActorId(p->PlayerRef) == sender) found = e;

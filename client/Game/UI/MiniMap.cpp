@@ -79,7 +79,8 @@ void MiniMap::StartUp() {
         ended_ = true;
         return;
     }
-    if (!started_ && siblingIndex_ == 0 && !isExpanded_) {
+    if (!bound_) {
+        bound_ = true;
         siblingIndex_ = GetGameObject().GetSiblingIndex();
         Small->onClick.Clear();
         Small->onClick.Subscribe([this] { Toggle_MapSize(); });
@@ -425,7 +426,8 @@ void MiniMap::OnPlayerSearch(lockstep::EntityRef source, bool isFirstScan, bool 
     if (source != reference || !followed) return;
     (void)isFirstScan;  // the radar sweep belongs to the radar display
     std::size_t i = 0;
-    f->Filter<Sim::Player, Sim::Character, lockstep::Transform2D>().Each(
+    // Far players are culled from prediction; a scan shows them all.
+    f->FilterWithoutCulling<Sim::Player, Sim::Character, lockstep::Transform2D>().Each(
         [&](lockstep::EntityRef e, Sim::Player*, Sim::Character* c, lockstep::Transform2D* t) {
             if (c->IsDead || e == reference || c->Team == followed->Team) return;
             engine::GameObject* blip = Take(ScannedPlayerIconSource, scans_, i);

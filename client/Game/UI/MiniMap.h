@@ -106,7 +106,7 @@ private:
     std::vector<Marker> airDrops_, camps_, pings_, scans_;
     std::map<std::string, std::shared_ptr<engine::Sprite>> cachedSprites_;
     engine::Ref<engine::Transform> localPlayerIcon_;
-    bool isExpanded_ = false, started_ = false, ended_ = false;
+    bool isExpanded_ = false, started_ = false, ended_ = false, bound_ = false;
     int siblingIndex_ = 0;
     float worldSize_ = 1, scaleFactor_ = 1;
     rk::EventToken rawToken_ = 0;
