@@ -23,6 +23,7 @@
 #include "client/Game/MatchViewScene.h"
 #include "client/Game/UI/GameUIMatch.h"
 #include "client/Game/UI/GameUIMatchWorld.h"
+#include "client/Game/UI/GameUIMatchMessages.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Scene/TitleSceneController.h"
 #include "sim/flow/CheatCommands.h"
@@ -119,6 +120,7 @@ void PrepareMatchScenes(const std::string& contentDir) {
     RegisterMatchViews();
     RegisterGameUIMatch();  // the HUD canvas and the controls of every match scene
     RegisterWorldDisplays();  // overhead displays, gauges, markers, damage texts, buff row, safe-zone ring
+    RegisterMatchMessages();  // the kill log, banners, ping and emoticon panels, bubbles and the minimap
     RegisterGameScenes(contentDir);
 }
 

@@ -19,6 +19,7 @@
 #include "client/Game/UI/HealKitButton.h"
 #include "client/Game/UI/ImageWithFrames.h"
 #include "client/Game/UI/IngameSkillTooltip.h"
+#include "client/Game/UI/MessageData.h"
 #include "client/Game/UI/PingEvent.h"
 #include "client/Game/UI/Thumbstick.h"
 #include "platform/engine/Component.h"
@@ -59,14 +60,6 @@ public:
     virtual std::optional<engine::Vector3> ViewPosition(lockstep::EntityRef entity) = 0;
 };
 
-// A team ping line for the ping message strip.
-struct PingMessageData {
-    std::int32_t PilotId = 0;
-    ::PingType PingType = ::PingType::Combat;
-    float MinDurationSec = 5;
-    bool IsForceChange = true;
-    float FadeInSeconds = 0.15f;
-};
 
 class LocalInput : public engine::Component {
 public:

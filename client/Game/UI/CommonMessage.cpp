@@ -1,0 +1,230 @@
+#include "client/Game/UI/CommonMessage.h"
+
+#include "client/Game/UI/MatchMessagesHub.h"
+#include "client/RakmoorsCore/ObjectPool/InstancePool.h"
+#include "client/RakmoorsCore/Sound/SoundManager.h"
+#include "client/System/Utilities/AtlasManager.h"
+#include "platform/engine/Engine.h"
+#include "tables/AllTables.h"
+#include "tables/Tables.h"
+
+namespace {
+bool IsIngamePlaying() {
+    MatchMessagesHub* hub = MatchMessagesHub::Current();
+    return hub && hub->IsIngamePlaying();
+}
+}  // namespace
+
+// ---- CommonMessage --------------------------------------------------------------------------------
+
+void CommonMessage::OnCreate() {
+    engine::RectTransform* root = RootTransform.Get();
+    engine::Text* text = MessageText.Get();
+    if (root && text) {
+        horizontalMargin_ = root->Size().x - text->PreferredWidth();
+        verticalMargin_ = root->Size().y - text->PreferredHeight();
+    }
+}
+
+void CommonMessage::OnEnable() {
+    if (engine::RectTransform* root = RootTransform.Get()) root->GetGameObject().SetActive(false);
+}
+
+void CommonMessage::Enqueue(const CommonMessageArgs& args) {
+    Message m;
+    m.Args = args;
+    if (!m.Args.backgroundColor) m.Args.backgroundColor = colorDefault;
+    messages_.push_back(std::move(m));
+}
+
+void CommonMessage::EnqueueContinue(const CommonMessageArgs& args) {
+    if (messages_.empty()) return;  // a follow-up needs the message it follows
+    Message m;
+    m.Args = args;
+    if (!m.Args.backgroundColor) m.Args.backgroundColor = colorDefault;
+    messages_.back().Continues.push_back(std::move(m));
+}
+
+void CommonMessage::StopAudio() {
+    if (engine::AudioSource* s = playingAudioSource_.Get()) s->Stop();
+    playingAudioSource_ = nullptr;
+}
+
+void CommonMessage::Hide() {
+    phase_ = Phase::Idle;
+    followUps_.clear();
+    if (engine::RectTransform* root = RootTransform.Get()) root->GetGameObject().SetActive(false);
+}
+
+void CommonMessage::Show(Message message) {
+    current_ = std::move(message);
+    const CommonMessageArgs& a = current_.Args;
+    engine::RectTransform* root = RootTransform.Get();
+    if (root) root->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, 0);
+    if (engine::Image* bg = Background.Get()) bg->SetColor(a.backgroundColor.value_or(colorDefault));
+
+    // The icon: the announcer's or the air drop's, or the pilot's emoticon (its portrait when the
+    // pilot has no emoticon row) for pick-ups and kill streaks.
+    std::shared_ptr<engine::Sprite> icon = IconAnnouncer;
+    bool emoticon = false;
+    iconKind_ = "Announcer";
+    if (a.icon == "Airdrop") {
+        icon = IconAirdrop;
+        iconKind_ = "Airdrop";
+    } else if (a.icon == "ItemEarned" || a.icon == "Rampage" || a.icon == "FirstBlood") {
+        const auto& pilots = Tables::Pilot();
+        const PilotTableRow* pilot = pilots ? (*pilots)[a.pilotType] : nullptr;
+        const auto& emoticons = Tables::Emoticon();
+        const EmoticonTableRow* row = pilot && emoticons ? (*emoticons)[pilot->Emoticon] : nullptr;
+        if (row) {
+            emoticon = true;
+            iconKind_ = "Emoticon";
+            if (engine::Image* image = MessageEmoticon.Get(); image && !row->Emoticon_Resource.empty())
+                if (AtlasManager* atlases = AtlasManager::Instance())
+                    if (auto s = atlases->GetSpriteFromAtlasType(AtlasManager::eAtlasTypes::UI_Emoticon, row->Emoticon_Resource.front(), false))
+                        image->SetSprite(std::move(s));
+        } else if (pilot) {
+            iconKind_ = "Portrait";
+            icon = InstancePool::GetCachedResource<engine::Sprite>("Sprites/UnitIcon/" + pilot->Icon);
+        }
+    }
+    if (engine::Image* image = MessageIcon.Get()) {
+        image->GetGameObject().SetActive(!emoticon);
+        if (!emoticon && icon) image->SetSprite(icon);
+    }
+    if (engine::Image* image = MessageEmoticon.Get()) image->GetGameObject().SetActive(emoticon);
+
+    if (engine::Text* text = MessageText.Get()) {
+        text->SetAlignment(engine::Text::Anchor::MiddleLeft);
+        text->SetText(a.text);
+        if (root) {
+            root->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, text->PreferredWidth() + horizontalMargin_);
+            root->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, text->PreferredHeight() + verticalMargin_);
+        }
+    }
+
+    if (a.audioClip && a.audioVolume > 0) {
+        if (engine::AudioSource* previous = playingAudioSource_.Get(); previous && previous->IsPlaying()) {
+            fadingAudioSource_ = previous;
+            fadingFrom_ = previous->volume;
+            fadingT_ = 0;
+        }
+        playingAudioSource_ = nullptr;
+        if (SoundManager* sound = SoundManager::Instance())
+            playingAudioSource_ = sound->PlayEffect(a.audioClip, a.audioVolume, a.isVoice ? MixerType::Voice : MixerType::Sfx2D);
+    }
+    if (root) root->GetGameObject().SetActive(true);
+    if (engine::CanvasGroup* g = CanvasGroup.Get()) g->SetAlpha(0);
+    phase_ = Phase::FadeIn;
+    t_ = 0;
+}
+
+void CommonMessage::OnUpdate() {
+    const float dt = static_cast<float>(engine::Time::DeltaTime());
+    if (engine::AudioSource* fading = fadingAudioSource_.Get()) {
+        fadingT_ += dt;
+        fading->volume = fadingT_ >= AudioFadeTime ? 0 : fadingFrom_ * (1 - fadingT_ / AudioFadeTime);
+        if (fadingT_ >= AudioFadeTime) {
+            fading->Stop();
+            fadingAudioSource_ = nullptr;
+        }
+    }
+    if (!IsIngamePlaying()) return;
+    if (engine::AudioSource* s = playingAudioSource_.Get(); !s || !s->IsPlaying()) playingAudioSource_ = nullptr;
+    engine::RectTransform* root = RootTransform.Get();
+    engine::CanvasGroup* g = CanvasGroup.Get();
+    switch (phase_) {
+        case Phase::Idle:
+            if ((!root || !root->GetGameObject().ActiveSelf()) && !messages_.empty()) {
+                Message next = std::move(messages_.front());
+                messages_.pop_front();
+                followUps_ = std::move(next.Continues);
+                next.Continues.clear();
+                Show(std::move(next));
+            }
+            return;
+        case Phase::FadeIn:
+            t_ += dt;
+            if (g) g->SetAlpha(t_ >= FadeTime ? 1 : t_ / FadeTime);
+            if (t_ >= FadeTime) {
+                phase_ = Phase::Display;
+                t_ = 0;
+            }
+            return;
+        case Phase::Display:
+            t_ += dt;
+            if (t_ >= DisplayTimeWithoutFadeTime || (t_ >= MinimalDisplayTimeWithoutFadeTime && !messages_.empty())) {
+                phase_ = Phase::FadeOut;
+                t_ = 0;
+            }
+            return;
+        case Phase::FadeOut:
+            t_ += dt;
+            if (g) g->SetAlpha(t_ >= FadeTime ? 0 : 1 - t_ / FadeTime);
+            if (t_ < FadeTime) return;
+            if (!followUps_.empty()) {
+                Message next = std::move(followUps_.front());
+                followUps_.pop_front();
+                Show(std::move(next));
+                return;
+            }
+            Hide();
+            return;
+    }
+}
+
+void CommonMessage::OnCloned(const engine::CloneMap& map) {
+    RootTransform = map.Remap(RootTransform);
+    CanvasGroup = map.Remap(CanvasGroup);
+    MessageIcon = map.Remap(MessageIcon);
+    MessageEmoticon = map.Remap(MessageEmoticon);
+    MessageText = map.Remap(MessageText);
+    Background = map.Remap(Background);
+}
+
+// ---- CommonMessageController ----------------------------------------------------------------------
+
+void CommonMessageController::OnCreate() {
+    for (CommonMessage* m : GetGameObject().GetComponentsInChildren<CommonMessage>(true)) CommonMessages[m->Type] = m;
+    HudRegistry::SetService<ICommonMessageController>(this, this);
+}
+
+void CommonMessageController::OnDestroy() {
+    if (HudRegistry::Service<ICommonMessageController>() == this) HudRegistry::SetService<ICommonMessageController>(nullptr, nullptr);
+}
+
+CommonMessage* CommonMessageController::Banner(CommonMessageType type) const {
+    const auto it = CommonMessages.find(type);
+    return it == CommonMessages.end() ? nullptr : it->second.Get();
+}
+
+void CommonMessageController::Enqueue(const CommonMessageArgs& args) {
+    if (CommonMessage* m = Banner(args.type)) m->Enqueue(args);
+}
+
+void CommonMessageController::EnqueueContinue(const CommonMessageArgs& args) {
+    if (CommonMessage* m = Banner(args.type)) m->EnqueueContinue(args);
+}
+
+bool CommonMessageController::IsAudioPlaying() const {
+    for (const auto& [type, banner] : CommonMessages)
+        if (CommonMessage* m = banner.Get(); m && m->PlayingAudioSource()) return true;
+    return false;
+}
+
+void CommonMessageController::OnUpdate() {
+    if (!IsIngamePlaying()) {
+        for (const auto& [type, banner] : CommonMessages)
+            if (CommonMessage* m = banner.Get(); m && m->PlayingAudioSource()) {
+                m->StopAudio();
+                m->Hide();
+            }
+        return;
+    }
+    CommonMessage* center = Banner(CommonMessageType::Center);
+    CommonMessage* announcer = Banner(CommonMessageType::Announcer);
+    if (!center || !announcer) return;
+    engine::AudioSource* c = center->PlayingAudioSource();
+    engine::AudioSource* a = announcer->PlayingAudioSource();
+    if (c && a && c->IsPlaying() && a->IsPlaying()) announcer->StopAudio();
+}
