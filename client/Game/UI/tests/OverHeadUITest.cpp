@@ -8,6 +8,7 @@
 #include "client/Game/UI/tests/WorldDisplayFixture.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "sim/combat/PlayerGrowth.h"
+#include "tables/BuffTables.h"
 
 namespace {
 
@@ -155,6 +156,44 @@ TEST_F(OverHeadTest, BuffBoxBlinkInFixedPoint) {
         SCOPED_TRACE(c.remaining);
         EXPECT_NEAR(PlayerExclusiveOverHeadUIGroup::BuffBoxAlpha(F(c.remaining)), c.alpha, 1e-3);
     }
+}
+
+TEST_F(OverHeadTest, BuffBoxAndGrimoireIconsNeedTheirOwnBuffs) {
+    BuffBoxTableRow search;
+    search.ID = 1;
+    search.BuffType = static_cast<std::int32_t>(BT::PlayerSearch);
+    search.BuffBoxIcon = "buffbox_search";
+    rk::tables::TableSlot<BuffBoxTable>::value = std::make_shared<const BuffBoxTable>(std::vector<BuffBoxTableRow>{search});
+    OverHeadUI& ui = Attach(enemy);
+    PlayerExclusiveOverHeadUIGroup& g = *ui.Group;
+    EXPECT_FALSE(g.BuffBoxIcon->GetGameObject().ActiveSelf());
+    Sim::CharacterBuff box = Buff(BT::PlayerSearch);
+    box.Source = enemy;
+    box.SkillID = -2;  // granted by a buff box
+    box.Time = Sim::NullableFP{F(4.5)};
+    AddBuff(enemy, box);
+    Sim::CharacterBuff grimoire = Buff(BT::OwnGrimoire);
+    grimoire.Source = me;  // held for someone else: no icon
+    AddBuff(enemy, grimoire);
+    ui.UpdateData(*frame, enemy);
+    EXPECT_TRUE(g.BuffBoxIcon->GetGameObject().ActiveSelf());
+    EXPECT_NEAR(g.BuffBoxIconCanvasGroup->Alpha(), 0, 1e-3);
+    EXPECT_FALSE(g.GrimoireIcon->ActiveSelf());
+    auto buffs = frame->ResolveList(C(enemy).Buffs());
+    buffs[0].SkillID = 7;  // the same type from a skill: not a buff-box buff
+    buffs[1].Source = enemy;
+    ui.UpdateData(*frame, enemy);
+    EXPECT_FALSE(g.BuffBoxIcon->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(g.GrimoireIcon->ActiveSelf());
+    // A buff-box buff without a table row leaves the icon as it was.
+    buffs[0].SkillID = -2;
+    ui.UpdateData(*frame, enemy);
+    EXPECT_TRUE(g.BuffBoxIcon->GetGameObject().ActiveSelf());
+    buffs[0].Type = BT::MoveSpeedUp;
+    buffs[0].Time = Sim::NullableFP{F(5)};
+    ui.UpdateData(*frame, enemy);
+    EXPECT_TRUE(g.BuffBoxIcon->GetGameObject().ActiveSelf());
+    EXPECT_NEAR(g.BuffBoxIconCanvasGroup->Alpha(), 0, 1e-3);  // not refreshed either
 }
 
 TEST_F(OverHeadTest, KnockedDownPlayersShowTheKnockdownGaugeAgainstTheirKnockdownHitPoints) {
