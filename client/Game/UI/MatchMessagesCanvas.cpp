@@ -1,5 +1,8 @@
 #include "client/Game/UI/MatchMessagesCanvas.h"
 
+#include "client/Game/UI/MapMarkers.h"
+#include "client/Game/UI/PingIcon.h"
+
 #include <memory>
 
 #include "client/Game/HudInterfaces.h"
@@ -293,6 +296,12 @@ void BuildEmoticonBubble(engine::GameObject& root) {
 }
 
 void RegisterMatchMessagesUI() {
+    // The map's ping markers show the same icons as the ping panel.
+    PingMarker::SetUpIcon = [](engine::Image& icon, std::int32_t pingType) {
+        std::string sprite;
+        if (PingIcon::TryGetPingIconPathByType(pingType, sprite))
+            if (auto s = IngameAtlasSprite(sprite)) icon.SetSprite(std::move(s));
+    };
     ingamecanvas::AddCanvasPart("MatchMessages", [](engine::GameObject& canvasRoot) {
         if (engine::GameObject* info = canvasRoot.Find(ingamecanvas::InfoAndAlertGroupName)) {
             BuildKillLog(*info);
