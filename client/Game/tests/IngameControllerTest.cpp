@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "client/Game/tests/HubFixture.h"
+#include "client/System/Managers/MatchManager.h"
+#include "client/System/Managers/SessionManager.h"
 
 using hubtest::HubFixture;
 using GS = IngameController::GameState;
@@ -313,3 +315,35 @@ TEST(IngameControllerVoices, PilotVoicesOfTheFollowedCharacterWhilePlaying) {
         EXPECT_EQ(fx.voices->keys, c.voices);
     }
 }
+
+namespace {
+
+class RecordingPopups final : public MatchManager::IPopups {
+public:
+    std::vector<std::string> captions;
+    void ShowToast(std::string_view, float) override {}
+    void ShowToastText(const std::string&, float) override {}
+    void ShowCommonPopup(std::string_view, std::string_view captionKey, std::function<void()>, bool) override {
+        captions.emplace_back(captionKey);
+    }
+};
+
+TEST_F(IngameControllerTest, TheSessionsFailedRoomRestorationEndsTheMatchWhileTheControllerLives) {
+    SessionManager* session = SessionManager::Instance();
+    ASSERT_NE(session, nullptr);
+    // A controller made while the session exists hears it.
+    eng.DestroyImmediate(controller);
+    controller = &hub->AddComponent<IngameController>();
+    auto popups = std::make_shared<RecordingPopups>();
+    MatchManager::SetPopups(popups);
+    session->OnTarvelConnectionRestorationFailed.Invoke();
+    EXPECT_EQ(popups->captions, (std::vector<std::string>{"TextConnectErrorDesc"}));
+    EXPECT_EQ(lockstepview::DefaultRunner::Default(), nullptr) << "the runners end";
+    // Once the controller is gone, the session's event reaches nothing.
+    eng.DestroyImmediate(controller);
+    session->OnTarvelConnectionRestorationFailed.Invoke();
+    EXPECT_EQ(popups->captions.size(), 1u);
+    MatchManager::SetPopups(nullptr);
+}
+
+}  // namespace
