@@ -1,6 +1,9 @@
 // The match scene's hub (IngameController.h) and its side duties.
 #include "client/Game/IngameController.h"
 
+#include "client/OutgameCore/UIController.h"
+#include "client/Scene/SceneBridge.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -532,10 +535,12 @@ void IngameController::ResumeClientUpdate() {
 
 void IngameController::OnTarvelConnectionRestorationFailed() {
     rk::Log::Info("[IngameController] ConnectionRestoration has been failed");
-    // The match ends here: its runners stop; the player goes back to the lobby from the popup.
-    DefaultRunner::ShutdownAll();
+    // The match ends here (its runners, room and match id); the popup's confirm leads back to the
+    // lobby through the scene bridge.
+    if (MatchManager* match = MatchManager::Instance()) match->CleanupGame();
+    DefaultRunner::ShutdownAll();  // runners the match manager did not start (a local debug runner)
     MatchManager::Popups().ShowCommonPopup("TextConnectError", "TextConnectErrorDesc", [] {
-        engine::Engine& eng = engine::Engine::Current();
-        if (engine::SceneRegistry::Global().Find("Lobby")) eng.Scenes().LoadScene("Lobby");
+        PageNavigator<ScreenBase>::Clear();
+        if (SceneBridge* bridge = SceneBridge::Instance()) bridge->ChangeScene("Lobby");
     }, false);
 }
