@@ -71,7 +71,9 @@ TEST_F(FigureTest, ArcSegmentsRoundHalvesToEvenAndGiveExactIndexCounts) {
         const engine::Vector3 first = m.vertices[1], last = m.vertices.back();
         EXPECT_NEAR(first.x, -last.x, 1e-5f) << c.angle;
         EXPECT_NEAR(first.z, last.z, 1e-5f) << c.angle;
-        if (c.angle < 180) EXPECT_GT(first.z + last.z, 0) << c.angle;
+        if (c.angle < 180) {
+            EXPECT_GT(first.z + last.z, 0) << c.angle;
+        }
         EXPECT_EQ(filter->GetTransform().LocalScale().x, 3);
         EXPECT_FLOAT_EQ(filter->GetTransform().LocalPosition().y, 0.1f);
         EXPECT_EQ(arc.materials.size(), 1u);
