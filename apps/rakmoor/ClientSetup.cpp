@@ -21,6 +21,8 @@
 #include "client/Game/GameContent.h"
 #include "client/Game/GameScenes.h"
 #include "client/Game/MatchViewScene.h"
+#include "client/Game/Projectile/ProjectilePrefabs.h"
+#include "client/Game/SubObject/SubObjectPrefabs.h"
 #include "client/Game/UI/GameUIMatch.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Scene/TitleSceneController.h"
@@ -117,6 +119,8 @@ void PrepareMatchScenes(const std::string& contentDir) {
     InstallMatchRunners();
     RegisterMatchViews();
     RegisterGameUIMatch();  // the HUD canvas and the controls of every match scene
+    RegisterProjectilePrefabs();
+    RegisterSubObjectPrefabs();
     RegisterGameScenes(contentDir);
 }
 

@@ -72,6 +72,14 @@ inline lockstep::AssetDatabase& Prototypes() {
         for (const P& p : list)
             json += std::string(R"(, {"kind": "EntityPrototype", "path": "Proto/)") + p.name + R"(", "view": "Prefabs/Views/)" + p.view +
                     R"(", "components": [{"type": "Transform2D"}, )" + p.extra + "]}";
+        // Every sub-object type: "Proto/Sub/<type>" naming its own template.
+        for (const char* type : {"ZazivUrov_Cluster", "ZazivUrov_Trap", "Cannoneer_EMP", "CircularFillingRange", "Dokkaebi_Wisp",
+                                 "HumanoidSkill1_Missile", "HumanoidSkill2_LaserBeam", "J3FF_BuffField", "Radozozi_BlackHole",
+                                 "Radozozi_Catalyst", "Radozozi_CosmicRay", "Kumiho_Fox", "MadDoc_SuicideDrone", "MedusaPoisonZone",
+                                 "MummySkill2_Bandage", "NinjaSkill1_Kusarigama", "Kumiho_Orb", "RockStarPassive_OverPower",
+                                 "RockStarSkill1_ThunderStroke", "Saja_Soul", "SnowQueen_IceArea", "VampireBloodZone", "WitchSlowZone"})
+            json += std::string(R"(, {"kind": "EntityPrototype", "path": "Proto/Sub/)") + type + R"(", "view": "Prefabs/Views/SubObjects/)" +
+                    type + R"(", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})";
         json += "]}";
         lockstep::AssetDatabase d;
         Sim::RegisterSimulationAssets(d);
@@ -105,6 +113,7 @@ protected:
         static const bool sound = (RegisterSound(), true);
         (void)sound;
         eng.GetResources().SetProvider(std::make_shared<ClipProvider>());
+        if (engine::GameObject* manager = eng.GetResources().LoadPrefab(SoundManager::ResourcePath)) eng.Instantiate(*manager);
         engine::GameObject& cam = engine::GameObject::Create("Main Camera");
         cam.SetTag("MainCamera");
         cam.AddComponent<engine::Camera>();
@@ -166,11 +175,11 @@ protected:
         const auto pool = InstancePool::GetPool(path, InstancePool::Category::Ingame);
         return pool ? pool->CountActive() : 0;
     }
-    // The clips of the sound objects playing now.
+    // The clips playing now (3D sound objects and the sound manager's 2D sources).
     std::vector<std::string> Playing() const {
         std::vector<std::string> out;
-        for (SoundObject* o : eng.FindObjectsOfType<SoundObject>())
-            if (o->IsPlaying() && o->Source && o->Source->clip) out.push_back(o->Source->clip->name);
+        for (engine::AudioSource* s : eng.FindObjectsOfType<engine::AudioSource>())
+            if (s->IsPlaying() && s->clip) out.push_back(s->clip->name);
         std::sort(out.begin(), out.end());
         return out;
     }
