@@ -77,7 +77,8 @@ protected:
         pilot.DefaultSkinId = 1240001;
         viewtest::LoadRows<PilotTable>({pilot});
         std::vector<EffectTableRow> effects;
-        for (const char* name : {"Medusa_Skill02_Begin", "Seth_Avatar", "Dokkaebi_Skill01_Projectile", "Dokkaebi_Skill01_Onground"})
+        for (const char* name : {"Medusa_Skill02_Begin", "Seth_Avatar", "Dokkaebi_Skill01_Projectile", "Dokkaebi_Skill01_Onground",
+                                 "Kumiho_Skill_01_Begin", "Saja_Skill_03_Killmarker", "Saja_Skill_03_Begin"})
             effects.push_back(viewtest::EffectRow(name, std::string("Test/") + name));
         effects.push_back(viewtest::EffectRow("Medusa_Skill02_Begin_Skin1010081", "Test/Medusa_Gold"));
         for (const EffectTableRow& r : effects)
@@ -404,6 +405,35 @@ TEST_F(SubObjectTest, SethAvatarPlaysEachStateSoundOnceFromTheCacheAndCutsTheSho
     Frames(1);
     EXPECT_EQ(Playing(), (std::vector<std::string>{"Audios/Pilots/seth_disappear.ogg"}));
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SubObjectTest, FoxGuideShowsToTheOwnerAndAlliesAndSoulAppearsAfterHalfASecond) {
+    struct Case {
+        lockstep::EntityRef* source;
+        bool shown;
+    };
+    for (const Case c : {Case{&owner, true}, Case{&ally, true}, Case{&enemy, false}}) {
+        const lockstep::EntityRef e = Sub("Kumiho_Fox", *c.source);
+        frame->TryGet<Sim::SubObject>(e)->Angle = F(3.14159265 / 2);
+        Frames(1);
+        auto* fox = View<SubObject_KumihoFox>(e);
+        ASSERT_NE(fox->guideEffectPrefab.Get(), nullptr);
+        EXPECT_EQ(fox->guideEffectPrefab->ActiveSelf(), c.shown);
+        EXPECT_NEAR(fox->guideEffectPrefab->GetTransform().LocalEulerAngles().y, 270, 0.05f);  // -90°
+        EXPECT_EQ(Live("Prefabs/Effects/Test/Kumiho_Skill_01_Begin"), 1u);
+        frame->Destroy(e);
+        Frames(1);
+        EXPECT_EQ(Live("Prefabs/Effects/Test/Kumiho_Skill_01_Begin"), 0u);
+    }
+    const lockstep::EntityRef soul = Sub("Saja_Soul", owner);
+    Frames(1);
+    auto* view = View<SubObject_SajaSoul>(soul);
+    ASSERT_NE(view->SoulEffect(), nullptr);
+    EXPECT_FALSE(view->SoulEffect()->ActiveSelf());
+    Frames(12);  // 13 frames of 1/30 s: not yet half a second
+    EXPECT_FALSE(view->SoulEffect()->ActiveSelf());
+    Frames(2);
+    EXPECT_TRUE(view->SoulEffect()->ActiveSelf());
 }
 
 TEST_F(SubObjectTest, OrbWarnsWhenItsSourceIsGone) {
