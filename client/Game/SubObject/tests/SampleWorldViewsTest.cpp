@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Common/LifetimeComponents.h"
 #include "client/Game/GameContent.h"
 #include "client/Game/GameScenes.h"
 #include "client/Game/IngameController.h"
@@ -66,6 +67,14 @@ TEST(SampleWorldViewsTest, ProjectilesAndSubObjectsOfTheBotMatchHaveTheirViews) 
                 EXPECT_NE(view->GetGameObject().GetComponent<SubObjectBase>(), nullptr) << "sub-object type " << static_cast<int>(s->Type);
                 subObjectsWithView.insert(static_cast<std::int32_t>(s->Type));
             });
+        }
+        // No projectile model is left active outside a live view (a breath's flame dies out on its
+        // own and is allowed its emission's end).
+        for (InstancePool::PoolManaged* marker : eng.FindObjectsOfType<InstancePool::PoolManaged>()) {
+            const engine::GameObject& o = marker->GetGameObject();
+            if (!o.ActiveInHierarchy() || o.GetComponent<ProjectileClientData>() == nullptr) continue;
+            const lockstepview::EntityView* view = o.GetComponentInParent<lockstepview::EntityView>();
+            EXPECT_TRUE((view != nullptr && view->IsBound()) || o.GetComponentInChildren<AutoDestroyWithEmission>(true) != nullptr) << o.Name();
         }
         EXPECT_FALSE(projectilesWithModel.empty());
         EXPECT_FALSE(subObjectsWithView.empty());
