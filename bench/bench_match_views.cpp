@@ -14,6 +14,8 @@
 #include "client/Game/GameScenes.h"
 #include "client/Game/MatchRunnerSetup.h"
 #include "client/Game/MatchViewScene.h"
+#include "client/Game/Projectile/ProjectilePrefabs.h"
+#include "client/Game/SubObject/SubObjectPrefabs.h"
 #include "client/RakmoorsCore/RakmoorsCore.h"
 #include "platform/base/Log.h"
 #include "platform/content/ContentSource.h"
@@ -57,6 +59,8 @@ void BM_MatchViews18Players(benchmark::State& state) {
                 return;
             }
             RegisterMatchViews();
+            RegisterProjectilePrefabs();  // the projectile and sub-object views count too
+            RegisterSubObjectPrefabs();
             eng.Scenes().LoadScene("Scenes/Battleground");
             for (int i = 0; i < kWarmFrames; ++i) eng.Step(1.0 / 30);
             for (int i = 0; i < kMeasuredFrames; ++i) {

@@ -21,6 +21,8 @@
 #include "client/Game/GameContent.h"
 #include "client/Game/GameScenes.h"
 #include "client/Game/MatchViewScene.h"
+#include "client/Game/Projectile/ProjectilePrefabs.h"
+#include "client/Game/SubObject/SubObjectPrefabs.h"
 #include "client/Game/UI/GameUIMatch.h"
 #include "client/Game/UI/GameUIMatchWorld.h"
 #include "client/Game/UI/GameUIMatchMessages.h"
@@ -121,6 +123,8 @@ void PrepareMatchScenes(const std::string& contentDir) {
     RegisterGameUIMatch();  // the HUD canvas and the controls of every match scene
     RegisterWorldDisplays();  // overhead displays, gauges, markers, damage texts, buff row, safe-zone ring
     RegisterMatchMessages();  // the kill log, banners, ping and emoticon panels, bubbles and the minimap
+    RegisterProjectilePrefabs();  // projectile views and models
+    RegisterSubObjectPrefabs();   // sub-object views
     RegisterGameScenes(contentDir);
 }
 

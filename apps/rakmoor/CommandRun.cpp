@@ -9,6 +9,8 @@
 #ifdef RK_MATCH_VIEWS
 #include "client/Game/MatchViewReport.h"
 #include "client/Game/MatchViewScene.h"
+#include "client/Game/Projectile/ProjectilePrefabs.h"
+#include "client/Game/SubObject/SubObjectPrefabs.h"
 #include "client/Game/UI/GameUIMatch.h"
 #endif
 #include "client/RakmoorsContentUI/WidgetGallery.h"
@@ -126,6 +128,8 @@ const rk::app::CommandRegistrar reg(
 #ifdef RK_MATCH_VIEWS
         RegisterMatchViews();  // the views' scene hook, before any match scene is built
         RegisterGameUIMatch();  // the HUD canvas and the controls
+        RegisterProjectilePrefabs();
+        RegisterSubObjectPrefabs();
 #endif
         engine::window::RegisterEngineDemoScene();
         engine::window::RegisterWorldDemoScene();

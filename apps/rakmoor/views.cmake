@@ -2,6 +2,7 @@
 # views (RegisterMatchViews), and a screenshot of a match scene gets its view report beside it.
 if(TARGET rk_client_Game)
   target_link_libraries(rakmoor PRIVATE rk_client_Game rk_client_Game_UI_Match)
+  target_link_libraries(rakmoor PRIVATE rk_client_Game_Projectile rk_client_Game_SubObject)
   target_compile_definitions(rakmoor PRIVATE RK_MATCH_VIEWS)
 else()
   return()

@@ -10,6 +10,7 @@
 #include "client/Game/IngameController.h"
 #include "client/RakmoorsCore/tests/CoreFixture.h"
 #include "platform/base/Log.h"
+#include "client/Game/tests/WorldViewStandIns.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/lockstepview/Events.h"
 #include "platform/tween/EngineTweens.h"
@@ -69,6 +70,7 @@ TEST_F(GameScenesTest, EveryMapRowIsASceneThatRunsTheHooksOnItsHub) {
 TEST(GameScenesSample, TheBotMatchRunsThroughTheMatchScene) {
     clienttest::RegisterCoreOnce();
     engine::Engine eng;
+    gametest::RegisterWorldViewStandIns(eng);
     tween::InstallDriver(eng);
     rk::LogCapture log(rk::LogLevel::Warning);
     RegisterMatchViews();  // the sample's prototypes name their view templates

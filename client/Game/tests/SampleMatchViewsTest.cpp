@@ -17,6 +17,7 @@
 #include "platform/content/ContentSource.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/ContentProvider.h"
+#include "client/Game/tests/WorldViewStandIns.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/lockstepview/DefaultRunner.h"
 #include "sim/model/Frame.h"
@@ -36,6 +37,7 @@ TEST(SampleMatchViewsTest, TheBotMatchRunsThroughTheMatchSceneWithItsViews) {
     });
     {
         engine::Engine eng;
+        gametest::RegisterWorldViewStandIns(eng);
         eng.GetResources().SetProvider(
             std::make_shared<engine::ContentResourceProvider>(std::make_shared<content::DirectorySource>(RK_SAMPLE_CONTENT_DIR)));
         ASSERT_FALSE(RegisterGameScenes(RK_SAMPLE_CONTENT_DIR).empty());
