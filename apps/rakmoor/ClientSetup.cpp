@@ -22,6 +22,9 @@
 #include "client/Game/GameScenes.h"
 #include "client/Game/MatchViewScene.h"
 #include "client/Game/UI/GameUIMatch.h"
+#ifdef RK_UNIT_MODELS
+#include "client/Model/Ingame/Pilots/UnitModelTemplates.h"
+#endif
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Scene/TitleSceneController.h"
 #include "sim/flow/CheatCommands.h"
@@ -116,6 +119,9 @@ void PrepareMatchScenes(const std::string& contentDir) {
     TitleSceneController::Local.reset();
     InstallMatchRunners();
     RegisterMatchViews();
+#ifdef RK_UNIT_MODELS
+    UnitModelTemplates::RegisterUnitModelViews();  // the robots and pilots of the player views
+#endif
     RegisterGameUIMatch();  // the HUD canvas and the controls of every match scene
     RegisterGameScenes(contentDir);
 }

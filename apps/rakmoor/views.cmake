@@ -3,6 +3,11 @@
 if(TARGET rk_client_Game)
   target_link_libraries(rakmoor PRIVATE rk_client_Game rk_client_Game_UI_Match)
   target_compile_definitions(rakmoor PRIVATE RK_MATCH_VIEWS)
+  # The robots and pilots of the match (their stand-in templates and the unit models' scene hook).
+  if(TARGET rk_client_Model_Ingame_Pilots)
+    target_link_libraries(rakmoor PRIVATE rk_client_Model_Ingame_Pilots)
+    target_compile_definitions(rakmoor PRIVATE RK_UNIT_MODELS)
+  endif()
 else()
   return()
 endif()
