@@ -180,7 +180,7 @@ void Player::Initialize(Sim::RobotType robotType, std::int32_t robotSkin, Sim::P
     const std::optional<std::string> robotPath = Paths::RobotIngame(robotId, skin);
     engine::GameObject* robot = robotPath ? InstancePool::Fetch(*robotPath, InstancePool::Category::Ingame, root) : nullptr;
     if (robot == nullptr) {
-        rk::Log::Error("[Player.Initialize] no robot model for robot {} skin {}", robotId, skin);
+        rk::Log::Warning("[Player.Initialize] no robot model for robot {} skin {}", robotId, skin);
         return;
     }
     robotObject_ = robot;
@@ -209,7 +209,7 @@ void Player::Initialize(Sim::RobotType robotType, std::int32_t robotSkin, Sim::P
         pilot->GetTransform().SetParent(&seat->GetTransform(), false);
         pilot->GetTransform().SetLocalPosition({});
     } else {
-        rk::Log::Error("[Player.Initialize] no pilot model for pilot {} skin {}", pilotId, pilotSkin);
+        rk::Log::Warning("[Player.Initialize] no pilot model for pilot {} skin {}", pilotId, pilotSkin);
     }
 
     robotModel_ = robot->GetComponent<IngameRobotModel>();
