@@ -244,9 +244,21 @@ void Player::OnEntityDestroyed(lockstepview::EntityView&) {
         robot->GetTransform().SetLocalPosition(p);
     }
     ReleaseAll();
-    // The effects stay with the character view's clean-up; this view forgets them.
-    footStepEffect_.Reset();
-    knockdownIdleEffect_.Reset();
+    // The two effects this view made go back to the pool with the entity, like every pooled piece
+    // the view fetched: the view object is destroyed next, and the pool cannot take back a piece
+    // of an object being destroyed.
+    for (engine::Ref<Effect>* held : {&footStepEffect_, &knockdownIdleEffect_}) {
+        if (Effect* effect = Held(*held)) effect->EffectDestroy();
+        held->Reset();
+    }
+    // So do the pooled pieces the models left under PrefabRoot (their effects and markers) and the
+    // client-only effects they made on the view object itself.
+    if (Character* character = character_.Get())
+        if (engine::GameObject* root = character->PrefabRoot.Get()) InstancePool::ReleaseWithChildren(root);
+    std::vector<Effect*> own;
+    for (engine::GameObject* child : GetGameObject().Children())
+        if (Effect* e = child->GetComponent<Effect>(); e && e->EffectId && *e->EffectId == -1) own.push_back(e);
+    for (Effect* e : own) e->EffectDestroy();
     for (lockstepview::Subscription& s : entitySubscriptions_) s.Dispose();
     entitySubscriptions_.clear();
 }
