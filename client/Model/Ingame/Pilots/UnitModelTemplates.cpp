@@ -293,7 +293,9 @@ void RegisterUnitEffects() {
         if (row == nullptr || row->PrefabName.empty()) continue;
         const float lifetime = row->Time;
         // Replaces the generic stand-in of the match views (registered before this hook runs).
-        engine::RegisterPrefab("Prefabs/Effects/" + row->PrefabName, [shape, lifetime](engine::GameObject& root) {
+        const std::string path = "Prefabs/Effects/" + row->PrefabName;
+        engine::PrefabRegistry::Global().Unregister(path);
+        engine::RegisterPrefab(path, [shape, lifetime](engine::GameObject& root) {
             EffectStandIn(root, shape.color, shape.size, shape.rate);
             if (shape.endsItself && lifetime > 0) root.AddComponent<AutoDisableWithLifetime>().Lifetime = lifetime;
         });
