@@ -236,6 +236,18 @@ void BuildPilot(engine::GameObject& root, Sim::PilotType type, const std::string
     engine::SpriteRenderer& token = Token(root, picture, PilotTokenSize, 13, "Pilot");
     engine::GameObject& weapon = root.CreateChild("weaponEquipped_geo");
     weapon.GetTransform().SetLocalPosition({0.35f, 0.05f, 0});
+    if (type == Sim::PilotType::Zazivurov) {
+        // The bomb in the hand: its main texture is swapped on power-up.
+        weapon.GetTransform().SetLocalEulerAngles({90, 0, 0});
+        auto& bomb = weapon.AddComponent<engine::MeshRenderer>();
+        bomb.mesh = engine::Mesh::Quad(0.3f, 0.3f);
+        bomb.SetSharedMaterial(UnitMaterial("Bomb"));
+        bomb.sortingOrder = 14;
+        if (auto* z = root.GetComponent<IngamePilotModel_Zazivurov>()) {
+            z->bombNormalTexture = Picture("Art/Fx/Dot.png");
+            z->bombSuperTexture = Picture("Art/Fx/Spark.png");
+        }
+    }
     auto& drawing = root.AddComponent<UnitStandInDrawing>();
     drawing.Source = &animator;
     drawing.Token = &token;

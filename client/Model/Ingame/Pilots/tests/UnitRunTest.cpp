@@ -115,8 +115,10 @@ TEST_F(UnitRunTest, EveryPilotAndRobotRunsItsScriptedFramesWithoutAnErrorLine) {
         ASSERT_NE(view, nullptr) << pilot.Name;
         ASSERT_NE(view->PilotModel(), nullptr) << pilot.Name;
         ASSERT_NE(view->RobotModel(), nullptr) << pilot.Name;
-        EXPECT_NE(std::string(typeid(*view->PilotModel()).name()).find(std::string(pilot.Name)), std::string::npos) << pilot.Name;
-        EXPECT_NE(std::string(typeid(*view->RobotModel()).name()).find(std::string(rk::EnumName(robot))), std::string::npos) << pilot.Name;
+        const IngamePilotModel& pilotModel = *view->PilotModel();
+        const IngameRobotModel& robotModel = *view->RobotModel();
+        EXPECT_NE(std::string(typeid(pilotModel).name()).find(std::string(pilot.Name)), std::string::npos) << pilot.Name;
+        EXPECT_NE(std::string(typeid(robotModel).name()).find(std::string(rk::EnumName(robot))), std::string::npos) << pilot.Name;
         const std::size_t before = errors.size();
         Run(e);
         // Released with its entity; the next player's view fetches the pooled models again.
