@@ -26,6 +26,9 @@
 #include "client/Game/UI/GameUIMatch.h"
 #include "client/Game/UI/GameUIMatchWorld.h"
 #include "client/Game/UI/GameUIMatchMessages.h"
+#ifdef RK_UNIT_MODELS
+#include "client/Model/Ingame/Pilots/UnitModelTemplates.h"
+#endif
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Scene/TitleSceneController.h"
 #include "sim/flow/CheatCommands.h"
@@ -120,6 +123,9 @@ void PrepareMatchScenes(const std::string& contentDir) {
     TitleSceneController::Local.reset();
     InstallMatchRunners();
     RegisterMatchViews();
+#ifdef RK_UNIT_MODELS
+    UnitModelTemplates::RegisterUnitModelViews();  // the robots and pilots of the player views
+#endif
     RegisterGameUIMatch();  // the HUD canvas and the controls of every match scene
     RegisterWorldDisplays();  // overhead displays, gauges, markers, damage texts, buff row, safe-zone ring
     RegisterMatchMessages();  // the kill log, banners, ping and emoticon panels, bubbles and the minimap

@@ -13,6 +13,9 @@
 #include "client/Game/SubObject/SubObjectPrefabs.h"
 #include "client/Game/UI/GameUIMatch.h"
 #endif
+#ifdef RK_UNIT_MODELS
+#include "client/Model/Ingame/Pilots/UnitModelTemplates.h"
+#endif
 #include "client/RakmoorsContentUI/WidgetGallery.h"
 #include "platform/base/Text.h"
 #include "platform/engine/Engine.h"
@@ -127,6 +130,9 @@ const rk::app::CommandRegistrar reg(
     [](const std::vector<std::string>& args) {
 #ifdef RK_MATCH_VIEWS
         RegisterMatchViews();  // the views' scene hook, before any match scene is built
+#ifdef RK_UNIT_MODELS
+        UnitModelTemplates::RegisterUnitModelViews();  // the robots and pilots of the player views
+#endif
         RegisterGameUIMatch();  // the HUD canvas and the controls
         RegisterProjectilePrefabs();
         RegisterSubObjectPrefabs();

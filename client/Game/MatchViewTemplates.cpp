@@ -8,6 +8,7 @@
 #include "client/Game/Effect/Effect.h"
 #include "client/Game/EntityViewExtensions.h"
 #include "client/Game/NPC.h"
+#include "client/Game/Player.h"
 #include "client/Game/UnitViewSetters.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "platform/base/Format.h"
@@ -189,6 +190,7 @@ void Register() {
         view.FollowTransform = true;
         auto& character = root.AddComponent<Character>();
         engine::GameObject& token = ModelWithPicture(root, character, "", 1.4f);
+        root.AddComponent<Player>();  // before the stand-in: the models exist when it looks
         root.AddComponent<PlayerTokenStandIn>().Token = token.GetComponent<engine::SpriteRenderer>();
     });
     RegisterOnce(std::string(kViewPrefix) + "NPC", [](engine::GameObject& root) {
@@ -220,12 +222,26 @@ void HeightAsScale::OnLateUpdate() {
 }
 
 void PlayerTokenStandIn::OnCreate() {
-    if (auto* view = GetGameObject().GetComponent<lockstepview::EntityView>())
+    if (auto* view = GetGameObject().GetComponent<lockstepview::EntityView>()) {
         instantiated_ = view->OnEntityInstantiated.Subscribe([this](lockstepview::EntityView& v) { Apply(v); });
+        destroyed_ = view->OnEntityDestroyed.Subscribe([this](lockstepview::EntityView&) { Restore(); });
+    }
 }
 
 void PlayerTokenStandIn::OnDestroy() {
-    if (auto* view = GetGameObject().GetComponent<lockstepview::EntityView>()) view->OnEntityInstantiated.Unsubscribe(instantiated_);
+    if (auto* view = GetGameObject().GetComponent<lockstepview::EntityView>()) {
+        view->OnEntityInstantiated.Unsubscribe(instantiated_);
+        view->OnEntityDestroyed.Unsubscribe(destroyed_);
+    }
+}
+
+// The robot went back to the pool: the height shows on the template's picture again.
+void PlayerTokenStandIn::Restore() {
+    engine::SpriteRenderer* token = Token.Get();
+    auto* height = GetGameObject().GetComponent<HeightAsScale>();
+    if (token == nullptr || height == nullptr || height->Picture.Get() == &token->GetTransform()) return;
+    height->Picture = &token->GetTransform();
+    height->BaseScale = pictureScale_;
 }
 
 void PlayerTokenStandIn::Apply(lockstepview::EntityView& view) {
@@ -237,6 +253,15 @@ void PlayerTokenStandIn::Apply(lockstepview::EntityView& view) {
     const std::optional<Sim::PlayerRecord> record = Sim::GetPlayerConfig(*frame, *player);
     const std::int32_t skin = record ? record->RobotSkin : 0;
     token->sprite = Picture(MatchViewTemplates::RobotTokenPath(static_cast<std::int32_t>(player->RobotType), skin));
+    // Once the player view built the robot, the robot's own token shows and takes the height.
+    const ::Player* playerView = GetGameObject().GetComponent<::Player>();
+    engine::GameObject* robot = playerView ? playerView->RobotObject() : nullptr;
+    token->GetGameObject().SetActive(robot == nullptr);
+    if (auto* height = GetGameObject().GetComponent<HeightAsScale>(); height != nullptr && robot != nullptr) {
+        if (height->Picture.Get() == &token->GetTransform()) pictureScale_ = height->BaseScale;
+        height->Picture = &robot->GetTransform();
+        height->BaseScale = robot->GetTransform().LocalScale().x;
+    }
     if (Character* character = GetGameObject().GetComponent<Character>()) {
         if (auto* materials = character->PrefabRoot ? character->PrefabRoot->GetComponent<MaterialController>() : nullptr) materials->Initialize();
         character->UpdateReferences();

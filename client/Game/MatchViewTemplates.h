@@ -40,8 +40,9 @@ protected:
     }
 };
 
-// The player template's picture until the unit view models build the real ones: the token of the
-// player's robot skin, set when the entity view is bound.
+// The player template's picture where the player view has no robot model (its template is
+// missing): the token of the player's robot skin, set when the entity view is bound. With a
+// robot model the picture hides and the robot takes the height-as-scale.
 class PlayerTokenStandIn : public engine::Component {
 public:
     engine::Ref<engine::SpriteRenderer> Token;
@@ -53,5 +54,7 @@ protected:
 
 private:
     void Apply(lockstepview::EntityView& view);
-    rk::EventToken instantiated_ = 0;
+    void Restore();
+    rk::EventToken instantiated_ = 0, destroyed_ = 0;
+    float pictureScale_ = 1.4f;
 };

@@ -26,12 +26,13 @@ void IngamePilotModel_Mafia::Muzzle(Enums::Effect effect) {
 
 void IngamePilotModel_Mafia::OnPlayerEventPilotSkill1(engine::Vector3 position, float angle) {
     IngamePilotModel::OnPlayerEventPilotSkill1(position, angle);
-    skill1Routine = StartRoutine(Skill1());
+    // A hidden model (its robot hidden at death) runs no timeline: it would stop at once.
+    if (GetGameObject().ActiveInHierarchy()) skill1Routine = StartRoutine(Skill1());
 }
 
 void IngamePilotModel_Mafia::OnPlayerEventPilotSkill2(engine::Vector3 position, float angle) {
     IngamePilotModel::OnPlayerEventPilotSkill2(position, angle);
-    skill2Routine = StartRoutine(Skill2());
+    if (GetGameObject().ActiveInHierarchy()) skill2Routine = StartRoutine(Skill2());
 }
 
 engine::Routine IngamePilotModel_Mafia::Skill1() {

@@ -8,8 +8,12 @@
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Mafia.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Medusa.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Minotaur.h"
+#include "client/Model/Ingame/Pilots/IngamePilotModel_Mummy.h"
+#include "client/Model/Ingame/Pilots/IngamePilotModel_Ninja.h"
+#include "client/Model/Ingame/Pilots/IngamePilotModel_Reaper.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_RockStar.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Saja.h"
+#include "client/Model/Ingame/Pilots/IngamePilotModel_Vampire.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Witch.h"
 #include "client/Model/Ingame/Pilots/IngamePilotModel_Zazivurov.h"
 #include "client/Model/Ingame/Robots/IngameRobotModel_J3FF.h"
@@ -17,6 +21,8 @@
 #include "client/Model/Ingame/Robots/tests/ModelFixture.h"
 #include "client/Common/LifetimeComponents.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
+#include "platform/lockstep/Physics2D.h"
+#include "sim/abilities/Pilots.h"
 
 namespace {
 
@@ -378,6 +384,192 @@ TEST_F(PilotMemberTest, HookParrotByItsEventsAndReinitialisation) {
     u.pilot->Initialize(updater->TryGetView(u.entity));
     EXPECT_NE(u.pilot->Parrot(), first);
     EXPECT_TRUE(first->IsPendingDestroy());
+}
+
+}  // namespace
+
+namespace {
+
+// Mummy: the ritual and bandage actions trigger the pilot; skill 1's begin plays its shot and
+// holds one loop (a second begin starts none), which stops once buff 10804 is gone; the local,
+// followed Mummy's sub-timer runs over the skill's first event duration.
+TEST_F(PilotMemberTest, MummyActionsLoopAndSubTimer) {
+    SkillTableRow skill;
+    skill.SkillGradeID = Sim::CharacterSkill::MakeGradeID(10801, 1);
+    skill.SkillID = 10801;
+    skill.Event = {1080101};
+    SkillEventTableRow event;
+    event.EventID = 1080101;
+    event.TypeID = {10804};
+    event.ValueLevel[0] = {Real(1, 65536)};
+    event.BuffDuration = {Real(4, 4 * 65536)};
+    viewtest::LoadRows<SkillTable>({skill});
+    viewtest::LoadRows<SkillEventTable>({event});
+    viewtest::LoadRows<SkinSoundTable>({modeltest::SoundRow("Mummy_Skill_01_Shoot1", "Pilots/mummy_shoot"),
+                                        modeltest::SoundRow("Mummy_Skill_01_Remain", "Pilots/mummy_remain")});
+    const std::pair<Sim::PlayerActionType, const char*> triggers[] = {
+        {Sim::PlayerActionType::MummyPassiveSoulRitualReady, "PassiveActive"},
+        {Sim::PlayerActionType::MummyPassiveSoulRitualSuccess, "PassiveEnd"},
+        {Sim::PlayerActionType::MummyBandageHitSuccess, "ExtraAction1"},
+        {Sim::PlayerActionType::MummySkill1End, ""}};
+    auto u = MakeUnit<IngameRobotModel_J3FF, IngamePilotModel_Mummy>();
+    for (const auto& [type, trigger] : triggers) {
+        u.pilot->Animator()->ClearWrites();
+        u.pilot->OnPlayerActionEvent(*frame, PlayerOf(u), CharacterOf(u), type);
+        EXPECT_EQ(Triggers(*u.pilot->Animator()), *trigger ? std::vector<std::string>{trigger} : std::vector<std::string>{});
+    }
+    PlayerOf(u).PilotSkill1.ID = 10801;
+    PlayerOf(u).PilotSkill1.Grade = 1;
+    u.pilot->Initialize(updater->TryGetView(u.entity));
+    ASSERT_TRUE(u.pilot->BuffDuration().has_value());
+    EXPECT_FLOAT_EQ(*u.pilot->BuffDuration(), 4);
+    Follow(u);
+    auto buff = viewtest::Buff(static_cast<Sim::CharacterBuffType>(IngamePilotModel_Mummy::RemainBuff));
+    buff.Time = viewtest::F(2);
+    frame.AddBuff(u.entity, buff);
+    for (int i = 0; i < 2; ++i) u.pilot->OnPlayerActionEvent(*frame, PlayerOf(u), CharacterOf(u), Sim::PlayerActionType::MummySkill1Begin);
+    Step(u);
+    EXPECT_EQ(Count(Playing3D(), "Audios/Pilots/mummy_shoot.ogg"), 1);
+    EXPECT_EQ(Count(Playing3D(), "Audios/Pilots/mummy_remain.ogg"), 1);
+    ASSERT_FALSE(hud->subTimers.empty());
+    EXPECT_EQ(hud->subTimers.back().fireState, 4);
+    EXPECT_NEAR(hud->subTimers.back().amount, 0.5f, 1e-3);
+    frame.ClearBuffs(u.entity);
+    Step(u);
+    EXPECT_FALSE(u.pilot->skill1LoopSound);
+    EXPECT_EQ(Count(Playing3D(), "Audios/Pilots/mummy_remain.ogg"), 0);
+    // Another player's Mummy reads no duration.
+    auto other = MakeUnit<IngameRobotModel_J3FF, IngamePilotModel_Mummy>(Sim::RobotType::RapidFire, 11);
+    EXPECT_FALSE(other.pilot->BuffDuration().has_value());
+}
+
+// Reaper: the tracking passive plays its particles and one loop while its own buff of the
+// passive skill holds a value above 0, and stops both when it goes; death stops the loop.
+TEST_F(PilotMemberTest, ReaperTrackingPassive) {
+    LoadEffects({viewtest::EffectRow("Reaper_Skill03_Active", "Reaper/Skill03_Active"), viewtest::EffectRow("Reaper_Skill02_Idle", "Reaper/Skill02_Idle")});
+    eng.GetResources().RegisterPrefab("Prefabs/Effects/Reaper/Skill03_Active", [](engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>(); });
+    viewtest::LoadRows<SkinSoundTable>({modeltest::SoundRow("Reaper_Skill_00_Tracking", "Pilots/reaper_tracking")});
+    auto u = MakeUnit<IngameRobotModel_J3FF, IngamePilotModel_Reaper>();
+    ASSERT_NE(u.pilot->PassiveActiveEffect(), nullptr);
+    EXPECT_FALSE(u.pilot->PassiveActiveEffect()->IsEmitting());
+    struct Case {
+        const char* name;
+        bool ownSource;
+        std::int32_t skillId;
+        double value;
+        bool on;
+    };
+    const Case cases[] = {{"own passive", true, Sim::Pilots::Reaper::P_SkillId, 1, true},
+                          {"value 0", true, Sim::Pilots::Reaper::P_SkillId, 0, false},
+                          {"another source", false, Sim::Pilots::Reaper::P_SkillId, 1, false},
+                          {"another skill", true, 1, 1, false}};
+    for (const Case& c : cases) {
+        frame.ClearBuffs(u.entity);
+        auto b = viewtest::Buff(static_cast<Sim::CharacterBuffType>(11106), c.value);
+        b.Source = c.ownSource ? u.entity : lockstep::EntityRef{};
+        b.SkillID = c.skillId;
+        frame.AddBuff(u.entity, b);
+        Step(u);
+        EXPECT_EQ(u.pilot->PassiveActiveEffect()->IsEmitting(), c.on) << c.name;
+        EXPECT_EQ(Count(Playing3D(), "Audios/Pilots/reaper_tracking.ogg"), c.on ? 1 : 0) << c.name;
+        if (c.on) {
+            u.pilot->OnDead(*frame, PlayerOf(u), CharacterOf(u));
+            Step(u);
+            EXPECT_EQ(Count(Playing3D(), "Audios/Pilots/reaper_tracking.ogg"), 0) << "death stops the loop";
+        }
+    }
+    // A second initialisation keeps the one passive object.
+    engine::ParticleSystem* first = u.pilot->PassiveActiveEffect();
+    u.pilot->Initialize(updater->TryGetView(u.entity));
+    EXPECT_EQ(u.pilot->PassiveActiveEffect(), first);
+}
+
+// Vampire: for the followed Vampire while playing, the wait loop while a bat's collider is off
+// and the return sound while a bat flies back; another player's bats and a match that does not
+// play give nothing.
+TEST_F(PilotMemberTest, VampireBatSounds) {
+    auto u = MakeUnit<IngameRobotModel_J3FF, IngamePilotModel_Vampire>();
+    Follow(u);
+    const lockstep::EntityRef bat = frame->Create();
+    Sim::Projectile projectile;
+    projectile.Source = u.entity;
+    frame->Add(bat, projectile);
+    frame->Add(bat, Sim::VampireBatProjectile{});
+    frame->Add(bat, lockstep::PhysicsCollider2D{});
+    struct Case {
+        const char* name;
+        bool disabled;
+        std::int32_t state;
+        bool ownBat, playing;
+        bool wait, back;
+    };
+    const Case cases[] = {{"waiting", true, 0, true, true, true, false},
+                          {"returning", false, Sim::Pilots::Vampire::BatState_RedirectMove, true, true, false, true},
+                          {"flying out", false, 0, true, true, false, false},
+                          {"another's bat", true, 0, false, true, false, false},
+                          {"not playing", true, 0, true, false, false, false}};
+    for (const Case& c : cases) {
+        frame->Get<lockstep::PhysicsCollider2D>(bat)->Disabled = c.disabled;
+        frame->Get<Sim::VampireBatProjectile>(bat)->StateValue = c.state;
+        frame->Get<Sim::Projectile>(bat)->Source = c.ownBat ? u.entity : lockstep::EntityRef{};
+        hub.state = c.playing ? 2 : 1;
+        Step(u, 2);
+        EXPECT_EQ(ClipOf(u.pilot->batWaitSound.Get()), c.wait ? "Audios/Pilots/sfx_vampire_skill01_remain.ogg" : "") << c.name;
+        EXPECT_EQ(ClipOf(u.pilot->batReturnSound.Get()), c.back ? "Audios/Pilots/sfx_vampire_skill01_shoot_2.ogg" : "") << c.name;
+    }
+}
+
+// Ninja: while the followed Ninja charges its throw the casting sound plays in pieces just over
+// 0.3 s; in the pull phase the local player's gauge shows the pull object's remaining time and
+// the range circle shows; the pull trigger follows the buff's phase.
+TEST_F(PilotMemberTest, NinjaThrowPiecesPullGaugeAndTriggers) {
+    viewtest::LoadRows<SkinSoundTable>({modeltest::SoundRow("Ninja_Skill_01_Casting", "Pilots/ninja_casting"),
+                                        modeltest::SoundRow("Ninja_Skill_01_Remain", "Pilots/ninja_remain")});
+    auto u = MakeUnit<IngameRobotModel_J3FF, IngamePilotModel_Ninja>();
+    Follow(u);
+    Sim::Player& p = PlayerOf(u);
+    p.PilotSkill1.ID = 117;
+    p.AimingEventType = Sim::AimingEventType::Aiming;
+    p.AimingFireState = Sim::FireState::PilotSkill1;
+    p.AimingTime = viewtest::F(0.2);
+    frame.AddBuff(u.entity, viewtest::Buff(static_cast<Sim::CharacterBuffType>(11701), 0, 0));
+    int pieces = 0;
+    bool held = false;
+    for (int i = 0; i < 30; ++i) {
+        Step(u);
+        const engine::AudioSource* s = u.pilot->skill1BeforeThrowingRemainAudioSource.Get();
+        if (s && !held) ++pieces;
+        held = s != nullptr;
+        if (s) {
+            EXPECT_LE(s->Time(), IngamePilotModel_Ninja::ThrowPieceSeconds + 0.04f) << i;
+        }
+    }
+    EXPECT_EQ(pieces, 3) << "pieces of 0.33 s in one second";
+    u.pilot->Animator()->ClearWrites();
+    u.pilot->OnPlayerEvent(Sim::PlayerEventType::PilotSkill1, {}, 0);
+    EXPECT_EQ(Triggers(*u.pilot->Animator()), std::vector<std::string>{"PilotSkill1"});
+
+    frame.ClearBuffs(u.entity);
+    frame.AddBuff(u.entity, viewtest::Buff(static_cast<Sim::CharacterBuffType>(11701), 0, 1));
+    const lockstep::EntityRef hook = frame->Create();
+    Sim::SubObject pull;
+    pull.Type = static_cast<Sim::SubObjectType>(11701);
+    pull.Source = u.entity;
+    pull.LifeTime = viewtest::F(2.5);
+    frame->Add(hook, pull);
+    Step(u);
+    EXPECT_FALSE(u.pilot->skill1BeforeThrowingRemainAudioSource) << "no throw sound while pulling";
+    EXPECT_EQ(ClipOf(u.pilot->skill1BeforePullingRemainAudioSource.Get()), "Audios/Pilots/ninja_remain.ogg");
+    EXPECT_FLOAT_EQ(hud->gaugeMaximum[0], 3.5f);
+    ASSERT_FALSE(hud->gaugeUpdates[0].empty());
+    EXPECT_FLOAT_EQ(hud->gaugeUpdates[0].back().first, 2.5f);
+    u.pilot->Animator()->ClearWrites();
+    u.pilot->OnPlayerEvent(Sim::PlayerEventType::PilotSkill1, {}, 0);
+    EXPECT_EQ(Triggers(*u.pilot->Animator()), std::vector<std::string>{"PilotSkill1_Pull"});
+    frame.ClearBuffs(u.entity);
+    u.pilot->Animator()->ClearWrites();
+    u.pilot->OnPlayerEvent(Sim::PlayerEventType::PilotSkill1, {}, 0);
+    EXPECT_TRUE(Triggers(*u.pilot->Animator()).empty()) << "no buff, no trigger";
 }
 
 }  // namespace
