@@ -21,6 +21,7 @@
 #include "client/Game/GameContent.h"
 #include "client/Game/GameScenes.h"
 #include "client/Game/MatchViewScene.h"
+#include "client/Game/Views/WorldObjectPrefabs.h"
 #include "client/Game/UI/GameUIMatch.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Scene/TitleSceneController.h"
@@ -116,6 +117,7 @@ void PrepareMatchScenes(const std::string& contentDir) {
     TitleSceneController::Local.reset();
     InstallMatchRunners();
     RegisterMatchViews();
+    RegisterWorldObjectPrefabs();  // announcer, items, crates, air drops, grimoire zones, trains, map objects
     RegisterGameUIMatch();  // the HUD canvas and the controls of every match scene
     RegisterGameScenes(contentDir);
 }

@@ -10,6 +10,7 @@
 #include "client/Game/MatchViewReport.h"
 #include "client/Game/MatchViewScene.h"
 #include "client/Game/UI/GameUIMatch.h"
+#include "client/Game/Views/WorldObjectPrefabs.h"
 #endif
 #include "client/RakmoorsContentUI/WidgetGallery.h"
 #include "platform/base/Text.h"
@@ -125,6 +126,7 @@ const rk::app::CommandRegistrar reg(
     [](const std::vector<std::string>& args) {
 #ifdef RK_MATCH_VIEWS
         RegisterMatchViews();  // the views' scene hook, before any match scene is built
+        RegisterWorldObjectPrefabs();
         RegisterGameUIMatch();  // the HUD canvas and the controls
 #endif
         engine::window::RegisterEngineDemoScene();

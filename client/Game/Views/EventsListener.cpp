@@ -137,7 +137,7 @@ void EventsListener::OnAlertEvent(const Sim::EventAlertEvent& e) {
         else
             name = Utilities::GetRakmoorNameByPlayer(*player);
     }
-    auto text = [&](std::string_view key) { return rk::net::Format(Strings::Get(key), name); };
+    auto text = [&](std::string_view key) { return Strings::Format(key, name); };
     auto announcer = [&](std::string key, std::string icon) {
         CommonMessageArgs a;
         a.type = CommonMessageType::Announcer;
