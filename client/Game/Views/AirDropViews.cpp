@@ -98,7 +98,9 @@ void AirDropBox::OnDestroy() {
     for (lockstepview::Subscription& s : subscriptions_) s.Dispose();
     subscriptions_.clear();
     if (engine::GameObject* root = AirDropBoxMarker.Root.Get()) tween::DOKill(root->GetTransform());
-    CleanupObjects();
+    // The box goes back to the pool unless it goes down with the view object (the scene ends).
+    if (engine::GameObject* box = boxObject_.Get(); box != nullptr && !box->IsPendingDestroy() && !GetGameObject().IsPendingDestroy())
+        CleanupObjects();
 }
 
 const Sim::Frame* AirDropBox::ViewFrame() const {

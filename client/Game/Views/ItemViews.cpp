@@ -50,8 +50,10 @@ std::string Item::GetPrefabPath(Sim::ItemType type, std::int32_t grade) {
 
 void Item::OnCreate() {
     entityView_ = GetGameObject().GetComponent<lockstepview::EntityView>();
-    if (lockstepview::EntityView* view = entityView_.Get())
+    if (lockstepview::EntityView* view = entityView_.Get()) {
         instantiated_ = view->OnEntityInstantiated.Subscribe([this](lockstepview::EntityView& v) { OnEntityInstantiated(v); });
+        destroyed_ = view->OnEntityDestroyed.Subscribe([this](lockstepview::EntityView&) { ReleaseModel(); });
+    }
     if (IngameController* controller = IngameController::Instance()) {
         controllerListeners_ = true;
         itemGain_ = controller->OnItemGain.Subscribe(
@@ -76,7 +78,10 @@ void Item::OnCreate() {
 }
 
 void Item::OnDestroy() {
-    if (lockstepview::EntityView* view = entityView_.Get()) view->OnEntityInstantiated.Unsubscribe(instantiated_);
+    if (lockstepview::EntityView* view = entityView_.Get()) {
+        view->OnEntityInstantiated.Unsubscribe(instantiated_);
+        view->OnEntityDestroyed.Unsubscribe(destroyed_);
+    }
     if (IngameController* controller = IngameController::Instance(); controller != nullptr && controllerListeners_) {
         controller->OnItemGain.Unsubscribe(itemGain_);
         controller->OnCurrentReferenceChanged.Unsubscribe(referenceChanged_);
@@ -84,8 +89,14 @@ void Item::OnDestroy() {
     for (lockstepview::Subscription& s : subscriptions_) s.Dispose();
     subscriptions_.clear();
     tween::DOKill(GetTransform());
+    ReleaseModel();
+}
+
+void Item::ReleaseModel() {
+    // Returned when the entity goes (before the view object is destroyed); a model that goes
+    // down with the view object itself (the scene ends) is not moved any more.
     engine::GameObject* model = model_.Get();
-    InstancePool::ReleaseSafety(model);
+    if (model != nullptr && !model->IsPendingDestroy() && !GetGameObject().IsPendingDestroy()) InstancePool::ReleaseSafety(model);
     model_.Reset();
 }
 
@@ -100,9 +111,7 @@ void Item::OnEntityInstantiated(lockstepview::EntityView& view) {
     if (item == nullptr) return;
     itemType_ = item->Type;
     itemLevel_ = item->Level;
-    engine::GameObject* previous = model_.Get();
-    InstancePool::ReleaseSafety(previous);
-    model_.Reset();
+    ReleaseModel();
     engine::GameObject* model = InstancePool::Fetch(GetPrefabPath(itemType_, itemLevel_), InstancePool::Category::Ingame, &GetGameObject());
     if (model == nullptr) return;
     model_ = model;

@@ -55,6 +55,7 @@ protected:
 private:
     void OnEntityInstantiated(lockstepview::EntityView& view);
     const Sim::Frame* ViewFrame() const;
+    void ReleaseModel();
 
     engine::Ref<lockstepview::EntityView> entityView_;
     engine::Ref<engine::GameObject> model_;
@@ -63,7 +64,7 @@ private:
     bool isPickable_ = true;
     Sim::ItemType itemType_ = Sim::ItemType::None;
     std::int32_t itemLevel_ = 0;
-    rk::EventToken instantiated_ = 0, itemGain_ = 0, referenceChanged_ = 0;
+    rk::EventToken instantiated_ = 0, destroyed_ = 0, itemGain_ = 0, referenceChanged_ = 0;
     bool controllerListeners_ = false;
     std::vector<lockstepview::Subscription> subscriptions_;
 };

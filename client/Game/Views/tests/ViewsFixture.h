@@ -16,6 +16,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/lockstepview/DefaultRunner.h"
 #include "platform/lockstepview/Events.h"
+#include "platform/tween/EngineTweens.h"
 
 namespace viewstest {
 
@@ -94,6 +95,7 @@ protected:
     static constexpr double kDt = 1.0 / 30;
 
     ViewsTest() : frame(&Prototypes()) {
+        tween::InstallDriver(eng);
         MatchShaders::Register();
         gametest::LoadViewTables();
         MatchViewTemplates::Register();
