@@ -103,6 +103,8 @@ void EventsListener::Banner(CommonMessageArgs args, bool continued) {
 }
 
 void EventsListener::Play2D(const std::string& path) {
+    // The sound manager is made at start-up; a view never makes one.
+    if (!SoundManager::Exists()) return;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(Clip(path), 1, MixerType::Sfx2D);
 }
 

@@ -256,7 +256,7 @@ void WorldObjectSceneHook(GameSceneContext& scene) {
     scene.Root.GetOrAddComponent<EventsListener>();
     const lockstep::AssetDatabase* assets = GameContent::Assets();
     if (assets == nullptr) return;
-    const auto* railway = assets->Get<Sim::RailwayPositionSpec>(Sim::Paths::Map(scene.Map.MapName) + std::string(Sim::Paths::RailwayPositionSuffix));
+    const auto* railway = assets->Get<Sim::RailwayPositionSpec>(Sim::Paths::Map(scene.Map.SceneName) + std::string(Sim::Paths::RailwayPositionSuffix));
     if (railway == nullptr) return;
     engine::GameObject& group = scene.Root.CreateChild("MapObjects");
     int n = 0;
