@@ -34,9 +34,9 @@ protected:
         // (no portrait picture in the test content).
         for (auto [path, names] : {std::pair{"KillMarkers/Test/Thumbs.prefab", std::vector<std::string>{"Body", "Thumbnail_A", "Thumbnail_B"}},
                                    std::pair{"KillMarkers/Test/Plain.prefab", std::vector<std::string>{"Body", "Eye", "Wing"}}})
-            engine::RegisterPrefab(path, [names](engine::GameObject& root) {
+            engine::RegisterPrefab(path, [materialNames = names](engine::GameObject& root) {
                 auto& mesh = root.CreateChild("geo").AddComponent<engine::SkinnedMeshRenderer>();
-                for (const std::string& n : names) {
+                for (const std::string& n : materialNames) {
                     auto m = std::make_shared<engine::Material>();
                     m->name = n;
                     m->SetTexture("_MainTex", std::make_shared<engine::Sprite>());
