@@ -33,7 +33,8 @@ bool IsOwnMessage(const std::string& line) {
 }
 
 // The sample bot match (rule set 1, one human, 17 bots) in its match scene, headless, for 60 s:
-// items, crates, trains and kill markers get their views with their models.
+// items, crates and trains get their views with their models, and a crossing light switches
+// on for the passing locomotive.
 TEST(SampleWorldViewsTest, TheBotMatchShowsItsWorldObjects) {
     tasks::Scheduler::Main().BindMainThread();
     tasks::Scheduler::Main().Reset();
@@ -88,11 +89,16 @@ TEST(SampleWorldViewsTest, TheBotMatchShowsItsWorldObjects) {
                 if (updater->TryGetView(e) != nullptr) ++seen["killmarker"];
             });
         }
+        for (SignalLight* light : eng.FindObjectsOfType<SignalLight>(true))
+            if (light->Animator)
+                for (const auto& w : light->Animator->Writes())
+                    if (w.op == "SetBool" && w.name == "On" && w.value == "true") ++seen["light"];
         lockstepview::DefaultRunner::ShutdownAll();
     }
     rk::Log::SetSink(previous);
     for (const std::string& e : errors) ADD_FAILURE() << "error line: " << e;
-    for (const char* kind : {"item", "crate", "train"}) EXPECT_GT(seen[kind], 0) << kind;
+    // The locomotive passes a station within the minute and switches its crossing light on.
+    for (const char* kind : {"item", "crate", "train", "light"}) EXPECT_GT(seen[kind], 0) << kind;
     ClearGameSceneHooks();
     GameContent::SetAssets(nullptr);
     Tables::Clear();
