@@ -76,7 +76,7 @@ std::shared_ptr<const engine::AnimatorController> Controller(const std::string& 
 void Model(const std::string& path, float size, std::vector<std::string> triggers) {
     RegisterOnce(path, [path, size, triggers](engine::GameObject& root) {
         if (!triggers.empty()) root.AddComponent<engine::Animator>().SetController(Controller(path, triggers));
-        Flat(root, "Picture", StandInPicturePath(path), size, 12);
+        Flat(root, "Picture", StandInPicturePath(path), size, 8);  // under the units (10)
     });
 }
 
@@ -117,7 +117,7 @@ void RegisterModels() {
     for (int grade = 1; grade <= 3; ++grade) Model(Train::ContainerPath(grade), 1.8f, {});
     RegisterOnce(Train::ModelPath(true), [](engine::GameObject& root) {
         root.AddComponent<engine::Animator>().SetController(Controller("Train", {"ContainerAppear", "ContainerDisappear"}));
-        Flat(root, "Picture", "Prefabs/Trains/Train_01.png", 2.8f, 12);
+        Flat(root, "Picture", "Prefabs/Trains/Train_01.png", 2.8f, 9);
         engine::GameObject& head = root.CreateChild("Train_Head");
         head.AddComponent<engine::GroundCollider>().Radius = 1.2f;
     });
@@ -133,7 +133,7 @@ void RegisterModels() {
         auto thumbnail = Tinted("Sword_Thumbnail");
         thumbnail->SetTexture("_MainTex", Picture("KillMarkers/KillMarker/Sword.png"));
         skinned.sharedMaterials = {body, thumbnail};
-        Flat(root, "Picture", "KillMarkers/KillMarker/Sword.png", 0.9f, 11);
+        Flat(root, "Picture", "KillMarkers/KillMarker/Sword.png", 0.9f, 8);
     });
     RegisterOnce(Train::kExplosion, [](engine::GameObject& root) {
         root.AddComponent<Effect>();
