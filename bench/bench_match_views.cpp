@@ -14,8 +14,7 @@
 #include "client/Game/GameScenes.h"
 #include "client/Game/MatchRunnerSetup.h"
 #include "client/Game/MatchViewScene.h"
-#include "client/Game/Projectile/ProjectilePrefabs.h"
-#include "client/Game/SubObject/SubObjectPrefabs.h"
+#include "client/Game/Views/WorldObjectPrefabs.h"
 #include "client/RakmoorsCore/RakmoorsCore.h"
 #include "platform/base/Log.h"
 #include "platform/content/ContentSource.h"
@@ -59,8 +58,7 @@ void BM_MatchViews18Players(benchmark::State& state) {
                 return;
             }
             RegisterMatchViews();
-            RegisterProjectilePrefabs();  // the projectile and sub-object views count too
-            RegisterSubObjectPrefabs();
+            RegisterWorldObjectPrefabs();  // items, crates, air drops, grimoire zones, trains, map objects
             eng.Scenes().LoadScene("Scenes/Battleground");
             for (int i = 0; i < kWarmFrames; ++i) eng.Step(1.0 / 30);
             for (int i = 0; i < kMeasuredFrames; ++i) {

@@ -21,8 +21,7 @@
 #include "client/Game/GameContent.h"
 #include "client/Game/GameScenes.h"
 #include "client/Game/MatchViewScene.h"
-#include "client/Game/Projectile/ProjectilePrefabs.h"
-#include "client/Game/SubObject/SubObjectPrefabs.h"
+#include "client/Game/Views/WorldObjectPrefabs.h"
 #include "client/Game/UI/GameUIMatch.h"
 #include "client/Game/UI/GameUIMatchWorld.h"
 #include "client/Game/UI/GameUIMatchMessages.h"
@@ -126,11 +125,10 @@ void PrepareMatchScenes(const std::string& contentDir) {
 #ifdef RK_UNIT_MODELS
     UnitModelTemplates::RegisterUnitModelViews();  // the robots and pilots of the player views
 #endif
+    RegisterWorldObjectPrefabs();  // projectiles, sub-objects, announcer, items, crates, air drops, grimoire, trains, map objects
     RegisterGameUIMatch();  // the HUD canvas and the controls of every match scene
     RegisterWorldDisplays();  // overhead displays, gauges, markers, damage texts, buff row, safe-zone ring
     RegisterMatchMessages();  // the kill log, banners, ping and emoticon panels, bubbles and the minimap
-    RegisterProjectilePrefabs();  // projectile views and models
-    RegisterSubObjectPrefabs();   // sub-object views
     RegisterGameScenes(contentDir);
 }
 

@@ -9,9 +9,8 @@
 #ifdef RK_MATCH_VIEWS
 #include "client/Game/MatchViewReport.h"
 #include "client/Game/MatchViewScene.h"
-#include "client/Game/Projectile/ProjectilePrefabs.h"
-#include "client/Game/SubObject/SubObjectPrefabs.h"
 #include "client/Game/UI/GameUIMatch.h"
+#include "client/Game/Views/WorldObjectPrefabs.h"
 #endif
 #ifdef RK_UNIT_MODELS
 #include "client/Model/Ingame/Pilots/UnitModelTemplates.h"
@@ -133,9 +132,8 @@ const rk::app::CommandRegistrar reg(
 #ifdef RK_UNIT_MODELS
         UnitModelTemplates::RegisterUnitModelViews();  // the robots and pilots of the player views
 #endif
+        RegisterWorldObjectPrefabs();
         RegisterGameUIMatch();  // the HUD canvas and the controls
-        RegisterProjectilePrefabs();
-        RegisterSubObjectPrefabs();
 #endif
         engine::window::RegisterEngineDemoScene();
         engine::window::RegisterWorldDemoScene();

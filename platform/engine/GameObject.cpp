@@ -138,10 +138,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, Component::Cloner
 namespace {
 std::mutex gLayerMutex;
 std::map<int, std::string>& LayerNames() {
-    static std::map<int, std::string> names{{0, "Default"},
-                                            {8, "Character"},
-                                            {9, "Projectile"},
-                                            {10, "Effect"}};
+    static std::map<int, std::string> names{{0, "Default"}, {8, "Character"}, {9, "Projectile"}, {10, "Effect"}};
     return names;
 }
 }  // namespace

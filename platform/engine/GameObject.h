@@ -131,7 +131,8 @@ private:
     std::size_t slot_ = 0;  // index in the engine's object list
 };
 
-// Named layers (0 is "Default"). Process-wide.
+// Named layers (0 is "Default"; the match views' "Character" 8, "Projectile" 9 and "Effect" 10
+// are there from the start). Process-wide.
 namespace Layers {
 void Register(int layer, std::string name);
 // -1 when no layer has that name.

@@ -467,8 +467,8 @@ void ParticleSystem::OnUpdate() {
         const float before = time_;
         time_ += dt;
         for (; nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_; ++nextBurst_)
-            if (bursts[nextBurst_].time >= before) Emit(bursts[nextBurst_].count);
-        emitAccumulator_ += emissionRate * dt;
+            if (emissionEnabled && bursts[nextBurst_].time >= before) Emit(bursts[nextBurst_].count);
+        if (emissionEnabled) emitAccumulator_ += emissionRate * dt;
         const int whole = static_cast<int>(emitAccumulator_);
         if (whole > 0) {
             emitAccumulator_ -= static_cast<float>(whole);

@@ -303,6 +303,9 @@ public:
     float simulationSpeed = 1;
     bool useUnscaledTime = false;
     float emissionRate = 10;  // particles per second
+    // The emission module: off, the system keeps playing and its particles live on, but no new
+    // ones are emitted (rate and bursts).
+    bool emissionEnabled = true;
     // Multiplies gravity (9.81 down world Y).
     MinMax gravityModifier;
     enum class SimulationSpace { Local, World };

@@ -1,0 +1,268 @@
+#include "client/Game/Views/ItemViews.h"
+
+#include "client/Game/Character.h"
+#include "client/Game/HudInterfaces.h"
+#include "client/Game/IngameController.h"
+#include "client/Game/MatchViewHub.h"
+#include "client/Libraries/UIExtensions/Extensions.h"
+#include "client/RakmoorsCore/ObjectPool/InstancePool.h"
+#include "client/RakmoorsCore/Sound/SoundManager.h"
+#include "platform/base/Format.h"
+#include "platform/lockstepview/Events.h"
+#include "platform/tween/EngineTweens.h"
+#include "sim/combat/PlayerItems.h"
+#include "sim/model/Frame.h"
+#include "tables/BuffTables.h"
+#include "tables/ItemTables.h"
+#include "tables/Tables.h"
+
+namespace {
+const lockstepview::EventOptions kWhileActive{.Once = false, .OnlyIfActiveAndEnabled = true, .Filter = {}};
+const lockstepview::EventOptions kAlways{.Once = false, .OnlyIfActiveAndEnabled = false, .Filter = {}};
+
+template <typename E, typename C>
+lockstepview::Subscription On(C& self, void (C::*handler)(const E&), const lockstepview::EventOptions& options) {
+    return lockstepview::Events::Subscribe<E>(self, std::function<void(const E&)>([&self, handler](const E& e) { (self.*handler)(e); }), options);
+}
+
+std::function<bool()> AliveCheck(const engine::Object& o) {
+    return [life = std::weak_ptr<engine::LifeToken>(o.Token())] {
+        const auto alive = life.lock();
+        return alive && alive->alive;
+    };
+}
+}  // namespace
+
+// ---- Item ---------------------------------------------------------------------------------------
+
+std::string Item::GetPrefabPath(Sim::ItemType type, std::int32_t grade) {
+    switch (type) {
+        case Sim::ItemType::RobotPower: return rk::net::Format("Prefabs/Item/RobotPower{0}.prefab", grade);
+        case Sim::ItemType::Shield: return rk::net::Format("Prefabs/Item/Shield{0}.prefab", grade);
+        case Sim::ItemType::PilotSkillPoint: return rk::net::Format("Prefabs/Item/PlayerSkillPoint{0}.prefab", grade);
+        case Sim::ItemType::HealKit: return "Prefabs/Item/HealKit.prefab";
+        case Sim::ItemType::SpeedUp: return "Prefabs/Item/SpeedUp.prefab";
+        case Sim::ItemType::PlayerSearch: return "Prefabs/Item/PlayerSearch.prefab";
+        case Sim::ItemType::Grimoire: return "Prefabs/Item/Grimoire.prefab";
+        default: return {};
+    }
+}
+
+void Item::OnCreate() {
+    entityView_ = GetGameObject().GetComponent<lockstepview::EntityView>();
+    if (lockstepview::EntityView* view = entityView_.Get()) {
+        instantiated_ = view->OnEntityInstantiated.Subscribe([this](lockstepview::EntityView& v) { OnEntityInstantiated(v); });
+        destroyed_ = view->OnEntityDestroyed.Subscribe([this](lockstepview::EntityView&) { ReleaseModel(); });
+    }
+    if (IngameController* controller = IngameController::Instance()) {
+        controllerListeners_ = true;
+        itemGain_ = controller->OnItemGain.Subscribe(
+            [this](lockstep::EntityRef e, Sim::ItemType t, std::int32_t level) { OnItemGain(e, t, level); }, AliveCheck(*this));
+        referenceChanged_ = controller->OnCurrentReferenceChanged.Subscribe([this](lockstep::EntityRef) { ReEvaluate(); }, AliveCheck(*this));
+    }
+    subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventUpdateItemState>(
+        *this, std::function<void(const Sim::EventUpdateItemState&)>([this](const Sim::EventUpdateItemState&) { ReEvaluate(); }), kWhileActive));
+    subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventDangerZoneChangedPhase>(
+        *this, std::function<void(const Sim::EventDangerZoneChangedPhase&)>([this](const Sim::EventDangerZoneChangedPhase& e) {
+            if (e.FromVerifiedFrame) OnDangerZoneChangedPhase(e);
+        }),
+        kWhileActive));
+    subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventCharacterDamaged>(
+        *this, std::function<void(const Sim::EventCharacterDamaged&)>([this](const Sim::EventCharacterDamaged&) { ReEvaluate(); }), kWhileActive));
+    subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventPlayerActionEvent>(
+        *this, std::function<void(const Sim::EventPlayerActionEvent&)>([this](const Sim::EventPlayerActionEvent& e) {
+            if (e.EventType == Sim::PlayerActionType::HumanoidPassiveActivated && e.Source == MatchViewHub::Current().CurrentReference())
+                ReEvaluate();
+        }),
+        kWhileActive));
+}
+
+void Item::OnDestroy() {
+    if (lockstepview::EntityView* view = entityView_.Get()) {
+        view->OnEntityInstantiated.Unsubscribe(instantiated_);
+        view->OnEntityDestroyed.Unsubscribe(destroyed_);
+    }
+    if (IngameController* controller = IngameController::Instance(); controller != nullptr && controllerListeners_) {
+        controller->OnItemGain.Unsubscribe(itemGain_);
+        controller->OnCurrentReferenceChanged.Unsubscribe(referenceChanged_);
+    }
+    for (lockstepview::Subscription& s : subscriptions_) s.Dispose();
+    subscriptions_.clear();
+    tween::DOKill(GetTransform());
+    ReleaseModel();
+}
+
+void Item::ReleaseModel() {
+    // Returned when the entity goes (before the view object is destroyed); a model that goes
+    // down with the view object itself (the scene ends) is not moved any more.
+    engine::GameObject* model = model_.Get();
+    if (model != nullptr && !model->IsPendingDestroy() && !GetGameObject().IsPendingDestroy()) InstancePool::ReleaseSafety(model);
+    model_.Reset();
+}
+
+const Sim::Frame* Item::ViewFrame() const {
+    return entityView_ ? static_cast<const Sim::Frame*>(entityView_->GetFrame()) : nullptr;
+}
+
+void Item::OnEntityInstantiated(lockstepview::EntityView& view) {
+    const Sim::Frame* frame = static_cast<const Sim::Frame*>(view.GetFrame());
+    if (frame == nullptr) return;
+    const Sim::Item* item = frame->TryGet<Sim::Item>(view.EntityRef());
+    if (item == nullptr) return;
+    itemType_ = item->Type;
+    itemLevel_ = item->Level;
+    ReleaseModel();
+    engine::GameObject* model = InstancePool::Fetch(GetPrefabPath(itemType_, itemLevel_), InstancePool::Category::Ingame, &GetGameObject());
+    if (model == nullptr) return;
+    model_ = model;
+    materials_.clear();
+    particles_.clear();
+    for (engine::Renderer* r : GetGameObject().GetComponentsInChildren<engine::Renderer>(true))
+        for (const auto& m : r->Materials())
+            if (m && m->HasProperty("_Color")) materials_.push_back(m);
+    for (engine::ParticleSystem* ps : GetGameObject().GetComponentsInChildren<engine::ParticleSystem>(true)) particles_.emplace_back(ps);
+    for (const auto& m : materials_) {
+        engine::Color c = m->GetColor("_Color");
+        c.a = 1;
+        m->SetColor("_Color", c);
+    }
+    for (const auto& ps : particles_)
+        if (ps) ps->GetGameObject().SetActive(true);
+    for (engine::Transform* t : GetGameObject().GetComponentsInChildren<engine::Transform>()) t->SetLocalScale({1, 1, 1});
+    for (engine::Animator* a : GetGameObject().GetComponentsInChildren<engine::Animator>()) a->SetEnabled(true);
+    isPickable_ = true;
+    ReEvaluate();
+}
+
+void Item::ReEvaluate() {
+    const MatchViewHub& hub = MatchViewHub::Current();
+    const Sim::Frame* frame = ViewFrame();
+    if (!hub.HasController() || frame == nullptr) return;
+    const lockstep::EntityRef current = hub.CurrentReference();
+    const Sim::Player* player = current.IsValid() ? frame->TryGet<Sim::Player>(current) : nullptr;
+    if (player == nullptr) return;
+    ApplyPickable(Sim::IsFascinatingItem(const_cast<Sim::Frame&>(*frame), *player, itemType_, itemLevel_));
+}
+
+void Item::ApplyPickable(bool pickable) {
+    if (pickable == isPickable_) return;
+    isPickable_ = pickable;
+    const float alpha = pickable ? 1.0f : 0.5f;
+    for (const auto& m : materials_) {
+        engine::Color c = m->GetColor("_Color");
+        c.a = alpha;
+        m->SetColor("_Color", c);
+    }
+    for (const auto& ps : particles_)
+        if (ps) ps->GetGameObject().SetActive(pickable);
+    const float s = pickable ? 1.0f : 0.5f;
+    GetTransform().SetLocalScale({s, s, s});
+}
+
+void Item::OnItemGain(lockstep::EntityRef entity, Sim::ItemType type, std::int32_t level) {
+    (void)level;
+    if (type != itemType_ || entity != MatchViewHub::Current().CurrentReference()) return;
+    if (PickAudioClip) SoundObject::PlaySoundAtPosition(PickAudioClip, GetTransform().Position(), true, MixerType::Sfx3D);
+    ReEvaluate();
+}
+
+void Item::OnDangerZoneChangedPhase(const Sim::EventDangerZoneChangedPhase& e) {
+    if (!e.DangerZone.IsLastPhase()) return;
+    const engine::Ref<engine::GameObject> self(&GetGameObject());
+    tween::DOScale(GetTransform(), 0.0f, kShrinkSeconds).SetEase(tween::Ease::InBack).OnComplete([self] {
+        if (engine::GameObject* o = self.Get()) o->SetActive(false);
+    });
+}
+
+// ---- ItemCrate ----------------------------------------------------------------------------------
+
+std::string ItemCrate::GetPrefabPath(std::int32_t objectType) {
+    if (const auto& crates = Tables::ItemCrate())
+        for (const ItemCrateTableRow& row : crates->Rows())
+            if (row.ObjectType == objectType) return "Prefabs/Item/" + row.Model + ".prefab";
+    return {};
+}
+
+void ItemCrate::OnCreate() {
+    entityView_ = GetGameObject().GetComponent<lockstepview::EntityView>();
+    character_ = GetGameObject().GetComponent<Character>();
+    if (lockstepview::EntityView* view = entityView_.Get()) {
+        instantiated_ = view->OnEntityInstantiated.Subscribe([this](lockstepview::EntityView& v) {
+            const Sim::Frame* frame = static_cast<const Sim::Frame*>(v.GetFrame());
+            if (frame == nullptr) return;
+            if (const auto* look = frame->TryGet<Sim::ItemCrateAppearance>(v.EntityRef())) SetAppearance(look->type, look->objectType);
+            isOpened_ = false;
+        });
+        destroyed_ = view->OnEntityDestroyed.Subscribe([this](lockstepview::EntityView&) { Release(); });
+    }
+    subscriptions_.push_back(On(*this, &ItemCrate::OnItemCrateRestored, kWhileActive));
+    subscriptions_.push_back(On(*this, &ItemCrate::OnItemCrateDestroyed, kAlways));
+}
+
+void ItemCrate::OnDestroy() {
+    if (lockstepview::EntityView* view = entityView_.Get()) {
+        view->OnEntityInstantiated.Unsubscribe(instantiated_);
+        view->OnEntityDestroyed.Unsubscribe(destroyed_);
+    }
+    for (lockstepview::Subscription& s : subscriptions_) s.Dispose();
+    subscriptions_.clear();
+}
+
+void ItemCrate::Release() {
+    engine::GameObject* model = prefabGameObj_.Get();
+    InstancePool::ReleaseSafety(model);
+    prefabGameObj_.Reset();
+    animator_.Reset();
+}
+
+void ItemCrate::SetAppearance(Sim::ItemCrateType type, std::int32_t objectType) {
+    if (type == Sim::ItemCrateType::FieldDrop) {
+        bool known = false;
+        if (const auto& crates = Tables::ItemCrate())
+            for (const ItemCrateTableRow& row : crates->Rows())
+                if (row.ObjectType == objectType) {
+                    known = true;
+                    break;
+                }
+        if (!known) return;
+        const std::string path = GetPrefabPath(objectType);
+        Character* character = character_.Get();
+        if (!path.empty()) {
+            Release();
+            engine::GameObject* parent = character && character->PrefabRoot ? character->PrefabRoot.Get() : &GetGameObject();
+            if (engine::GameObject* model = InstancePool::Fetch(path, InstancePool::Category::Ingame, parent)) {
+                prefabGameObj_ = model;
+                GameObjectExtensions::SetLayerRecursivelyConditional(
+                    *model, GetGameObject().Layer(), [](engine::GameObject& o) { return o.GetComponent<engine::ParticleSystem>() == nullptr; });
+            }
+        }
+    }
+    if (engine::GameObject* model = prefabGameObj_.Get()) animator_ = model->GetComponentInChildren<engine::Animator>(true);
+    if (Character* character = character_.Get())
+        if (IOverHeadUI* overhead = character->GetOverHeadUI()) overhead->SetSmoothFollowing(false);
+    fxs_.clear();
+    for (engine::ParticleSystem* ps : GetGameObject().GetComponentsInChildren<engine::ParticleSystem>()) fxs_.emplace_back(ps);
+}
+
+void ItemCrate::OnItemCrateDestroyed(const Sim::EventOnItemCrateDestroyed& e) {
+    if (!entityView_ || e.entity != entityView_->EntityRef() || isOpened_) return;
+    isOpened_ = true;
+    const engine::Vector3 at = GetTransform().Position();
+    if (const auto& effects = Tables::Effect())
+        if (const EffectTableRow* row = effects->GetByName("Common_ExplosionItem_Begin"))
+            if (engine::GameObject* fx = InstancePool::Fetch("Prefabs/Effects/" + row->PrefabName, InstancePool::Category::Ingame))
+                fx->GetTransform().SetPosition(at);
+    if (auto clip = InstancePool::GetCachedResource<engine::AudioClip>("Audios/Game/sfx_destroy_1.ogg"))
+        SoundObject::PlaySoundAtPosition(clip, at, true, MixerType::Sfx3D);
+    if (engine::Animator* a = animator_.Get()) a->SetTrigger("Destroy");
+    for (const auto& ps : fxs_)
+        if (ps) ps->emissionEnabled = false;
+}
+
+void ItemCrate::OnItemCrateRestored(const Sim::EventOnItemCrateRestored& e) {
+    if (!entityView_ || e.entity != entityView_->EntityRef() || !isOpened_) return;
+    isOpened_ = false;
+    if (engine::Animator* a = animator_.Get()) a->SetTrigger("Restore");
+    for (const auto& ps : fxs_)
+        if (ps) ps->emissionEnabled = true;
+}

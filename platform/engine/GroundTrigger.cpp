@@ -1,0 +1,68 @@
+#include "platform/engine/GroundTrigger.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+
+namespace engine {
+
+namespace {
+std::vector<GroundCollider*>& Colliders() {
+    static std::vector<GroundCollider*> all;
+    return all;
+}
+void Forget(GroundCollider* c) {
+    auto& all = Colliders();
+    all.erase(std::remove(all.begin(), all.end(), c), all.end());
+}
+}  // namespace
+
+bool GroundCollider::Overlaps(const GroundCollider& other) const {
+    const Vector3 a = GetTransform().Position();
+    const Vector3 b = other.GetTransform().Position();
+    const float dx = a.x - b.x, dz = a.z - b.z, r = Radius + other.Radius;
+    return dx * dx + dz * dz <= r * r;
+}
+
+void GroundCollider::OnEnable() {
+    if (std::find(Colliders().begin(), Colliders().end(), this) == Colliders().end()) Colliders().push_back(this);
+}
+void GroundCollider::OnDisable() { Forget(this); }
+void GroundCollider::OnDestroy() { Forget(this); }
+
+void GroundTrigger::OnLateUpdate() {
+    // Leaving first: colliders gone, disabled or apart.
+    std::vector<Ref<GroundCollider>> still;
+    std::vector<Ref<GameObject>> left;
+    const auto& all = Colliders();
+    for (const Ref<GroundCollider>& ref : inside_) {
+        GroundCollider* c = ref.Get();
+        const bool present = c != nullptr && std::find(all.begin(), all.end(), c) != all.end();
+        if (present && Overlaps(*c)) {
+            still.push_back(ref);
+        } else if (c != nullptr) {
+            left.emplace_back(&c->GetGameObject());
+        }
+    }
+    inside_ = std::move(still);
+    std::vector<Ref<GameObject>> entered;
+    const std::vector<GroundCollider*> snapshot = all;  // handlers may change the list
+    for (GroundCollider* c : snapshot) {
+        if (c == this || &c->GetGameObject() == &GetGameObject() || !Overlaps(*c)) continue;
+        const bool known = std::any_of(inside_.begin(), inside_.end(), [c](const Ref<GroundCollider>& r) { return r.Get() == c; });
+        if (known) continue;
+        inside_.emplace_back(c);
+        entered.emplace_back(&c->GetGameObject());
+    }
+    for (const Ref<GameObject>& o : left)
+        if (GameObject* g = o.Get()) OnTriggerExit.Invoke(*g);
+    for (const Ref<GameObject>& o : entered)
+        if (GameObject* g = o.Get()) OnTriggerEnter.Invoke(*g);
+}
+
+void GroundTrigger::OnDisable() {
+    GroundCollider::OnDisable();
+    inside_.clear();
+}
+
+}  // namespace engine

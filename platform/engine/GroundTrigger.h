@@ -1,0 +1,47 @@
+#pragma once
+// Areas on the ground plane (x, z) that overlap: a GroundCollider is a circle around its object's
+// world position; a GroundTrigger is a collider that reports, once per engine frame (late
+// update), which other active colliders started or stopped overlapping it, with the other
+// object. A collider disabled while inside counts as leaving; a destroyed one leaves silently.
+#include <string>
+#include <vector>
+
+#include "platform/base/Event.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+namespace engine {
+
+class GameObject;
+
+class GroundCollider : public Component {
+public:
+    float Radius = 0.5f;
+    // True when the two circles overlap (touching counts).
+    bool Overlaps(const GroundCollider& other) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};
+
+class GroundTrigger : public GroundCollider {
+public:
+    // The other collider's object entered or left this area.
+    rk::Event<GameObject&> OnTriggerEnter;
+    rk::Event<GameObject&> OnTriggerExit;
+    std::size_t InsideCount() const { return inside_.size(); }
+
+    GroundTrigger() = default;
+    GroundTrigger(const GroundTrigger& other) : GroundCollider(other) { Radius = other.Radius; }
+
+protected:
+    void OnLateUpdate() override;
+    void OnDisable() override;
+
+private:
+    std::vector<Ref<GroundCollider>> inside_;
+};
+
+}  // namespace engine
