@@ -299,11 +299,13 @@ void RegisterMatchMessagesUI() {
             BuildCommonMessages(*info);
             BuildPingStrip(*info);
         }
-        if (engine::GameObject* controls = canvasRoot.Find(ingamecanvas::InputGroupName)) {
-            BuildPingPanel(*controls);
-            BuildEmoticonPanel(*controls);
+        if (engine::GameObject* controls = canvasRoot.Find(ingamecanvas::InputGroupName)) BuildEmoticonPanel(*controls);
+        // The ping panel is the minimap's sibling, so that it can come to the front of the
+        // expanded map.
+        if (engine::GameObject* miniMap = canvasRoot.Find(ingamecanvas::MiniMapGroupName)) {
+            BuildMiniMap(*miniMap);
+            BuildPingPanel(*miniMap);
         }
-        if (engine::GameObject* miniMap = canvasRoot.Find(ingamecanvas::MiniMapGroupName)) BuildMiniMap(*miniMap);
     });
     engine::RegisterPrefab(PingBubblePath, [](engine::GameObject& root) { BuildPingBubble(root); });
     engine::RegisterPrefab(EmoticonPath, [](engine::GameObject& root) { BuildEmoticonBubble(root); });

@@ -54,7 +54,11 @@ TEST_F(MatchMessagesTest, TheCanvasCopyHoldsThePanelsWiredToItsOwnParts) {
     EXPECT_EQ(group(messages), ingamecanvas::InfoAndAlertGroupName);
     EXPECT_EQ(group(strip), ingamecanvas::InfoAndAlertGroupName);
     EXPECT_EQ(group(map), ingamecanvas::MiniMapGroupName);
-    EXPECT_EQ(group(pings), ingamecanvas::InputGroupName);
+    EXPECT_EQ(group(emoticons), ingamecanvas::InputGroupName);
+    // The ping panel comes to the front of the expanded minimap, its sibling.
+    EXPECT_EQ(pings->GetGameObject().Parent(), map->GetGameObject().Parent());
+    map->Toggle_MapSize();
+    EXPECT_GT(pings->GetGameObject().GetSiblingIndex(), map->GetGameObject().GetSiblingIndex());
     // The copies point at their own parts, not the template's.
     EXPECT_TRUE(inHud(log->ItemSource->GetComponent<KillLogItem>()));
     EXPECT_TRUE(inHud(map->Big.Get()) && inHud(map->PlayerIconSource->GetComponent<engine::Image>()));
