@@ -115,6 +115,14 @@ public:
                     if (MatchMessagesHub* m = MatchMessagesHub::Current()) m->OnLocalGameStateChanged(static_cast<int>(s));
                 },
                 alive);
+        ListenToRoom();
+    }
+    // The room wrapper may come after the scene (an offline match makes it on its first emoticon).
+    void OnUpdate() override {
+        if (!raw_) ListenToRoom();
+    }
+    void ListenToRoom() {
+        auto alive = [self = engine::Ref<MatchMessagesForwarder>(this)] { return static_cast<bool>(self); };
         if (TarvelManager* tarvel = TarvelManager::Exists() ? TarvelManager::Instance() : nullptr)
             raw_ = tarvel->OnRawEventReceived.Subscribe(
                 [this](std::uint8_t code, std::int32_t sender, const room::Value& data) {
