@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/Game/GameContent.h"
 #include "client/Game/GameScenes.h"
 #include "client/Game/IngameController.h"
 #include "client/Game/MatchViewScene.h"
@@ -31,6 +32,8 @@ protected:
         eng.GetDevice().SetScreen(1280, 720, 96);
         eng.GetResources().SetProvider(
             std::make_shared<engine::ContentResourceProvider>(std::make_shared<content::DirectorySource>(RK_SAMPLE_CONTENT_DIR)));
+        // A test before this one in the process may have loaded the content and cleared the tables.
+        if (!Tables::Map()) GameContent::Load(RK_SAMPLE_CONTENT_DIR);
         EXPECT_FALSE(RegisterGameScenes(RK_SAMPLE_CONTENT_DIR).empty());
         AddGameSceneHook(MatchViewSceneHook);
         static const bool registered = (RegisterGameUIMatch(), RegisterMatchMessages(), true);
