@@ -11,7 +11,9 @@
 #include "client/User/EmoticonStructure.h"
 #include "client/User/PilotStructure.h"
 #include "client/User/SessionData.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Component.h"
 #include "client/Game/UI/PingEvent.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
@@ -113,6 +115,14 @@ public:
                     if (MatchMessagesHub* m = MatchMessagesHub::Current()) m->OnLocalGameStateChanged(static_cast<int>(s));
                 },
                 alive);
+        ListenToRoom();
+    }
+    // The room wrapper may come after the scene (an offline match makes it on its first emoticon).
+    void OnUpdate() override {
+        if (!raw_) ListenToRoom();
+    }
+    void ListenToRoom() {
+        auto alive = [self = engine::Ref<MatchMessagesForwarder>(this)] { return static_cast<bool>(self); };
         if (TarvelManager* tarvel = TarvelManager::Exists() ? TarvelManager::Instance() : nullptr)
             raw_ = tarvel->OnRawEventReceived.Subscribe(
                 [this](std::uint8_t code, std::int32_t sender, const room::Value& data) {

@@ -86,6 +86,21 @@ public:
     }
 };
 
+// Beside the minimap: the zone's two circles drawn with the in-match atlas's ring.
+class MiniMapRings final : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::Image>> Rings;
+    void OnStart() override {
+        auto ring = IngameAtlasSprite("StickFrame");
+        if (!ring) return;
+        for (auto& r : Rings)
+            if (engine::Image* image = r.Get()) image->SetSprite(ring);
+    }
+    void OnCloned(const engine::CloneMap& map) override {
+        for (auto& r : Rings) r = map.Remap(r);
+    }
+};
+
 }  // namespace
 
 KillLog& BuildKillLog(engine::GameObject& parent) {
@@ -211,20 +226,21 @@ MiniMap& BuildMiniMap(engine::GameObject& parent) {
 
     engine::GameObject& big = small.CreateChild("Big");
     Place(big, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 560});
+    // Outside the safe circle the map shows darker; inside, the elliptic mask shows it as it is.
     engine::Image& bigImage = big.AddComponent<engine::Image>();
-    bigImage.SetColor({0.3f, 0.4f, 0.3f, 0.9f});
+    bigImage.SetColor({0.55f, 0.38f, 0.36f, 0.95f});
     engine::Button& bigButton = big.AddComponent<engine::Button>();
 
     engine::GameObject& zone1 = big.CreateChild("DangerZone1");
     engine::RectTransform& zone1Rect = Place(zone1, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    zone1.AddComponent<engine::Mask>();
+    zone1.AddComponent<engine::Mask>().shape = engine::Mask::Shape::Ellipse;
     zone1.AddComponent<engine::Image>().SetColor({1, 1, 1, 0.01f});
     engine::GameObject& zone1Map = zone1.CreateChild("DangerZone1Map");
     engine::RectTransform& zone1MapRect = Place(zone1Map, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 560});
     engine::Image& inner = zone1Map.AddComponent<engine::Image>();
-    inner.SetColor({0.45f, 0.6f, 0.45f, 0.9f});
-    engine::Image& zone2 = AddImage(big, "DangerZone2", {0, 0}, {0, 0}, {0.9f, 0.2f, 0.2f, 0.35f});
-    engine::Image& safety = AddImage(big, "SafetyZone", {0, 0}, {0, 0}, {1, 1, 1, 0.3f});
+    inner.SetColor({0.62f, 0.78f, 0.56f, 1});
+    engine::Image& zone2 = AddImage(big, "DangerZone2", {0, 0}, {0, 0}, {1, 0.25f, 0.2f, 0.9f});
+    engine::Image& safety = AddImage(big, "SafetyZone", {0, 0}, {0, 0}, {1, 1, 1, 0.8f});
     engine::Image& train = AddImage(big, "Train", {0, 0}, {14, 14}, {0.8f, 0.6f, 0.3f, 1});
     engine::Image& grimoireDrop = AddImage(big, "GrimoireDrop", {0, 0}, {16, 16}, {0.7f, 0.3f, 1, 1});
     grimoireDrop.SetType(engine::Image::Type::Filled);
@@ -256,6 +272,7 @@ MiniMap& BuildMiniMap(engine::GameObject& parent) {
 
     MiniMap& map = root.AddComponent<MiniMap>();
     map.MapImages = {&bigImage, &inner};
+    root.AddComponent<MiniMapRings>().Rings = {&zone2, &safety};
     map.Small = &smallButton;
     map.Big = &bigButton;
     map.TrainIconTransform = train.GetRectTransform();
@@ -308,11 +325,13 @@ void RegisterMatchMessagesUI() {
             BuildCommonMessages(*info);
             BuildPingStrip(*info);
         }
-        if (engine::GameObject* controls = canvasRoot.Find(ingamecanvas::InputGroupName)) {
-            BuildPingPanel(*controls);
-            BuildEmoticonPanel(*controls);
+        if (engine::GameObject* controls = canvasRoot.Find(ingamecanvas::InputGroupName)) BuildEmoticonPanel(*controls);
+        // The ping panel is the minimap's sibling, so that it can come to the front of the
+        // expanded map.
+        if (engine::GameObject* miniMap = canvasRoot.Find(ingamecanvas::MiniMapGroupName)) {
+            BuildMiniMap(*miniMap);
+            BuildPingPanel(*miniMap);
         }
-        if (engine::GameObject* miniMap = canvasRoot.Find(ingamecanvas::MiniMapGroupName)) BuildMiniMap(*miniMap);
     });
     engine::RegisterPrefab(PingBubblePath, [](engine::GameObject& root) { BuildPingBubble(root); });
     engine::RegisterPrefab(EmoticonPath, [](engine::GameObject& root) { BuildEmoticonBubble(root); });

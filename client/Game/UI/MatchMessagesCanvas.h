@@ -1,7 +1,7 @@
 #pragma once
 // The match HUD's message, ping and minimap panels built in code: the kill log, the two
-// announcer banners and the ping strip under "InfoAndAlertGroup", the ping and emoticon panels
-// beside the controls, the minimap under "MiniMap"; and the pooled bubbles
+// announcer banners and the ping strip under "InfoAndAlertGroup", the emoticon button beside the
+// controls, the minimap and the ping panel after it under "MiniMap"; and the pooled bubbles
 // "Prefabs/Game/PingBubble" and "Prefabs/Game/Emoticon". RegisterMatchMessagesUI adds the
 // canvas part and the prefab builders (and the bubbles' HudRegistry providers).
 #include "platform/engine/GameObject.h"

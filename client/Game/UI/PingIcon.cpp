@@ -27,5 +27,8 @@ void PingIcon::SetGrayscale(bool active) {
 std::shared_ptr<engine::Sprite> IngameAtlasSprite(const std::string& name) {
     AtlasManager* atlases = AtlasManager::Instance();
     if (!atlases) return nullptr;
+    // Loads the atlas once (a failed load is remembered and not tried again).
+    const std::string address = AtlasManager::GetAtlasAddress(AtlasManager::eAtlasTypes::UI_Ingame);
+    if (!atlases->ExistSpriteAtlas(address)) atlases->RequestAtlas(address, {});
     return atlases->GetSpriteFromAtlasType(AtlasManager::eAtlasTypes::UI_Ingame, name, false);
 }

@@ -5,6 +5,9 @@
 #include "client/Game/UI/CommonMessage.h"
 #include "client/Game/UI/Emoticon.h"
 #include "client/Game/UI/EmoticonPanel.h"
+#include "client/Game/UI/IngameCanvas.h"
+#include "client/Game/UI/LocalInput.h"
+#include "client/Game/UI/MiniMap.h"
 #include "client/Game/UI/KillLog.h"
 #include "client/Game/UI/MatchMessagesCanvas.h"
 #include "client/Game/UI/PingBubble.h"
@@ -13,12 +16,76 @@
 #include "client/Game/UI/tests/MessagesFixture.h"
 #include "client/System/GameSettings.h"
 #include "client/System/Strings.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
 
 namespace {
 
 using hudtest::At;
 
 class MatchMessagesTest : public hudtest::MessagesFixture {};
+
+// ---- the HUD canvas ---------------------------------------------------------------------------------
+
+TEST_F(MatchMessagesTest, TheCanvasCopyHoldsThePanelsWiredToItsOwnParts) {
+    static const bool registered = (ingamecanvas::RegisterIngameCanvas(), matchmessages::RegisterMatchMessagesUI(), true);
+    (void)registered;
+    const engine::GameObject* prefab = eng.GetResources().LoadPrefab(ingamecanvas::IngameCanvasPath);
+    ASSERT_NE(prefab, nullptr);
+    engine::GameObject& hud = engine::Instantiate(*prefab);
+    Frames(1);
+    const engine::Canvas* own = hud.GetComponent<engine::Canvas>();
+    auto inHud = [&](const engine::Component* c) { return c && c->GetGameObject().GetComponentInParent<engine::Canvas>(true) == own; };
+    auto group = [&](const engine::Component* c) {
+        const engine::GameObject* o = &c->GetGameObject();
+        while (o->Parent() && o->Parent() != &hud) o = o->Parent();
+        return o->Name();
+    };
+
+    KillLog* log = hud.GetComponentInChildren<KillLog>(true);
+    auto* messages = hud.GetComponentInChildren<CommonMessageController>(true);
+    SystemMessage* strip = hud.GetComponentInChildren<SystemMessage>(true);
+    MiniMap* map = hud.GetComponentInChildren<MiniMap>(true);
+    PingPanel* pings = hud.GetComponentInChildren<PingPanel>(true);
+    EmoticonPanel* emoticons = hud.GetComponentInChildren<EmoticonPanel>(true);
+    ASSERT_TRUE(inHud(log) && inHud(messages) && inHud(strip) && inHud(map) && inHud(pings) && inHud(emoticons));
+    EXPECT_EQ(group(log), ingamecanvas::InfoAndAlertGroupName);
+    EXPECT_EQ(group(messages), ingamecanvas::InfoAndAlertGroupName);
+    EXPECT_EQ(group(strip), ingamecanvas::InfoAndAlertGroupName);
+    EXPECT_EQ(group(map), ingamecanvas::MiniMapGroupName);
+    EXPECT_EQ(group(emoticons), ingamecanvas::InputGroupName);
+    // The ping panel comes to the front of the expanded minimap, its sibling.
+    EXPECT_EQ(pings->GetGameObject().Parent(), map->GetGameObject().Parent());
+    map->Toggle_MapSize();
+    EXPECT_GT(pings->GetGameObject().GetSiblingIndex(), map->GetGameObject().GetSiblingIndex());
+    // The copies point at their own parts, not the template's.
+    EXPECT_TRUE(inHud(log->ItemSource->GetComponent<KillLogItem>()));
+    EXPECT_TRUE(inHud(map->Big.Get()) && inHud(map->PlayerIconSource->GetComponent<engine::Image>()));
+    EXPECT_TRUE(inHud(pings->PingButtonGroups[3].Icon.Get()));
+    EXPECT_NE(messages->Banner(CommonMessageType::Center), nullptr);
+    EXPECT_EQ(HudRegistry::Service<IKillLog>(), log);
+    EXPECT_EQ(HudRegistry::Service<ICommonMessageController>(), messages);
+    EXPECT_EQ(HudRegistry::Service<IMiniMap>(), map);
+    EXPECT_EQ(MiniMap::Instance(), map);
+
+    // The canvas's local input's team pings reach the strip.
+    LocalInput* input = hud.GetComponentInChildren<LocalInput>(true);
+    ASSERT_NE(input, nullptr);
+    PingMessageData line;
+    line.PingType = PingType::Retreat;
+    input->OnTeamPing(line);
+    EXPECT_EQ(strip->Item->MessageText->GetText(), Strings::Get("PingLog_Retreat"));
+
+    // The bubbles come from the in-match pool.
+    IPingBubble* bubble = HudRegistry::Fetch<IPingBubble>();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_NE(dynamic_cast<PingBubble*>(bubble)->Icon.Get(), nullptr);
+    HudRegistry::Release(bubble);
+    IEmoticonBubble* emoticon = HudRegistry::Fetch<IEmoticonBubble>();
+    ASSERT_NE(emoticon, nullptr);
+    HudRegistry::Release(emoticon);
+}
 
 // ---- kill log -------------------------------------------------------------------------------------
 
