@@ -23,6 +23,7 @@
 #include "client/Game/MatchViewScene.h"
 #include "client/Game/UI/GameUIMatch.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
+#include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Scene/TitleSceneController.h"
 #include "sim/flow/CheatCommands.h"
 #include "sim/flow/LocalMatch.h"
@@ -53,7 +54,10 @@ void InstallClientContent(engine::Engine& eng, const std::string& contentDir) {
     eng.GetResources().SetProvider(std::make_shared<engine::ContentResourceProvider>(std::make_shared<ClientContentSource>(contentDir)));
 }
 
-void RegisterClientScenes() { RegisterClientPrefabsAndScenes(); }
+void RegisterClientScenes() {
+    RegisterClientPrefabsAndScenes();
+    RegisterResultScene();  // the result scene in place of the start-up's placeholder
+}
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {
     std::ifstream in(std::string(contentDir) + "/VersionInfo/versioninfo.json", std::ios::binary);

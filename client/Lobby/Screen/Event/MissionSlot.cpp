@@ -1,0 +1,82 @@
+#include "client/Lobby/Screen/Event/MissionSlot.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+
+#include "platform/base/Log.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Resources.h"
+#include "tables/MissionTables.h"
+#include "tables/Tables.h"
+
+std::optional<AchievementCondition> AchievementCondition::Parse(const std::string& text) {
+    const std::size_t slash = text.find('/');
+    const std::string_view count = std::string_view(text).substr(0, slash);
+    AchievementCondition condition;
+    const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), condition.TargetCount);
+    if (error != std::errc() || end != count.data() + count.size() || count.empty()) {
+        rk::Log::Warning("[AchievementCondition.Parse] the condition \"{}\" has no target count", text);
+        return std::nullopt;
+    }
+    if (slash != std::string::npos) {
+        const std::size_t next = text.find('/', slash + 1);
+        condition.Condition = text.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+    }
+    return condition;
+}
+
+std::map<std::string, std::optional<AchievementCondition>>& AchievementCondition::Dictionary() {
+    static std::map<std::string, std::optional<AchievementCondition>> dictionary;
+    return dictionary;
+}
+
+const AchievementCondition* AchievementCondition::Find(const std::string& text) {
+    auto& dictionary = Dictionary();
+    auto it = dictionary.find(text);
+    if (it == dictionary.end()) it = dictionary.emplace(text, Parse(text)).first;
+    return it->second ? &*it->second : nullptr;
+}
+
+void AchievementCondition::Clear() { Dictionary().clear(); }
+
+void MissionSlot::SetData(const MissionInfo& mission) {
+    missionMasterID_ = mission.missionMasterID;
+    std::int32_t target = 0;
+    if (const auto& missions = Tables::Mission())
+        if (const MissionTableRow* row = (*missions)[mission.missionMasterID])
+            if (const AchievementCondition* condition = AchievementCondition::Find(row->ConditionEnumString)) target = condition->TargetCount;
+    if (TitleText) TitleText->SetText(fmt::format("Mission {}", mission.missionMasterID));
+    if (CountText) CountText->SetText(fmt::format("{}/{}", mission.currentCount, target));
+}
+
+void MissionSlot::SetEnableRewardEvent(bool enabled) {
+    rewardEvent_ = enabled;
+    if (ClaimButton) ClaimButton->SetActive(enabled);
+}
+
+void RegisterMissionSlot() {
+    engine::RegisterPrefab(MissionSlot::ResourcePath, [](engine::GameObject& root) {
+        root.MakeRect().SetSizeDelta({600, 90});
+        root.AddComponent<engine::Image>().SetColor(engine::Color::FromBytes(30, 40, 70));
+        auto make = [&root](const char* name, engine::Vector2 at) -> engine::Text& {
+            engine::GameObject& go = root.CreateChild(name);
+            go.MakeRect().SetAnchoredPosition(at);
+            go.GetComponent<engine::RectTransform>()->SetSizeDelta({280, 40});
+            auto& text = go.AddComponent<engine::Text>();
+            text.SetFontSize(24);
+            return text;
+        };
+        engine::Text& title = make("Title", {-140, 0});
+        engine::Text& count = make("Count", {160, 0});
+        engine::GameObject& fresh = root.CreateChild("NoticeNew");
+        engine::GameObject& check = root.CreateChild("NoticeCheck");
+        engine::GameObject& claim = root.CreateChild("ClaimButton");
+        auto& slot = root.AddComponent<MissionSlot>();
+        slot.TitleText = engine::Ref<engine::Text>(&title);
+        slot.CountText = engine::Ref<engine::Text>(&count);
+        slot.NoticeNew = engine::Ref<engine::GameObject>(&fresh);
+        slot.NoticeCheck = engine::Ref<engine::GameObject>(&check);
+        slot.ClaimButton = engine::Ref<engine::GameObject>(&claim);
+    });
+}
