@@ -62,6 +62,25 @@ void ResultSlot::Setup(bool isSolo, const FriendlyRoomPlayerResult& result) {
     SetMedals(FirstRank, SecondRank, ThirdRank, result.rank);
 }
 
+void ResultSlot::OnCloned(const engine::CloneMap& map) {
+    UserNameText = map.Remap(UserNameText);
+    SlotBackground = map.Remap(SlotBackground);
+    KillCountText = map.Remap(KillCountText);
+    RankText = map.Remap(RankText);
+    FirstRank = map.Remap(FirstRank);
+    SecondRank = map.Remap(SecondRank);
+    ThirdRank = map.Remap(ThirdRank);
+    RankGroup = map.Remap(RankGroup);
+}
+
+void SquadResultBundle::OnCloned(const engine::CloneMap& map) {
+    FirstRank = map.Remap(FirstRank);
+    SecondRank = map.Remap(SecondRank);
+    ThirdRank = map.Remap(ThirdRank);
+    RankText = map.Remap(RankText);
+    GridLayout = map.Remap(GridLayout);
+}
+
 void SquadResultBundle::Setup(const FriendlyRoomPlayerResult& result) {
     SetPlacing(RankText, result.rank);
     SetMedals(FirstRank, SecondRank, ThirdRank, result.rank);

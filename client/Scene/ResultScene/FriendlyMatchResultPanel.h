@@ -20,6 +20,9 @@ public:
     engine::Color NameTextColor_Other{0.6313726f, 0.7490196f, 1, 1};
 
     void Setup(bool isSolo, const FriendlyRoomPlayerResult& individualResult);
+
+protected:
+    void OnCloned(const engine::CloneMap& map) override;
 };
 
 class SquadResultBundle final : public engine::Component {
@@ -30,6 +33,9 @@ public:
     engine::Ref<engine::GameObject> GridLayout;
 
     void Setup(const FriendlyRoomPlayerResult& individualResult);
+
+protected:
+    void OnCloned(const engine::CloneMap& map) override;
 };
 
 class FriendlyMatchResultPanel final : public engine::Component {

@@ -50,6 +50,14 @@ void MissionSlot::SetData(const MissionInfo& mission) {
     if (CountText) CountText->SetText(fmt::format("{}/{}", mission.currentCount, target));
 }
 
+void MissionSlot::OnCloned(const engine::CloneMap& map) {
+    TitleText = map.Remap(TitleText);
+    CountText = map.Remap(CountText);
+    NoticeNew = map.Remap(NoticeNew);
+    NoticeCheck = map.Remap(NoticeCheck);
+    ClaimButton = map.Remap(ClaimButton);
+}
+
 void MissionSlot::SetEnableRewardEvent(bool enabled) {
     rewardEvent_ = enabled;
     if (ClaimButton) ClaimButton->SetActive(enabled);

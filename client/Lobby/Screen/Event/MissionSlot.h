@@ -40,6 +40,9 @@ public:
     std::int32_t MissionMasterID() const { return missionMasterID_; }
     bool RewardEventEnabled() const { return rewardEvent_; }
 
+protected:
+    void OnCloned(const engine::CloneMap& map) override;
+
 private:
     std::int32_t missionMasterID_ = 0;
     bool rewardEvent_ = true;
