@@ -22,6 +22,7 @@
 #include "client/Game/GameScenes.h"
 #include "client/Game/MatchViewScene.h"
 #include "client/Game/UI/GameUIMatch.h"
+#include "client/Game/UI/MatchPhasePanels.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Scene/TitleSceneController.h"
@@ -121,6 +122,7 @@ void PrepareMatchScenes(const std::string& contentDir) {
     InstallMatchRunners();
     RegisterMatchViews();
     RegisterGameUIMatch();  // the HUD canvas and the controls of every match scene
+    RegisterMatchPhasePanels();  // the opening, defeat, finish and spectating panels of the HUD
     RegisterGameScenes(contentDir);
 }
 
