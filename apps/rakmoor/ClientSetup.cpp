@@ -22,6 +22,7 @@
 #include "client/Game/GameScenes.h"
 #include "client/Game/MatchViewScene.h"
 #include "client/Game/UI/GameUIMatch.h"
+#include "client/Game/UI/ExperiencePanel.h"
 #include "client/Game/UI/MatchPhasePanels.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
@@ -123,6 +124,7 @@ void PrepareMatchScenes(const std::string& contentDir) {
     RegisterMatchViews();
     RegisterGameUIMatch();  // the HUD canvas and the controls of every match scene
     RegisterMatchPhasePanels();  // the opening, defeat, finish and spectating panels of the HUD
+    RegisterExperiencePanels();  // the trial mode's damage meter and cheat panel
     RegisterGameScenes(contentDir);
 }
 
