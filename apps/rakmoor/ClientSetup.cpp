@@ -26,6 +26,7 @@
 #include "client/Game/UI/MatchPhasePanels.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
+#include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
 #include "sim/flow/CheatCommands.h"
 #include "sim/flow/LocalMatch.h"
@@ -125,6 +126,7 @@ void PrepareMatchScenes(const std::string& contentDir) {
     RegisterGameUIMatch();  // the HUD canvas and the controls of every match scene
     RegisterMatchPhasePanels();  // the opening, defeat, finish and spectating panels of the HUD
     RegisterExperiencePanels();  // the trial mode's damage meter and cheat panel
+    RegisterTutorialScene();  // the tutorial HUD of "Scenes/Tutorial"
     RegisterGameScenes(contentDir);
 }
 
