@@ -55,7 +55,13 @@ ResultDirectData GetDirectData(std::int32_t rank, std::int32_t pilotMasterID, st
     const Row* row = RowOf(rank, playerCount);
     if (row == nullptr) return data;
     data.BackgroundPath = row->background;
-    if (engine::Engine::CurrentOrNull() != nullptr) data.Background = InstancePool::GetCachedResource<engine::Sprite>(row->background);
+    // Pictures of the content folder carry their file's extension.
+    if (engine::Engine::CurrentOrNull() != nullptr) {
+        std::shared_ptr<engine::Sprite> sprite;
+        if (!InstancePool::TryGetCachedResource<engine::Sprite>(std::string(row->background) + ".png", sprite))
+            sprite = InstancePool::GetCachedResource<engine::Sprite>(row->background);
+        data.Background = sprite;
+    }
     data.BackgroundAnimationKey = row->trigger;
     if (row->animation != nullptr) {
         data.AnimationKey = row->animation;

@@ -98,7 +98,7 @@ ResultPanel& BuildResultPanel(GameObject& canvas) {
     GameObject& left = Box(panel, "LeftPanel", {-330, 0}, {560, 680});
     Fill(left, Color::FromBytes(10, 14, 30, 160));
     engine::Text& rank = Label(left, "RankText", {-40, 250}, 96, {200, 120});
-    engine::Text& rankSub = Label(left, "RankSub", {90, 230}, 36, {120, 60});
+    engine::Text& rankSub = Label(left, "RankSub", {110, 230}, 36, {160, 60});
     ModelRenderer& pilot = PilotRenderer(left);
     GameObject& right = Box(panel, "RightPanel", {300, 40}, {560, 600});
     Fill(right, Color::FromBytes(10, 14, 30, 160));
@@ -114,7 +114,8 @@ ResultPanel& BuildResultPanel(GameObject& canvas) {
     engine::Image& expImage = Fill(Box(expLine, "RewardPilotExpImage", {-220, 0}, {56, 56}), Color::White());
     Label(expLine, "Caption", {-90, 0}, 26, {200, 50}).SetText("Pilot EXP");
     engine::Text& exp = Label(expLine, "RewardPilotExp", {130, 0}, 30, {260, 50});
-    engine::Text& rankPoint = RewardLine(right, "RewardRankGamePoint", "Rank points", -70);
+    engine::Text& rankPoint = Label(right, "RewardRankGamePoint", {130, -70}, 30, {260, 50});
+    Label(rankPoint.GetGameObject(), "Caption", {-260, 0}, 26, {260, 50}).SetText("Rank points");
     auto& rankStatus = Box(right, "RankGameTrophyStatus", {0, -100}, {500, 20}).AddComponent<TrophyStatus>();
     rankStatus.Gauge = RefOf(Fill(rankStatus.GetGameObject(), Color::FromBytes(120, 200, 255)));
     engine::Text& bonusWin = Label(right, "BonusText_Win", {-170, -130}, 20, {160, 30});
@@ -124,7 +125,7 @@ ResultPanel& BuildResultPanel(GameObject& canvas) {
     engine::Text& bonusStrong = Label(right, "BonusText_Strong", {170, -130}, 20, {160, 30});
     bonusStrong.SetText("Penalty");
     GameObject& missions = Box(right, "MissionSlotParent", {0, -220}, {600, 140});
-    engine::Text& noChip = Label(panel, "NoChargedBattleChip", {300, -300}, 22, {500, 30});
+    engine::Text& noChip = Label(panel, "NoChargedBattleChip", {300, -240}, 22, {500, 30});
     noChip.SetText("No battle tokens left");
     noChip.GetGameObject().SetActive(false);
     engine::Button& retry = ButtonAt(panel, "RetryButton", "Retry", {160, -300});

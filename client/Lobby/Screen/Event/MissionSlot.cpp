@@ -11,18 +11,18 @@
 #include "tables/Tables.h"
 
 std::optional<AchievementCondition> AchievementCondition::Parse(const std::string& text) {
-    const std::size_t slash = text.find('/');
-    const std::string_view count = std::string_view(text).substr(0, slash);
+    // "kind/Condition/params.../count": the last field is the target count.
+    const std::size_t last = text.rfind('/');
+    const std::size_t first = text.find('/');
     AchievementCondition condition;
+    const std::string_view count = last == std::string::npos ? std::string_view() : std::string_view(text).substr(last + 1);
     const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), condition.TargetCount);
-    if (error != std::errc() || end != count.data() + count.size() || count.empty()) {
+    if (count.empty() || error != std::errc() || end != count.data() + count.size() || first == last) {
         rk::Log::Warning("[AchievementCondition.Parse] the condition \"{}\" has no target count", text);
         return std::nullopt;
     }
-    if (slash != std::string::npos) {
-        const std::size_t next = text.find('/', slash + 1);
-        condition.Condition = text.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
-    }
+    const std::size_t next = text.find('/', first + 1);
+    condition.Condition = text.substr(first + 1, next - first - 1);
     return condition;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Narrow stand-ins of a mission's row and of the parsed mission conditions until the mission
-// screens land. A condition text reads "n/Condition/params,..."; n is its target count.
+// screens land. A condition text reads "kind/Condition/params.../count"; the last field is its
+// target count.
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -241,7 +241,7 @@ protected:
             r.ConditionEnumString = condition;
             return r;
         };
-        usertest::Load<MissionTable>({mission(11, "10/KillCount/0"), mission(12, "3/PlayCount/0"), mission(13, "5/WinCount/0")});
+        usertest::Load<MissionTable>({mission(11, "1/KillCount/10"), mission(12, "1/UseUnit_Play/101/3"), mission(13, "1/WinCount/5")});
         AchievementCondition::Clear();
         session->Basic->UID = 9001;
         match = MatchManager::Instance();
