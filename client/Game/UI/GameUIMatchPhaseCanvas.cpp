@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/Game/UI/ImageWithFrames.h"
+#include "client/Game/UI/IngameNewbieGuide.h"
 #include "client/Game/UI/IngameCanvas.h"
 #include "client/Game/UI/MatchPhasePanels.h"
 #include "client/Game/UI/SpectatingPanel.h"
@@ -165,6 +166,16 @@ void BuildSpectating(GameObject& canvasRoot) {
     panel.SetActive(false);
 }
 
+void BuildNewbieGuide(GameObject& canvasRoot) {
+    GameObject& bar = Box(Group(canvasRoot), "IngameNewbieGuide", {0, 220}, {720, 60});
+    Fill(bar, Color::FromBytes(10, 14, 30, 190));
+    auto& group = bar.AddComponent<engine::CanvasGroup>();
+    group.SetAlpha(0);
+    auto& guide = bar.AddComponent<IngameNewbieGuide>();
+    guide.GuideMessageText = RefOf(Label(bar, "GuideMessageText", {0, 0}, 26, {700, 56}));
+    guide.CanvasGroup = RefOf(group);
+}
+
 }  // namespace
 
 void RegisterMatchPhasePanels() {
@@ -177,4 +188,5 @@ void RegisterMatchPhasePanels() {
     ingamecanvas::AddCanvasPart("DefeatPanel", BuildDefeat);
     ingamecanvas::AddCanvasPart("FinishAlertPanel", BuildFinish);
     ingamecanvas::AddCanvasPart("SpectatingPanel", BuildSpectating);
+    ingamecanvas::AddCanvasPart("IngameNewbieGuide", BuildNewbieGuide);
 }

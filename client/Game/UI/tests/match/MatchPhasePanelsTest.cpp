@@ -330,3 +330,28 @@ TEST_F(Spectating, ZoomSetsTheCamerasForcedSize) {
 }
 
 }  // namespace
+
+// ---- the new-player message bar ------------------------------------------------------------------
+
+#include "client/Game/UI/IngameNewbieGuide.h"
+
+namespace {
+
+TEST_F(PhasePanels, NewbieHintWhileAnotherShowsIsDroppedAndMayComeAgain) {
+    auto* guide = hud->GetComponentInChildren<IngameNewbieGuide>(true);
+    ASSERT_NE(guide, nullptr);
+    Steps(1);
+    guide->ShowNewbieGuidMessage(guide->guideMsg_water, false);
+    EXPECT_EQ(guide->CurrentMessage(), &guide->guideMsg_water);
+    EXPECT_FLOAT_EQ(guide->guideMsg_water.duration, 5);
+    guide->ShowNewbieGuidMessage(guide->guideMsg_bush, false);
+    EXPECT_EQ(guide->CurrentMessage(), &guide->guideMsg_water);
+    EXPECT_FALSE(guide->guideMsg_bush.isInformed);
+    Frames(160, 1.0 / 30);  // 0.3 s fade-in, then 5 s
+    EXPECT_LE(guide->guideMsg_water.lifetime, 0);
+    guide->ShowNewbieGuidMessage(guide->guideMsg_bush, false);
+    EXPECT_EQ(guide->CurrentMessage(), &guide->guideMsg_bush);
+    EXPECT_TRUE(guide->guideMsg_bush.isInformed);
+}
+
+}  // namespace
