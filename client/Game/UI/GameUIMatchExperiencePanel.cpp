@@ -17,6 +17,7 @@
 #include "platform/base/Log.h"
 #include "platform/lockstepview/DefaultRunner.h"
 #include "sim/flow/CheatCommands.h"
+#include "tables/MatchTables.h"
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 #include "tables/UnitTables.h"
@@ -249,6 +250,14 @@ engine::CanvasGroup* ExperiencePanel::CanvasGroup() {
 }
 
 void ExperiencePanel::OnUpdate() {
+    // The panels belong to the trial mode only: in any other match they leave at the first frame.
+    Sim::Frame* frame = nullptr;
+    if (Utilities::GetOskamirRunnerPredictedFrame(frame) && frame->RuntimeConfig() != nullptr &&
+        frame->RuntimeConfig()->GetBaseRule() != BaseRuleType::Experience) {
+        if (CheatPanel) CheatPanel->GetGameObject().SetActive(false);
+        GetGameObject().SetActive(false);
+        return;
+    }
     engine::CanvasGroup* group = CanvasGroup();
     SetButtonActive(group == nullptr || group->Alpha() > 0);
     UpdateDPSMeter();

@@ -13,6 +13,7 @@
 #include "platform/engine/Resources.h"
 #include "sim/flow/CheatCommands.h"
 #include "tables/Columns.h"
+#include "tables/MatchTables.h"
 #include "tables/TextTables.h"
 
 namespace {
@@ -38,6 +39,11 @@ protected:
             texts.push_back(row);
         }
         Tables::Load_Seperate(rk::tables::WriteTableFile<LanguageTableRow>(texts), LanguageTable::FileName);
+        // The hub's match plays the trial rule here (the panels leave every other match).
+        std::vector<RuleSetTableRow> rules(Tables::RuleSet()->Rows().begin(), Tables::RuleSet()->Rows().end());
+        for (auto& row : rules)
+            if (row.RuleSetID == harness::kSquadRuleSet) row.BaseRule = BaseRuleType::Experience;
+        Tables::Load_Seperate(rk::tables::WriteTableFile<RuleSetTableRow>(rules), RuleSetTable::FileName);
         ExperienceCheatPanel::SendCommandOverride = [this](const lockstep::DeterministicCommand& c) {
             if (refuse) return false;
             if (auto* g = dynamic_cast<const Sim::Flow::CommandSetSkillGrade*>(&c)) sent.push_back({"grade", g->SkillType, g->Grade, g->EntityRef});
@@ -110,6 +116,15 @@ TEST_F(Experience, ANewFollowedEntityGetsTheChosenGradesOneAFrame) {
     EXPECT_EQ(sent[1].value, 3);  // pilot skill 1
     EXPECT_EQ(sent[2].value, 1);  // pilot skill 2, never cycled
     EXPECT_EQ(cheat->PendingCommands(), 0u);
+}
+
+TEST_F(Experience, OtherMatchesHaveNoTrialPanels) {
+    std::vector<RuleSetTableRow> rules(Tables::RuleSet()->Rows().begin(), Tables::RuleSet()->Rows().end());
+    for (auto& row : rules) row.BaseRule = BaseRuleType::BattleRoyale;
+    Tables::Load_Seperate(rk::tables::WriteTableFile<RuleSetTableRow>(rules), RuleSetTable::FileName);
+    Steps(1);
+    EXPECT_FALSE(practice->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(cheat->GetGameObject().ActiveSelf());
 }
 
 TEST_F(Experience, MeterRoundsHalvesToEvenAndHidesWithTheGroup) {
