@@ -136,14 +136,32 @@ TutorialController* BuildTutorialHud(GameObject& canvasRoot) {
     return &controller;
 }
 
+namespace {
+
+// Builds the tutorial HUD once the scene's HUD canvas exists (the canvas is made by another hook
+// of the same scene build, so it is looked up on the first frame).
+class TutorialHudMaker final : public engine::Component {
+protected:
+    void OnUpdate() override {
+        if (done_) return;
+        for (LocalInput* input : engine::Engine::Current().FindObjectsOfType<LocalInput>(true)) {
+            engine::Transform* root = &input->GetTransform();
+            while (root->Parent() != nullptr) root = root->Parent();
+            BuildTutorialHud(root->GetGameObject());
+            done_ = true;
+            return;
+        }
+    }
+
+private:
+    bool done_ = false;
+};
+
+}  // namespace
+
 void RegisterTutorialScene() {
     RegisterTutorialPresentation();
     AddGameSceneHook([](GameSceneContext& scene) {
-        if (scene.Map.SceneName != "Tutorial") return;
-        for (GameObject* root : engine::Engine::Current().Scenes().GetActiveScene().GetRootGameObjects())
-            if (root->Name() == "IngameCanvas") {
-                BuildTutorialHud(*root);
-                return;
-            }
+        if (scene.Map.SceneName == "Tutorial") scene.Root.AddComponent<TutorialHudMaker>();
     });
 }

@@ -69,7 +69,13 @@ void IngameNewbieGuide::OnUpdate() {
         return;
     }
     Sim::Frame* frame = nullptr;
-    if (!Utilities::GetOskamirRunnerPredictedFrame(frame) || frame->Global()->GameState != Sim::GameState::Playing) return;
+    if (!Utilities::GetOskamirRunnerPredictedFrame(frame)) return;
+    // Battle royale only, never a friendly match.
+    if (frame->RuntimeConfig() != nullptr && !BattleRoyaleNotFriendly(*frame)) {
+        GetGameObject().SetActive(false);
+        return;
+    }
+    if (frame->Global()->GameState != Sim::GameState::Playing) return;
     if (!guideMsg_gameStart.isInformed) ShowNewbieGuidMessage(guideMsg_gameStart, false);
     const lockstep::EntityRef followed = controller->CurrentReference();
     const Sim::Character* character = frame->TryGet<Sim::Character>(followed);
