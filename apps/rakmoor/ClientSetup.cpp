@@ -28,7 +28,11 @@
 #ifdef RK_UNIT_MODELS
 #include "client/Model/Ingame/Pilots/UnitModelTemplates.h"
 #endif
+#include "client/Game/UI/ExperiencePanel.h"
+#include "client/Game/UI/MatchPhasePanels.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
+#include "client/Scene/ResultScene/ResultSceneController.h"
+#include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
 #include "sim/flow/CheatCommands.h"
 #include "sim/flow/LocalMatch.h"
@@ -59,7 +63,10 @@ void InstallClientContent(engine::Engine& eng, const std::string& contentDir) {
     eng.GetResources().SetProvider(std::make_shared<engine::ContentResourceProvider>(std::make_shared<ClientContentSource>(contentDir)));
 }
 
-void RegisterClientScenes() { RegisterClientPrefabsAndScenes(); }
+void RegisterClientScenes() {
+    RegisterClientPrefabsAndScenes();
+    RegisterResultScene();  // the result scene in place of the start-up's placeholder
+}
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {
     std::ifstream in(std::string(contentDir) + "/VersionInfo/versioninfo.json", std::ios::binary);
@@ -129,6 +136,9 @@ void PrepareMatchScenes(const std::string& contentDir) {
     RegisterGameUIMatch();  // the HUD canvas and the controls of every match scene
     RegisterWorldDisplays();  // overhead displays, gauges, markers, damage texts, buff row, safe-zone ring
     RegisterMatchMessages();  // the kill log, banners, ping and emoticon panels, bubbles and the minimap
+    RegisterMatchPhasePanels();  // the opening, defeat, finish and spectating panels of the HUD
+    RegisterExperiencePanels();  // the trial mode's damage meter and cheat panel
+    RegisterTutorialScene();  // the tutorial HUD of "Scenes/Tutorial"
     RegisterGameScenes(contentDir);
 }
 

@@ -1,0 +1,144 @@
+// rakmoor result-preview: the "Result" scene of a made-up player result (or a room result with
+// the winner panel first), for looking at the screen without a server. Headless unless
+// --screenshot, which draws in a window and writes the last frame.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/rakmoor/ClientSetup.h"
+#include "apps/rakmoor/Command.h"
+#include "client/RakmoorsCore/SuperObject.h"
+#include "client/Scene/Lifecycle/StartupRoad.h"
+#include "client/System/Managers/MatchManager.h"
+#include "client/System/Managers/PelkManager.h"
+#include "client/User/BasicStructure.h"
+#include "client/User/SessionData.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/StoredSettings.h"
+#include "platform/engine/window/Window.h"
+#include "platform/pelk/LocalKit.h"
+#include "platform/tween/EngineTweens.h"
+#include "protocol/C2G/Catalogue.h"
+#include "protocol/C2G/FriendlyRoom.h"
+#include "protocol/C2G/Matchmaking.h"
+#include "protocol/core/Protocol.h"
+#include "protocol/records/RecordAccess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+PFinalRewardDeltaPerItem Delta(RewardType type, int master, std::int64_t value) {
+    PFinalRewardDeltaPerItem item;
+    PRewardDelta& origin = rk::proto::EnsurePresent(item.OriginDelta);
+    origin.ERewardType = type;
+    origin.MasterID = master;
+    origin.DeltaValue = value;
+    return item;
+}
+
+int RunPreview(const std::vector<std::string>& args) {
+    std::string screenshot, content = RK_BUILT_CONTENT_DIR;
+    int rank = 4, frames = 240;
+    bool room = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--screenshot") screenshot = value();
+        else if (a == "--rank") rank = std::stoi(value());
+        else if (a == "--frames") frames = std::stoi(value());
+        else if (a == "--content") content = value();
+        else if (a == "--room") room = true;
+        else throw std::invalid_argument("unknown option " + a);
+    }
+    C2G::LinkCatalogue();
+    rk::proto::MessagePackInitializer::Initialize();
+    engine::Engine eng;
+    tween::InstallDriver(eng);
+    const fs::path data = fs::temp_directory_path() / "rakmoor-result-preview";
+    fs::create_directories(data);
+    eng.Settings().Open(engine::StoredSettings::ProfilePath(data.string(), "device"));
+    rk::app::InstallClientContent(eng, content);
+    std::unique_ptr<engine::window::WindowBackend> backend;
+    if (!screenshot.empty()) {
+        std::string error;
+        engine::window::WindowOptions options;
+        options.contentDir = content;
+        options.width = 960;
+        options.height = 540;
+        backend = engine::window::WindowBackend::Open(eng, options, &error);
+        if (!backend) {
+            std::fprintf(stderr, "rakmoor result-preview: cannot open a window: %s\n", error.c_str());
+            return 1;
+        }
+        eng.SetBackend(backend.get());
+        backend->KeepLastFrame(true);
+    }
+    rk::app::RegisterClientScenes();
+    InstallStartupProviders();
+    PelkManager::UseKit(std::make_shared<pelk::LocalKit>(pelk::LocalKitSettings{data / "pelk", {}}));
+    (void)SuperObject::Instance();
+    rk::app::PrepareMatchScenes(content);
+
+    SessionData::Instance()->Basic->UID = 9001;
+    MatchManager* match = MatchManager::Instance();
+    match->RuleSetID = 1;
+    PlayerGameInfo me;
+    me.playerUID = 9001;
+    me.pilotMasterID = 101;
+    me.name = "Preview";
+    match->PlayerInfo = me;
+    C2G::EndGamePlayerSig result;
+    result.rank = rank;
+    std::vector<std::optional<PFinalRewardDeltaPerItem>> deltas{Delta(RewardType::Currency, 1, 500), Delta(RewardType::PassPoint, 0, 30),
+                                                                 Delta(RewardType::Trophy, 0, 12), Delta(RewardType::PilotExp, 101, 80)};
+    rk::proto::EnsurePresent(result.finalDeltas).Set(0, std::move(deltas));
+    rk::proto::EnsurePresent(result.battleStatisticInfo).totalGetGrimoire = 2;
+    match->LatestPlayerResult = result;
+    if (room) {
+        C2G::EndGameRoomSig roomResult;
+        auto& top = rk::proto::EnsurePresent(roomResult.topPlayerList);
+        for (int i = 0; i < 3; ++i) {
+            UITopPlayerInfo p;
+            p.playerUID = 9001 + i;
+            p.name = "Player " + std::to_string(i + 1);
+            p.killCount = 3 - i;
+            p.pilotMasterID = 101 + i;
+            top.push_back(p);
+        }
+        match->LatestRoomResult = roomResult;
+    }
+    eng.Scenes().LoadScene("Result");
+    for (int i = 0; i < frames; ++i) {
+        if (backend) backend->PollEvents(eng);
+        eng.Step(1.0 / 60);
+        if (backend) {
+            backend->BeginFrame(eng);
+            backend->Draw(eng);
+            backend->Present(eng);
+        }
+    }
+    if (backend) {
+        std::string error;
+        if (!backend->SaveScreenshot(screenshot, &error)) {
+            std::fprintf(stderr, "rakmoor result-preview --screenshot: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("screenshot written to %s\n", screenshot.c_str());
+    }
+    std::printf("frames %d, active scene '%s'\n", frames, eng.Scenes().GetActiveScene().Name().c_str());
+    return 0;
+}
+
+const rk::app::CommandRegistrar reg("result-preview",
+                                    "result-preview [--rank N] [--room] [--frames N] [--content DIR] [--screenshot FILE]  the result "
+                                    "screen of a made-up result",
+                                    &RunPreview);
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// The new-player message bar of battle-royale matches (not friendly ones): seven hints, each shown
+// once per match when its situation first occurs. A hint that comes while another still shows is
+// dropped (there is no queue) and may come again later. Accounts with more trophies than the
+// config value "BattleGuideCondition" switch the bar off at start.
+#include <string>
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Graphic.h"
+#include "platform/engine/Routine.h"
+#include "platform/lockstepview/Subscription.h"
+
+class IngameNewbieGuide final : public engine::Component {
+public:
+    struct NewbieGuideMessage {
+        std::string text;
+        float lifetime = 0;
+        float duration = 0;
+        bool isInformed = false;
+    };
+    engine::Ref<engine::Text> GuideMessageText;
+    engine::Ref<engine::CanvasGroup> CanvasGroup;
+
+    NewbieGuideMessage guideMsg_gameStart, guideMsg_airDrop, guideMsg_bush, guideMsg_water, guideMsg_dangerZoneDmg, guideMsg_train,
+        guideMsg_player;
+
+    void ShowNewbieGuidMessage(NewbieGuideMessage& msg, bool flexibleDuration);
+    const NewbieGuideMessage* CurrentMessage() const { return currentMsg; }
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnCloned(const engine::CloneMap& map) override {
+        GuideMessageText = map.Remap(GuideMessageText);
+        CanvasGroup = map.Remap(CanvasGroup);
+    }
+
+private:
+    engine::Routine ChangeMessageProcess();
+    static engine::Routine FadeTo(engine::Ref<engine::CanvasGroup> group, float to, float duration);
+    NewbieGuideMessage* currentMsg = nullptr;
+    engine::RoutineHandle coroutine_msgProc;
+    lockstepview::Subscription airDrop_, damaged_;
+};
