@@ -22,6 +22,7 @@
 #include "client/Game/GameScenes.h"
 #include "client/Game/MatchViewScene.h"
 #include "client/Game/UI/GameUIMatch.h"
+#include "client/Game/UI/IngameCanvas/IngameHud.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Scene/TitleSceneController.h"
 #include "sim/flow/CheatCommands.h"
@@ -117,6 +118,7 @@ void PrepareMatchScenes(const std::string& contentDir) {
     InstallMatchRunners();
     RegisterMatchViews();
     RegisterGameUIMatch();  // the HUD canvas and the controls of every match scene
+    RegisterIngameHud();    // the HUD controller, the road out, voices and progress panels
     RegisterGameScenes(contentDir);
 }
 

@@ -10,6 +10,7 @@
 #include "client/Game/MatchViewReport.h"
 #include "client/Game/MatchViewScene.h"
 #include "client/Game/UI/GameUIMatch.h"
+#include "client/Game/UI/IngameCanvas/IngameHud.h"
 #endif
 #include "client/RakmoorsContentUI/WidgetGallery.h"
 #include "platform/base/Text.h"
@@ -126,6 +127,7 @@ const rk::app::CommandRegistrar reg(
 #ifdef RK_MATCH_VIEWS
         RegisterMatchViews();  // the views' scene hook, before any match scene is built
         RegisterGameUIMatch();  // the HUD canvas and the controls
+        RegisterIngameHud();
 #endif
         engine::window::RegisterEngineDemoScene();
         engine::window::RegisterWorldDemoScene();

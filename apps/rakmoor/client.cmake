@@ -1,5 +1,5 @@
 # The game client: the start-up road and its scenes (built with the client channel's catalogue).
-target_link_libraries(rakmoor PRIVATE rk_client_Scene_Lifecycle rk_client_Game rk_client_Game_UI_Match rk_client_System_GameInitializer rk_platform_engine_window
+target_link_libraries(rakmoor PRIVATE rk_client_Scene_Lifecycle rk_client_Game rk_client_Game_UI_Match rk_client_Game_UI_IngameCanvas rk_client_System_GameInitializer rk_platform_engine_window
                       rk_platform_pelk rk_protocol_C2G)
 target_compile_definitions(rakmoor PRIVATE RK_BUILT_CONTENT_DIR="${PROJECT_BINARY_DIR}/content/sample")
 

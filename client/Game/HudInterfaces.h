@@ -94,6 +94,8 @@ public:
     virtual void Enqueue(const CommonMessageArgs& message) = 0;
     // A follow-up line of the message queued last.
     virtual void EnqueueContinue(const CommonMessageArgs& message) = 0;
+    // A showing message is playing its audio (the showdown banner then keeps its voice back).
+    virtual bool IsAudioPlaying() const { return false; }
 };
 
 // The match HUD's controller: its alert banners (the rest of it is reached by its own library).

@@ -1,0 +1,5 @@
+#pragma once
+// Registers what this folder adds to the HUD canvas ("Prefabs/UI/IngameCanvas"): the HUD
+// controller on the canvas root, wired to the canvas's five groups and three banners. Call once
+// at start-up, after RegisterGameUIMatch.
+void RegisterIngameHud();

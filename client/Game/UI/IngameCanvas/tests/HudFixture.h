@@ -1,0 +1,42 @@
+#pragma once
+// The match hub (HubFixture) with the HUD canvas built in its scene and the tween driver on the
+// engine's clocks.
+#include <gtest/gtest.h>
+
+#include "client/Game/UI/GameUI.h"
+#include "client/Game/UI/IngameCanvas.h"
+#include "client/Game/UI/IngameCanvas/IngameHud.h"
+#include "client/Game/UI/IngameCanvas/IngameUIController.h"
+#include "client/Game/tests/HubFixture.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Device.h"
+#include "platform/engine/Resources.h"
+#include "platform/tween/EngineTweens.h"
+
+namespace hudtest {
+
+class HudFixture : public hubtest::HubFixture {
+public:
+    HudFixture() {
+        static const bool registered = (RegisterGameUI(), RegisterIngameHud(), true);
+        (void)registered;
+        tween::InstallDriver(eng);
+        eng.GetDevice().SetScreen(1280, 720, 96);
+    }
+    ~HudFixture() override { tween::Manager::Global().Clear(); }
+
+    // Builds the canvas (its controller subscribes to the hub) and runs its first frame.
+    void BuildHud(bool firstFrame = true) {
+        canvas = &engine::Instantiate(*eng.GetResources().LoadPrefab(ingamecanvas::IngameCanvasPath));
+        hud = canvas->GetComponent<IngameUIController>();
+        ASSERT_NE(hud, nullptr);
+        if (firstFrame) Steps(1);
+    }
+    engine::GameObject& Child(const char* name) { return *canvas->Find(name); }
+    float Alpha(const char* name) { return Child(name).GetComponent<engine::CanvasGroup>()->Alpha(); }
+
+    engine::GameObject* canvas = nullptr;
+    IngameUIController* hud = nullptr;
+};
+
+}  // namespace hudtest
