@@ -123,6 +123,22 @@ public:
     virtual engine::GameObject& Object() = 0;
 };
 
+// The end-of-life panels of the match HUD that the result panel switches. Each lives on the HUD
+// canvas (the result panel finds it there, active or not) or registers itself as the service.
+class IDefeatPanel : public IHudObject {
+public:
+    // Refreshes the panel from the local player's result data.
+    virtual void UpdateUI() = 0;
+};
+
+class ISpectatingPanel : public IHudObject {};
+
+class IFinishAlertPanel : public IHudObject {
+public:
+    // Starts the alert of a finish state (FinishWin 7, FinishLose 8).
+    virtual void UpdateUI(std::int32_t localGameState) = 0;
+};
+
 class IOverHeadUI : public IHudObject {
 public:
     // Parents the display under the in-match 3D UI root, follows `followObject` at local height
@@ -297,6 +313,7 @@ public:
     static void Clear() {
         ClearOne<IVoiceController, ILocalInput, IMiniMap, IMiddleGaugePanel, ICommonMessageController, IIngameUIController,
                  IKillLog>();
+        ClearOne<IDefeatPanel, ISpectatingPanel, IFinishAlertPanel>();
         ProviderOf<IOverHeadUI>() = {};
         ProviderOf<IDamageText>() = {};
         ProviderOf<IMarker>() = {};

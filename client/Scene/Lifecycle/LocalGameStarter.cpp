@@ -135,7 +135,6 @@ void InstallMatchRunners() {
             auto& starter = scene.Root.AddComponent<LocalGameStarter>();
             starter.GameMode = tutorial ? LocalGameStarter::LocalGameMode::Tutorial : LocalGameStarter::LocalGameMode::Experience;
         });
-        AddGameSceneHook([](GameSceneContext& scene) { scene.Root.AddComponent<MatchEndStandIn>(); });
         InstallMatchRunnerFactory();
         return true;
     }();

@@ -1,5 +1,6 @@
 #include "client/Game/UI/IngameCanvas/IngameHud.h"
 
+#include "client/Game/UI/IngameCanvas/IngameResultPanel.h"
 #include "client/Game/UI/IngameCanvas/IngameUIController.h"
 #include "client/Game/UI/IngameCanvas.h"
 #include "platform/engine/Canvas.h"
@@ -26,4 +27,7 @@ void AddController(engine::GameObject& root) {
 
 }  // namespace
 
-void RegisterIngameHud() { ingamecanvas::AddCanvasPart("IngameUIController", AddController); }
+void RegisterIngameHud() {
+    ingamecanvas::AddCanvasPart("IngameUIController", AddController);
+    ingamecanvas::AddCanvasPart("IngameResultPanel", [](engine::GameObject& root) { root.AddComponent<IngameResultPanel>(); });
+}

@@ -3,6 +3,10 @@
 // engine's clocks.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <string>
+
 #include "client/Game/UI/GameUI.h"
 #include "client/Game/UI/IngameCanvas.h"
 #include "client/Game/UI/IngameCanvas/IngameHud.h"
@@ -15,6 +19,22 @@
 
 namespace hudtest {
 
+// Every "Audios/..." path is a clip of a known length (1 s unless set).
+class ClipProvider final : public engine::ResourceProvider {
+public:
+    std::map<std::string, double, std::less<>> lengths;
+    std::shared_ptr<engine::Asset> Load(std::string_view path) override {
+        if (path.substr(0, 7) != "Audios/") return nullptr;
+        auto clip = std::make_shared<engine::AudioClip>();
+        clip->name = std::string(path);
+        const auto it = lengths.find(path);
+        clip->length = it != lengths.end() ? it->second : 1.0;
+        clip->channels = 1;
+        clip->frequency = 22050;
+        return clip;
+    }
+};
+
 class HudFixture : public hubtest::HubFixture {
 public:
     HudFixture() {
@@ -22,6 +42,7 @@ public:
         (void)registered;
         tween::InstallDriver(eng);
         eng.GetDevice().SetScreen(1280, 720, 96);
+        eng.GetResources().SetProvider(clips);
     }
     ~HudFixture() override { tween::Manager::Global().Clear(); }
 
@@ -35,6 +56,7 @@ public:
     engine::GameObject& Child(const char* name) { return *canvas->Find(name); }
     float Alpha(const char* name) { return Child(name).GetComponent<engine::CanvasGroup>()->Alpha(); }
 
+    std::shared_ptr<ClipProvider> clips = std::make_shared<ClipProvider>();
     engine::GameObject* canvas = nullptr;
     IngameUIController* hud = nullptr;
 };
