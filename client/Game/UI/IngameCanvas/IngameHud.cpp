@@ -1,7 +1,11 @@
 #include "client/Game/UI/IngameCanvas/IngameHud.h"
 
 #include "client/Game/UI/IngameCanvas/IngameResultPanel.h"
+#ifdef RK_DEVELOPER_TOOLS
+#include "client/Game/UI/IngameCanvas/GameForceExitPopup.h"
+#endif
 #include "client/Game/UI/IngameCanvas/IngameUIController.h"
+#include "client/Game/UI/IngameCanvas/VoiceControllerService.h"
 #include "client/Game/UI/IngameCanvas.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
@@ -28,6 +32,10 @@ void AddController(engine::GameObject& root) {
 }  // namespace
 
 void RegisterIngameHud() {
+    ingamecanvas::AddCanvasPart("VoiceController", [](engine::GameObject& root) { root.AddComponent<VoiceControllerService>(); });
     ingamecanvas::AddCanvasPart("IngameUIController", AddController);
     ingamecanvas::AddCanvasPart("IngameResultPanel", [](engine::GameObject& root) { root.AddComponent<IngameResultPanel>(); });
+#ifdef RK_DEVELOPER_TOOLS
+    RegisterGameForceExitPopup();
+#endif
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -23,8 +24,9 @@ namespace hudtest {
 class ClipProvider final : public engine::ResourceProvider {
 public:
     std::map<std::string, double, std::less<>> lengths;
+    std::set<std::string, std::less<>> missing;
     std::shared_ptr<engine::Asset> Load(std::string_view path) override {
-        if (path.substr(0, 7) != "Audios/") return nullptr;
+        if (path.substr(0, 7) != "Audios/" || missing.contains(path)) return nullptr;
         auto clip = std::make_shared<engine::AudioClip>();
         clip->name = std::string(path);
         const auto it = lengths.find(path);

@@ -13,6 +13,7 @@ class IngameUIControllerTest : public hudtest::HudFixture {
 protected:
     IngameUIControllerTest() {
         BuildHud();
+        HudRegistry::SetService<IVoiceController>(voices, voices);  // record the canvas's voice calls
         // Widgets of other HUD areas that the layouts toggle by name.
         Child(names::MiniMapGroupName).CreateChild("SpectatingAlert").SetActive(false);
         Child(names::ProgressGroupName).CreateChild("KillCountTextHandle");
