@@ -1,5 +1,6 @@
 #include "client/Game/UI/IngameCanvas/IngameHud.h"
 
+#include "client/Game/UI/AimingGuides/CircularFillingRange.h"
 #include "client/Game/UI/IngameCanvas/IngameResultPanel.h"
 #ifdef RK_DEVELOPER_TOOLS
 #include "client/Game/UI/IngameCanvas/GameForceExitPopup.h"
@@ -32,6 +33,7 @@ void AddController(engine::GameObject& root) {
 }  // namespace
 
 void RegisterIngameHud() {
+    RegisterAimingGuides();
     ingamecanvas::AddCanvasPart("VoiceController", [](engine::GameObject& root) { root.AddComponent<VoiceControllerService>(); });
     ingamecanvas::AddCanvasPart("IngameUIController", AddController);
     ingamecanvas::AddCanvasPart("IngameResultPanel", [](engine::GameObject& root) { root.AddComponent<IngameResultPanel>(); });
