@@ -51,6 +51,8 @@ void BuildRing(engine::GameObject& root) {
 
 void RegisterAimingGuides() {
     engine::RegisterPrefab(AimingCircleMesh::ResourcePath, BuildRing);
+    // The sneak range of a character's passive: a ring the character view scales and colours.
+    engine::RegisterPrefab("Prefabs/Game/DisappearRangeIndicator", [](engine::GameObject& root) { BuildRing(root.CreateChild("Ring")); });
     engine::RegisterPrefab(AreaOfEffect::ResourcePath, [](engine::GameObject& root) {
         auto& aoe = root.AddComponent<AreaOfEffect>();
         // Marker templates: a flat disc, a flat square, a ring mark (inactive templates inside).
