@@ -29,7 +29,9 @@ TEST(GameForceExitPopupTest, YesAbandonsAPlayingMatchAndAlwaysLoadsTheLobby) {
         popup->YesButton->onClick.Invoke();
         EXPECT_EQ(f.controller->IsSkipUpdateProcess, playing) << playing;
         EXPECT_EQ(f.controller->LocalGameState(), playing ? GameState::FinishLose : GameState::Ready_1) << playing;
-        if (playing) EXPECT_EQ(lockstepview::DefaultRunner::Default(), nullptr);  // every runner shut down
+        if (playing) {
+            EXPECT_EQ(lockstepview::DefaultRunner::Default(), nullptr);  // every runner shut down
+        }
         EXPECT_FALSE(MatchManager::Instance()->MatchID.has_value()) << playing;
         f.Steps(3);
         EXPECT_EQ(f.Eng().Scenes().GetActiveScene().Name(), "Lobby") << playing;
