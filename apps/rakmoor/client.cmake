@@ -39,3 +39,19 @@ add_test(NAME rakmoor_client_offline_battle_royale
          --data ${CMAKE_CURRENT_BINARY_DIR}/client-royale-data)
 set_tests_properties(rakmoor_client_offline_battle_royale PROPERTIES TIMEOUT 300
                      PASS_REGULAR_EXPRESSION "game Reward.*scene Lobby")
+# Keys and mouse by script in the offline trial: W held 2 s moves the local character up, a left
+# click right of it fires robot skill 1; a malformed script is refused with its line.
+add_test(NAME rakmoor_client_input_script
+         COMMAND rakmoor client --headless --frames 300 --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/walk-up.input
+         --data ${CMAKE_CURRENT_BINARY_DIR}/client-script-data)
+set_tests_properties(rakmoor_client_input_script PROPERTIES
+                     PASS_REGULAR_EXPRESSION "at least 1 unit along \\+Y; robot skill 1 cooling down")
+add_test(NAME rakmoor_client_input_script_refused
+         COMMAND rakmoor client --headless --frames 10 --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/bad.input)
+set_tests_properties(rakmoor_client_input_script_refused PROPERTIES PASS_REGULAR_EXPRESSION "input script line 3: unknown event kind")
+# The same script in a window, with a screenshot of the HUD kept beside the build.
+add_test(NAME rakmoor_client_input_script_window
+         COMMAND rakmoor client --frames 300 --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/walk-up.input
+         --screenshot ${CMAKE_CURRENT_BINARY_DIR}/client-input-script.png --data ${CMAKE_CURRENT_BINARY_DIR}/client-script-window-data)
+set_tests_properties(rakmoor_client_input_script_window PROPERTIES LABELS window
+                     PASS_REGULAR_EXPRESSION "at least 1 unit along \\+Y; robot skill 1 cooling down.*screenshot written to|screenshot written to.*at least 1 unit along \\+Y; robot skill 1 cooling down")
