@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "client/Game/UI/IngameCanvas/tests/HudFixture.h"
+#include "client/Libraries/UIExtensions/Extensions.h"
 #include "tables/MatchTables.h"
 
 namespace {
@@ -16,9 +17,11 @@ protected:
         HudRegistry::SetService<IVoiceController>(voices, voices);  // record the canvas's voice calls
         // Widgets of other HUD areas that the layouts toggle by name.
         Child(names::MiniMapGroupName).CreateChild("SpectatingAlert").SetActive(false);
-        Child(names::ProgressGroupName).CreateChild("KillCountTextHandle");
     }
     bool Active(const char* name) { return Child(name).ActiveSelf(); }
+    engine::GameObject* KillCountHandle() {
+        return GameObjectExtensions::FindByNameRecursively(Child(names::ProgressGroupName), "KillCountTextHandle");
+    }
 };
 
 TEST_F(IngameUIControllerTest, StartsHiddenAndIsTheHubsController) {
@@ -50,7 +53,7 @@ TEST_F(IngameUIControllerTest, LayoutsFollowTheLocalState) {
         {GameState::FinishLose, false, 0, 0, false, true, false},
     };
     for (const Row& row : rows) {
-        Child(names::ProgressGroupName).Find("KillCountTextHandle")->SetActive(true);
+        KillCountHandle()->SetActive(true);
         hud->OnGameStateChanged(row.state);
         Frames(12, 1.0 / 30);  // past the playing fade
         const int s = static_cast<int>(row.state);
@@ -60,7 +63,7 @@ TEST_F(IngameUIControllerTest, LayoutsFollowTheLocalState) {
             EXPECT_FLOAT_EQ(Alpha(g), row.alpha) << s << " " << g;
         EXPECT_FLOAT_EQ(Alpha(names::MiniMapGroupName), row.miniMapAlpha) << s;
         EXPECT_EQ(Child(names::MiniMapGroupName).Find("SpectatingAlert")->ActiveSelf(), row.spectatingAlert) << s;
-        EXPECT_EQ(Child(names::ProgressGroupName).Find("KillCountTextHandle")->ActiveSelf(), row.killCountHandle) << s;
+        EXPECT_EQ(KillCountHandle()->ActiveSelf(), row.killCountHandle) << s;
         EXPECT_EQ(Active(names::RoundFinishBannerName), row.roundFinishBanner) << s;
     }
     // Reward leaves everything as the finish state left it; a new round drops the round banner.
