@@ -6,6 +6,7 @@
 #include "client/Game/UI/IngameCanvas/GameForceExitPopup.h"
 #endif
 #include "client/Game/UI/IngameCanvas/IngameUIController.h"
+#include "client/Game/UI/IngameCanvas/NavigationPanel.h"
 #include "client/Game/UI/IngameCanvas/ProgressIndicators.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
@@ -93,6 +94,32 @@ void AddIndicators(engine::GameObject& root) {
         image.SetColor({0.8f, 0, 0, 0.25f});
         image.SetRaycastTarget(false);
         warning.Vignette = &image;
+
+        // The navigation panel over the play area, its indicator template inside (inactive).
+        engine::GameObject& nav = info->CreateChild("NavigationPanel");
+        nav.MakeRect().StretchToParent();
+        NavigationPanel& panel = nav.AddComponent<NavigationPanel>();
+        engine::GameObject& round = Place(nav, "NavigationRound", {0.5f, 0.5f}, {0, 0}, {1180, 620});
+        panel.NavigationRound = round.GetComponent<engine::RectTransform>();
+        engine::GameObject& item = Place(nav, "NavigationItem", {0.5f, 0.5f}, {0, 0}, {64, 64});
+        NavigationItem& nav_item = item.AddComponent<NavigationItem>();
+        nav_item.CanvasGroup = &item.AddComponent<engine::CanvasGroup>();
+        engine::Image& border = item.AddComponent<engine::Image>();
+        border.SetColor(NavigationItem::defaultColor);
+        border.SetRaycastTarget(false);
+        nav_item.BorderImages.emplace_back(&border);
+        engine::Image& portrait = Place(item, "ThumbnailImage", {0.5f, 0.5f}, {0, 0}, {52, 52}).AddComponent<engine::Image>();
+        portrait.SetRaycastTarget(false);
+        nav_item.ThumbnailImage = &portrait;
+        engine::GameObject& arrow = Place(item, "DirectionRoot", {0.5f, 0.5f}, {0, 0}, {0, 0});
+        Place(arrow, "Arrow", {0.5f, 0.5f}, {0, 40}, {16, 16}).AddComponent<engine::Image>().SetColor({1, 1, 1, 0.9f});
+        nav_item.DirectionRoot = &arrow;
+        engine::GameObject& battle = Place(item, "InBattleImageRoot", {1, 1}, {0, 0}, {18, 18});
+        battle.AddComponent<engine::Image>().SetColor(NavigationItem::inBattleColor);
+        battle.SetActive(false);
+        nav_item.InBattleImageRoot = &battle;
+        item.SetActive(false);
+        panel.navigationItemSource = &item;
     }
 }
 
