@@ -53,5 +53,5 @@ set_tests_properties(rakmoor_client_input_script_refused PROPERTIES PASS_REGULAR
 add_test(NAME rakmoor_client_input_script_window
          COMMAND rakmoor client --frames 300 --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/walk-up.input
          --screenshot ${CMAKE_CURRENT_BINARY_DIR}/client-input-script.png --data ${CMAKE_CURRENT_BINARY_DIR}/client-script-window-data)
-set_tests_properties(rakmoor_client_input_script_window PROPERTIES LABELS window
+set_tests_properties(rakmoor_client_input_script_window PROPERTIES LABELS window SKIP_REGULAR_EXPRESSION "cannot open a window"
                      PASS_REGULAR_EXPRESSION "at least 1 unit along \\+Y; robot skill 1 cooling down.*screenshot written to|screenshot written to.*at least 1 unit along \\+Y; robot skill 1 cooling down")
