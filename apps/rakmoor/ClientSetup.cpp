@@ -30,6 +30,7 @@
 #endif
 #include "client/Game/UI/ExperiencePanel.h"
 #include "client/Game/UI/MatchPhasePanels.h"
+#include "client/Game/UI/IngameCanvas/IngameHud.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
@@ -139,6 +140,7 @@ void PrepareMatchScenes(const std::string& contentDir) {
     RegisterMatchPhasePanels();  // the opening, defeat, finish and spectating panels of the HUD
     RegisterExperiencePanels();  // the trial mode's damage meter and cheat panel
     RegisterTutorialScene();  // the tutorial HUD of "Scenes/Tutorial"
+    RegisterIngameHud();    // the HUD controller, the road out, voices and progress panels
     RegisterGameScenes(contentDir);
 }
 

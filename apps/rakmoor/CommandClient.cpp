@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "apps/rakmoor/Command.h"
 #include "apps/rakmoor/ClientSetup.h"
+#include "apps/rakmoor/InputScript.h"
 #include "client/Scene/Lifecycle/StartupRoad.h"
 #include "client/Game/IngameController.h"
 #include "client/RakmoorsCore/SuperObject.h"
@@ -29,6 +32,10 @@
 #include "client/System/Popup/CommonPopup.h"
 #include "client/System/Popup/PopupManager.h"
 #include "platform/base/Log.h"
+#include "platform/lockstep/Physics2D.h"
+#include "platform/lockstepview/DefaultRunner.h"
+#include "sim/combat/PlayerOps.h"
+#include "sim/model/Frame.h"
 #include "platform/base/Text.h"
 #include "platform/content/RemoteStore.h"
 #include "platform/engine/ContentProvider.h"
@@ -60,6 +67,7 @@ struct ClientOptions {
     std::int32_t rules = 9001;
     std::string map = "Battleground";
     std::int32_t bots = 3;
+    std::optional<std::string> inputScript;
 };
 
 ClientOptions Parse(const std::vector<std::string>& args) {
@@ -90,6 +98,7 @@ ClientOptions Parse(const std::vector<std::string>& args) {
         else if (a == "--rules") o.rules = static_cast<std::int32_t>(number(0, INT32_MAX));
         else if (a == "--map") o.map = value();
         else if (a == "--bots") o.bots = static_cast<std::int32_t>(number(0, 63));
+        else if (a == "--input-script") o.inputScript = value();
         else throw std::invalid_argument("unknown option '" + a + "'");
     }
     if (o.server && !TitleSceneController::SplitServerAddress(*o.server))
@@ -156,8 +165,39 @@ private:
     std::optional<IngameController::GameState> game_;
 };
 
+// The followed local player's character position on the verified frame, or nothing; whether its
+// robot skill 1 is cooling down.
+std::optional<engine::Vector2> LocalCharacterPosition(bool* robotSkill1Cooling = nullptr) {
+    lockstepview::DefaultRunner* runner = lockstepview::DefaultRunner::Default();
+    auto* frame = runner ? dynamic_cast<Sim::Frame*>(runner->VerifiedFrame()) : nullptr;
+    if (!frame) return std::nullopt;
+    std::optional<engine::Vector2> at;
+    const std::int64_t uid = IngameController::LocalAccountUID();
+    frame->Filter<Sim::Player>().Each([&](lockstep::EntityRef e, Sim::Player* p) {
+        const lockstep::Transform2D* t = frame->TryGet<lockstep::Transform2D>(e);
+        if (at || !t) return;
+        const Sim::PlayerRecord record = Sim::GetPlayerConfig(*frame, *p).value_or(Sim::PlayerRecord{});
+        if (record.IsBot || record.UID != uid) return;
+        at = engine::Vector2{static_cast<float>(static_cast<double>(t->Position.X.RawValue) / 65536.0),
+                             static_cast<float>(static_cast<double>(t->Position.Y.RawValue) / 65536.0)};
+        if (robotSkill1Cooling) *robotSkill1Cooling = p->RobotSkill1.Cooldown > lockstep::FP(0);
+    });
+    return at;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::invalid_argument("cannot read the input script " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 int RunClient(const std::vector<std::string>& args) {
     const ClientOptions o = Parse(args);
+    const std::vector<rk::app::ScriptedInput> script =
+        o.inputScript ? rk::app::ParseInputScript(ReadFile(*o.inputScript)) : std::vector<rk::app::ScriptedInput>{};
+    std::optional<engine::Vector2> scriptStart;
     if (!fs::is_directory(o.content)) throw std::invalid_argument("no content folder at " + o.content);
     const fs::path data = o.data.empty() ? fs::temp_directory_path() / "rakmoor-client" : fs::path(o.data);
     fs::create_directories(data);
@@ -250,6 +290,10 @@ int RunClient(const std::vector<std::string>& args) {
     while ((frames == 0 || ran < frames) && !eng.QuitRequested()) {
         const int fps = eng.TargetFrameRate() > 0 ? eng.TargetFrameRate() : 60;
         if (backend) backend->PollEvents(eng);
+        if (!script.empty()) {
+            if (ran == script.front().frame - 1 || (!scriptStart && ran + 1 >= script.front().frame)) scriptStart = LocalCharacterPosition();
+            rk::app::PlayInputScript(script, ran + 1, eng.GetInput());
+        }
         eng.Step(1.0 / fps);
         if (backend) {
             backend->BeginFrame(eng);
@@ -289,6 +333,17 @@ int RunClient(const std::vector<std::string>& args) {
         }
         std::printf("screenshot written to %s\n", o.screenshot.c_str());
     }
+    if (o.inputScript) {
+        // What the script did to the local character (its position on the verified frame).
+        bool cooling = false;
+        const std::optional<engine::Vector2> end = LocalCharacterPosition(&cooling);
+        if (scriptStart && end)
+            std::printf("input script: local character moved (%.2f, %.2f)%s; robot skill 1 %s\n", end->x - scriptStart->x,
+                        end->y - scriptStart->y, end->y - scriptStart->y >= 1 ? ", at least 1 unit along +Y" : "",
+                        cooling ? "cooling down" : "ready");
+        else
+            std::printf("input script: no local character to follow\n");
+    }
     std::printf("frames %llu, active scene '%s'%s\n", static_cast<unsigned long long>(ran), narrator.Scene().c_str(),
                 eng.QuitRequested() ? ", quit" : "");
     if (o.until) {
@@ -300,7 +355,7 @@ int RunClient(const std::vector<std::string>& args) {
 
 const rk::app::CommandRegistrar reg(
     "client",
-    "client [--server HOST:PORT [--room HOST:PORT] [--find-match]] [--content-url URL] [--content DIR] [--data DIR] [--headless] [--frames N] [--until SCENE] "
+    "client [--server HOST:PORT [--room HOST:PORT] [--find-match]] [--content-url URL] [--content DIR] [--data DIR] [--headless] [--frames N] [--until SCENE] [--input-script FILE] "
     "[--screenshot FILE] [--rules R] [--map NAME] [--bots N]  the game client (offline trial match without --server)",
     &RunClient);
 

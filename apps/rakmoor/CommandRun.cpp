@@ -10,6 +10,7 @@
 #include "client/Game/MatchViewReport.h"
 #include "client/Game/MatchViewScene.h"
 #include "client/Game/UI/GameUIMatch.h"
+#include "client/Game/UI/IngameCanvas/IngameHud.h"
 #include "client/Game/Views/WorldObjectPrefabs.h"
 #endif
 #ifdef RK_UNIT_MODELS
@@ -134,6 +135,7 @@ const rk::app::CommandRegistrar reg(
 #endif
         RegisterWorldObjectPrefabs();
         RegisterGameUIMatch();  // the HUD canvas and the controls
+        RegisterIngameHud();
 #endif
         engine::window::RegisterEngineDemoScene();
         engine::window::RegisterWorldDemoScene();

@@ -1,5 +1,5 @@
 # The game client: the start-up road and its scenes (built with the client channel's catalogue).
-target_link_libraries(rakmoor PRIVATE rk_client_Scene_Lifecycle rk_client_Game rk_client_Game_Projectile rk_client_Game_SubObject rk_client_Game_UI_Match rk_client_System_GameInitializer rk_platform_engine_window
+target_link_libraries(rakmoor PRIVATE rk_client_Scene_Lifecycle rk_client_Game rk_client_Game_Projectile rk_client_Game_SubObject rk_client_Game_UI_Match rk_client_Game_UI_IngameCanvas rk_client_System_GameInitializer rk_platform_engine_window
                       rk_platform_pelk rk_protocol_C2G)
 target_compile_definitions(rakmoor PRIVATE RK_BUILT_CONTENT_DIR="${PROJECT_BINARY_DIR}/content/sample")
 
@@ -62,3 +62,19 @@ if(TARGET rk_fake_servers)  # roomserver is made beside rakmoor in every build t
             $<TARGET_FILE:rk_fake_servers> ${CMAKE_CURRENT_BINARY_DIR}/client-room)
   set_tests_properties(rakmoor_client_find_match_room PROPERTIES TIMEOUT 180)
 endif()
+# Keys and mouse by script in the offline trial: W held 2 s moves the local character up, a left
+# click right of it fires robot skill 1; a malformed script is refused with its line.
+add_test(NAME rakmoor_client_input_script
+         COMMAND rakmoor client --headless --frames 300 --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/walk-up.input
+         --data ${CMAKE_CURRENT_BINARY_DIR}/client-script-data)
+set_tests_properties(rakmoor_client_input_script PROPERTIES
+                     PASS_REGULAR_EXPRESSION "at least 1 unit along \\+Y; robot skill 1 cooling down")
+add_test(NAME rakmoor_client_input_script_refused
+         COMMAND rakmoor client --headless --frames 10 --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/bad.input)
+set_tests_properties(rakmoor_client_input_script_refused PROPERTIES PASS_REGULAR_EXPRESSION "input script line 3: unknown event kind")
+# The same script in a window, with a screenshot of the HUD kept beside the build.
+add_test(NAME rakmoor_client_input_script_window
+         COMMAND rakmoor client --frames 300 --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/walk-up.input
+         --screenshot ${CMAKE_CURRENT_BINARY_DIR}/client-input-script.png --data ${CMAKE_CURRENT_BINARY_DIR}/client-script-window-data)
+set_tests_properties(rakmoor_client_input_script_window PROPERTIES LABELS window SKIP_REGULAR_EXPRESSION "cannot open a window"
+                     PASS_REGULAR_EXPRESSION "at least 1 unit along \\+Y; robot skill 1 cooling down.*screenshot written to|screenshot written to.*at least 1 unit along \\+Y; robot skill 1 cooling down")

@@ -1,7 +1,7 @@
 # The match views in `rakmoor run`: the match scenes (registered by game.cmake's part) get the
 # views (RegisterMatchViews), and a screenshot of a match scene gets its view report beside it.
 if(TARGET rk_client_Game)
-  target_link_libraries(rakmoor PRIVATE rk_client_Game rk_client_Game_UI_Match rk_client_Game_Views)
+  target_link_libraries(rakmoor PRIVATE rk_client_Game rk_client_Game_UI_Match rk_client_Game_Views rk_client_Game_UI_IngameCanvas)
   target_compile_definitions(rakmoor PRIVATE RK_MATCH_VIEWS)
   # The robots and pilots of the match (their stand-in templates and the unit models' scene hook).
   if(TARGET rk_client_Model_Ingame_Pilots)

@@ -94,6 +94,8 @@ public:
     virtual void Enqueue(const CommonMessageArgs& message) = 0;
     // A follow-up line of the message queued last.
     virtual void EnqueueContinue(const CommonMessageArgs& message) = 0;
+    // A showing message is playing its audio (the showdown banner then keeps its voice back).
+    virtual bool IsAudioPlaying() const { return false; }
 };
 
 // The match HUD's controller: its alert banners (the rest of it is reached by its own library).
@@ -119,6 +121,22 @@ class IHudObject {
 public:
     virtual ~IHudObject() = default;
     virtual engine::GameObject& Object() = 0;
+};
+
+// The end-of-life panels of the match HUD that the result panel switches. Each lives on the HUD
+// canvas (the result panel finds it there, active or not) or registers itself as the service.
+class IDefeatPanel : public IHudObject {
+public:
+    // Refreshes the panel from the local player's result data.
+    virtual void UpdateUI() = 0;
+};
+
+class ISpectatingPanel : public IHudObject {};
+
+class IFinishAlertPanel : public IHudObject {
+public:
+    // Starts the alert of a finish state (FinishWin 7, FinishLose 8).
+    virtual void UpdateUI(std::int32_t localGameState) = 0;
 };
 
 class IOverHeadUI : public IHudObject {
@@ -295,6 +313,7 @@ public:
     static void Clear() {
         ClearOne<IVoiceController, ILocalInput, IMiniMap, IMiddleGaugePanel, ICommonMessageController, IIngameUIController,
                  IKillLog>();
+        ClearOne<IDefeatPanel, ISpectatingPanel, IFinishAlertPanel>();
         ProviderOf<IOverHeadUI>() = {};
         ProviderOf<IDamageText>() = {};
         ProviderOf<IMarker>() = {};

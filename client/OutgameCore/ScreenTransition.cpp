@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
+#include "platform/tween/EngineTweens.h"
 
 void ScreenTransitionLayer::OnStart() {
     TransparentLoading* loading = TransparentLoading::Exists() ? TransparentLoading::Instance() : nullptr;
@@ -121,25 +122,47 @@ engine::Routine ScreenTransition_TypeA::OnTransitioningOut() {
 
 // ---- GameFinish ----------------------------------------------------------------------------------
 
-void ScreenTransitionGameFinish::OnEnable() {
-    if (engine::Image* i = Image.Get()) i->SetColor(engine::Color{0, 0, 0, 0});
-}
-
 void ScreenTransitionGameFinish::OnDisable() {
     OnTransitionStart.Clear();
     OnTransitionEnd.Clear();
 }
 
 engine::Routine ScreenTransitionGameFinish::OnTransitioningIn() {
-    co_await TimedAnimation(duration_in, [this](double t, double d) {
-        if (engine::Image* i = Image.Get()) i->SetColor(engine::Color{0, 0, 0, Progress(t, d)});
-    });
+    engine::Image* image = TargetImage.Get();
+    if (image) {
+        tween::DOKill(*image);
+        image->SetEnabled(false);
+    }
+    // The bars cover half the width each and reach past the screen's corners while they swing.
+    engine::Vector2 size{1280, 720};
+    if (auto* canvas = GetGameObject().GetComponentInParent<engine::Canvas>())
+        if (auto* rect = canvas->GetGameObject().GetComponent<engine::RectTransform>()) size = rect->Size();
+    const float w = size.x, h = size.y;
+    const engine::Vector2 barSize{w / 2, std::sqrt(h * h + (w / 2) * (w / 2)) + 10};
+    for (auto [bar, angle] : {std::pair{LeftBlack.Get(), 90.0f}, std::pair{RightBlack.Get(), -90.0f}}) {
+        if (!bar) continue;
+        bar->SetSizeDelta(barSize);
+        bar->SetAnchoredPosition({0, -h / 2});
+        tween::DOKill(*bar);
+        bar->SetLocalEulerAngles({0, 0, angle});
+        tween::DOLocalRotate(*bar, {0, 0, 0}, BarSeconds).SetEase(tween::Ease::InQuint);
+    }
+    co_await engine::WaitForSeconds{ImageDelaySeconds};
+    if ((image = TargetImage.Get())) {
+        image->SetColor(engine::Color{1, 1, 1, 1});
+        image->SetEnabled(true);
+    }
+    for (const auto& sprite : InSprites) {
+        if (engine::Image* i = TargetImage.Get()) i->SetSprite(sprite);
+        co_await engine::WaitForSeconds{SpriteSeconds};
+    }
 }
 
 engine::Routine ScreenTransitionGameFinish::OnTransitioningOut() {
-    co_await TimedAnimation(duration_out, [this](double t, double d) {
-        if (engine::Image* i = Image.Get()) i->SetColor(engine::Color{0, 0, 0, 1 - Progress(t, d)});
-    });
+    if (engine::Image* image = TargetImage.Get()) tween::DOFade(*image, 0, FadeOutSeconds);
+    if (engine::RectTransform* bar = LeftBlack.Get()) tween::DOLocalRotate(*bar, {0, 0, 90}, BarSeconds).SetEase(tween::Ease::InQuad);
+    if (engine::RectTransform* bar = RightBlack.Get()) tween::DOLocalRotate(*bar, {0, 0, -90}, BarSeconds).SetEase(tween::Ease::InQuad);
+    co_await engine::WaitForSeconds{OutSeconds};
 }
 
 ScreenTransition* ScreenTransition::Fetch(ScreenTransitionType type) {
@@ -168,6 +191,22 @@ void RegisterScreenTransitions() {
     engine::RegisterPrefab(ScreenTransitionGameFinish::ResourcePath, [](engine::GameObject& root) {
         root.MakeRect().StretchToParent();
         auto& transition = root.AddComponent<ScreenTransitionGameFinish>();
-        transition.Image = engine::Ref<engine::Image>(&root.AddComponent<engine::Image>());
+        // Left bar pivots on the screen's lower-left corner, the right one on the lower-right.
+        auto bar = [&root](const char* name, float side) -> engine::RectTransform& {
+            engine::GameObject& object = root.CreateChild(name);
+            engine::RectTransform& rect = object.MakeRect();
+            rect.SetAnchorMin({side, 0.5f});
+            rect.SetAnchorMax({side, 0.5f});
+            rect.SetPivot({side, 0});
+            object.AddComponent<engine::Image>().SetColor(engine::Color{0, 0, 0, 1});
+            return rect;
+        };
+        transition.LeftBlack = &bar("LeftBlack", 0);
+        transition.RightBlack = &bar("RightBlack", 1);
+        engine::GameObject& target = root.CreateChild("TargetImage");
+        target.MakeRect().StretchToParent();
+        engine::Image& image = target.AddComponent<engine::Image>();
+        image.SetEnabled(false);
+        transition.TargetImage = &image;
     });
 }

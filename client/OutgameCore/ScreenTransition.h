@@ -9,12 +9,15 @@
 //   ScreenTransition::Process<ScreenTransition_TypeA>(LoadResultScene());   // a routine
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/RakmoorsCore/SuperObject.h"
 #include "platform/base/Event.h"
 #include "platform/engine/Graphic.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/UIEffects.h"
 
@@ -107,18 +110,32 @@ protected:
     engine::Routine OnTransitioningOut() override;
 };
 
-// The match-end cover: a black picture that fades in over duration_in and out over duration_out.
+// The match-end cover. In: two black bars swing shut from the screen's sides (from +90 and
+// -90 degrees back to 0 over 0.3 s, in-quint); after 0.15 s the full-screen image shows, opaque
+// white, and plays InSprites one frame each. Out: the image fades over 2 s while the bars swing
+// open again (0.3 s, in-quad); the phase ends after 0.5 s.
 class ScreenTransitionGameFinish : public ScreenTransition {
 public:
     static constexpr std::string_view ResourcePath = "Prefabs/UI/ScreenTransitions/GameFinish";
-    engine::Ref<engine::Image> Image;
-    float duration_in = 0.5f;
-    float duration_out = 0.5f;
+    static constexpr float BarSeconds = 0.3f;
+    static constexpr double ImageDelaySeconds = 0.15;
+    static constexpr double SpriteSeconds = 0.005;
+    static constexpr float FadeOutSeconds = 2.0f;
+    static constexpr double OutSeconds = 0.5;
+
+    engine::Ref<engine::Image> TargetImage;
+    std::vector<std::shared_ptr<engine::Sprite>> InSprites;
+    std::vector<std::shared_ptr<engine::Sprite>> OutSprites;  // kept with the template, not played
+    engine::Ref<engine::RectTransform> LeftBlack;
+    engine::Ref<engine::RectTransform> RightBlack;
 
 protected:
-    void OnEnable() override;
     void OnDisable() override;
-    void OnCloned(const engine::CloneMap& map) override { Image = map.Remap(Image); }
+    void OnCloned(const engine::CloneMap& map) override {
+        TargetImage = map.Remap(TargetImage);
+        LeftBlack = map.Remap(LeftBlack);
+        RightBlack = map.Remap(RightBlack);
+    }
     engine::Routine OnTransitioningIn() override;
     engine::Routine OnTransitioningOut() override;
 };

@@ -100,6 +100,10 @@ void LocalInputService::OnEnable() {
                     if (LocalInput* in = Input.Get()) in->OnRawEventReceived(code, data);
                 },
                 alive);
+    // The HUD controller keeps the input group off until play starts: the followed entity may
+    // have been chosen meanwhile.
+    if (hookedSession_)
+        if (LocalInput* in = Input.Get()) in->OnCurrentReferenceChanged();
 }
 
 void LocalInputService::OnDisable() {

@@ -5,6 +5,7 @@
 
 #include "client/OutgameCore/ScreenTransition.h"
 #include "client/RakmoorsCore/tests/CoreFixture.h"
+#include "platform/tween/EngineTweens.h"
 
 namespace {
 
@@ -129,31 +130,64 @@ TEST_F(ScreenTransitionTest, ARoutineUnderTheCoverRunsToItsEndOnTheLayer) {
     EXPECT_EQ(steps, 3);
 }
 
-TEST_F(ScreenTransitionTest, GameFinishFadesABlackCoverInAndOut) {
+TEST_F(ScreenTransitionTest, GameFinishSwingsTheBarsShutPlaysTheFramesAndOpensAgain) {
+    tween::InstallDriver(eng);
     EXPECT_EQ(ScreenTransition::Fetch(ScreenTransitionType::None), nullptr);
     EXPECT_NE(dynamic_cast<ScreenTransition_TypeA*>(ScreenTransition::Fetch(ScreenTransitionType::TypeA)), nullptr);
     auto* transition = dynamic_cast<ScreenTransitionGameFinish*>(ScreenTransition::Fetch(ScreenTransitionType::GameFinish));
     ASSERT_NE(transition, nullptr);
-    ASSERT_NE(transition->Image.Get(), nullptr);
-    EXPECT_FLOAT_EQ(transition->Image->GetColor().a, 0);  // starts clear
+    ASSERT_NE(transition->TargetImage.Get(), nullptr);
+    ASSERT_NE(transition->LeftBlack.Get(), nullptr);
+    ASSERT_NE(transition->RightBlack.Get(), nullptr);
+    std::vector<std::shared_ptr<engine::Sprite>> frames;
+    for (int i = 0; i < 6; ++i) frames.push_back(std::make_shared<engine::Sprite>());
+    transition->InSprites = frames;
+    auto angle = [](engine::RectTransform* bar) {
+        float z = bar->LocalEulerAngles().z;
+        return z > 180 ? z - 360 : z;
+    };
     double now = 0, actionAt = -1, endAt = -1;
-    std::vector<float> alphas;  // the cover's alpha after each frame
     transition->OnTransitionEnd.Subscribe([&] { endAt = now; });
-    transition->Process([&] {
-        actionAt = now;
-        EXPECT_FLOAT_EQ(transition->Image->GetColor().a, 1);  // fully covered
-    });
-    for (int i = 0; i < 30 && endAt < 0; ++i) {
-        now = std::round((now + 0.1) * 10) / 10;
-        Frame();
-        if (endAt < 0) alphas.push_back(transition->Image->GetColor().a);
+    transition->Process([&] { actionAt = now; });
+    engine::Image& image = *transition->TargetImage;
+    EXPECT_FALSE(image.Enabled());  // hidden while the bars swing in
+    EXPECT_NEAR(angle(transition->LeftBlack.Get()), 90, 1e-3);
+    EXPECT_NEAR(angle(transition->RightBlack.Get()), -90, 1e-3);
+    std::vector<std::shared_ptr<engine::Sprite>> shown;
+    struct Seen {
+        double at;
+        float left, right, alpha;
+        bool imageOn;
+    };
+    std::vector<Seen> seen;
+    for (int i = 0; i < 200 && endAt < 0; ++i) {
+        now = std::round((now + 0.05) * 100) / 100;
+        eng.Step(0.05);
+        if (image.Enabled() && (shown.empty() || shown.back() != image.GetSprite())) shown.push_back(image.GetSprite());
+        seen.push_back({now, angle(transition->LeftBlack.Get()), angle(transition->RightBlack.Get()), image.GetColor().a, image.Enabled()});
     }
-    EXPECT_DOUBLE_EQ(actionAt, 0.6);
-    EXPECT_DOUBLE_EQ(endAt, 1.2);
-    // In by a fifth a frame, covered through the action, out by a fifth a frame.
-    const std::vector<float> expected{0.2f, 0.4f, 0.6f, 0.8f, 1, 1, 0.8f, 0.6f, 0.4f, 0.2f, 0};
-    ASSERT_EQ(alphas.size(), expected.size());
-    for (std::size_t i = 0; i < alphas.size(); ++i) EXPECT_NEAR(alphas[i], expected[i], 1e-5) << i;
+    EXPECT_EQ(shown, frames);  // every frame in order
+    auto at = [&](double t) {
+        for (const Seen& s : seen)
+            if (std::abs(s.at - t) < 1e-6) return s;
+        ADD_FAILURE() << "no frame at " << t;
+        return Seen{};
+    };
+    EXPECT_FALSE(at(0.10).imageOn);
+    EXPECT_TRUE(at(0.20).imageOn);
+    EXPECT_FLOAT_EQ(at(0.20).alpha, 1);
+    EXPECT_GT(at(0.20).left, 0);  // still closing (in-quint is slow at first)
+    EXPECT_NEAR(at(0.40).left, 0, 1e-3);
+    EXPECT_NEAR(at(0.40).right, 0, 1e-3);
+    // The action after the last frame; the out phase opens the bars in 0.3 s and ends 0.5 s in.
+    ASSERT_GE(actionAt, 0.45);  // six frames after the image showed
+    EXPECT_LT(actionAt, 0.6);
+    EXPECT_NEAR(endAt - actionAt, 0.55, 0.051);  // one frame after the action, then 0.5 s
+    const Seen opened = at(std::round((actionAt + 0.45) * 100) / 100);
+    EXPECT_NEAR(opened.left, 90, 1e-3);
+    EXPECT_NEAR(opened.right, -90, 1e-3);
+    EXPECT_GT(opened.alpha, 0);  // the 2 s fade goes on
+    EXPECT_LT(opened.alpha, 1);
     EXPECT_FALSE(transition->GetGameObject().ActiveInHierarchy());  // back in the pool
     EXPECT_EQ(transition->OnTransitionEnd.Count(), 0u);
 }

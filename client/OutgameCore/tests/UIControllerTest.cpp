@@ -185,7 +185,7 @@ TEST_F(UIControllerTest, BackAndHomeButtons) {
         {"back on the root", ScreenTransitionType::None, false, -1},
         {"back, no transition", ScreenTransitionType::None, false, 0},
         {"back under TypeA", ScreenTransitionType::TypeA, false, 16},
-        {"back under GameFinish", ScreenTransitionType::GameFinish, false, 6},
+        {"back under GameFinish", ScreenTransitionType::GameFinish, false, 2},  // bars 0.15 s, no frames
         {"home", ScreenTransitionType::None, true, 0},
     };
     for (const Row& row : rows) {

@@ -10,6 +10,7 @@
 #include "client/System/Utilities/AtlasManager.h"
 #include "client/User/BasicStructure.h"
 #include "client/User/ExperienceModeStructure.h"
+#include "client/Game/IngameController.h"
 #include "client/User/SessionData.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
@@ -38,12 +39,21 @@ std::int32_t DefaultSkin(std::int32_t unitId, bool pilot) {
     return row ? row->DefaultSkinId : 0;
 }
 
+// The local player's UID: the signed-in account's; without one (the client started without a
+// server) a fixed offline UID, which the hub then takes as the local account. A UID of 0 would
+// leave the player's slot unbound, so no key or touch would reach the character.
+std::int64_t LocalPlayerUID() {
+    constexpr std::int64_t OfflineUID = 1;
+    if (IngameController::LocalAccountUID() == 0) IngameController::DebugAccountUID = OfflineUID;
+    return IngameController::LocalAccountUID();
+}
+
 }  // namespace
 
 Sim::RuntimeConfig::Player LocalGameStarter::GetLocalPlayerData() const {
     Sim::RuntimeConfig::Player player;
     SessionData* account = SessionData::Exists() ? SessionData::Instance() : nullptr;
-    player.UID = account != nullptr && account->Basic ? account->Basic->UID : 0;
+    player.UID = LocalPlayerUID();
     const bool tutorial = GameMode == LocalGameMode::Tutorial;
     player.StartPosition = tutorial ? lockstep::FPVector2{lockstep::FP(-24), lockstep::FP(-8)}
                                     : lockstep::FPVector2{lockstep::FP(0), lockstep::FP(-12)};
@@ -118,8 +128,7 @@ void LocalGameStarter::OnGameStart() {
     auto* runner = GetGameObject().GetComponent<lockstepview::DefaultRunner>();
     lockstep::SessionRunner* session = runner != nullptr ? runner->Session() : nullptr;
     if (session == nullptr) return;
-    SessionData* account = SessionData::Exists() ? SessionData::Instance() : nullptr;
-    const std::int64_t uid = account != nullptr && account->Basic ? account->Basic->UID : 0;
+    const std::int64_t uid = LocalPlayerUID();
     for (std::int32_t i = 0; i < session->LocalPlayerCount(); ++i) session->SetPlayerData(i, Sim::RuntimePlayer::ToBytes({uid}));
     if (OnStarted) OnStarted(*this);
 }
@@ -135,7 +144,6 @@ void InstallMatchRunners() {
             auto& starter = scene.Root.AddComponent<LocalGameStarter>();
             starter.GameMode = tutorial ? LocalGameStarter::LocalGameMode::Tutorial : LocalGameStarter::LocalGameMode::Experience;
         });
-        AddGameSceneHook([](GameSceneContext& scene) { scene.Root.AddComponent<MatchEndStandIn>(); });
         InstallMatchRunnerFactory();
         return true;
     }();

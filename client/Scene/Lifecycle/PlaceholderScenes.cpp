@@ -2,10 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "client/Game/IngameController.h"
 #include "client/Libraries/UIExtensions/Extensions.h"
 #include "platform/engine/Engine.h"
-#include "platform/lockstepview/DefaultRunner.h"
 #include "client/Scene/SceneBridge.h"
 #include "client/System/Managers/MatchManager.h"
 #include "client/User/BasicStructure.h"
@@ -56,26 +54,3 @@ void ResultPlaceholderController::OnCreate() {
         });
 }
 
-void MatchEndStandIn::OnUpdate() {
-    if (leaving_) return;
-    IngameController* ingame = IngameController::Instance();
-    if (ingame == nullptr || ingame->LocalGameState() != IngameController::GameState::Reward) return;
-    leaving_ = true;
-    StartRoutine(LeaveMatch(), "LeaveMatch");
-}
-
-engine::Routine MatchEndStandIn::LeaveMatch() {
-    double waited = 0;
-    MatchManager* match = MatchManager::Instance();
-    while (match != nullptr && !match->LatestPlayerResult && waited < ResultWaitSeconds) {
-        co_await engine::NextFrame{};
-        waited += engine::Engine::Current().DeltaTime();
-        match = MatchManager::Instance();
-    }
-    const bool timedOut = match == nullptr || !match->LatestPlayerResult;
-    const bool customWithoutRoomResult = match != nullptr && match->IsFriendlyMatch && !match->LatestRoomResult;
-    if (match != nullptr) match->CleanupGame();
-    // The local debug runner of a scene played on its own is not the match manager's.
-    lockstepview::DefaultRunner::ShutdownAll();
-    if (SceneBridge* bridge = SceneBridge::Instance()) bridge->ChangeScene(timedOut || customWithoutRoomResult ? "Lobby" : "Result");
-}

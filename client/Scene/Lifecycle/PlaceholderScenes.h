@@ -26,21 +26,6 @@ private:
     rk::EventToken matchFound_ = 0;
 };
 
-// Until the match result panel lands: at the in-match state Reward, waits up to 10 s of game
-// time for the player result, then ends the match (CleanupGame) and opens "Result", or "Lobby"
-// after a time-out or for a custom-room match without a room result. Added to every match scene.
-class MatchEndStandIn final : public engine::Component {
-public:
-    static constexpr double ResultWaitSeconds = 10;
-
-protected:
-    void OnUpdate() override;
-
-private:
-    engine::Routine LeaveMatch();
-    bool leaving_ = false;
-};
-
 class ResultPlaceholderController final : public SceneBehaviour<ResultPlaceholderController> {
 public:
     engine::Ref<engine::Text> ResultText;

@@ -3,7 +3,9 @@
 // graphics and pixel-perfect render textures.
 #include <map>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/GameObject.h"
@@ -11,9 +13,29 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Rendering.h"
 
-// The voice player's primed files: voice key to file name (filled by the voice player).
+// The one player of voice lines by key (VoiceController.cpp). A line of a speaker type (MC 1,
+// Pilot 2, NPC 3) keeps every other line of that type back until it has played (start delay plus
+// clip length); a situation (Idle 1, Kill 2, Hurt 3, SkillShot_1 4, SkillShot_2 5, Knockdown 6)
+// waits for its cool-down or its clip, whichever is longer, and idle lines wait 25 s after any
+// other situation. Times are the engine's scaled game time; the state lives for the whole run,
+// so cool-downs carry over between matches. Type and subtype 0 are never held back.
 struct VoiceController {
+    static constexpr float IdleRepeatTime = 25.0f;
+
+    // Plays the key's line when its type and subtype allow it; its source, or null.
+    static engine::AudioSource* PlayVoice(std::string_view key);
+    // Plays without the cool-down test, recording the cool-downs.
+    static engine::AudioSource* PlayVoiceForce(std::string_view key);
+    static bool CanPlayVoice(std::int32_t type, std::int32_t subType);
+    static void SetCooltime(std::int32_t type, std::int32_t subType, float time, float subTime);
+    // Fixes the key's file for the match (one of its files at random); the file, or empty when
+    // the key has no row or no file.
+    static std::string PrimeRandomResource(std::string_view key);
+    static void ClearPrimedResources() { PrimedResourceFromSourcePool().clear(); }
+    // Voice key to the file chosen for the current match.
     static std::map<std::string, std::string, std::less<>>& PrimedResourceFromSourcePool();
+    // Forgets every cool-down (tests: each engine starts its game time at 0).
+    static void ResetCooltimes();
 };
 
 // A component whose object's visibility also depends on its own state (an effect view): when an
