@@ -185,6 +185,8 @@ void CommonMessage::OnCloned(const engine::CloneMap& map) {
 // ---- CommonMessageController ----------------------------------------------------------------------
 
 void CommonMessageController::OnCreate() {
+    // The banners under this object (a copy of the HUD keeps none of its original's).
+    CommonMessages.clear();
     for (CommonMessage* m : GetGameObject().GetComponentsInChildren<CommonMessage>(true)) CommonMessages[m->Type] = m;
     HudRegistry::SetService<ICommonMessageController>(this, this);
 }

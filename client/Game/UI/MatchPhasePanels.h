@@ -4,6 +4,7 @@
 // that names the killer and offers spectating (DefeatPanel), and the win or game-over alert
 // (FinishAlertPanel). The in-match result panel shows and hides the defeat panel and the alert
 // and calls their UpdateUI; the opening panel follows the simulation's game state by itself.
+#include "client/Game/HudInterfaces.h"
 #include <cstdint>
 #include <vector>
 
@@ -56,8 +57,9 @@ private:
     engine::Routine DropIn();
 };
 
-class DefeatPanel final : public engine::Component {
+class DefeatPanel final : public engine::Component, public IDefeatPanel {
 public:
+    engine::GameObject& Object() override { return GetGameObject(); }
     struct DefeatIcon {
         IngameResultData::KillerTypes Type = IngameResultData::KillerTypes::Player;
         engine::Ref<engine::GameObject> Icon;
@@ -68,7 +70,7 @@ public:
     engine::Ref<engine::Button> SpectateButton;
 
     // Fills the panel from IngameController::ResultData (needs a verified frame).
-    void UpdateUI();
+    void UpdateUI() override;
     void OnClickSpectateButton();
 
 protected:
@@ -76,13 +78,15 @@ protected:
     void OnCloned(const engine::CloneMap& map) override;
 };
 
-class FinishAlertPanel final : public engine::Component {
+class FinishAlertPanel final : public engine::Component, public IFinishAlertPanel {
 public:
+    engine::GameObject& Object() override { return GetGameObject(); }
     engine::Ref<engine::GameObject> WinAlert, GameOverAlert;
 
     // With FinishWin (7) or FinishLose (8), right after the panel is activated: the ending sound
     // at once, the alert 1 s later (it stays up until the scene changes).
     void UpdateUI(IngameController::GameState state);
+    void UpdateUI(std::int32_t localGameState) override { UpdateUI(static_cast<IngameController::GameState>(localGameState)); }
 
 protected:
     void OnCloned(const engine::CloneMap& map) override {

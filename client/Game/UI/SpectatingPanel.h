@@ -3,6 +3,7 @@
 // a card of the followed player, buttons to switch the followed player and to zoom, and an exit
 // that publishes the player's statistics and a leave notice to the room (raw events 6 and 7),
 // tells the game server where the player goes and moves the local state to Reward.
+#include "client/Game/HudInterfaces.h"
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,8 +30,9 @@ std::string JoinCounts(const std::int16_t (&counts)[4]);
 
 }  // namespace spectating
 
-class SpectatingPanel final : public engine::Component {
+class SpectatingPanel final : public engine::Component, public ISpectatingPanel {
 public:
+    engine::GameObject& Object() override { return GetGameObject(); }
     engine::Ref<engine::Button> ExitButton;
     engine::Ref<engine::GameObject> UserInfoPanel;
     engine::Ref<engine::Image> UserPilotIconImage;

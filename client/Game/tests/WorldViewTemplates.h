@@ -14,4 +14,11 @@ inline bool IsWorldObjectTemplateMissing(std::string_view line) {
     return false;
 }
 
+// Any view template the running test's libraries do not register (the views of the libraries
+// beside or above it): tests that play the sample with only some of the view libraries.
+inline bool IsViewTemplateMissing(std::string_view line) {
+    return line.find("[EntityViewUpdater.UpdateViews] view template 'Prefabs/Views/") != std::string_view::npos &&
+           line.find("was not found") != std::string_view::npos;
+}
+
 }  // namespace gametest
