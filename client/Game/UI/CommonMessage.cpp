@@ -185,7 +185,7 @@ void CommonMessage::OnCloned(const engine::CloneMap& map) {
 // ---- CommonMessageController ----------------------------------------------------------------------
 
 void CommonMessageController::OnCreate() {
-    // The banners under this object (a copy of the HUD keeps none of its original's).
+    // The banners under this object (a copy of the HUD keeps none of its source's).
     CommonMessages.clear();
     for (CommonMessage* m : GetGameObject().GetComponentsInChildren<CommonMessage>(true)) CommonMessages[m->Type] = m;
     HudRegistry::SetService<ICommonMessageController>(this, this);
