@@ -1,6 +1,7 @@
 // The tutorial HUD, built in code into the match scene of the "Tutorial" map (the scene
 // "Scenes/Tutorial"): the controller over the HUD canvas's controls, three progress indicators,
 // the finger hints, the dimmed overlay, the arrow, the announcer's bubble and a skip button.
+#include "platform/engine/UIBuild.h"
 #include "client/Tutorial/TutorialScene.h"
 
 #include "client/Game/GameScenes.h"
@@ -24,13 +25,7 @@ using engine::Vector2;
 using Step = Sim::TutorialStep;
 using FingerType = TutorialController::Finger::FingerType;
 
-GameObject& Box(GameObject& parent, const std::string& name, Vector2 at, Vector2 size) {
-    GameObject& go = parent.CreateChild(name);
-    auto& rect = go.MakeRect();
-    rect.SetAnchoredPosition(at);
-    rect.SetSizeDelta(size);
-    return go;
-}
+using engine::uibuild::Box;
 
 engine::Image& Fill(GameObject& go, Color color) {
     auto& image = go.AddComponent<engine::Image>();
@@ -39,14 +34,7 @@ engine::Image& Fill(GameObject& go, Color color) {
     return image;
 }
 
-engine::Text& Label(GameObject& parent, const std::string& name, Vector2 at, float size, Vector2 box) {
-    GameObject& go = Box(parent, name, at, box);
-    auto& text = go.AddComponent<engine::Text>();
-    text.SetFontSize(size);
-    text.SetAlignment(engine::Text::Anchor::MiddleCenter);
-    text.SetRaycastTarget(false);
-    return text;
-}
+using engine::uibuild::Label;
 
 template <typename T>
 engine::Ref<T> RefOf(T* t) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/engine/UIBuild.h"
 #include "client/Game/IngameController.h"
 #include "client/Game/UI/IngameCanvas.h"
 #include "client/Libraries/UIExtensions/Extensions.h"
@@ -303,28 +304,11 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-GameObject& Box(GameObject& parent, const std::string& name, Vector2 at, Vector2 size) {
-    GameObject& go = parent.CreateChild(name);
-    auto& rect = go.MakeRect();
-    rect.SetAnchoredPosition(at);
-    rect.SetSizeDelta(size);
-    return go;
-}
+using engine::uibuild::Box;
 
-engine::Image& Fill(GameObject& go, Color color) {
-    auto& image = go.AddComponent<engine::Image>();
-    image.SetColor(color);
-    return image;
-}
+using engine::uibuild::Fill;
 
-engine::Text& Label(GameObject& parent, const std::string& name, Vector2 at, float size, Vector2 box) {
-    GameObject& go = Box(parent, name, at, box);
-    auto& text = go.AddComponent<engine::Text>();
-    text.SetFontSize(size);
-    text.SetAlignment(engine::Text::Anchor::MiddleCenter);
-    text.SetRaycastTarget(false);
-    return text;
-}
+using engine::uibuild::Label;
 
 template <typename T>
 engine::Ref<T> RefOf(T& t) {

@@ -9,6 +9,7 @@
 #include "client/Game/UI/IngameCanvas.h"
 #include "client/Game/UI/MatchPhasePanels.h"
 #include "client/Game/UI/SpectatingPanel.h"
+#include "platform/engine/UIBuild.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -20,27 +21,12 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-GameObject& Box(GameObject& parent, const std::string& name, Vector2 at, Vector2 size) {
-    GameObject& go = parent.CreateChild(name);
-    auto& rect = go.MakeRect();
-    rect.SetAnchoredPosition(at);
-    rect.SetSizeDelta(size);
-    return go;
-}
+using engine::uibuild::Box;
 
-engine::Image& Fill(GameObject& go, Color color) {
-    auto& image = go.AddComponent<engine::Image>();
-    image.SetColor(color);
-    return image;
-}
+using engine::uibuild::Fill;
 
 engine::Text& Label(GameObject& parent, const std::string& name, Vector2 at, float size, Vector2 box = {400, 50}) {
-    GameObject& go = Box(parent, name, at, box);
-    auto& text = go.AddComponent<engine::Text>();
-    text.SetFontSize(size);
-    text.SetAlignment(engine::Text::Anchor::MiddleCenter);
-    text.SetRaycastTarget(false);
-    return text;
+    return engine::uibuild::Label(parent, name, at, size, box);
 }
 
 engine::Button& ButtonAt(GameObject& parent, const std::string& name, const std::string& caption, Vector2 at, Vector2 size = {220, 70}) {
