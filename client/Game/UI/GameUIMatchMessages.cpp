@@ -85,24 +85,14 @@ public:
 };
 
 // On the hub object: forwards the hub's state changes and the room's raw events to the installed
-// MatchMessagesHub while it lives, feeds the kill log with the simulation's kill-log events while
-// the match is playing, and shows team pings and emoticons over their senders' characters.
+// MatchMessagesHub while it lives, and shows team pings and emoticons over their senders'
+// characters. The kill log is fed by the match's announcer (EventsListener).
 class MatchMessagesForwarder final : public engine::Component {
 public:
     static constexpr engine::Vector3 PingBubbleOffset{2.5f, 0, 4.5f};
     static constexpr engine::Vector3 EmoticonOffset{0, 0, 7.5f};
 
-    void OnCreate() override {
-        killLog_ = lockstepview::Events::Subscribe<Sim::EventKillLogEvent>(*this, [](const Sim::EventKillLogEvent& e) {
-            if (!IngameController::IsIngamePlaying()) return;
-            lockstepview::DefaultRunner* runner = lockstepview::DefaultRunner::Default();
-            const lockstep::Frame* f = runner ? runner->PredictedFrame() : nullptr;
-            if (!f) return;
-            HudRegistry::With<IKillLog>([&](IKillLog& log) { log.Add(*f, e.Source, e.Target, static_cast<std::int32_t>(e.LogType)); });
-        });
-    }
     void OnDestroy() override {
-        killLog_.Dispose();
         for (auto& [e, o] : pingBubbles_)
             if (engine::GameObject* g = o.Get()) InstancePool::Release(g);
         pingBubbles_.clear();
@@ -198,7 +188,6 @@ private:
     }
 
     rk::EventToken state_ = 0, raw_ = 0;
-    lockstepview::Subscription killLog_;
     std::map<lockstep::EntityRef, engine::Ref<engine::GameObject>, EntityRefLess> pingBubbles_;
 };
 
