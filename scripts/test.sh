@@ -5,6 +5,8 @@
 #   - the sanitizer build (clang++, AddressSanitizer and UndefinedBehaviorSanitizer, coverage on
 #     the libraries) compiles and runs every unit test and briefly runs every fuzzer;
 #   - the ThreadSanitizer build (g++) runs the tests of the threaded network code;
+#   - a build with the developer tools on (RK_DEVELOPER_TOOLS) makes and runs the tests of the
+#     folders that hold them (every other build leaves the tools out);
 #   - a battle royale of bots gives the same final checksums from the g++ and the clang++ builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,6 +49,12 @@ ctest --preset asan --timeout 600
 step "threaded network tests under ThreadSanitizer"
 scripts/build.sh tsan
 ctest --preset tsan --timeout 600
+
+step "developer tools (RK_DEVELOPER_TOOLS=ON: the folders that hold them, built and tested)"
+[ -f build/devtools/build.ninja ] || cmake --preset devtools >/dev/null
+cmake --build build/devtools --target rk_client_Game_UI_IngameCanvas_tests rk_client_Test_tests
+build/devtools/client/Game/UI/IngameCanvas/rk_client_Game_UI_IngameCanvas_tests
+build/devtools/client/Test/rk_client_Test_tests
 
 step "benchmarks (smoke run)"
 scripts/run-benchmarks.sh build/optimised/bench --benchmark_min_time=0.01
