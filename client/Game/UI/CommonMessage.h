@@ -79,7 +79,7 @@ public:
 
     void Enqueue(const CommonMessageArgs& args) override;
     void EnqueueContinue(const CommonMessageArgs& args) override;
-    bool IsAudioPlaying() const;
+    bool IsAudioPlaying() const override;
     CommonMessage* Banner(CommonMessageType type) const;
 
     void OnCreate() override;
