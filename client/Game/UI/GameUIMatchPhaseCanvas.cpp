@@ -8,7 +8,7 @@
 #include "client/Game/UI/IngameNewbieGuide.h"
 #include "client/Game/UI/IngameCanvas.h"
 #include "client/Game/UI/MatchPhasePanels.h"
-#include "client/Game/UI/SpectatingPanel.h"
+#include "client/Game/UI/DefeatWatchPanel.h"
 #include "platform/engine/UIBuild.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"

@@ -11,7 +11,7 @@
 #include "client/Game/UI/GameUI.h"
 #include "client/Game/UI/IngameCanvas.h"
 #include "client/Game/UI/MatchPhasePanels.h"
-#include "client/Game/UI/SpectatingPanel.h"
+#include "client/Game/UI/DefeatWatchPanel.h"
 #include "client/Game/tests/HubFixture.h"
 #include "client/System/Managers/MatchManager.h"
 #include "client/System/Managers/NetworkManager.h"

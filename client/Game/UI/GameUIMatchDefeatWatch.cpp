@@ -1,4 +1,4 @@
-#include "client/Game/UI/SpectatingPanel.h"
+#include "client/Game/UI/DefeatWatchPanel.h"
 
 #include <fmt/format.h>
 
