@@ -149,8 +149,13 @@ std::vector<SpriteNeed> SpritesOfTables(const TableRows& rows, const std::map<st
     for (const char* column : {"Stop_Frame", "SmallIcon", "Emoticon_Resource"})
         c.Column(rows("Emoticon"), "Emoticon", "EmoticonID", column,
                  [](const nlohmann::json&, const std::string& v) { return Atlas(kAtlasEmoticon, v, "emoticon"); });
-    c.Column(rows("Skill"), "Skill", "SkillGradeID", "SkillThum",
-             [](const nlohmann::json&, const std::string& v) { return Atlas(kAtlasSkillIcon, v, "skill"); });
+    // A skill icon reads "P1", "R2", ...: pilot (units 100-199) or robot, and the skill's slot.
+    c.Column(rows("Skill"), "Skill", "SkillGradeID", "SkillThum", [](const nlohmann::json& r, const std::string& v) {
+        SpriteNeed n = Atlas(kAtlasSkillIcon, v, "skill");
+        const int skill = IntOf(r, "SkillID");
+        if (skill >= 10000) n.label = (skill / 100 < 200 ? "P" : "R") + std::to_string(skill % 100 % 10);
+        return n;
+    });
     c.Column(rows("Buff"), "Buff", "Id", "Icon",
              [](const nlohmann::json&, const std::string& v) { return Atlas(kAtlasIngame, v, "buff"); });
     c.Column(rows("BuffBox"), "BuffBox", "ID", "BuffBoxIcon",

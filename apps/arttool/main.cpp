@@ -589,6 +589,7 @@ int Run(const fs::path& src, const fs::path& out) {
                 } else {
                     a.look = s.styles.at(n.style);
                     if (n.style == "ingameMiniMap") a.map = maps.count(n.label) ? &maps.at(n.label) : nullptr;
+                    if (n.style == "skill" && !n.label.empty()) a.look.text = n.label;
                 }
                 atlases[n.address].push_back(a);
                 continue;
@@ -675,6 +676,23 @@ int Run(const fs::path& src, const fs::path& out) {
     SDL_Quit();
     const std::string list = s.fixedList.dump(1) + "\n";
     files["Art/Sprites.json"] = Bytes(list.begin(), list.end());
+
+    // Placeholder voices: every file a Voice row names, in each voice language, sounds the pack's
+    // one placeholder clip unless the pack records that voice itself.
+    const fs::path voiceClip = src / "Audios" / "Voices" / "Placeholder.ogg";
+    if (const json* voices = rows("Voice"); voices && fs::is_regular_file(voiceClip)) {
+        const Bytes clip = ReadBytes(voiceClip);
+        for (const auto& row : *voices) {
+            if (!row.contains("FileNames") || !row["FileNames"].is_array()) continue;
+            for (const auto& name : row["FileNames"]) {
+                if (!name.is_string() || name.get<std::string>().empty()) continue;
+                for (const char* language : {"EN", "KO"}) {
+                    const fs::path rel = fs::path("Audios") / "Voices" / language / (name.get<std::string>() + ".ogg");
+                    if (!fs::exists(src / rel)) files.emplace(rel, clip);
+                }
+            }
+        }
+    }
 
     for (const auto& [rel, bytes] : files) {
         const fs::path p = out / rel;

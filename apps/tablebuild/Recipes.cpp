@@ -116,6 +116,11 @@ void Slot(const json& s, const std::string& where, const std::string& file, Reci
         row["SkillID"] = skill;
         row["Grade"] = g;
         if (!row.contains("ProjectileID")) row["ProjectileID"] = projectile;
+        // Every skill shows an icon: unnamed ones get "Skill_<unit>_<slot>", which the art tool draws.
+        if (!row.contains("SkillThum") || !row["SkillThum"].is_string() || row["SkillThum"].get<std::string>().empty()) {
+            const int slot = skill % 100;
+            row["SkillThum"] = "Skill_" + std::to_string(skill / 100) + (slot < 10 ? "_0" : "_") + std::to_string(slot);
+        }
         std::vector<int> sorted = eventsOfGrade[0];
         if (g != 0) sorted.insert(sorted.end(), eventsOfGrade[g].begin(), eventsOfGrade[g].end());
         // In index order: the scripts read Event[index - 1].
