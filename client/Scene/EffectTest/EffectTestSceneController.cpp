@@ -210,8 +210,10 @@ void EffectTestSceneController::OnUpdate() {
 }
 
 void EffectTestSceneController::OnDestroy() {
+    if (GetEngine().IsShuttingDown()) return;
     if (engine::GameObject* shot = projectile_.Get()) GetEngine().Destroy(shot);
     projectile_ = nullptr;
+    GetEngine().SetTimeScale(1);  // the next scene runs at normal speed
 }
 
 void RegisterEffectTestScene() {

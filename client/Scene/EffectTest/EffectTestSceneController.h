@@ -44,7 +44,7 @@ public:
     std::string ProjectilePath;
     engine::Vector3 ProjectileEnd{0, 1, 10};
     float ProjectileSpeed = 0.25f;
-    // Applied to the engine's clock every frame.
+    // Applied to the engine's clock every frame (and 1 again when the controller goes).
     float TimeScale = 1;
 
     // Builds the robot and the pilot again (the earlier ones and their effects go).

@@ -94,7 +94,7 @@ TEST_F(EffectTestSceneControllerTest, BuildsTheRobotWithItsSeatedPilot) {
 
 // Each trigger goes to both animators where they have it, and its effects come after their own
 // delays (an empty slot is none); the delays run on the scaled clock, which takes TimeScale
-// every frame.
+// every frame (and is 1 again once the controller is gone).
 TEST_F(EffectTestSceneControllerTest, TriggersAndTheirDelayedEffects) {
     controller->PilotSkill1Effects = {{{"Test/FxA", 0}, {"", 0.05f}, {"Test/FxB", 0.1f}}};
     controller->RobotSkill2Effects = {{{"Test/FxC", 0.2f}, {"Test/Missing", 0}, {"", 0}}};
@@ -134,6 +134,9 @@ TEST_F(EffectTestSceneControllerTest, TriggersAndTheirDelayedEffects) {
     EXPECT_DOUBLE_EQ(engine::Time::TimeScale(), 0.5);
     controller->SetUnit();  // a new unit takes its effects with it
     EXPECT_TRUE(controller->SpawnedEffects().empty());
+    eng.Destroy(&controller->GetGameObject());
+    Frames(1);
+    EXPECT_DOUBLE_EQ(engine::Time::TimeScale(), 1);
 }
 
 // The projectile moves 0.25 a frame whatever the frame time, and ends once within 0.5 of its end:
