@@ -52,9 +52,10 @@ ctest --preset tsan --timeout 600
 
 step "developer tools (RK_DEVELOPER_TOOLS=ON: the folders that hold them, built and tested)"
 [ -f build/devtools/build.ninja ] || cmake --preset devtools >/dev/null
-cmake --build build/devtools --target rk_client_Game_UI_IngameCanvas_tests rk_client_Test_tests
+cmake --build build/devtools --target rk_client_Game_UI_IngameCanvas_tests rk_client_Test_tests rk_client_Scene_EffectTest_tests
 build/devtools/client/Game/UI/IngameCanvas/rk_client_Game_UI_IngameCanvas_tests
 build/devtools/client/Test/rk_client_Test_tests
+build/devtools/client/Scene/EffectTest/rk_client_Scene_EffectTest_tests
 
 step "benchmarks (smoke run)"
 scripts/run-benchmarks.sh build/optimised/bench --benchmark_min_time=0.01

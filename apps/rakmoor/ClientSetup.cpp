@@ -29,6 +29,7 @@
 #include "client/Model/Ingame/Pilots/UnitModelTemplates.h"
 #endif
 #include "client/Game/UI/ExperiencePanel.h"
+#include "client/Model/Outgame/OutgameModelTemplates.h"
 #include "client/Game/UI/MatchPhasePanels.h"
 #include "client/Game/UI/IngameCanvas/IngameHud.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
@@ -142,6 +143,7 @@ void PrepareMatchScenes(const std::string& contentDir) {
     RegisterTutorialScene();  // the tutorial HUD of "Scenes/Tutorial"
     RegisterIngameHud();    // the HUD controller, the road out, voices and progress panels
     RegisterGameScenes(contentDir);
+    OutgameModelTemplates::Register();  // the lobby models of the Skin rows (result and lobby screens)
 }
 
 std::string StartOfflineMatch(std::int32_t ruleSet, const std::string& map, std::int32_t bots) {

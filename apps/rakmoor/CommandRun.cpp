@@ -17,6 +17,9 @@
 #include "client/Model/Ingame/Pilots/UnitModelTemplates.h"
 #endif
 #include "client/RakmoorsContentUI/WidgetGallery.h"
+#ifdef RK_EFFECT_TEST
+#include "client/Scene/EffectTest/EffectTestSceneController.h"
+#endif
 #include "platform/base/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
@@ -72,6 +75,9 @@ int RunHeadless(const std::vector<std::string>& args) {
     engine::window::InstallSampleContent(eng);
 #ifdef RK_MATCH_VIEWS
     if (sceneName.rfind("Scenes/", 0) == 0) engine::window::InstallSampleContent(eng, RK_SAMPLE_CONTENT_DIR);
+#endif
+#ifdef RK_EFFECT_TEST
+    if (sceneName == "EffectTest") engine::window::InstallSampleContent(eng, RK_SAMPLE_CONTENT_DIR);  // the unit art
 #endif
     std::unique_ptr<engine::window::WindowBackend> backend;
     if (window) {
@@ -140,6 +146,9 @@ const rk::app::CommandRegistrar reg(
         engine::window::RegisterEngineDemoScene();
         engine::window::RegisterWorldDemoScene();
         RegisterWidgetGallery();
+#ifdef RK_EFFECT_TEST
+        RegisterEffectTestScene();
+#endif
 #if RK_GAME_SCENES
         RegisterGameScenes(RK_SAMPLE_CONTENT_DIR);
 #endif

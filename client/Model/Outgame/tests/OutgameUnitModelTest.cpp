@@ -115,6 +115,25 @@ TEST_F(OutgameUnitModelTest, SoundRestartAndHidingMidSignature) {
     EXPECT_TRUE(fx == nullptr || fx->IsPendingDestroy());
 }
 
+// Stopping the signature sounds: the voice, the clip, both or neither; the sources stay kept.
+TEST_F(OutgameUnitModelTest, ForceStopSignatureSounds) {
+    struct Case {
+        bool voice, sfx;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}, Case{true, true}, Case{false, false}}) {
+        auto& pilot = Model<OutgamePilotModel>(engine::GameObject::Create("Pilot"));
+        pilot.SignatureClip->length = 5;
+        pilot.PlaySignature(true, true);
+        engine::AudioSource* voice = pilot.AudioSources().at("MedusaIdle").Get();
+        engine::AudioSource* sfx = pilot.AudioSources().at("Signature").Get();
+        ASSERT_TRUE(voice && sfx);
+        pilot.ForceStopSignatureSounds(c.voice, c.sfx);
+        EXPECT_EQ(voice->IsPlaying(), !c.voice) << c.voice << c.sfx;
+        EXPECT_EQ(sfx->IsPlaying(), !c.sfx) << c.voice << c.sfx;
+        EXPECT_EQ(pilot.AudioSources().size(), 2u);
+    }
+}
+
 // Shake defaults: a float of 0 or less lasts 0.5 s, an integer below 1 is 0.25.
 TEST_F(OutgameUnitModelTest, ShakeDefaults) {
     struct Case {
