@@ -67,7 +67,7 @@ ModelRenderer& PilotRenderer(GameObject& parent) {
     camGo.GetTransform().SetLocalPosition({0, 1, -10});
     auto& cam = camGo.AddComponent<engine::Camera>();
     cam.orthographic = true;
-    cam.orthographicSize = 1.5f;
+    cam.orthographicSize = 2.4f;
     cam.clearFlags = engine::Camera::ClearFlags::SolidColor;
     cam.backgroundColor = Color::Clear();
     cam.cullingMask = 1u << kModelLayer;

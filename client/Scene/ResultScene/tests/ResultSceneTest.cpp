@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Common/ModelRenderer.h"
 #include "client/Game/HudInterfaces.h"
 #include "client/Lobby/Screen/Event/MissionSlot.h"
 #include "client/Lobby/Screen/Profile/Poster.h"
@@ -28,11 +29,14 @@
 #include "client/User/LobbyRewardStructure.h"
 #include "client/User/PilotStructure.h"
 #include "client/User/tests/UserFixture.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StoredSettings.h"
 #include "platform/pelk/ScriptedKit.h"
 #include "tables/MatchTables.h"
 #include "tables/MissionTables.h"
+#include "tables/UnitTables.h"
 
 namespace {
 
@@ -499,3 +503,32 @@ TEST_F(ResultSceneTest, FriendlyResultGroupsTeamsByFirstMember) {
 }
 
 }  // namespace
+
+TEST_F(ResultSceneTest, PilotModelSitsOnTheRenderersCameraLayer) {
+    PilotTableRow pilot;
+    pilot.UnitId = 101;
+    pilot.DefaultSkinId = 1010;
+    usertest::Load<PilotTable>({pilot});
+    SkinTableRow skin;
+    skin.Id = 1010;
+    skin.UnitId = 101;
+    skin.PrefabName_Outgame = "ResultTestPilot";
+    usertest::Load<SkinTable>({skin});
+    engine::RegisterPrefab("Character/Pilot/ResultTestPilot.prefab",
+                           [](engine::GameObject& root) { root.CreateChild("Body"); });
+    match->LatestPlayerResult = PlayerResult(1, {});
+    Open();
+    ResultPanel* panel = Find<ResultPanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->PilotModelRenderer, nullptr);
+    const engine::Camera* cam = panel->PilotModelRenderer->RenderCamera();
+    ASSERT_NE(cam, nullptr);
+    engine::Transform* holder = panel->PilotModelRenderer->ModelTransform();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->ChildCount(), 1u);
+    engine::GameObject& model = holder->GetChild(0)->GetGameObject();
+    for (const engine::GameObject* o : {&model, model.Find("Body")}) {
+        ASSERT_NE(o, nullptr);
+        EXPECT_NE(cam->cullingMask & (1u << o->Layer()), 0u) << o->Name();
+    }
+}
