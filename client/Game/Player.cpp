@@ -18,6 +18,7 @@
 #include "client/User/SessionData.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/lockstepview/DefaultRunner.h"
 #include "platform/lockstepview/Events.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterUtilities.h"
@@ -90,7 +91,9 @@ void Player::OnCreate() {
         kWhileActive));
 }
 
-void Player::OnEnable() {
+void Player::OnEnable() { ListenToRoom(); }
+
+void Player::ListenToRoom() {
     if (rawSubscribed_ || !TarvelManager::Exists()) return;
     rawEvents_ = TarvelManager::Instance()->OnRawEventReceived.Subscribe(
         [this](std::uint8_t code, std::int32_t sender, const room::Value& data) { OnRawEventReceived(code, sender, data); });
@@ -330,6 +333,9 @@ void Player::UpdateEffects(const Sim::Character& character, const Sim::Player& p
 }
 
 void Player::OnUpdate() {
+    // The room wrapper may come after the view was enabled (an offline match makes it when it
+    // delivers its first emoticon).
+    if (!rawSubscribed_) ListenToRoom();
     const Sim::Frame* frame = ViewFrame();
     if (!initialized_ || frame == nullptr) return;
     const lockstep::EntityRef entity = Entity();
@@ -357,14 +363,27 @@ void Player::OnLateUpdate() {
 
 // ---- room events --------------------------------------------------------------------------------
 
+bool Player::IsSender(const Sim::Frame& frame, const Sim::Player& player, std::int32_t sender) {
+    if (const std::optional<std::int32_t> actor = frame.PlayerToActorId(player.PlayerRef)) return *actor == sender;
+    // Without room actors (an offline match) the local player's emoticon is delivered once per
+    // local slot of the session, the slot's index as the sender: the slot of this player is the
+    // sender only when it is the signed-in account's player.
+    if (TarvelManager::Exists() && TarvelManager::Instance()->JoinedInRoom()) return false;
+    const lockstepview::DefaultRunner* runner = lockstepview::DefaultRunner::Default();
+    const lockstep::SessionRunner* session = runner ? runner->Session() : nullptr;
+    if (session == nullptr || sender < 0 || sender >= session->LocalPlayerCount()) return false;
+    if (session->LocalPlayer(sender).Value != player.PlayerRef.Value) return false;
+    const std::optional<Sim::PlayerRecord> config = Sim::GetPlayerConfig(frame, player);
+    return config && config->UID == IngameController::LocalAccountUID();
+}
+
 void Player::OnRawEventReceived(std::uint8_t code, std::int32_t sender, const room::Value& data) {
     if (code != kEmoticonEventCode && code != kPingEventCode) return;
     const Sim::Frame* frame = ViewFrame();
     const lockstep::EntityRef entity = Entity();
     const Sim::Player* player = frame ? frame->TryGet<Sim::Player>(entity) : nullptr;
     if (player == nullptr || !frame->Has<Sim::Character>(entity)) return;
-    const std::optional<std::int32_t> actor = frame->PlayerToActorId(player->PlayerRef);
-    if (!actor || *actor != sender) return;
+    if (!IsSender(*frame, *player, sender)) return;
     const Character* view = character_.Get();
     const bool visible = view != nullptr && view->IsVisible();
     if (code == kEmoticonEventCode) {

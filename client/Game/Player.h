@@ -59,6 +59,10 @@ public:
     // with the player's types and the config's skins).
     void Initialize(Sim::RobotType robotType, std::int32_t robotSkin, Sim::PilotType pilotType, std::int32_t pilotSkin);
 
+    // The room actor `sender` is this player (the kit's actor of its slot; in an offline match,
+    // the local slot of that index when it is the signed-in account's player).
+    static bool IsSender(const Sim::Frame& frame, const Sim::Player& player, std::int32_t sender);
+
     // The handlers (public for the room and tests).
     void OnRawEventReceived(std::uint8_t code, std::int32_t sender, const room::Value& data);
     void OnGameStateChanged(const Sim::EventGameStateChangedEvent& e);
@@ -86,6 +90,7 @@ protected:
 private:
     const Sim::Frame* ViewFrame() const;
     lockstep::EntityRef Entity() const;
+    void ListenToRoom();
     void UpdateParameters(const Sim::Frame& frame, const Sim::Player& player, const Sim::Character& character);
     void UpdateEffects(const Sim::Character& character, const Sim::Player& player, const Sim::Character& followed);
     // A held effect that was taken back (released to the pool, destroyed, moved to another

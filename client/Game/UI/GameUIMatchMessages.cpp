@@ -1,7 +1,5 @@
 #include "client/Game/UI/GameUIMatchMessages.h"
 
-#include <map>
-
 #include "client/Game/GameScenes.h"
 #include "client/Game/IngameController.h"
 #include "client/Game/UI/MatchMessagesCanvas.h"
@@ -15,10 +13,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Component.h"
-#include "client/Game/UI/PingEvent.h"
-#include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "platform/lockstepview/DefaultRunner.h"
-#include "platform/lockstepview/EntityViewUpdater.h"
 #include "platform/lockstepview/Events.h"
 #include "sim/model/Components.h"
 #include "sim/model/Events.h"
@@ -85,18 +80,11 @@ public:
 };
 
 // On the hub object: forwards the hub's state changes and the room's raw events to the installed
-// MatchMessagesHub while it lives, and shows team pings and emoticons over their senders'
-// characters. The kill log is fed by the match's announcer (EventsListener).
+// MatchMessagesHub while it lives. The emoticon and ping bubbles over the characters are the
+// Player views' (each listens to the room for its own player); the kill log is fed by the
+// match's announcer (EventsListener).
 class MatchMessagesForwarder final : public engine::Component {
 public:
-    static constexpr engine::Vector3 PingBubbleOffset{2.5f, 0, 4.5f};
-    static constexpr engine::Vector3 EmoticonOffset{0, 0, 7.5f};
-
-    void OnDestroy() override {
-        for (auto& [e, o] : pingBubbles_)
-            if (engine::GameObject* g = o.Get()) InstancePool::Release(g);
-        pingBubbles_.clear();
-    }
     void OnEnable() override {
         auto alive = [self = engine::Ref<MatchMessagesForwarder>(this)] { return static_cast<bool>(self); };
         if (IngameController* hub = IngameController::Instance())
@@ -115,9 +103,8 @@ public:
         auto alive = [self = engine::Ref<MatchMessagesForwarder>(this)] { return static_cast<bool>(self); };
         if (TarvelManager* tarvel = TarvelManager::Exists() ? TarvelManager::Instance() : nullptr)
             raw_ = tarvel->OnRawEventReceived.Subscribe(
-                [this](std::uint8_t code, std::int32_t sender, const room::Value& data) {
+                [](std::uint8_t code, std::int32_t sender, const room::Value& data) {
                     if (MatchMessagesHub* m = MatchMessagesHub::Current()) m->OnRawEventReceived(code, sender, data);
-                    OverCharacter(code, sender, data);
                 },
                 alive);
     }
@@ -129,66 +116,7 @@ public:
     }
 
 private:
-    // The player entity of a room actor: the frame's actor of its slot; offline (no room), the
-    // local slot of that index when it is the signed-in account's.
-    static lockstep::EntityRef SenderEntity(Sim::Frame& f, std::int32_t sender) {
-        lockstep::EntityRef found = lockstep::EntityRef::None;
-        const bool joined = TarvelManager::Exists() && TarvelManager::Instance()->JoinedInRoom();
-        lockstepview::DefaultRunner* runner = lockstepview::DefaultRunner::Default();
-        lockstep::SessionRunner* session = runner ? runner->Session() : nullptr;
-        const lockstep::PlayerRef local = !joined && session && sender >= 0 && sender < session->LocalPlayerCount()
-                                              ? session->LocalPlayer(sender)
-                                              : lockstep::PlayerRef{-1};
-        f.FilterWithoutCulling<Sim::Player>().Each([&](lockstep::EntityRef e, Sim::Player* p) {
-            if (found.IsValid()) return;
-            if (joined) {
-                if (f.PlayerToActorId(p->PlayerRef) == sender) found = e;
-                return;
-            }
-            if (p->PlayerRef.Value != local.Value || !f.RuntimeConfig()) return;
-            const auto& players = f.RuntimeConfig()->Players;
-            if (p->ConfigIndex >= 0 && static_cast<std::size_t>(p->ConfigIndex) < players.size() &&
-                players[static_cast<std::size_t>(p->ConfigIndex)].UID == IngameController::LocalAccountUID())
-                found = e;
-        });
-        return found;
-    }
-
-    void OverCharacter(std::uint8_t code, std::int32_t sender, const room::Value& data) {
-        if (code != 0 && code != PingEvent::EventCode) return;
-        IngameController* hub = IngameController::Instance();
-        lockstepview::DefaultRunner* runner = lockstepview::DefaultRunner::Default();
-        auto* f = runner ? dynamic_cast<Sim::Frame*>(runner->PredictedFrame()) : nullptr;
-        if (!hub || !f) return;
-        const lockstep::EntityRef e = SenderEntity(*f, sender);
-        auto* views = hub->GetGameObject().GetComponent<lockstepview::EntityViewUpdater>();
-        lockstepview::EntityView* view = views && e.IsValid() ? views->TryGetView(e) : nullptr;
-        const Sim::Character* c = f->TryGet<Sim::Character>(e);
-        if (!view || !c || c->IsDead) return;
-        engine::GameObject* root = hub->ThreeDUIRootTransform ? &hub->ThreeDUIRootTransform->GetGameObject() : nullptr;
-        if (code == 0) {
-            const std::optional<std::int32_t> id = data.As<std::int32_t>();
-            if (!id) return;
-            if (IEmoticonBubble* bubble = HudRegistry::Fetch<IEmoticonBubble>(root))
-                bubble->Initialize(view->GetTransform(), EmoticonOffset, *id);
-            return;
-        }
-        const std::optional<PingEvent> ping = PingEvent::TryRead(data);
-        const Sim::Character* followed = f->TryGet<Sim::Character>(hub->CurrentReference());
-        if (!ping || !followed || ping->Team != followed->Team) return;
-        engine::GameObject* object = pingBubbles_[e].Get();
-        IPingBubble* bubble = object ? HudRegistry::FindOn<IPingBubble>(*object) : nullptr;
-        if (!bubble) {
-            bubble = HudRegistry::Fetch<IPingBubble>(root);
-            if (!bubble) return;
-            pingBubbles_[e] = &bubble->Object();
-        }
-        bubble->Object().SetActive(true);
-        bubble->Show(view->GetTransform(), PingBubbleOffset, static_cast<std::int32_t>(ping->PingType));
-    }
-
     rk::EventToken state_ = 0, raw_ = 0;
-    std::map<lockstep::EntityRef, engine::Ref<engine::GameObject>, EntityRefLess> pingBubbles_;
 };
 
 }  // namespace

@@ -59,21 +59,26 @@ void Marker::OnCloned(const engine::CloneMap& map) {
 // ---- PingMarker ---------------------------------------------------------------------------------
 
 void PingMarker::PlayEffect(std::int32_t pingType) {
-    if (engine::Image* icon = PingIconImage.Get(); icon && SetUpIcon) SetUpIcon(*icon, pingType);
+    if (::PingIcon* icon = PingIcon.Get()) icon->Setup(pingType);
     engine::Image* source = WaveImageSource.Get();
     while (source != nullptr && waves_.size() < static_cast<std::size_t>(Waves)) {
         engine::GameObject& copy = engine::Instantiate(source->GetGameObject(), source->GetGameObject().Parent());
+        copy.SetSiblingIndex(source->GetGameObject().GetSiblingIndex());
         waves_.emplace_back(copy.GetComponent<engine::Image>());
     }
     for (auto& w : waves_)
         if (engine::Image* wave = w.Get()) wave->GetGameObject().SetActive(false);
-    if (engine::CanvasGroup* g = CanvasGroup.Get()) g->SetAlpha(0);
     elapsed_ = 0.0f;
-    OnUpdate();
+    Apply();
 }
 
 void PingMarker::OnUpdate() {
     if (!elapsed_) return;
+    *elapsed_ += static_cast<float>(engine::Time::DeltaTime());
+    Apply();
+}
+
+void PingMarker::Apply() {
     const float t = *elapsed_;
     if (engine::CanvasGroup* g = CanvasGroup.Get()) {
         const float fadeOutStart = Pop + Hold;
@@ -92,21 +97,19 @@ void PingMarker::OnUpdate() {
         if (engine::RectTransform* rt = wave->GetGameObject().GetRectTransform()) rt->SetSizeDelta({size, size});
         wave->SetAlpha(w < WaveGrow ? std::clamp(w / WaveFadeIn, 0.0f, 1.0f) : 1 - std::clamp((w - WaveGrow) / WaveFadeOut, 0.0f, 1.0f));
     }
-    if (t >= Pop + Hold + FadeOut) {
-        elapsed_.reset();
-        for (auto& r : waves_)
-            if (engine::Image* wave = r.Get()) wave->GetGameObject().SetActive(false);
-        if (OnFinished) OnFinished(*this);
-        return;
-    }
-    *elapsed_ += static_cast<float>(engine::Time::DeltaTime());
+    if (t < Pop + Hold + FadeOut) return;
+    elapsed_.reset();
+    for (auto& r : waves_)
+        if (engine::Image* wave = r.Get()) wave->GetGameObject().SetActive(false);
+    if (OnFinished) OnFinished(*this);
 }
 
 void PingMarker::OnCloned(const engine::CloneMap& map) {
     WaveImageSource = map.Remap(WaveImageSource);
     CanvasGroup = map.Remap(CanvasGroup);
-    PingIconImage = map.Remap(PingIconImage);
+    PingIcon = map.Remap(PingIcon);
     waves_.clear();
+    OnFinished = nullptr;
     elapsed_.reset();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/Game/HudInterfaces.h"
+#include "client/Game/UI/PingIcon.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Graphic.h"
@@ -43,8 +44,9 @@ private:
     std::int32_t currentTeamType_ = 0;
 };
 
-// A blip's pulse on the minimap: the icon pops and fades; three wave rings grow one after the
-// other. The minimap's ping pool hands it out; it goes back there when done.
+// A ping's pulse on the minimap: the icon pops and fades; three wave rings grow one after the
+// other, copies of the inactive wave template put where the template sits among its siblings.
+// The minimap's ping pool hands it out; it goes back there when done.
 class PingMarker final : public engine::Component {
 public:
     static constexpr float FadeIn = 0.1f, Pop = 1.0f, Hold = 2.0f, FadeOut = 0.1f;
@@ -54,14 +56,14 @@ public:
 
     engine::Ref<engine::Image> WaveImageSource;
     engine::Ref<engine::CanvasGroup> CanvasGroup;
-    engine::Ref<engine::Image> PingIconImage;
-    // Sets the icon up for a ping type (the ping icons' owner installs it; nothing by default).
-    static inline std::function<void(engine::Image& icon, std::int32_t pingType)> SetUpIcon;
+    engine::Ref<::PingIcon> PingIcon;
     // Called when the effect ends (the minimap returns the marker to its pool).
     std::function<void(PingMarker&)> OnFinished;
 
     void PlayEffect(std::int32_t pingType);
     bool Playing() const { return elapsed_.has_value(); }
+    // Seconds since the effect started (0 when none plays).
+    float Elapsed() const { return elapsed_.value_or(0.0f); }
     // The wave ring i (null before the effect made it).
     engine::Image* Wave(int i) const { return i >= 0 && i < static_cast<int>(waves_.size()) ? waves_[static_cast<std::size_t>(i)].Get() : nullptr; }
 
@@ -69,6 +71,7 @@ public:
     void OnCloned(const engine::CloneMap& map) override;
 
 private:
+    void Apply();
     std::optional<float> elapsed_;
     std::vector<engine::Ref<engine::Image>> waves_;
 };

@@ -257,15 +257,37 @@ MiniMap& BuildMiniMap(engine::GameObject& parent) {
     AddImage(camp, "Icon", {0, 0}, {12, 12}, engine::Color::White());
     engine::GameObject& airDrop = source("AirDropBox", {14, 14}, {0.3f, 0.8f, 1, 1});
     airDrop.GetComponent<engine::Image>()->SetType(engine::Image::Type::Filled);
-    engine::GameObject& ping = source("PingMarker", {18, 18}, {1, 0.9f, 0.3f, 1});
-    AddPingIcon(ping);
+    // A ping marker: the wave template (copied under the marker, behind the icon) and the icon.
+    engine::GameObject& ping = big.CreateChild("PingMarker");
+    Place(ping, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {18, 18});
+    PingMarker& pingMarker = ping.AddComponent<PingMarker>();
+    pingMarker.CanvasGroup = &ping.AddComponent<engine::CanvasGroup>();
+    engine::Image& wave = AddImage(ping, "Wave", {0, 0}, {50, 50}, {1, 0.9f, 0.3f, 0.8f});
+    wave.GetGameObject().SetActive(false);
+    pingMarker.WaveImageSource = &wave;
+    pingMarker.PingIcon = &AddPingIcon(AddImage(ping, "Icon", {0, 0}, {18, 18}, engine::Color::White()).GetGameObject());
+    ping.SetActive(false);
     engine::GameObject& scan = source("ScannedPlayerIcon", {10, 10}, {1, 0.2f, 0.2f, 1});
+    ScannedPlayerIcon& blip = scan.AddComponent<ScannedPlayerIcon>();
+    blip.CanvasGroup = &scan.AddComponent<engine::CanvasGroup>();
     engine::GameObject& player = source("PlayerIcon", {16, 16}, {0.4f, 1, 0.5f, 1});
 
     engine::Image& safetyArrow = AddImage(big, "SafetyArrow", {0, 0}, {10, 18}, {1, 1, 1, 0.9f});
     safetyArrow.GetGameObject().SetActive(false);
     engine::Image& airDropArrow = AddImage(big, "AirDropArrow", {0, 0}, {6, 18}, {0.3f, 0.8f, 1, 0.9f});
     airDropArrow.GetGameObject().SetActive(false);
+
+    // The scan sweep turns about the middle of the small frame, where the followed player sits;
+    // unseen until a scan starts it.
+    engine::GameObject& radarObject = small.CreateChild("PlayerSearchRadar");
+    Place(radarObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    PlayerSearchRadar& radar = radarObject.AddComponent<PlayerSearchRadar>();
+    radar.CanvasGroup = &radarObject.AddComponent<engine::CanvasGroup>();
+    radar.CanvasGroup->SetAlpha(0);
+    radar.CanvasGroup->SetBlocksRaycasts(false);
+    engine::Image& scanLine = AddImage(radarObject, "ScanLine", {0, 0}, {4, 100}, {1, 0.3f, 0.25f, 0.8f});
+    scanLine.GetRectTransform()->SetPivot({0.5f, 0});
+    radar.ScanLine = &scanLine;
 
     engine::Text& alert = AddText(root, "SpectatingAlert", {0, -120}, {220, 24}, 16);
     alert.GetGameObject().SetActive(false);
@@ -290,6 +312,7 @@ MiniMap& BuildMiniMap(engine::GameObject& parent) {
     map.ScannedPlayerIconSource = &scan;
     map.AirDropBoxSource = &airDrop;
     map.MonsterCampSource = &camp;
+    map.PlayerSearchRadar = &radar;
     return map;
 }
 
@@ -313,12 +336,6 @@ void BuildEmoticonBubble(engine::GameObject& root) {
 }
 
 void RegisterMatchMessagesUI() {
-    // The map's ping markers show the same icons as the ping panel.
-    PingMarker::SetUpIcon = [](engine::Image& icon, std::int32_t pingType) {
-        std::string sprite;
-        if (PingIcon::TryGetPingIconPathByType(pingType, sprite))
-            if (auto s = IngameAtlasSprite(sprite)) icon.SetSprite(std::move(s));
-    };
     ingamecanvas::AddCanvasPart("MatchMessages", [](engine::GameObject& canvasRoot) {
         if (engine::GameObject* info = canvasRoot.Find(ingamecanvas::InfoAndAlertGroupName)) {
             BuildKillLog(*info);

@@ -11,6 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstepview/DefaultRunner.h"
 #include "platform/lockstepview/Events.h"
 #include "sim/combat/MoveUtilities.h"
 #include "sim/combat/PhaseProgress.h"
@@ -47,6 +48,9 @@ void MiniMap::SetLocal(engine::GameObject& o, engine::Vector2 p) { o.GetTransfor
 void MiniMap::OnCreate() {
     InstanceSlot() = this;
     HudRegistry::SetService<IMiniMap>(this, this);
+    // After a resync the camps are read again from the verified frame.
+    subscriptions_.list.push_back(lockstepview::DefaultRunner::GameResynced.Subscribe(
+        *this, [this](lockstepview::DefaultRunner&, lockstep::Frame&) { SnapShotUpdate(); }));
     subscriptions_.list.push_back(lockstepview::Events::Subscribe<Sim::EventCharacterDestroyEvent>(
         *this, [this](const Sim::EventCharacterDestroyEvent& e) { OnCharacterDestroy(e.Target); }));
     subscriptions_.list.push_back(lockstepview::Events::Subscribe<Sim::EventPlayerSearchEvent>(
@@ -143,7 +147,7 @@ engine::GameObject* MiniMap::Take(const engine::Ref<engine::GameObject>& source,
         if (!s) return nullptr;
         engine::GameObject& copy = engine::Instantiate(*s, s->Parent());
         copy.SetActive(false);
-        pool.push_back({&copy, 0});
+        pool.push_back({&copy});
     }
     return pool[index].object.Get();
 }
@@ -179,14 +183,6 @@ std::shared_ptr<engine::Sprite> MiniMap::GetPlayerIcon(const std::string& name) 
 
 void MiniMap::OnUpdate() {
     if (!ended_) StartUp();
-    const float dt = static_cast<float>(engine::Time::DeltaTime());
-    for (std::vector<Marker>* pool : {&pings_, &scans_})
-        for (Marker& m : *pool) {
-            engine::GameObject* o = m.object.Get();
-            if (!o || !o->ActiveSelf() || m.life <= 0) continue;
-            m.life -= dt;
-            if (m.life <= 0) o->SetActive(false);
-        }
     MatchMessagesHub* hub = MatchMessagesHub::Current();
     if (!started_ || !hub || !hub->HasMatchController()) return;
     Sim::Frame* f = hub->VerifiedFrame();
@@ -424,19 +420,25 @@ void MiniMap::OnPlayerSearch(lockstep::EntityRef source, bool isFirstScan, bool 
     const lockstep::EntityRef reference = hub->CurrentReference();
     const Sim::Character* followed = f->TryGet<Sim::Character>(reference);
     if (source != reference || !followed) return;
-    (void)isFirstScan;  // the radar sweep belongs to the radar display
+    if (::PlayerSearchRadar* radar = PlayerSearchRadar.Get()) {
+        if (isFirstScan) radar->Init();
+        else if (isLastScan && !FrameReads::FindBuff(*f, *followed, Sim::CharacterBuffType::PlayerSearch)) radar->StartFadeOut();
+    }
     std::size_t i = 0;
     // Far players are culled from prediction; a scan shows them all.
     f->FilterWithoutCulling<Sim::Player, Sim::Character, lockstep::Transform2D>().Each(
         [&](lockstep::EntityRef e, Sim::Player*, Sim::Character* c, lockstep::Transform2D* t) {
             if (c->IsDead || e == reference || c->Team == followed->Team) return;
-            engine::GameObject* blip = Take(ScannedPlayerIconSource, scans_, i);
+            engine::GameObject* blip = Take(ScannedPlayerIconSource, scans_, i++);
             if (!blip) return;
-            scans_[i].life = ScanFadeTime;
-            ++i;
             blip->SetActive(true);
-            if (auto* image = blip->GetComponent<engine::Image>()) image->SetAlpha(isLastScan ? 0.5f : 1);
             SetLocal(*blip, ToVector(t->Position, true));
+            if (ScannedPlayerIcon* icon = blip->GetComponent<ScannedPlayerIcon>()) {
+                icon->Init(source, isLastScan);
+                icon->SetOnFadeOutCompleteCallback([ref = engine::Ref<engine::GameObject>(blip)] {
+                    if (engine::GameObject* o = ref.Get()) o->SetActive(false);
+                });
+            }
         });
     for (std::size_t k = i; k < scans_.size(); ++k)
         if (engine::GameObject* o = scans_[k].object.Get()) o->SetActive(false);
@@ -452,12 +454,13 @@ void MiniMap::OnRawEventReceived(std::uint8_t code, const room::Value& data) {
     if (!ping || !followed || ping->Team != followed->Team) return;
     engine::GameObject* marker = TakeFree(PingMarkerSource, pings_);
     if (!marker) return;
-    for (Marker& m : pings_)
-        if (m.object.Get() == marker) m.life = PingMarkerLifetime;
     marker->SetActive(true);
     marker->GetTransform().SetLocalScale({1, 1, 1});
     marker->GetTransform().SetLocalPosition({ping->PositionX * scaleFactor_, ping->PositionY * scaleFactor_, 0});
-    if (PingIcon* icon = marker->GetComponent<PingIcon>()) icon->Setup(static_cast<std::int32_t>(ping->PingType));
+    if (PingMarker* effect = marker->GetComponent<PingMarker>()) {
+        effect->OnFinished = [](PingMarker& done) { done.GetGameObject().SetActive(false); };
+        effect->PlayEffect(static_cast<std::int32_t>(ping->PingType));
+    }
 }
 
 void MiniMap::OnCloned(const engine::CloneMap& map) {
@@ -479,4 +482,5 @@ void MiniMap::OnCloned(const engine::CloneMap& map) {
     ScannedPlayerIconSource = map.Remap(ScannedPlayerIconSource);
     AirDropBoxSource = map.Remap(AirDropBoxSource);
     MonsterCampSource = map.Remap(MonsterCampSource);
+    PlayerSearchRadar = map.Remap(PlayerSearchRadar);
 }

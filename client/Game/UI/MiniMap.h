@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/Game/HudInterfaces.h"
+#include "client/Game/UI/MapMarkers.h"
 #include "platform/base/Event.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Controls.h"
@@ -34,8 +35,6 @@ public:
     static constexpr float AirDropRadiusMargin = 16.0f;
     static constexpr float SafetyZoneMargin = 14.0f;
     static constexpr float correctionsScale = 0.915f;
-    static constexpr float PingMarkerLifetime = 3.0f;
-    static constexpr float ScanFadeTime = 2.0f;
     static constexpr const char* GrimoireMarkerSprite = "Icon/grimoire_marker_minimap";
 
     std::vector<engine::Ref<engine::Image>> MapImages;
@@ -46,7 +45,9 @@ public:
     engine::Ref<engine::RectTransform> DangerZone1Transform, DangerZone1MapTransform, DangerZone2Transform, SafetyZoneTransform;
     engine::Ref<engine::Image> AirDropArrowImage, SafetyArrowImage;
     engine::Ref<engine::GameObject> SpectatingAlert;
-    // Templates (inactive children of the map content) of the five kinds of marker.
+    engine::Ref<::PlayerSearchRadar> PlayerSearchRadar;
+    // Templates (inactive children of the map content) of the five kinds of marker: the ping
+    // template carries a PingMarker, the scan blip's a ScannedPlayerIcon.
     engine::Ref<engine::GameObject> PingMarkerSource, PlayerIconSource, ScannedPlayerIconSource, AirDropBoxSource, MonsterCampSource;
 
     rk::UncopiedEvent<bool> OnExpandMiniMap;
@@ -87,7 +88,6 @@ public:
 private:
     struct Marker {
         engine::Ref<engine::GameObject> object;
-        float life = 0;  // seconds left (pings, blips); 0: no limit
     };
     void StartUp();
     void UpdatePlayers(Sim::Frame& f);

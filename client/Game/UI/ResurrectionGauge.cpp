@@ -27,11 +27,22 @@ void ResurrectionGauge::OnEnable() {
         const float d = 2 * ResurrectionRadius;
         ring->GetTransform().SetLocalScale({d, d, d});
     }
-    if (engine::GameObject* range = CircleRange.Get())
-        if (IAimingCircleMesh* outline = HudRegistry::FindInChildren<IAimingCircleMesh>(*range)) {
-            outline->SetScale(ResurrectionRadius);
-            outline->SetColor(outline->OutlineColor());
-        }
+    if (IAimingCircleMesh* outline = RangeOutline()) {
+        outline->SetScale(ResurrectionRadius);
+        outline->SetColor(outline->OutlineColor());
+    }
+}
+
+// The outline is created after this component on the first activation (children after their
+// parent), so it may not have its materials yet when the gauge is first enabled: its colour is
+// set again before the first update.
+void ResurrectionGauge::OnStart() {
+    if (IAimingCircleMesh* outline = RangeOutline()) outline->SetColor(outline->OutlineColor());
+}
+
+IAimingCircleMesh* ResurrectionGauge::RangeOutline() const {
+    engine::GameObject* range = CircleRange.Get();
+    return range ? HudRegistry::FindInChildren<IAimingCircleMesh>(*range) : nullptr;
 }
 
 void ResurrectionGauge::UpdateGauge(engine::Vector3 position, float fillAmount, bool isMyTeam) {

@@ -25,9 +25,11 @@ public:
 
     void OnCreate() override;
     void OnEnable() override;
+    void OnStart() override;
     void OnCloned(const engine::CloneMap& map) override;
 
 private:
+    IAimingCircleMesh* RangeOutline() const;
     std::shared_ptr<engine::Material> material_;
     bool scaled_ = false;
 };

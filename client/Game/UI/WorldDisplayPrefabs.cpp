@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "client/Game/UI/AimingGuides/AimingCircleMesh.h"
 #include "client/Game/UI/BuffPanel.h"
 #include "client/Game/UI/DamageText.h"
 #include "client/Game/UI/GUIConfigs.h"
@@ -265,7 +266,15 @@ engine::SpriteRenderer& GroundSprite(engine::GameObject& parent, const char* nam
 void BuildResurrectionGauge(engine::GameObject& root) {
     engine::SpriteRenderer& ring = GroundSprite(root, "Ring", {1, 1, 1, 1}, 4);
     ring.SetSharedMaterial(std::make_shared<engine::Material>("Sprites/Default"));
+    // The revive range outline: the aiming guides' thin ring on the ground, scaled to the revive
+    // radius and coloured by the gauge when it is first enabled.
     engine::GameObject& range = root.CreateChild("Range");
+    engine::GameObject& rangeMesh = range.CreateChild("Mesh");
+    auto& rangeFilter = rangeMesh.AddComponent<engine::MeshFilter>();
+    auto& rangeRenderer = rangeMesh.AddComponent<engine::MeshRenderer>();
+    rangeRenderer.SetSharedMaterial(std::make_shared<engine::Material>("Unlit/Transparent"));
+    rangeRenderer.sortingOrder = 4;
+    range.AddComponent<AimingCircleMesh>().CircleMeshFilter = &rangeFilter;
     auto& gauge = root.AddComponent<ResurrectionGauge>();
     gauge.CircleGauge = &ring;
     gauge.CircleRange = &range;

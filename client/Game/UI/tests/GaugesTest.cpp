@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/Game/UI/AimingGuides/AimingCircleMesh.h"
 #include "client/Game/UI/Gauges.h"
 #include "client/Game/UI/IngameCanvas.h"
 #include "client/Game/UI/MiddleGauge.h"
@@ -147,6 +148,16 @@ TEST_F(GaugesTest, ReviveRingArcColourAndScale) {
     auto* gauge = static_cast<ResurrectionGauge*>(HudRegistry::Fetch<IResurrectionGauge>());
     ASSERT_NE(gauge, nullptr);
     EXPECT_FLOAT_EQ(gauge->CircleGauge->GetTransform().LocalScale().x, 6);
+    // The range outline: the aiming ring's 64-segment mesh at the revive radius, in its outline colour.
+    auto* outline = gauge->CircleRange ? gauge->CircleRange->GetComponent<AimingCircleMesh>() : nullptr;
+    ASSERT_NE(outline, nullptr);
+    ASSERT_NE(outline->CircleMesh(), nullptr);
+    EXPECT_EQ(outline->CircleMesh()->vertices.size(), 2u * AimingCircleMesh::Precision);
+    EXPECT_EQ(outline->CircleMeshFilter->mesh, outline->CircleMesh());
+    EXPECT_EQ(outline->CircleMeshFilter->GetTransform().LocalScale(), (engine::Vector3{3, 1, 3}));
+    Frames(1);
+    ASSERT_EQ(outline->Materials().size(), 1u);
+    EXPECT_EQ(outline->Materials()[0]->GetColor("_Color"), outline->OutlineColor());
     gauge->UpdateGauge({1, 0.05f, 2}, 0.25f, true);
     ASSERT_NE(gauge->RingMaterial(), nullptr);
     EXPECT_FLOAT_EQ(gauge->RingMaterial()->GetFloat("_Arc1"), 270);

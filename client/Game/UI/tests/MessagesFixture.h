@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/Game/UI/MatchMessagesHub.h"
+#include "client/Game/UI/WorldDisplayMatch.h"
 #include "client/Game/UI/tests/HudFixture.h"
 #include "client/System/Utilities/UtilitiesFrame.h"
 #include "platform/lockstep/Assets.h"
@@ -47,6 +48,18 @@ struct FakeMessagesHub : MatchMessagesHub {
     }
 };
 
+// The minimap's markers read the match as the world displays do: the same answers as the
+// installed messages hub.
+struct HubWorldMatch : WorldDisplayMatch {
+    const Sim::Frame* VerifiedFrame() override { return hub() ? hub()->VerifiedFrame() : nullptr; }
+    const Sim::Frame* PredictedFrame() override { return hub() ? hub()->PredictedFrame() : nullptr; }
+    bool HasController() override { return hub() && hub()->HasMatchController(); }
+    lockstep::EntityRef CurrentReference() override { return hub() ? hub()->CurrentReference() : lockstep::EntityRef{}; }
+    std::int32_t LocalGameState() override { return hub() ? hub()->LocalGameState() : -1; }
+    engine::Transform* ThreeDUIRoot() override { return nullptr; }
+    static MatchMessagesHub* hub() { return MatchMessagesHub::Current(); }
+};
+
 inline lockstep::FPVector2 At(double x, double y) {
     return {lockstep::FP::FromRaw(static_cast<std::int64_t>(x * 65536)), lockstep::FP::FromRaw(static_cast<std::int64_t>(y * 65536))};
 }
@@ -78,8 +91,10 @@ protected:
         hub->frame = frame.get();
         hub->followed = players[0];
         MatchMessagesHub::Install(hub);
+        WorldDisplayMatch::Install(std::make_shared<HubWorldMatch>());
     }
     ~MessagesFixture() override {
+        WorldDisplayMatch::Install(nullptr);
         MatchMessagesHub::Install(nullptr);
         Utilities::SetLocalUidProvider({});
         Tables::Clear();

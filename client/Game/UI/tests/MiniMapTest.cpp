@@ -9,6 +9,7 @@
 #include "client/Game/UI/MiniMap.h"
 #include "client/Game/UI/PingEvent.h"
 #include "client/Game/UI/tests/MessagesFixture.h"
+#include "platform/lockstepview/DefaultRunner.h"
 
 namespace {
 
@@ -156,13 +157,58 @@ TEST_F(MiniMapTest, AirDropsAndTheirArrow) {
 TEST_F(MiniMapTest, PlayerSearchFromTheFollowedPlayerOnly) {
     map->OnPlayerSearch(players[1], true, false);  // a spectated player's scan draws nothing
     EXPECT_TRUE(map->ActiveMarkers(map->ScannedPlayerIconSource).empty());
+    EXPECT_FLOAT_EQ(map->PlayerSearchRadar->CanvasGroup->Alpha(), 0);
     frame->Get<Sim::Character>(players[2])->IsDead = true;
     map->OnPlayerSearch(players[0], true, false);
     auto blips = map->ActiveMarkers(map->ScannedPlayerIconSource);
     ASSERT_EQ(blips.size(), 1u);  // the living enemy only
     EXPECT_EQ(blips[0]->GetTransform().LocalPosition(), Units(3, -1));
-    Frames(130, 1.0 / 60);
+    ASSERT_NE(blips[0]->GetComponent<ScannedPlayerIcon>(), nullptr);
+    EXPECT_TRUE(blips[0]->GetComponent<ScannedPlayerIcon>()->Fading());
+    EXPECT_FLOAT_EQ(map->PlayerSearchRadar->CanvasGroup->Alpha(), 1);  // the first scan starts the sweep
+    // An intermediate scan's blip fades to half in 2 s, then goes back to the pool.
+    Frames(60, 1.0 / 60);
+    EXPECT_NEAR(blips[0]->GetComponent<engine::CanvasGroup>()->Alpha(), 0.75f, 0.01f);
+    Frames(70, 1.0 / 60);
     EXPECT_TRUE(map->ActiveMarkers(map->ScannedPlayerIconSource).empty());
+}
+
+TEST_F(MiniMapTest, LastScanFadesTheRadarOnlyOnceTheSearchBuffIsGone) {
+    frame->Get<Sim::Character>(players[2])->IsDead = true;
+    PlayerSearchRadar& radar = *map->PlayerSearchRadar;
+    map->OnPlayerSearch(players[0], true, false);
+    AddBuff(players[0], Sim::CharacterBuffType::PlayerSearch);
+    map->OnPlayerSearch(players[0], false, true);  // still searching: the sweep stays
+    EXPECT_FALSE(radar.FadingOut());
+    frame->ResolveList(frame->Get<Sim::Character>(players[0])->BuffsPtr).Clear();
+    map->OnPlayerSearch(players[0], false, true);
+    EXPECT_TRUE(radar.FadingOut());
+    // The last scan's blip fades on to nothing: 4 s in all.
+    Frames(180, 1.0 / 60);
+    EXPECT_EQ(map->ActiveMarkers(map->ScannedPlayerIconSource).size(), 1u);
+    EXPECT_FLOAT_EQ(radar.CanvasGroup->Alpha(), 0);
+    Frames(70, 1.0 / 60);
+    EXPECT_TRUE(map->ActiveMarkers(map->ScannedPlayerIconSource).empty());
+}
+
+TEST_F(MiniMapTest, ResyncReadsTheCampsAgain) {
+    const lockstep::EntityRef managerEntity = frame->Create();
+    Sim::NPCCampManager manager;
+    manager.SetActiveNPCCamps(frame->AllocateList<lockstep::EntityRef>());
+    frame->Add(managerEntity, manager);
+    const lockstep::EntityRef camp = frame->Create();
+    Sim::NPCCamp c;
+    c.Position = At(-6, 4);
+    frame->Add(camp, c);
+    EXPECT_EQ(map->CampMarker(camp), nullptr);
+    frame->ResolveList(frame->GetSingleton<Sim::NPCCampManager>()->activeNPCCamps()).Add(camp);
+    engine::GameObject& runnerObject = engine::GameObject::Create("Runner");
+    auto& runner = runnerObject.AddComponent<lockstepview::DefaultRunner>();
+    lockstepview::DefaultRunner::GameResynced.Invoke(runner, *frame);
+    engine::GameObject* marker = map->CampMarker(camp);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->Name(), camp.ToString());
+    EXPECT_EQ(marker->GetTransform().LocalPosition(), Units(-6, 4));
 }
 
 TEST_F(MiniMapTest, PingsOfTheOwnTeamOnly) {
@@ -192,6 +238,40 @@ TEST_F(MiniMapTest, PingsOfTheOwnTeamOnly) {
     auto markers = map->ActiveMarkers(map->PingMarkerSource);
     ASSERT_EQ(markers.size(), 1u);
     EXPECT_EQ(markers[0]->GetTransform().LocalPosition(), Units(-3.5, 6));
+    PingMarker* effect = markers[0]->GetComponent<PingMarker>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->Playing());
+    EXPECT_EQ(effect->PingIcon->SpriteName(), "ingame_ping_gather");
+}
+
+TEST_F(MiniMapTest, PingMarkerPulsesWithThreeWavesAndReturnsToThePool) {
+    hub->OnRawEventReceived(1, 7, PingEvent{2, 2, PingType::Combat, 10, 1}.ToValue());
+    auto markers = map->ActiveMarkers(map->PingMarkerSource);
+    ASSERT_EQ(markers.size(), 1u);
+    PingMarker& first = *markers[0]->GetComponent<PingMarker>();
+    auto wavesShown = [&] {
+        std::string shown;
+        for (int i = 0; i < PingMarker::Waves; ++i) shown += first.Wave(i) && first.Wave(i)->GetGameObject().ActiveSelf() ? '1' : '0';
+        return shown;
+    };
+    // Wave i grows from 50 to 90 from i x 0.99 s on, for 1 s, then fades out in 0.4 s.
+    EXPECT_EQ(wavesShown(), "100");
+    Frames(10, 0.05);  // 0.5 s
+    EXPECT_NEAR(first.Wave(0)->GetRectTransform()->SizeDelta().x, 70, 0.5f);
+    EXPECT_FLOAT_EQ(first.CanvasGroup->Alpha(), 1);
+    // A second ping while the first pulses takes a marker of its own.
+    hub->OnRawEventReceived(1, 7, PingEvent{4, 4, PingType::Help, 10, 1}.ToValue());
+    EXPECT_EQ(map->ActiveMarkers(map->PingMarkerSource).size(), 2u);
+    Frames(10, 0.05);  // 1.0 s
+    EXPECT_EQ(wavesShown(), "110");
+    Frames(20, 0.05);  // 2.0 s
+    EXPECT_EQ(wavesShown(), "011");
+    Frames(24, 0.05);  // 3.2 s: the first pulse (3.1 s) is over, its marker back in the pool
+    EXPECT_FALSE(first.Playing());
+    EXPECT_EQ(wavesShown(), "000");
+    EXPECT_EQ(map->ActiveMarkers(map->PingMarkerSource).size(), 1u);
+    Frames(10, 0.05);
+    EXPECT_TRUE(map->ActiveMarkers(map->PingMarkerSource).empty());
 }
 
 TEST_F(MiniMapTest, ExpandAndCollapseRestoreTheSiblingIndex) {
