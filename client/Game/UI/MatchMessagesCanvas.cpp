@@ -179,12 +179,13 @@ SystemMessage& BuildPingStrip(engine::GameObject& parent) {
 
 PingPanel& BuildPingPanel(engine::GameObject& parent) {
     engine::GameObject& root = parent.CreateChild("PingPanel");
-    Place(root, {1, 0.5f}, {1, 0.5f}, {-16, 120}, {64, 280});
+    // Right edge, between the zone timer and the pilot's second skill.
+    Place(root, {1, 0.5f}, {1, 0.5f}, {-12, 170}, {56, 250});
     PingPanel& panel = root.AddComponent<PingPanel>();
     const engine::Color colours[] = {{1, 0.34f, 0.4f, 1}, {0.156f, 0.69f, 1, 1}, {0, 0.92f, 0.17f, 1}, {1, 0.91f, 0.15f, 1}};
     for (int type = 1; type <= 4; ++type) {
         engine::GameObject& b = root.CreateChild("PingButton" + std::to_string(type));
-        Place(b, {0.5f, 1}, {0.5f, 1}, {0, -static_cast<float>(type - 1) * 70}, {60, 60});
+        Place(b, {0.5f, 1}, {0.5f, 1}, {0, -static_cast<float>(type - 1) * 62}, {56, 56});
         engine::Image& image = b.AddComponent<engine::Image>();
         image.SetColor(colours[type - 1]);
         engine::Button& button = b.AddComponent<engine::Button>();
@@ -198,6 +199,7 @@ EmoticonPanel& BuildEmoticonPanel(engine::GameObject& parent) {
     Place(root, {1, 0.5f}, {0.5f, 0.5f}, {-48, -200}, {64, 64});
     engine::Image& image = root.AddComponent<engine::Image>();
     image.SetColor({1, 0.8f, 0.3f, 0.9f});
+    AddText(root, "Face", {0, 0}, {64, 64}, 30).SetText(":)");
     engine::GameObject& images = root.CreateChild("ImagesRoot");
     Place(images, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 240});
     EmoticonPanel& panel = root.AddComponent<EmoticonPanel>();
