@@ -90,6 +90,7 @@ void AddIndicators(engine::GameObject& root) {
     // spectator still sees, so the count stays in view after the player's own defeat.
     if (engine::GameObject* miniMap = root.Find(ingamecanvas::MiniMapGroupName)) {
         engine::GameObject& box = Place(*miniMap, "RemainCountPanel", {0, 1}, {16, -244}, {96, 40});
+        box.SetAsFirstSibling();  // under the minimap when it opens to its large map
         engine::Image& background = box.AddComponent<engine::Image>();
         background.SetColor({0, 0, 0, 0.45f});
         background.SetRaycastTarget(false);
