@@ -109,6 +109,8 @@ void LocalInput::OnCloned(const engine::CloneMap& map) {
     SkillTooltip = map.Remap(SkillTooltip);
     thumbstickStates_.clear();
     buttonStates_.clear();
+    aimingGuide_.Reset();  // the copy fetches its own
+    aimingGuideType_.reset();
 }
 
 // ---- binding ------------------------------------------------------------------------------------
@@ -142,6 +144,13 @@ void LocalInput::Cleanup() {
     playerEntityRef_ = lockstep::EntityRef::None;
     if (engine::GameObject* marker = moveMarker_.Get()) InstancePool::Release(marker);
     moveMarker_.Reset();
+    ReleaseAimingGuide();
+}
+
+void LocalInput::ReleaseAimingGuide() {
+    if (AimingGuide* guide = aimingGuide_.Get()) InstancePool::Release(&guide->GetGameObject());
+    aimingGuide_.Reset();
+    aimingGuideType_.reset();
 }
 
 void LocalInput::SetVisibleMoveMarker(bool visible) {

@@ -9,12 +9,14 @@
 // match controllers, the character views' overhead notices) comes through LocalInputMatch, so
 // that the component never reaches into the match views itself; the client installs the
 // implementation on the running match, tests install fakes.
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "client/Game/UI/AimingGuides/AimingGuide.h"
 #include "client/Game/UI/AutoAim.h"
 #include "client/Game/UI/HealKitButton.h"
 #include "client/Game/UI/ImageWithFrames.h"
@@ -152,6 +154,11 @@ public:
     // One bound skill stick.
     void UpdateThumbstick(Sim::Frame& frame, Thumbstick& stick, ThumbstickState& state, Sim::Player& player, Sim::Character& character,
                           bool useUpdateEffect);
+    // The template path of an aiming guide type ("" for none: 0, 29 and unknown values).
+    static std::string GetAimingGuidePathByType(std::int32_t type) { return AimingGuidePath(type); }
+    // The guide shown while the local player aims, and its type.
+    AimingGuide* CurrentAimingGuide() const { return aimingGuide_.Get(); }
+    std::optional<std::int32_t> AimingGuideTypeShown() const { return aimingGuideType_; }
     static constexpr const char* SkillUpSoundPath = "Audios/Game/sfx_skill_up_1.ogg";
     static constexpr float BushFadeSpeed = 10;  // alpha per second
 
@@ -180,7 +187,13 @@ private:
     float vibrationCooldown_ = 0;
     bool showUpdateEffect_ = true;
     engine::Ref<engine::GameObject> moveMarker_;
+    engine::Ref<AimingGuide> aimingGuide_;
+    std::optional<std::int32_t> aimingGuideType_;
     void Cleanup();
+    void ReleaseAimingGuide();
+    // Step 8 of the refresh: the guide of the skill being aimed, at the aim entity's view.
+    void RefreshAimingGuide(Sim::Frame& frame, Sim::Player& player, Sim::Character& character, const Sim::Input* polled,
+                            lockstep::EntityRef aim);
     std::vector<std::pair<Sim::FireState, bool>> showThumbstickSubTimers_;
 };
 

@@ -1,5 +1,5 @@
 // LocalInput's refresh after each frame's updates: the sticks, the heal-kit button, the level-up
-// buttons, the sub-timers and the bush vignette follow the predicted frame.
+// buttons, the sub-timers, the bush vignette and the aiming guide follow the predicted frame.
 #include <algorithm>
 #include <set>
 
@@ -149,6 +149,49 @@ void LocalInput::UpdateThumbstick(Sim::Frame& frame, Thumbstick& stick, Thumbsti
     }
 }
 
+void LocalInput::RefreshAimingGuide(Sim::Frame& frame, Sim::Player& player, Sim::Character& character, const Sim::Input* polled,
+                                    lockstep::EntityRef aim) {
+    const std::optional<engine::Vector3> view = Match->ViewPosition(aim);
+    if (!player.IsAiming || !view) {
+        ReleaseAimingGuide();
+        return;
+    }
+    const std::int32_t type = player.AimingGuideType;
+    if (type != 0 && aimingGuideType_ != type) {
+        // A type without a template shows nothing new; the old guide stays until the aim ends.
+        if (const std::string path = GetAimingGuidePathByType(type); !path.empty()) {
+            ReleaseAimingGuide();
+            if (engine::GameObject* object = InstancePool::Fetch(path + ".prefab", InstancePool::Category::Ingame)) {
+                AimingGuide* guide = object->GetComponent<AimingGuide>();
+                if (!guide) {
+                    rk::Log::Warning("{}{} holds no aiming guide", rk::Log::Prefix("LocalInput", "RefreshAimingGuide"), path);
+                    InstancePool::Release(object);
+                } else {
+                    aimingGuide_ = engine::Ref<AimingGuide>(guide);
+                    guide->AimingGuideType = static_cast<::AimingGuideType>(type);
+                    aimingGuideType_ = type;
+                    guide->InitMeshScaleWithAimModel();
+                }
+            }
+        }
+    }
+    AimingGuide* guide = aimingGuide_.Get();
+    if (character.IsDead || !guide) return;
+    guide->GetTransform().SetPosition(*view);
+    if (guide->GetGameObject().ActiveSelf() != (type != 0)) guide->GetGameObject().SetActive(type != 0);
+    const Sim::CharacterSkill* skill = polled ? Sim::GetCharacterSkill(player, polled->FireState) : nullptr;
+    if (!skill) return;
+    const float a = -ToFloat(player.AimingAngle), d = ToFloat(player.AimingDistance), size = ToFloat(player.AimingGuideSize);
+    float r = 0;
+    guide->TryGetRayDistance(frame, player, *skill, a, d, r);
+    guide->Reposition(frame, player, *skill, a, d, size, r);
+    guide->UpdateStateColor(skill->IsReady(), d, r);
+    const ::SkillTableRow* row = Sim::GetRowWithFallback(*skill);
+    const bool showRange = row && row->ShowMaxDistance;
+    guide->EnableMaximumRange(showRange);
+    if (showRange) guide->DrawMaximumRange(frame, static_cast<float>(row->DistanceMax.RawFP) / 65536.0f, a, d);
+}
+
 void LocalInput::Refresh() {
     if (!Match) return;
     Sim::Frame* f = Match->PredictedFrame();
@@ -211,6 +254,8 @@ void LocalInput::Refresh() {
                 }
             }
         }
+
+        RefreshAimingGuide(*f, *player, *character, polled, aim);
     }
     showUpdateEffect_ = true;
     for (auto& entry : showThumbstickSubTimers_) entry.second = false;

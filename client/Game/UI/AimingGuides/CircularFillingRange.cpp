@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/Game/UI/AimingGuides/AimingGuideShapes.h"
 #include "client/Game/UI/AimingGuides/AreaOfEffect.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
@@ -51,6 +52,7 @@ void BuildRing(engine::GameObject& root) {
 
 void RegisterAimingGuides() {
     engine::RegisterPrefab(AimingCircleMesh::ResourcePath, BuildRing);
+    RegisterAimingGuideTemplates();
     // The sneak range of a character's passive: a ring the character view scales and colours.
     engine::RegisterPrefab("Prefabs/Game/DisappearRangeIndicator", [](engine::GameObject& root) { BuildRing(root.CreateChild("Ring")); });
     engine::RegisterPrefab(AreaOfEffect::ResourcePath, [](engine::GameObject& root) {

@@ -57,8 +57,9 @@ engine::Text& Label(engine::GameObject& parent, const char* name, engine::Vector
     return t;
 }
 
-// The progress panel at the top centre, the zone timer at the top right, the low-HP vignette
-// over the whole screen (under the other panels of the information group).
+// The progress panel at the top centre, the zone timer at the top right, the remaining counter
+// under the minimap, the low-HP vignette over the whole screen (under the other panels of the
+// information group).
 void AddIndicators(engine::GameObject& root) {
     if (engine::GameObject* progress = root.Find(ingamecanvas::ProgressGroupName)) {
         GameProgressPanel& panel = progress->AddComponent<GameProgressPanel>();
@@ -84,6 +85,17 @@ void AddIndicators(engine::GameObject& root) {
         timer.TimerText = &Label(box, "TimerText", {0.5f, 0.5f}, {0, 0}, 24, "");
         timer.FinalText = &Label(box, "FinalText", {0.5f, 0.5f}, {0, 0}, 20, "FINAL");
         timer.FinalText->GetGameObject().SetActive(false);
+    }
+    // The plain remaining counter under the minimap, in the minimap's group: the one group a
+    // spectator still sees, so the count stays in view after the player's own defeat.
+    if (engine::GameObject* miniMap = root.Find(ingamecanvas::MiniMapGroupName)) {
+        engine::GameObject& box = Place(*miniMap, "RemainCountPanel", {0, 1}, {16, -244}, {96, 40});
+        box.SetAsFirstSibling();  // under the minimap when it opens to its large map
+        engine::Image& background = box.AddComponent<engine::Image>();
+        background.SetColor({0, 0, 0, 0.45f});
+        background.SetRaycastTarget(false);
+        RemainCountPanel& remain = box.AddComponent<RemainCountPanel>();
+        remain.RemainCountText = &Label(box, "RemainCountText", {0.5f, 0.5f}, {0, 0}, 24, "");
     }
     if (engine::GameObject* info = root.Find(ingamecanvas::InfoAndAlertGroupName)) {
         HpWarningPanel& warning = info->AddComponent<HpWarningPanel>();

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "client/Game/IngameController.h"
+#include "client/System/Utilities/AtlasManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
@@ -14,6 +15,8 @@
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterUtilities.h"
 #include "sim/model/RuntimeConfig.h"
+#include "tables/Tables.h"
+#include "tables/UnitTables.h"
 
 namespace {
 
@@ -43,6 +46,17 @@ NavigationItem::State NavigationItem::GetNavigationState(Sim::Frame& frame, cons
 
 NavigationItem::State NavigationItem::UpdateState(Sim::Frame& frame, float angle, const Sim::Player& target,
                                                   const Sim::Character& targetCharacter, float scale) {
+    // The target pilot's portrait, every call: an item serves whichever target comes its turn,
+    // so a pilot without a row or an icon shows none rather than the last target's.
+    if (engine::Image* portrait = ThumbnailImage.Get()) {
+        const auto& pilots = Tables::Pilot();
+        const PilotTableRow* row = nullptr;
+        AtlasManager* atlases = AtlasManager::Instance();
+        std::shared_ptr<engine::Sprite> sprite;
+        if (pilots && atlases && pilots->TryGetByUnitId(static_cast<std::int32_t>(target.PilotType), row))
+            sprite = atlases->GetSpriteFromAtlasType(AtlasManager::eAtlasTypes::UI_UnitSkin, row->Icon, false);
+        portrait->SetSprite(std::move(sprite));
+    }
     if (engine::GameObject* arrow = DirectionRoot.Get()) arrow->GetTransform().SetLocalEulerAngles({0, 0, angle});
     GetTransform().SetLocalScale({scale, scale, scale});
     const State state = GetNavigationState(frame, targetCharacter, target);

@@ -20,13 +20,16 @@
 
 namespace hudtest {
 
-// Every "Audios/..." path is a clip of a known length (1 s unless set).
+// Every "Audios/..." path is a clip of a known length (1 s unless set); other paths go to `next`.
 class ClipProvider final : public engine::ResourceProvider {
 public:
     std::map<std::string, double, std::less<>> lengths;
     std::set<std::string, std::less<>> missing;
+    // Where every other path is looked up (nothing when unset).
+    std::shared_ptr<engine::ResourceProvider> next;
     std::shared_ptr<engine::Asset> Load(std::string_view path) override {
-        if (path.substr(0, 7) != "Audios/" || missing.contains(path)) return nullptr;
+        if (path.substr(0, 7) != "Audios/") return next ? next->Load(path) : nullptr;
+        if (missing.contains(path)) return nullptr;
         auto clip = std::make_shared<engine::AudioClip>();
         clip->name = std::string(path);
         const auto it = lengths.find(path);

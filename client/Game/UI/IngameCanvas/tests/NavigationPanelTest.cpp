@@ -3,6 +3,11 @@
 
 #include "client/Game/UI/IngameCanvas/NavigationPanel.h"
 #include "client/Game/UI/IngameCanvas/tests/HudFixture.h"
+#include "client/System/Utilities/AtlasManager.h"
+#include "platform/content/ContentSource.h"
+#include "platform/engine/ContentProvider.h"
+#include "tables/Tables.h"
+#include "tables/UnitTables.h"
 #include "platform/engine/Camera.h"
 #include "platform/lockstep/Physics2D.h"
 
@@ -23,10 +28,27 @@ protected:
         cam.GetTransform().SetPosition({0, 20, 0});
         cam.GetTransform().SetLocalEulerAngles({90, 0, 0});
         for (std::size_t i = 0; i < 4; ++i) Frame().Add(Entity(i), lockstep::Transform2D{});
+        InstallPortraits();
         BuildHud();
         StartPlaying();
         controller->SetCurrentReference(Entity(0));
         panel = canvas->GetComponentInChildren<NavigationPanel>(true);
+    }
+    // The pilot's row names its icon, which the unit-skin atlas holds (before the HUD loads it).
+    void InstallPortraits() {
+        const PilotTableRow* base = nullptr;
+        if (!Tables::Pilot()->TryGetByUnitId(harness::kPilot, base)) return;
+        PilotTableRow pilot = *base;
+        pilot.Icon = "Portrait_101";
+        rk::tables::TableSlot<PilotTable>::value = std::make_shared<const PilotTable>(std::vector<PilotTableRow>{pilot});
+        auto store = std::make_shared<content::MemorySource>();
+        const std::string address = AtlasManager::GetAtlasAddress(AtlasManager::eAtlasTypes::UI_UnitSkin);
+        std::vector<std::uint8_t> png(33, 0);
+        const std::uint8_t head[24] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 8, 0, 0, 0, 8};
+        std::copy(std::begin(head), std::end(head), png.begin());
+        store->Add(address.substr(0, address.rfind('/') + 1) + "skins.png", png);
+        store->AddText(address, "sheet skins.png\nsprite Portrait_101 0 0 1 1 0 0 0 0 0 0\n");
+        clips->next = std::make_shared<engine::ContentResourceProvider>(store);
     }
     void Place(std::size_t i, int x, int y) {
         Frame().TryGet<lockstep::Transform2D>(Entity(i))->Position = {lockstep::FP(x), lockstep::FP(y)};
@@ -93,6 +115,19 @@ TEST_F(NavigationPanelTest, ItemStatesFollowTheTarget) {
     }
     EXPECT_FLOAT_EQ(NavigationPanel::GetNavigationItemScaleFromDistance(100, 0.65f, 0.8f), 0.65f);
     EXPECT_NEAR(NavigationPanel::GetNavigationItemScaleFromDistance(28, 0.65f, 0.8f), 25.0f / 28 - 0.2f, 1e-6);
+}
+
+TEST_F(NavigationPanelTest, ThePortraitIsTheTargetPilotsIcon) {
+    Place(1, 30, 0);
+    Steps(1);
+    ASSERT_EQ(Shown().size(), 1u);
+    NavigationItem* item = Shown()[0];
+    ASSERT_NE(item->ThumbnailImage->GetSprite(), nullptr);
+    EXPECT_EQ(item->ThumbnailImage->GetSprite()->name, "Portrait_101");
+    // A pilot without a row shows no portrait, not the one the item showed before.
+    Frame().TryGet<Sim::Player>(Entity(1))->PilotType = static_cast<Sim::PilotType>(999);
+    Steps(1);
+    EXPECT_EQ(item->ThumbnailImage->GetSprite(), nullptr);
 }
 
 }  // namespace

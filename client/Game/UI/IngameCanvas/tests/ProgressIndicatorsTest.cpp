@@ -51,6 +51,18 @@ TEST_F(ProgressIndicatorsTest, CountersRedrawOnChangeWithTheirAnimations) {
     EXPECT_EQ(panel->LastAnimation(*panel->TeamRemainCountText), Animation::Showdown);
 }
 
+TEST_F(ProgressIndicatorsTest, ThePlainCounterSitsWithTheMinimap) {
+    auto* remain = canvas->GetComponentInChildren<RemainCountPanel>(true);
+    ASSERT_NE(remain, nullptr);
+    // In the minimap's group, which stays shown while the player spectates.
+    EXPECT_EQ(remain->GetGameObject().Parent(), &Child(ingamecanvas::MiniMapGroupName));
+    Steps(1);
+    EXPECT_EQ(remain->RemainCountText->GetText(), "4");
+    Kill(2);
+    Steps(1);
+    EXPECT_EQ(remain->RemainCountText->GetText(), "3");
+}
+
 TEST_F(ProgressIndicatorsTest, TheZoneTimerStylesEachPhase) {
     ASSERT_NE(timer, nullptr);
     const lockstep::EntityRef e = Frame().Create();
