@@ -148,6 +148,11 @@ TEST_F(CrateViewTest, DestroyOncePerOpeningAlsoWhileInactiveAndRestoreOncePerClo
     Deliver(restored);
     EXPECT_FALSE(view->IsOpened());
     EXPECT_EQ(Writes(view->GetAnimator(), "SetTrigger"), (std::vector<std::string>{"Destroy", "Restore"}));
+    // The explosion runs for its row's time and fade (1 s + 0.5 s), then goes back to its pool.
+    Frames(40);
+    EXPECT_EQ(ActiveCount("ExplosionItem"), 1u);
+    Frames(10);
+    EXPECT_EQ(ActiveCount("ExplosionItem"), 0u);
 }
 
 }  // namespace
