@@ -42,7 +42,13 @@ if(rk_world_pixels_wanted AND TARGET rk_client_Game_Views AND TARGET PkgConfig::
   endif()
   target_compile_definitions(rakmoor_world_object_pixels PRIVATE RK_SAMPLE_CONTENT_DIR="${CMAKE_BINARY_DIR}/content/sample")
   target_compile_options(rakmoor_world_object_pixels PRIVATE ${RK_WARNINGS})
-  add_dependencies(rakmoor_world_object_pixels content_sample)
+  # The sample content is made in content/, which is added after apps/ (and may be left out).
+  function(rk_world_pixels_wait_for_content)
+    if(TARGET content_sample)
+      add_dependencies(rakmoor_world_object_pixels content_sample)
+    endif()
+  endfunction()
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL rk_world_pixels_wait_for_content)
   gtest_discover_tests(rakmoor_world_object_pixels WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "RK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS window DISCOVERY_TIMEOUT 60)
 endif()
