@@ -88,6 +88,9 @@ void AirDropBox::OnCreate() {
         std::function<void(const Sim::EventAirDropBoxChangedState&)>([this](const Sim::EventAirDropBoxChangedState& e) { OnAirDropBoxChangedState(e); }),
         kWhileActive));
     entityView_ = GetGameObject().GetComponent<lockstepview::EntityView>();
+    // The box goes back to the pool when the entity goes, before the view object is destroyed.
+    if (lockstepview::EntityView* view = entityView_.Get())
+        destroyed_ = view->OnEntityDestroyed.Subscribe([this](lockstepview::EntityView&) { CleanupObjects(); });
     character_ = GetGameObject().GetComponent<Character>();
     if (Character* c = character_.Get()) c->SetEnabled(false);
     if (engine::SpriteRenderer* outline = AirDropBoxMarker.Outline.Get()) material_ = outline->GetMaterial();
@@ -95,6 +98,7 @@ void AirDropBox::OnCreate() {
 }
 
 void AirDropBox::OnDestroy() {
+    if (lockstepview::EntityView* view = entityView_.Get()) view->OnEntityDestroyed.Unsubscribe(destroyed_);
     for (lockstepview::Subscription& s : subscriptions_) s.Dispose();
     subscriptions_.clear();
     if (engine::GameObject* root = AirDropBoxMarker.Root.Get()) tween::DOKill(root->GetTransform());

@@ -85,6 +85,7 @@ private:
     engine::Ref<engine::Animator> animator_;
     engine::Ref<engine::GameObject> boxObject_;
     std::shared_ptr<engine::Material> material_;
+    rk::EventToken destroyed_ = 0;
     std::vector<lockstepview::Subscription> subscriptions_;
 };
 

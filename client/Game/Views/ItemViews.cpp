@@ -4,6 +4,7 @@
 #include "client/Game/HudInterfaces.h"
 #include "client/Game/IngameController.h"
 #include "client/Game/MatchViewHub.h"
+#include "client/Game/Views/WorldEffect.h"
 #include "client/Libraries/UIExtensions/Extensions.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
@@ -250,8 +251,7 @@ void ItemCrate::OnItemCrateDestroyed(const Sim::EventOnItemCrateDestroyed& e) {
     const engine::Vector3 at = GetTransform().Position();
     if (const auto& effects = Tables::Effect())
         if (const EffectTableRow* row = effects->GetByName("Common_ExplosionItem_Begin"))
-            if (engine::GameObject* fx = InstancePool::Fetch("Prefabs/Effects/" + row->PrefabName, InstancePool::Category::Ingame))
-                fx->GetTransform().SetPosition(at);
+            WorldEffect::Play("Prefabs/Effects/" + row->PrefabName, row, at);
     if (auto clip = InstancePool::GetCachedResource<engine::AudioClip>("Audios/Game/sfx_destroy_1.ogg"))
         SoundObject::PlaySoundAtPosition(clip, at, true, MixerType::Sfx3D);
     if (engine::Animator* a = animator_.Get()) a->SetTrigger("Destroy");

@@ -5,6 +5,7 @@
 #include "client/Game/EffectController.h"
 #include "client/Game/HudInterfaces.h"
 #include "client/Game/MatchViewHub.h"
+#include "client/Game/Views/WorldEffect.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/System/Managers/MatchManager.h"
@@ -109,7 +110,7 @@ void Train::OnCharacterEvent(const Sim::EventCharacterEvent& e) {
     if (e.EventType == Sim::CharacterEventType::DestroyContainer) {
         engine::GameObject* container = container_.Get();
         if (container == nullptr || container->GetComponent<TrainContainer>() == nullptr) return;
-        if (engine::GameObject* fx = InstancePool::Fetch(kExplosion, InstancePool::Category::Ingame)) fx->GetTransform().SetPosition(GetTransform().Position());
+        WorldEffect::Play(kExplosion, nullptr, GetTransform().Position());
         InstancePool::ReleaseSafety(container);
         container_.Reset();
         StartRoutine(DelayedCleanUpEffect(), "Train.DelayedCleanUpEffect");

@@ -3,6 +3,9 @@
 #include "client/Game/Character.h"
 #include "client/Game/Views/ItemViews.h"
 #include "client/Game/Views/tests/ViewsFixture.h"
+#include "client/RakmoorsCore/Sound/SoundManager.h"
+#include "client/RakmoorsCore/tests/CoreFixture.h"
+#include "platform/engine/Camera.h"
 #include "tables/ItemTables.h"
 
 namespace {
@@ -89,6 +92,86 @@ TEST_F(ItemViewTest, LastDangerZonePhaseShrinksTheItemAwayInHalfASecond) {
     EXPECT_FALSE(item->GetGameObject().ActiveSelf());
 }
 
+// The pick-up sound: the clips of the stand-ins come from a provider that has every sound (one
+// second long), a camera looks at the origin, and the client's sound manager exists.
+class ItemPickUpSoundTest : public ItemViewTest {
+protected:
+    class Clips final : public engine::ResourceProvider {
+    public:
+        std::shared_ptr<engine::Asset> Load(std::string_view path) override {
+            if (path.substr(0, 7) != "Audios/") return nullptr;
+            auto clip = std::make_shared<engine::AudioClip>();
+            clip->name = std::string(path);
+            clip->length = 1.0;
+            clip->channels = 1;
+            clip->frequency = 22050;
+            return clip;
+        }
+    };
+    ItemPickUpSoundTest() {
+        clienttest::RegisterCoreOnce();
+        static const bool sound = (RegisterSound(), true);
+        (void)sound;
+        eng.GetResources().SetProvider(std::make_shared<Clips>());
+        EXPECT_NE(SoundManager::Instance(), nullptr);
+        engine::GameObject& cam = engine::GameObject::Create("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.AddComponent<engine::Camera>();
+        cam.GetTransform().SetPosition({0, 30, 0});
+        cam.GetTransform().SetLocalEulerAngles({90, 0, 0});
+    }
+    Item* ItemAt(Sim::ItemType type, int x, int y) {
+        const lockstep::EntityRef e = Make("Proto/Item");
+        Sim::Item item;
+        item.Type = type;
+        item.Level = 1;
+        frame->Add(e, item);
+        frame->TryGet<lockstep::Transform2D>(e)->Position = {lockstep::FP::FromInt64(x), lockstep::FP::FromInt64(y)};
+        Frames();
+        return ViewOf<Item>(e);
+    }
+    // Sound objects playing now, by the position they play at.
+    std::vector<engine::Vector3> Playing() {
+        std::vector<engine::Vector3> at;
+        for (SoundObject* s : eng.FindObjectsOfType<SoundObject>()) {
+            engine::AudioSource* source = s->Source.Get();
+            if (!s->IsPlaying() || source == nullptr || !source->IsPlaying()) continue;
+            EXPECT_EQ(source->clip ? source->clip->name : "", "Audios/Game/sfx_getItem_1.ogg");
+            EXPECT_EQ(source->outputAudioMixerGroup, SoundManager::Instance()->GetMixerByType(MixerType::Sfx3D));
+            EXPECT_FALSE(source->loop);
+            at.push_back(s->GetTransform().Position());
+        }
+        return at;
+    }
+};
+
+TEST_F(ItemPickUpSoundTest, EveryViewOfThePickedTypeOnScreenPlaysItsSoundOnceForTheFollowedPlayer) {
+    Item* near = ItemAt(Sim::ItemType::HealKit, 2, 1);
+    Item* other = ItemAt(Sim::ItemType::HealKit, -3, 0);
+    Item* offScreen = ItemAt(Sim::ItemType::HealKit, 400, 400);
+    Item* speed = ItemAt(Sim::ItemType::SpeedUp, 0, 2);
+    ASSERT_TRUE(near && other && offScreen && speed);
+    ASSERT_NE(near->PickAudioClip, nullptr);  // the stand-in's clip
+    struct Case {
+        const char* what;
+        lockstep::EntityRef picker;
+        Sim::ItemType type;
+        std::size_t sounds;
+    };
+    for (const Case& c : {Case{"another player picks", frame.Player(2), Sim::ItemType::HealKit, 0},
+                          Case{"the followed player picks a type without a view", follower, Sim::ItemType::Shield, 0},
+                          Case{"the followed player picks", follower, Sim::ItemType::HealKit, 2}}) {
+        for (Item* item : {near, other, offScreen, speed}) item->OnItemGain(c.picker, c.type, 1);
+        const std::vector<engine::Vector3> at = Playing();
+        EXPECT_EQ(at.size(), c.sounds) << c.what;
+        for (const engine::Vector3& p : at) EXPECT_TRUE(std::abs(p.x - 2) < 1e-3 || std::abs(p.x + 3) < 1e-3) << c.what << " at " << p.x;
+    }
+    // Each play ends with its clip and the sound object goes back to its pool.
+    Frames(40);
+    EXPECT_TRUE(Playing().empty());
+    EXPECT_TRUE(eng.FindObjectsOfType<SoundObject>().empty());
+}
+
 class CrateViewTest : public ViewsTest {
 protected:
     CrateViewTest() {
@@ -148,6 +231,11 @@ TEST_F(CrateViewTest, DestroyOncePerOpeningAlsoWhileInactiveAndRestoreOncePerClo
     Deliver(restored);
     EXPECT_FALSE(view->IsOpened());
     EXPECT_EQ(Writes(view->GetAnimator(), "SetTrigger"), (std::vector<std::string>{"Destroy", "Restore"}));
+    // The explosion runs for its row's time and fade (1 s + 0.5 s), then goes back to its pool.
+    Frames(40);
+    EXPECT_EQ(ActiveCount("ExplosionItem"), 1u);
+    Frames(10);
+    EXPECT_EQ(ActiveCount("ExplosionItem"), 0u);
 }
 
 }  // namespace

@@ -134,7 +134,17 @@ TEST_F(AirDropTest, FirstFrameStateThenDropAndOpen) {
     Frames(30);  // the marker's 0.8 s hide
     EXPECT_FALSE(view->AirDropBoxMarker.Root->ActiveSelf());
     Deliver(Changed(Sim::AirDropBoxState::Destroy));
-    EXPECT_EQ(Writes(view->BoxObject()->GetComponentInChildren<engine::Animator>(true), "SetTrigger"), (std::vector<std::string>{"Open"}));
+    const engine::Ref<engine::GameObject> boxModel(view->BoxObject());
+    EXPECT_EQ(Writes(boxModel->GetComponentInChildren<engine::Animator>(true), "SetTrigger"), (std::vector<std::string>{"Open"}));
+    // The entity goes: the box returns to the pool before the view object is destroyed (the
+    // character view under it would otherwise try to move the box while it is being destroyed).
+    frame->Destroy(box);
+    Frames(2);
+    EXPECT_EQ(updater->TryGetView(box), nullptr);
+    ASSERT_TRUE(boxModel);
+    EXPECT_FALSE(boxModel->ActiveInHierarchy());
+    EXPECT_TRUE(boxModel->IsChildOf(*InstancePool::PoolRoot()));
+    for (const std::string& line : logs) EXPECT_EQ(line.find("[Engine.CallHook]"), std::string::npos) << line;
 }
 
 TEST_F(AirDropTest, ReadyDoesNotReachAnInactiveViewAndShowHideKeepTheMarkerSize) {

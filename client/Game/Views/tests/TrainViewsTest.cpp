@@ -121,6 +121,10 @@ TEST_F(TrainTest, ContainerComesAndGoesWithItsEvents) {
     EXPECT_EQ(train->Container(), nullptr);
     EXPECT_EQ(released, 1);  // the display goes with the container
     EXPECT_EQ(Writes(train->GetAnimator(), "SetTrigger"), (std::vector<std::string>{"ContainerAppear", "ContainerDisappear"}));
+    // The container's explosion (no effect row) lasts one second, then goes back to its pool.
+    EXPECT_EQ(ActiveCount("explosion_luggage"), 1u);
+    Frames(40);
+    EXPECT_EQ(ActiveCount("explosion_luggage"), 0u);
 }
 
 TEST_F(TrainTest, ACarMadeWhileLoadedOnlyPlaysTheAppearance) {
