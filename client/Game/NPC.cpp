@@ -2,6 +2,7 @@
 
 #include "client/Common/MaterialController.h"
 #include "client/Game/Character.h"
+#include "client/Game/Effect/WorldEffect.h"
 #include "client/Game/HudInterfaces.h"
 #include "client/Libraries/UIExtensions/Extensions.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
@@ -112,10 +113,10 @@ void NPC::OnNPCCampActivated(const Sim::EventNPCCampActivated& e) {
 
 void NPC::OnCharacterDestroy(const Sim::EventCharacterDestroyEvent& e) {
     if (!entityView_ || e.Target != entityView_->EntityRef()) return;
+    // Started for its row's time, so it fades and goes back to the pool by itself.
     if (const auto& table = Tables::Effect())
         if (const EffectTableRow* row = table->GetByName("Common_ExplosionDead_Begin"))
-            if (engine::GameObject* fx = InstancePool::Fetch("Prefabs/Effects/" + row->PrefabName, InstancePool::Category::Ingame))
-                fx->GetTransform().SetPosition(GetTransform().Position());
+            WorldEffect::Play("Prefabs/Effects/" + row->PrefabName, row, GetTransform().Position());
     if (engine::GameObject* model = npcObject_.Get()) model->SetActive(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/Common/MaterialController.h"
 #include "client/Game/Character.h"
+#include "client/Game/Effect/WorldEffect.h"
 #include "client/Game/Effect/Effect.h"
 #include "client/Game/EffectController.h"
 #include "client/Game/EntityViewExtensions.h"
@@ -457,10 +458,10 @@ void Player::OnPlayerActionEvent(const Sim::EventPlayerActionEvent& e) {
 void Player::OnCharacterDestroy(const Sim::EventCharacterDestroyEvent& e) {
     const lockstep::EntityRef entity = Entity();
     if (entity == lockstep::EntityRef{} || e.Target != entity) return;
+    // Started for its row's time, so it fades and goes back to the pool by itself.
     if (const auto& table = Tables::Effect())
         if (const EffectTableRow* row = table->GetByName("Common_ExplosionDead_Begin"))
-            if (engine::GameObject* fx = InstancePool::Fetch("Prefabs/Effects/" + row->PrefabName, InstancePool::Category::Ingame))
-                fx->GetTransform().SetPosition(GetTransform().Position());
+            WorldEffect::Play("Prefabs/Effects/" + row->PrefabName, row, GetTransform().Position());
     if (engine::GameObject* robot = robotObject_.Get()) robot->SetActive(false);
     const Sim::Frame* frame = ViewFrame();
     const Sim::Player* player = frame ? frame->TryGet<Sim::Player>(entity) : nullptr;

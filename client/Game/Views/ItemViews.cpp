@@ -4,7 +4,7 @@
 #include "client/Game/HudInterfaces.h"
 #include "client/Game/IngameController.h"
 #include "client/Game/MatchViewHub.h"
-#include "client/Game/Views/WorldEffect.h"
+#include "client/Game/Effect/WorldEffect.h"
 #include "client/Libraries/UIExtensions/Extensions.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"

@@ -5,7 +5,7 @@
 #include "client/Game/EffectController.h"
 #include "client/Game/HudInterfaces.h"
 #include "client/Game/MatchViewHub.h"
-#include "client/Game/Views/WorldEffect.h"
+#include "client/Game/Effect/WorldEffect.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/System/Managers/MatchManager.h"

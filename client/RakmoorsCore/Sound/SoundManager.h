@@ -118,6 +118,9 @@ public:
     // Stops the source, clears the fixed position and returns the object to the pool.
     void Cleanup();
     bool IsPlaying() const { return playing_; }
+    // The object a sound started in a transform follows (null for one at a fixed position); the
+    // sound ends when that object goes.
+    engine::GameObject* FollowedObject() const { return parent_.Get(); }
     std::uint64_t Serial() const { return serial_; }
 
 protected:

@@ -62,12 +62,18 @@ std::vector<std::string> StrayPooledObjects(engine::Engine& eng) {
             const EffectController* controller = EffectController::Instance();
             if (controller != nullptr && effect->EffectId && controller->EffectOf({*effect->EffectId, effect->EffectType}) == effect) continue;
         }
+        // A one-shot sound goes back to its pool when its clip ends, and a loop that follows an
+        // object when that object goes.
+        if (const SoundObject* sound = o.GetComponent<SoundObject>(); sound != nullptr && sound->IsPlaying()) {
+            const engine::AudioSource* source = sound->Source.Get();
+            if (source != nullptr && !source->loop) continue;
+            if (const engine::GameObject* followed = sound->FollowedObject(); followed != nullptr && followed->ActiveInHierarchy()) continue;
+            stray.push_back(PathOf(o) + " looping " + (source && source->clip ? source->clip->name : std::string("?")));
+            continue;
+        }
         if (o.GetComponent<AutoDestroyWithLifetime>() || o.GetComponent<AutoDisableWithLifetime>() ||
             o.GetComponentInChildren<AutoDestroyWithEmission>(true))
             continue;
-        // The death explosion of the player and NPC views (client/Game) is fetched and never
-        // started, so it stays where the character died; left to those views.
-        if (o.Name() == "ExplosionDead_Begin(Clone)") continue;
         stray.push_back(PathOf(o));
     }
     return stray;

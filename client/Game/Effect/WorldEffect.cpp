@@ -1,4 +1,4 @@
-#include "client/Game/Views/WorldEffect.h"
+#include "client/Game/Effect/WorldEffect.h"
 
 #include "client/Game/Effect/Effect.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
