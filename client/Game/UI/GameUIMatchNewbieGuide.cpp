@@ -17,6 +17,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/UIBuild.h"
 #include "platform/lockstepview/Events.h"
+#include "sim/combat/PlayerOps.h"
 #include "sim/model/DangerZoneQueries.h"
 #include "sim/model/Events.h"
 #include "tables/MatchTables.h"
@@ -34,6 +35,11 @@ bool AccountQualifies(std::string_view configName) {
     SessionData* session = SessionData::Exists() ? SessionData::Instance() : nullptr;
     const std::int32_t trophies = session != nullptr && session->Trophy ? session->Trophy->TotalTrophy() : 0;
     return IsGuideEnabled(trophies, configName);
+}
+
+bool IsLocalPlayer(const Sim::Frame& frame, const Sim::Player& player) {
+    const std::optional<Sim::PlayerRecord> record = Sim::GetPlayerConfig(frame, player);
+    return record && record->UID == IngameController::LocalAccountUID();
 }
 
 }  // namespace newbieguide
@@ -176,12 +182,12 @@ void BuildGuideMarker(GameObject& canvasRoot) {
     safeGroup.SetAlpha(0);
     safeGroup.SetBlocksRaycasts(false);
     marker.SafeZoneCanvas = RefOf(safeGroup);
-    engine::Image& effect = Shape(safe, "SafeZoneEffect", {0, 150}, {64, 64}, Color::White(), 45);
+    engine::Image& effect = Shape(safe, "SafeZoneEffect", {0, 230}, {64, 64}, Color::White(), 45);
     effect.GetGameObject().SetActive(false);
     marker.SafeZoneEffect = RefOf(effect);
-    marker.SafeZoneGuide = RefOf(Shape(safe, "SafeZoneGuide", {0, 150}, {40, 40}, Color::White(), 45));
-    marker.SafeZoneArrow = RefOf(Shape(safe, "SafeZoneArrow", {0, 178}, {18, 18}, Color::FromBytes(255, 230, 120), 45));
-    engine::Text& timer = engine::uibuild::Label(safe, "TimerText", {0, 112}, 24, {80, 30});
+    marker.SafeZoneGuide = RefOf(Shape(safe, "SafeZoneGuide", {0, 230}, {40, 40}, Color::White(), 45));
+    marker.SafeZoneArrow = RefOf(Shape(safe, "SafeZoneArrow", {0, 258}, {18, 18}, Color::FromBytes(255, 230, 120), 45));
+    engine::Text& timer = engine::uibuild::Label(safe, "TimerText", {0, 192}, 24, {80, 30});
     timer.SetColor(Color::FromBytes(255, 240, 200));
     marker.TimerText = RefOf(timer);
 
@@ -190,10 +196,10 @@ void BuildGuideMarker(GameObject& canvasRoot) {
     airGroup.SetAlpha(0);
     airGroup.SetBlocksRaycasts(false);
     marker.AirDropCanvas = RefOf(airGroup);
-    marker.AirDropGuide = RefOf(Shape(air, "AirDropGuide", {0, 120}, {32, 32}, Color::White(), 45));
-    marker.AirDropArrow = RefOf(Shape(air, "AirDropArrow", {0, 144}, {14, 14}, Color::FromBytes(120, 200, 255), 45));
+    marker.AirDropGuide = RefOf(Shape(air, "AirDropGuide", {0, 200}, {32, 32}, Color::White(), 45));
+    marker.AirDropArrow = RefOf(Shape(air, "AirDropArrow", {0, 224}, {14, 14}, Color::FromBytes(120, 200, 255), 45));
 
-    engine::Text& hint = engine::uibuild::Label(root, "GuideText", {0, 170}, 26, {720, 40});
+    engine::Text& hint = engine::uibuild::Label(root, "GuideText", {0, 290}, 26, {720, 40});
     hint.SetColor(Color::FromBytes(255, 240, 200, 0));
     marker.GuideText = RefOf(hint);
 }

@@ -86,7 +86,7 @@ void IngameGuideMarker::OnUpdate() {
     }
     const lockstep::EntityRef followed = controller->CurrentReference();
     const Sim::Player* player = frame->TryGet<Sim::Player>(followed);
-    if (player == nullptr || !OskamirExtensions::IsLocalPlayer(*player, *frame)) return;
+    if (player == nullptr || !newbieguide::IsLocalPlayer(*frame, *player)) return;
     const lockstep::Transform2D* me = frame->TryGet<lockstep::Transform2D>(followed);
     const Sim::DangerZone* zone = frame->TryGetSingleton<Sim::DangerZone>();
     if (me == nullptr || zone == nullptr) return;

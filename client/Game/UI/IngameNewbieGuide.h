@@ -14,13 +14,17 @@
 
 namespace Sim {
 class Frame;
-}
+struct Player;
+}  // namespace Sim
 
 namespace newbieguide {
 // The guides run in battle-royale matches only, never in a friendly match.
 bool BattleRoyaleNotFriendly(const Sim::Frame& frame);
 // The signed-in account's total trophies pass the gate of that config row (no account: 0).
 bool AccountQualifies(std::string_view configName);
+// The player is the local one as the match hub knows it: the signed-in account's UID, or in a
+// local match without an account the UID it gave its human player.
+bool IsLocalPlayer(const Sim::Frame& frame, const Sim::Player& player);
 }  // namespace newbieguide
 
 // The three guides' parts of the HUD canvas (the message bar is a phase-panel part; the arrows and

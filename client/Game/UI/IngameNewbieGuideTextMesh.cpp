@@ -68,7 +68,7 @@ void IngameNewbieGuideTextMesh::OnUpdate() {
     }
     const lockstep::EntityRef followed = controller->CurrentReference();
     const Sim::Player* player = frame->TryGet<Sim::Player>(followed);
-    if (player == nullptr || !OskamirExtensions::IsLocalPlayer(*player, *frame)) return;
+    if (player == nullptr || !newbieguide::IsLocalPlayer(*frame, *player)) return;
     const lockstep::Transform2D* me = frame->TryGet<lockstep::Transform2D>(followed);
     if (me == nullptr) {
         rk::Log::Warning("Unable to get current reference's transform");

@@ -69,6 +69,7 @@ protected:
         Frame().Add(z, zone);
     }
     ~Guides() override {
+        IngameController::DebugAccountUID = 0;
         tween::Manager::Global().Clear();
         Utilities::SetLocalUidProvider(nullptr);
     }
@@ -342,6 +343,18 @@ TEST_F(Guides, LowHpLabelAndHealKitArrowGoInTheSameFrame) {
     Steps(1);
     EXPECT_EQ(Shown(Type::Capsule), nullptr);
     EXPECT_FALSE(heal->Arrow->ActiveSelf());
+}
+
+TEST_F(Guides, LocalMatchWithoutAnAccountGuidesItsHumanPlayer) {
+    // The offline match: no signed-in UID, the human record carries the debug UID.
+    session->Basic->UID = 0;
+    IngameController::DebugAccountUID = hubtest::kLocalUID;
+    Item(Sim::ItemType::HealKit, 1, 53, 2);
+    AirDrop(50, 30);
+    Start();
+    Steps(20);
+    EXPECT_EQ(TextOf(Type::Item), "IngameTutorial_Capsule");
+    EXPECT_TRUE(marker->isAirDropGuideEnabled);
 }
 
 TEST(NewbieGuideLabels, PointBehindTheCameraIsProjectedInFront) {
