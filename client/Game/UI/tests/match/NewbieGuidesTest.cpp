@@ -15,6 +15,7 @@
 #include "client/Game/UI/IngameNewbieGuideTextMesh.h"
 #include "client/Game/UI/MatchPhasePanels.h"
 #include "client/Game/tests/HubFixture.h"
+#include "client/System/Managers/MatchManager.h"
 #include "client/System/Utilities/UtilitiesFrame.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Resources.h"
@@ -173,6 +174,23 @@ TEST_F(Guides, TrophyGateKeepsEqualTotalsAndSwitchesOffBelowThem) {
         engine::Engine::Current().Destroy(hud);
         Steps(1);
     }
+}
+
+TEST_F(Guides, FriendlyMatchSwitchesTheGuidesOffAndSpectatingTheArrows) {
+    MatchManager::Instance()->IsFriendlyMatch = true;
+    Start();
+    Steps(1);
+    EXPECT_FALSE(marker->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(labels->GetGameObject().ActiveSelf());
+    engine::Engine::Current().Destroy(hud);
+    MatchManager::Instance()->IsFriendlyMatch = false;
+    MakeHud();
+    Steps(1);
+    ASSERT_TRUE(marker->GetGameObject().ActiveSelf());
+    controller->SetLocalGameState(IngameController::GameState::Spectating);
+    Steps(1);
+    EXPECT_FALSE(marker->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(labels->GetGameObject().ActiveSelf());
 }
 
 // ---- the direction arrows ---------------------------------------------------------------------
