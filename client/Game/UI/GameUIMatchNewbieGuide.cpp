@@ -171,8 +171,8 @@ GameObject& InfoGroup(GameObject& canvasRoot) {
     return canvasRoot;
 }
 
-// Two arrow groups turning about the screen's centre (where the camera keeps the player), the
-// countdown beside the safe-zone arrow and the hint text above.
+// Two arrow groups turning about the screen's centre (where the camera keeps the player), outside
+// the overhead displays; the countdown beside the safe-zone arrow and the hint text below the player.
 void BuildGuideMarker(GameObject& canvasRoot) {
     GameObject& root = engine::uibuild::Box(InfoGroup(canvasRoot), "IngameGuideMarker", {0, 0}, {0, 0});
     auto& marker = root.AddComponent<IngameGuideMarker>();
@@ -182,12 +182,12 @@ void BuildGuideMarker(GameObject& canvasRoot) {
     safeGroup.SetAlpha(0);
     safeGroup.SetBlocksRaycasts(false);
     marker.SafeZoneCanvas = RefOf(safeGroup);
-    engine::Image& effect = Shape(safe, "SafeZoneEffect", {0, 230}, {64, 64}, Color::White(), 45);
+    engine::Image& effect = Shape(safe, "SafeZoneEffect", {0, 290}, {64, 64}, Color::White(), 45);
     effect.GetGameObject().SetActive(false);
     marker.SafeZoneEffect = RefOf(effect);
-    marker.SafeZoneGuide = RefOf(Shape(safe, "SafeZoneGuide", {0, 230}, {40, 40}, Color::White(), 45));
-    marker.SafeZoneArrow = RefOf(Shape(safe, "SafeZoneArrow", {0, 258}, {18, 18}, Color::FromBytes(255, 230, 120), 45));
-    engine::Text& timer = engine::uibuild::Label(safe, "TimerText", {0, 192}, 24, {80, 30});
+    marker.SafeZoneGuide = RefOf(Shape(safe, "SafeZoneGuide", {0, 290}, {40, 40}, Color::White(), 45));
+    marker.SafeZoneArrow = RefOf(Shape(safe, "SafeZoneArrow", {0, 318}, {18, 18}, Color::FromBytes(255, 230, 120), 45));
+    engine::Text& timer = engine::uibuild::Label(safe, "TimerText", {0, 252}, 24, {80, 30});
     timer.SetColor(Color::FromBytes(255, 240, 200));
     marker.TimerText = RefOf(timer);
 
@@ -196,10 +196,10 @@ void BuildGuideMarker(GameObject& canvasRoot) {
     airGroup.SetAlpha(0);
     airGroup.SetBlocksRaycasts(false);
     marker.AirDropCanvas = RefOf(airGroup);
-    marker.AirDropGuide = RefOf(Shape(air, "AirDropGuide", {0, 200}, {32, 32}, Color::White(), 45));
-    marker.AirDropArrow = RefOf(Shape(air, "AirDropArrow", {0, 224}, {14, 14}, Color::FromBytes(120, 200, 255), 45));
+    marker.AirDropGuide = RefOf(Shape(air, "AirDropGuide", {0, 250}, {32, 32}, Color::White(), 45));
+    marker.AirDropArrow = RefOf(Shape(air, "AirDropArrow", {0, 274}, {14, 14}, Color::FromBytes(120, 200, 255), 45));
 
-    engine::Text& hint = engine::uibuild::Label(root, "GuideText", {0, 290}, 26, {720, 40});
+    engine::Text& hint = engine::uibuild::Label(root, "GuideText", {0, -170}, 26, {720, 40});
     hint.SetColor(Color::FromBytes(255, 240, 200, 0));
     marker.GuideText = RefOf(hint);
 }
