@@ -1,7 +1,7 @@
 // The new player's direction arrows and world labels on the match hub: the trophy gate, the
 // safe-zone arrow's 11 s / 10 s edge in a waiting phase and its tint in a shrinking one, the
 // air-drop arrow, the label scans and their timers, the bronze shield, and the low-health label
-// with the heal-kit button's arrow.
+// with the heal-kit button's arrow, and the message bar's danger-zone hint.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "client/Game/UI/HealKitButton.h"
 #include "client/Game/UI/IngameCanvas.h"
 #include "client/Game/UI/IngameGuideMarker.h"
+#include "client/Game/UI/IngameNewbieGuide.h"
 #include "client/Game/UI/IngameNewbieGuideTextMesh.h"
 #include "client/Game/UI/MatchPhasePanels.h"
 #include "client/Game/tests/HubFixture.h"
@@ -373,6 +374,18 @@ TEST_F(Guides, LocalMatchWithoutAnAccountGuidesItsHumanPlayer) {
     Steps(20);
     EXPECT_EQ(TextOf(Type::Item), "IngameTutorial_Capsule");
     EXPECT_TRUE(marker->isAirDropGuideEnabled);
+}
+
+TEST_F(Guides, MessageBarGivesTheDangerZoneHintOutsideTheZone) {
+    Place(Entity(0), 70, 0);  // beyond the zone's radius of 60
+    Start();
+    auto* bar = hud->GetComponentInChildren<IngameNewbieGuide>(true);
+    ASSERT_NE(bar, nullptr);
+    Steps(2);
+    EXPECT_EQ(bar->CurrentMessage(), &bar->guideMsg_gameStart);
+    EXPECT_FALSE(bar->guideMsg_dangerZoneDmg.isInformed);  // dropped while the first one shows
+    Steps(6 * 30);
+    EXPECT_EQ(bar->CurrentMessage(), &bar->guideMsg_dangerZoneDmg);
 }
 
 TEST(NewbieGuideLabels, PointBehindTheCameraIsProjectedInFront) {
