@@ -1,18 +1,29 @@
 #include "client/Game/UI/IngameNewbieGuide.h"
 
+#include <string>
+
 #include "client/Game/IngameController.h"
+#include "client/Game/UI/HealKitButton.h"
+#include "client/Game/UI/IngameCanvas.h"
+#include "client/Game/UI/IngameGuideMarker.h"
+#include "client/Game/UI/IngameNewbieGuideTextMesh.h"
 #include "client/Game/UI/NewbieGuideRules.h"
+#include "client/Game/UI/WorldSpace/Billboard.h"
 #include "client/System/Managers/MatchManager.h"
 #include "client/System/Strings.h"
 #include "client/System/Utilities/UtilitiesFrame.h"
 #include "client/User/SessionData.h"
 #include "client/User/TrophyStructure.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/UIBuild.h"
 #include "platform/lockstepview/Events.h"
+#include "sim/combat/PlayerOps.h"
+#include "sim/model/DangerZoneQueries.h"
 #include "sim/model/Events.h"
 #include "tables/MatchTables.h"
 #include "tables/Tables.h"
 
-namespace {
+namespace newbieguide {
 
 bool BattleRoyaleNotFriendly(const Sim::Frame& frame) {
     const Sim::RuntimeConfig* config = frame.RuntimeConfig();
@@ -20,12 +31,23 @@ bool BattleRoyaleNotFriendly(const Sim::Frame& frame) {
     return config != nullptr && config->GetBaseRule() == BaseRuleType::BattleRoyale && !(match != nullptr && match->IsFriendlyMatch);
 }
 
-}  // namespace
-
-void IngameNewbieGuide::OnStart() {
+bool AccountQualifies(std::string_view configName) {
     SessionData* session = SessionData::Exists() ? SessionData::Instance() : nullptr;
     const std::int32_t trophies = session != nullptr && session->Trophy ? session->Trophy->TotalTrophy() : 0;
-    if (!newbieguide::IsGuideEnabled(trophies, "BattleGuideCondition")) {
+    return IsGuideEnabled(trophies, configName);
+}
+
+bool IsLocalPlayer(const Sim::Frame& frame, const Sim::Player& player) {
+    const std::optional<Sim::PlayerRecord> record = Sim::GetPlayerConfig(frame, player);
+    return record && record->UID == IngameController::LocalAccountUID();
+}
+
+}  // namespace newbieguide
+
+using newbieguide::BattleRoyaleNotFriendly;
+
+void IngameNewbieGuide::OnStart() {
+    if (!newbieguide::AccountQualifies("BattleGuideCondition")) {
         GetGameObject().SetActive(false);
         return;
     }
@@ -83,6 +105,9 @@ void IngameNewbieGuide::OnUpdate() {
     const Sim::Sight* sight = frame->TryGet<Sim::Sight>(followed);
     if (character->InWater && !guideMsg_water.isInformed) ShowNewbieGuidMessage(guideMsg_water, false);
     else if (sight != nullptr && sight->BushIndex != 0 && !guideMsg_bush.isInformed) ShowNewbieGuidMessage(guideMsg_bush, false);
+    else if (const lockstep::Transform2D* t = frame->TryGet<lockstep::Transform2D>(followed);
+             t != nullptr && !guideMsg_dangerZoneDmg.isInformed && Sim::DangerZoneSystem::IsInDangerZone(*frame, t->Position))
+        ShowNewbieGuidMessage(guideMsg_dangerZoneDmg, false);
 }
 
 void IngameNewbieGuide::ShowNewbieGuidMessage(NewbieGuideMessage& msg, bool flexibleDuration) {
@@ -118,4 +143,93 @@ engine::Routine IngameNewbieGuide::ChangeMessageProcess() {
     }
     coroutine_msgProc = {};
     StartRoutine(FadeTo(CanvasGroup, 0, 1), "GuideFade");
+}
+
+// ---- the guides' HUD parts and the world label ------------------------------------------------
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+template <typename T>
+engine::Ref<T> RefOf(T& t) {
+    return engine::Ref<T>(&t);
+}
+
+engine::Image& Shape(GameObject& parent, const std::string& name, Vector2 at, Vector2 size, Color color, float turn = 0) {
+    GameObject& go = engine::uibuild::Box(parent, name, at, size);
+    go.GetTransform().SetLocalEulerAngles({0, 0, turn});
+    engine::Image& image = engine::uibuild::Fill(go, color);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+GameObject& InfoGroup(GameObject& canvasRoot) {
+    if (GameObject* group = canvasRoot.Find(ingamecanvas::InfoAndAlertGroupName)) return *group;
+    return canvasRoot;
+}
+
+// Two arrow groups turning about the screen's centre (where the camera keeps the player), outside
+// the overhead displays; the countdown beside the safe-zone arrow and the hint text below the player.
+void BuildGuideMarker(GameObject& canvasRoot) {
+    GameObject& root = engine::uibuild::Box(InfoGroup(canvasRoot), "IngameGuideMarker", {0, 0}, {0, 0});
+    auto& marker = root.AddComponent<IngameGuideMarker>();
+
+    GameObject& safe = engine::uibuild::Box(root, "SafeZoneCanvas", {0, 0}, {0, 0});
+    auto& safeGroup = safe.AddComponent<engine::CanvasGroup>();
+    safeGroup.SetAlpha(0);
+    safeGroup.SetBlocksRaycasts(false);
+    marker.SafeZoneCanvas = RefOf(safeGroup);
+    engine::Image& effect = Shape(safe, "SafeZoneEffect", {0, 290}, {64, 64}, Color::White(), 45);
+    effect.GetGameObject().SetActive(false);
+    marker.SafeZoneEffect = RefOf(effect);
+    marker.SafeZoneGuide = RefOf(Shape(safe, "SafeZoneGuide", {0, 290}, {40, 40}, Color::White(), 45));
+    marker.SafeZoneArrow = RefOf(Shape(safe, "SafeZoneArrow", {0, 318}, {18, 18}, Color::FromBytes(255, 230, 120), 45));
+    engine::Text& timer = engine::uibuild::Label(safe, "TimerText", {0, 252}, 24, {80, 30});
+    timer.SetColor(Color::FromBytes(255, 240, 200));
+    marker.TimerText = RefOf(timer);
+
+    GameObject& air = engine::uibuild::Box(root, "AirDropCanvas", {0, 0}, {0, 0});
+    auto& airGroup = air.AddComponent<engine::CanvasGroup>();
+    airGroup.SetAlpha(0);
+    airGroup.SetBlocksRaycasts(false);
+    marker.AirDropCanvas = RefOf(airGroup);
+    marker.AirDropGuide = RefOf(Shape(air, "AirDropGuide", {0, 250}, {32, 32}, Color::White(), 45));
+    marker.AirDropArrow = RefOf(Shape(air, "AirDropArrow", {0, 274}, {14, 14}, Color::FromBytes(120, 200, 255), 45));
+
+    engine::Text& hint = engine::uibuild::Label(root, "GuideText", {0, -170}, 26, {720, 40});
+    hint.SetColor(Color::FromBytes(255, 240, 200, 0));
+    marker.GuideText = RefOf(hint);
+}
+
+// The labels' owner; the labels themselves live in the world, under the scene's pool object.
+void BuildGuideTextMesh(GameObject& canvasRoot) {
+    GameObject& root = engine::uibuild::Box(InfoGroup(canvasRoot), "IngameNewbieGuideTextMesh", {0, 0}, {0, 0});
+    auto& group = root.AddComponent<engine::CanvasGroup>();
+    group.SetBlocksRaycasts(false);
+    auto& labels = root.AddComponent<IngameNewbieGuideTextMesh>();
+    labels.CanvasGroup = RefOf(group);
+    if (auto* button = canvasRoot.GetComponentInChildren<HealKitButton>(true)) labels.HealKitButton = RefOf(*button);
+}
+
+// A label on a world canvas of its own that faces the camera: 1 canvas unit is 0.02 world units.
+void BuildGuideLabel(GameObject& root) {
+    root.MakeRect().SetSizeDelta({360, 56});
+    root.GetTransform().SetLocalScale({0.02f, 0.02f, 0.02f});
+    root.AddComponent<engine::Canvas>().renderMode = engine::Canvas::RenderMode::WorldSpace;
+    root.AddComponent<Billboard>();
+    Shape(root, "Background", {0, 0}, {360, 56}, Color::FromBytes(10, 14, 30, 170));
+    engine::Text& text = engine::uibuild::Label(root, "Text", {0, 0}, 30, {350, 52});
+    text.SetColor(Color::FromBytes(255, 225, 90));
+    root.AddComponent<IngameNewbieGuideElementTextMesh>().Text = RefOf(text);
+}
+
+}  // namespace
+
+void RegisterNewbieGuideParts() {
+    engine::RegisterPrefab(IngameNewbieGuideElementTextMesh::Path, BuildGuideLabel);
+    ingamecanvas::AddCanvasPart("IngameGuideMarker", BuildGuideMarker);
+    ingamecanvas::AddCanvasPart("IngameNewbieGuideTextMesh", BuildGuideTextMesh);
 }

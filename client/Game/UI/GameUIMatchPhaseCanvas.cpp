@@ -175,4 +175,5 @@ void RegisterMatchPhasePanels() {
     ingamecanvas::AddCanvasPart("FinishAlertPanel", BuildFinish);
     ingamecanvas::AddCanvasPart("SpectatingPanel", BuildSpectating);
     ingamecanvas::AddCanvasPart("IngameNewbieGuide", BuildNewbieGuide);
+    RegisterNewbieGuideParts();  // the guides' arrows and world labels
 }

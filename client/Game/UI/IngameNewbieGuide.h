@@ -4,12 +4,32 @@
 // dropped (there is no queue) and may come again later. Accounts with more trophies than the
 // config value "BattleGuideCondition" switch the bar off at start.
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/Routine.h"
 #include "platform/lockstepview/Subscription.h"
+
+namespace Sim {
+class Frame;
+struct Player;
+}  // namespace Sim
+
+namespace newbieguide {
+// The guides run in battle-royale matches only, never in a friendly match.
+bool BattleRoyaleNotFriendly(const Sim::Frame& frame);
+// The signed-in account's total trophies pass the gate of that config row (no account: 0).
+bool AccountQualifies(std::string_view configName);
+// The player is the local one as the match hub knows it: the signed-in account's UID, or in a
+// local match without an account the UID it gave its human player.
+bool IsLocalPlayer(const Sim::Frame& frame, const Sim::Player& player);
+}  // namespace newbieguide
+
+// The three guides' parts of the HUD canvas (the message bar is a phase-panel part; the arrows and
+// the world labels join here) and the world label's prefab.
+void RegisterNewbieGuideParts();
 
 class IngameNewbieGuide final : public engine::Component {
 public:

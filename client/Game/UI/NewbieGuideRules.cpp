@@ -97,4 +97,64 @@ std::string_view ItemLabelKey(Sim::ItemType type) {
     }
 }
 
+std::optional<std::size_t> Nearest(std::span<const std::int64_t> distancesRaw) {
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < distancesRaw.size(); ++i)
+        if (!best || distancesRaw[i] < distancesRaw[*best]) best = i;
+    return best;
+}
+
+std::optional<std::size_t> ChooseCrate(std::span<const TypedCandidate> crates) {
+    std::int32_t chosen = 0;
+    std::optional<std::size_t> target;
+    std::int64_t best = std::numeric_limits<std::int32_t>::max();
+    for (std::size_t i = 0; i < crates.size(); ++i) {
+        const TypedCandidate& c = crates[i];
+        if (c.type != BugerBoxType && c.type != CapsuleBoxType) continue;
+        if (c.type == CapsuleBoxType && chosen == BugerBoxType) continue;
+        if ((c.type == BugerBoxType && chosen != BugerBoxType) || c.distanceRaw < best) {
+            chosen = c.type;
+            target = i;
+            best = c.distanceRaw;
+        }
+    }
+    return target;
+}
+
+std::string_view CrateLabelKey(std::int32_t objectType) {
+    return objectType == BugerBoxType ? "IngameTutorial_HellburgerBox" : "IngameTutorial_CapsuleBox";
+}
+
+std::optional<std::size_t> ChooseRobot(std::span<const TypedCandidate> robots) {
+    std::int32_t chosen = GearRobotType;
+    std::optional<std::size_t> target;
+    std::int64_t best = std::numeric_limits<std::int32_t>::max();
+    for (std::size_t i = 0; i < robots.size(); ++i) {
+        const TypedCandidate& r = robots[i];
+        bool wins = false;
+        switch (r.type) {
+            case BossRobotType: wins = chosen != BossRobotType; break;
+            case ShieldRobotType:
+                if (chosen == BossRobotType) continue;
+                wins = chosen == GearRobotType;
+                break;
+            case GearRobotType:
+                if (chosen != GearRobotType) continue;
+                break;
+            default: continue;
+        }
+        if (wins || r.distanceRaw < best) {
+            chosen = r.type;
+            target = i;
+            best = r.distanceRaw;
+        }
+    }
+    return target;
+}
+
+bool InScanReach(Point player, Point target) {
+    const std::int64_t dx = target.x - player.x, dy = target.y - player.y;
+    return (dx < 0 ? -dx : dx) < 20 * 65536 && (dy < 0 ? -dy : dy) < 15 * 65536;
+}
+
 }  // namespace newbieguide

@@ -53,4 +53,32 @@ std::optional<std::size_t> ChooseItem(std::span<const ItemCandidate> items, cons
 // The label key of an item kind ("IngameTutorial_Gear" ...), empty for other kinds.
 std::string_view ItemLabelKey(Sim::ItemType type);
 
+// One crate or robot the box and robot scans may choose: its type (ItemCrateAppearance
+// objectType, or Sim::NPC Type) and its distance from the player.
+struct TypedCandidate {
+    std::int32_t type = 0;
+    std::int64_t distanceRaw = 0;
+};
+inline constexpr std::int32_t CapsuleBoxType = 105;
+inline constexpr std::int32_t BugerBoxType = 106;
+inline constexpr std::int32_t ShieldRobotType = 901;
+inline constexpr std::int32_t GearRobotType = 902;
+inline constexpr std::int32_t BossRobotType = 903;
+
+// The index of the strictly nearest distance (the first of equal ones), none for an empty list.
+std::optional<std::size_t> Nearest(std::span<const std::int64_t> distancesRaw);
+// The crate scan: a 106 wins over a 105 at any distance, a 105 is skipped once a 106 is chosen,
+// the strictly nearer wins within a type; other types are skipped.
+std::optional<std::size_t> ChooseCrate(std::span<const TypedCandidate> crates);
+// The label key of a crate type ("IngameTutorial_HellburgerBox" for 106, else "..._CapsuleBox").
+std::string_view CrateLabelKey(std::int32_t objectType);
+// The robot scan: 903 wins over any type, 901 over 902, 902 counts only while nothing but a 902
+// is chosen, 901 is skipped once a 903 is chosen, the strictly nearer wins within a type; other
+// types are skipped.
+std::optional<std::size_t> ChooseRobot(std::span<const TypedCandidate> robots);
+
+// Whether a label at `target` is in the scan's reach of the player: less than 20.0 units away in
+// x and less than 15.0 units in y.
+bool InScanReach(Point player, Point target);
+
 }  // namespace newbieguide

@@ -1,5 +1,6 @@
 // The new-player guides' rules: the trophy gate, the safe-zone arrow's 11 s / 10 s edge, the
-// 6.9-unit air-drop box and the item label's kind priorities.
+// 6.9-unit air-drop box, the item label's kind priorities, the crate and robot scans and the
+// scan's reach.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -80,6 +81,38 @@ TEST(NewbieGuideRules, ItemScanPriorities) {
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(ChooseItem(cases[i].items, cases[i].player), cases[i].chosen) << "case " << i;
     EXPECT_EQ(ItemLabelKey(T::PilotSkillPoint), "IngameTutorial_Hellburger");
+}
+
+TEST(NewbieGuideRules, CrateAndRobotScanPriorities) {
+    struct Case {
+        const char* what;
+        std::vector<TypedCandidate> candidates;
+        std::optional<std::size_t> crate, robot;
+    } cases[] = {
+        {"nothing", {}, std::nullopt, std::nullopt},
+        // Crates: 106 over a nearer 105, a later nearer 105 does not displace it, nearest 106 wins.
+        {"crates", {{105, 1 * U}, {106, 9 * U}, {105, 2 * U}, {106, 5 * U}}, 3, std::nullopt},
+        {"105 only, nearest", {{105, 4 * U}, {105, 3 * U}, {105, 3 * U}}, 1, std::nullopt},
+        // Robots: 903 over anything, 901 over a nearer 902, 902 only among 902s.
+        {"boss", {{902, 1 * U}, {901, 2 * U}, {903, 9 * U}, {901, 1 * U}}, std::nullopt, 2},
+        {"shield robot", {{902, 1 * U}, {901, 8 * U}, {902, 1 * U}, {901, 5 * U}}, std::nullopt, 3},
+        {"gear robots", {{902, 6 * U}, {902, 2 * U}, {904, 1 * U}}, std::nullopt, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChooseCrate(c.candidates), c.crate) << c.what;
+        EXPECT_EQ(ChooseRobot(c.candidates), c.robot) << c.what;
+    }
+    EXPECT_EQ(CrateLabelKey(106), "IngameTutorial_HellburgerBox");
+    EXPECT_EQ(CrateLabelKey(105), "IngameTutorial_CapsuleBox");
+}
+
+TEST(NewbieGuideRules, ScanReachIsUnderTwentyByFifteenUnits) {
+    const Point me{100 * U, 100 * U};
+    EXPECT_TRUE(InScanReach(me, {100 * U + 20 * U - 1, 100 * U - 15 * U + 1}));
+    EXPECT_FALSE(InScanReach(me, {100 * U - 20 * U, 100 * U}));
+    EXPECT_FALSE(InScanReach(me, {100 * U, 100 * U + 15 * U}));
+    const std::int64_t d[] = {3 * U, 1 * U, 1 * U};
+    EXPECT_EQ(Nearest(d), 1u);
 }
 
 }  // namespace
