@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/Game/MatchViewHub.h"
 #include "client/Game/UI/Thumbstick.h"
 #include "client/RakmoorsCore/CoroutineUtility.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
@@ -17,11 +18,24 @@
 #include "platform/lockstepview/DefaultRunner.h"
 #include "platform/lockstepview/Events.h"
 #include "sim/model/Events.h"
+#include "sim/model/Frame.h"
 
 namespace {
 
 using Step = Sim::TutorialStep;
 using FingerType = TutorialController::Finger::FingerType;
+
+const char* StepName(Step step) {
+    switch (step) {
+        case Step::Ready: return "Ready";
+        case Step::Move: return "Move";
+        case Step::ItemLoot: return "ItemLoot";
+        case Step::PowerUp: return "PowerUp";
+        case Step::KillMobNPC: return "KillMobNPC";
+        case Step::End: return "End";
+    }
+    return "unknown";
+}
 
 engine::CanvasGroup& GroupOn(engine::GameObject& go) {
     if (auto* group = go.GetComponent<engine::CanvasGroup>()) return *group;
@@ -77,6 +91,21 @@ void TutorialController::OnStart() {
     options.OnlyIfActiveAndEnabled = true;
     stepSubscription_ = lockstepview::Events::Subscribe<Sim::EventTutorialStepChangedEvent>(
         *this, std::function<void(const Sim::EventTutorialStepChangedEvent&)>([this](const auto& e) { OnTutorialStepChanged(e.Step); }), options);
+    CatchUp();
+}
+
+void TutorialController::CatchUp() {
+    // The HUD (and so this controller) is made on the scene's first frame, after the match's
+    // start-up raised Ready and often after its first tick raised Move: those events were
+    // delivered before the subscription. The steps up to the verified frame's one are staged now,
+    // in order, as their events would have staged them; later steps come by their events.
+    const Sim::Frame* frame = MatchViewHub::Current().VerifiedFrame();
+    const Sim::TutorialData* data = frame != nullptr ? frame->TryGetSingleton<Sim::TutorialData>() : nullptr;
+    if (data == nullptr) return;
+    const std::int32_t reached = data->TutorialStep;
+    if (reached < static_cast<std::int32_t>(Step::Ready) || reached > static_cast<std::int32_t>(Step::End)) return;
+    rk::Log::Info("[TutorialController.Start] the match is at step {} already: staging the steps up to it", reached);
+    for (std::int32_t s = 0; s <= reached; ++s) OnTutorialStepChanged(static_cast<Step>(s));
 }
 
 void TutorialController::OnDestroy() {
@@ -281,6 +310,7 @@ void TutorialController::StopTouchGuideImage(FingerType type) {
 // ---- steps -----------------------------------------------------------------------------------
 
 void TutorialController::OnTutorialStepChanged(Step step) {
+    rk::Log::Info("[TutorialController.OnTutorialStepChanged] step {} ({})", static_cast<std::int32_t>(step), StepName(step));
     auto indicate = [this](Step s, StepState state) {
         if (TutorialProgressIndicator* i = IndicatorOf(s)) SetStepObject(*i, state);
     };

@@ -89,6 +89,7 @@ private:
     engine::Routine Fade(engine::Ref<engine::CanvasGroup> group, float to, float duration);
     engine::Routine FingerLoop(Finger::FingerType type, TouchGuideAnimation anim, float duration, float interval, float delay, int repeat,
                                bool useFade);
+    void CatchUp();
     engine::Routine KillMobStep();
     engine::Routine EndSequence();
     static void SetControls(engine::GameObject& root, bool usable);
