@@ -496,7 +496,8 @@ engine::Routine TutorialController::EndSequence() {
     if (PelkManager* pelk = PelkManager::Instance()) {
         pelk->SendEvent("tutorial_complete");
         pelk->SendEvent("af_tutorial_completion");
-        pelk->SendAnalyticsLog({{"category", std::string("rakm_client_beginner")}, {"event_name", std::string("tutorial_complete")}, {"step", 2}});
+        if (!pelk->SendAnalyticsLog({{"category", std::string("rakm_client_beginner")}, {"event_name", std::string("tutorial_complete")}, {"step", 2}}))
+            rk::Log::Warning("[TutorialController.EndSequence] the publisher kit did not take the completion log");
     }
 }
 
