@@ -141,6 +141,29 @@ TEST_F(Tutorial, StepsStageTheControls) {
     EXPECT_FALSE(tutorial->EndSequenceStarted());
 }
 
+// The HUD is built after the match raised its first steps (a live match delivers Ready and Move
+// before the scene's first frame builds it): the controller stages the steps up to the frame's.
+TEST_F(Tutorial, AControllerMadeLateStagesTheStepsReached) {
+    engine::Engine::Current().DestroyImmediate(hud);
+    Sim::Frame& f = Frame();
+    Sim::TutorialData data;
+    data.TutorialStep = static_cast<std::int16_t>(Step::ItemLoot);
+    f.Add(f.Create(), data);
+    hud = &engine::Instantiate(*eng.GetResources().LoadPrefab(ingamecanvas::IngameCanvasPath));
+    input = hud->GetComponentInChildren<LocalInput>(true);
+    tutorial = BuildTutorialHud(*hud);
+    Steps(1);
+    EXPECT_EQ(tutorial->IndicatorOf(Step::Move)->State, TutorialController::StepState::Done);  // Move, then ItemLoot
+    EXPECT_FALSE(tutorial->ArrowObject->ActiveSelf());  // shown at Ready, hidden at ItemLoot
+    EXPECT_TRUE(input->MoveThumbstick->Enabled());
+    EXPECT_FALSE(input->PilotSkill1_Thumbstick->Enabled());
+    Steps(31);
+    EXPECT_FLOAT_EQ(Alpha(tutorial->MoveGroups()), 1);
+    // The next step comes by its event.
+    StepTo(Step::PowerUp);
+    EXPECT_EQ(tutorial->IndicatorOf(Step::PowerUp)->State, TutorialController::StepState::InProgress);
+}
+
 TEST_F(Tutorial, EndStoresTheStepShowsThePopupAndMovesOn) {
     StepTo(Step::End);
     EXPECT_TRUE(tutorial->EndSequenceStarted());
