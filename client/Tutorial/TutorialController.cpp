@@ -56,6 +56,7 @@ void TutorialController::OnCloned(const engine::CloneMap& map) {
     HealKitButton = map.Remap(HealKitButton);
     DimmedBackground = map.Remap(DimmedBackground);
     ArrowObject = map.Remap(ArrowObject);
+    ItemGuideText = map.Remap(ItemGuideText);
     buffPanel = map.Remap(buffPanel);
     TutorialProgressIndicatorParent = map.Remap(TutorialProgressIndicatorParent);
     for (auto& i : TutorialProgressIndicators) {
