@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/Game/MatchViewHub.h"
 #include "client/Game/UI/Thumbstick.h"
 #include "client/RakmoorsCore/CoroutineUtility.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
@@ -13,15 +14,32 @@
 #include "client/Tutorial/TutorialPresentation.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/lockstep/Physics2D.h"
+#include "platform/lockstepview/EntityViewUpdater.h"
+#include "platform/tween/EngineTweens.h"
 #include "platform/lockstepview/DefaultRunner.h"
 #include "platform/lockstepview/Events.h"
 #include "sim/model/Events.h"
+#include "sim/model/Frame.h"
 
 namespace {
 
 using Step = Sim::TutorialStep;
 using FingerType = TutorialController::Finger::FingerType;
+
+const char* StepName(Step step) {
+    switch (step) {
+        case Step::Ready: return "Ready";
+        case Step::Move: return "Move";
+        case Step::ItemLoot: return "ItemLoot";
+        case Step::PowerUp: return "PowerUp";
+        case Step::KillMobNPC: return "KillMobNPC";
+        case Step::End: return "End";
+    }
+    return "unknown";
+}
 
 engine::CanvasGroup& GroupOn(engine::GameObject& go) {
     if (auto* group = go.GetComponent<engine::CanvasGroup>()) return *group;
@@ -38,6 +56,7 @@ void TutorialController::OnCloned(const engine::CloneMap& map) {
     HealKitButton = map.Remap(HealKitButton);
     DimmedBackground = map.Remap(DimmedBackground);
     ArrowObject = map.Remap(ArrowObject);
+    ItemGuideText = map.Remap(ItemGuideText);
     buffPanel = map.Remap(buffPanel);
     TutorialProgressIndicatorParent = map.Remap(TutorialProgressIndicatorParent);
     for (auto& i : TutorialProgressIndicators) {
@@ -77,6 +96,21 @@ void TutorialController::OnStart() {
     options.OnlyIfActiveAndEnabled = true;
     stepSubscription_ = lockstepview::Events::Subscribe<Sim::EventTutorialStepChangedEvent>(
         *this, std::function<void(const Sim::EventTutorialStepChangedEvent&)>([this](const auto& e) { OnTutorialStepChanged(e.Step); }), options);
+    CatchUp();
+}
+
+void TutorialController::CatchUp() {
+    // The HUD (and so this controller) is made on the scene's first frame, after the match's
+    // start-up raised Ready and often after its first tick raised Move: those events were
+    // delivered before the subscription. The steps up to the verified frame's one are staged now,
+    // in order, as their events would have staged them; later steps come by their events.
+    const Sim::Frame* frame = MatchViewHub::Current().VerifiedFrame();
+    const Sim::TutorialData* data = frame != nullptr ? frame->TryGetSingleton<Sim::TutorialData>() : nullptr;
+    if (data == nullptr) return;
+    const std::int32_t reached = data->TutorialStep;
+    if (reached < static_cast<std::int32_t>(Step::Ready) || reached > static_cast<std::int32_t>(Step::End)) return;
+    rk::Log::Info("[TutorialController.Start] the match is at step {} already: staging the steps up to it", reached);
+    for (std::int32_t s = 0; s <= reached; ++s) OnTutorialStepChanged(static_cast<Step>(s));
 }
 
 void TutorialController::OnDestroy() {
@@ -281,6 +315,7 @@ void TutorialController::StopTouchGuideImage(FingerType type) {
 // ---- steps -----------------------------------------------------------------------------------
 
 void TutorialController::OnTutorialStepChanged(Step step) {
+    rk::Log::Info("[TutorialController.OnTutorialStepChanged] step {} ({})", static_cast<std::int32_t>(step), StepName(step));
     auto indicate = [this](Step s, StepState state) {
         if (TutorialProgressIndicator* i = IndicatorOf(s)) SetStepObject(*i, state);
     };
@@ -331,8 +366,94 @@ void TutorialController::OnTutorialStepChanged(Step step) {
             StartRoutine(EndSequence(), "EndSequence");
             break;
     }
-    // The way blockers below the step sink; their views are the match view layer's (nothing to
-    // do without them).
+    SinkWayBlocker(step);
+}
+
+// ---- world objects -----------------------------------------------------------------------------
+
+void TutorialController::SinkWayBlocker(Step step) {
+    MatchViewHub& hub = MatchViewHub::Current();
+    const Sim::Frame* frame = hub.VerifiedFrame();
+    lockstepview::EntityViewUpdater* updater = hub.Updater();
+    if (frame == nullptr || updater == nullptr) return;
+    std::vector<std::pair<lockstep::EntityRef, lockstepview::EntityView*>> sinking;
+    frame->FilterWithoutCulling<Sim::TutorialWayBlocker>().Each([&](lockstep::EntityRef e, const Sim::TutorialWayBlocker* blocker) {
+        if (static_cast<std::int32_t>(blocker->ActiveStep) >= static_cast<std::int32_t>(step) || HasSunk(e)) return;
+        if (lockstepview::EntityView* view = updater->TryGetView(e)) sinking.emplace_back(e, view);
+    });
+    for (const auto& [entity, view] : sinking) {
+        engine::GameObject& root = view->GetGameObject();
+        engine::GameObject* dust = root.Find("fx_tutorial_dust");
+        engine::Ref<engine::GameObject> detached(dust);
+        if (dust != nullptr) {
+            dust->SetParent(nullptr, true);
+            CoroutineUtility::Start(
+                [](engine::Ref<engine::GameObject> go) -> engine::Routine {
+                    co_await engine::WaitForSeconds(0.8);
+                    if (go) go->SetActive(true);
+                }(detached),
+                "TutorialDust");
+        }
+        // Remembered by entity too, so a view without dust sinks once as well.
+        sunk_[{entity.Index, entity.Version}] = detached;
+        if (engine::GameObject* wall = root.Find("Env_Wall_Move01"))
+            tween::DOLocalMoveY(wall->GetTransform(), SunkWallHeight, 1.0f).SetEase(tween::Ease::OutCubic);
+        rk::Log::Info("[TutorialController.SinkWayBlocker] way blocker {} sinks at step {}", entity.ToString(), static_cast<std::int32_t>(step));
+    }
+}
+
+bool TutorialController::HasSunk(lockstep::EntityRef blocker) const { return sunk_.count({blocker.Index, blocker.Version}) != 0; }
+
+void TutorialController::ActiveNextStepAreaEffect(Step step) {
+    MatchViewHub& hub = MatchViewHub::Current();
+    const Sim::Frame* frame = hub.VerifiedFrame();
+    lockstepview::EntityViewUpdater* updater = hub.Updater();
+    if (frame == nullptr || updater == nullptr) return;
+    frame->FilterWithoutCulling<Sim::NextTutorialStepArea>().Each([&](lockstep::EntityRef e, const Sim::NextTutorialStepArea* area) {
+        if (area->WorkTutorialStep != step) return;
+        if (lockstepview::EntityView* view = updater->TryGetView(e))
+            if (engine::GameObject* zone = view->GetGameObject().Find("fx_tutorial_zone")) zone->SetActive(true);
+    });
+}
+
+bool TutorialController::TryFindNPCView(const Sim::Frame& frame, std::int32_t type, lockstepview::EntityView*& view) {
+    view = nullptr;
+    lockstepview::EntityViewUpdater* updater = MatchViewHub::Current().Updater();
+    if (updater == nullptr) return false;
+    frame.FilterWithoutCulling<Sim::NPC>().Each([&](lockstep::EntityRef e, const Sim::NPC* npc) {
+        if (view == nullptr && npc->Type == type) view = updater->TryGetView(e);
+    });
+    return view != nullptr;
+}
+
+void TutorialController::OnUpdate() {
+    // The item hint: over the first skill-point item while the match plays the Move step.
+    if (!ItemGuideText) return;
+    engine::GameObject& text = ItemGuideText->GetGameObject();
+    text.SetActive(false);
+    MatchViewHub& hub = MatchViewHub::Current();
+    const Sim::Frame* frame = hub.VerifiedFrame();
+    if (!hub.IsIngamePlaying() || frame == nullptr) return;
+    const Sim::TutorialData* data = frame->TryGetSingleton<Sim::TutorialData>();
+    if (data == nullptr || data->TutorialStep != static_cast<std::int16_t>(Step::Move)) return;
+    std::optional<lockstep::FPVector2> at;
+    frame->FilterWithoutCulling<Sim::Item, lockstep::Transform2D>().Each([&](lockstep::EntityRef, const Sim::Item* item, const lockstep::Transform2D* t) {
+        if (!at && item->Type == Sim::ItemType::PilotSkillPoint) at = t->Position;
+    });
+    engine::Camera* camera = engine::Camera::Main();
+    if (!at || camera == nullptr) return;
+    engine::Vector3 world{static_cast<float>(static_cast<double>(at->X.RawValue) / 65536.0), 0,
+                          static_cast<float>(static_cast<double>(at->Y.RawValue) / 65536.0)};
+    // A point behind the camera's plane is first brought just in front of it, so that it
+    // projects on the side where it lies.
+    const engine::Transform& eye = camera->GetTransform();
+    const engine::Vector3 forward = eye.Forward();
+    const engine::Vector3 d = world - eye.Position();
+    const float depth = d.x * forward.x + d.y * forward.y + d.z * forward.z;
+    if (depth < 0) world = world + forward * (-depth * 1.01f);
+    const engine::Vector3 screen = camera->WorldToScreenPoint(world);
+    text.SetActive(true);
+    ItemGuideText->GetTransform().SetPosition({screen.x, screen.y, 0});
 }
 
 engine::Routine TutorialController::KillMobStep() {
@@ -376,7 +497,8 @@ engine::Routine TutorialController::EndSequence() {
     if (PelkManager* pelk = PelkManager::Instance()) {
         pelk->SendEvent("tutorial_complete");
         pelk->SendEvent("af_tutorial_completion");
-        pelk->SendAnalyticsLog({{"category", std::string("rakm_client_beginner")}, {"event_name", std::string("tutorial_complete")}, {"step", 2}});
+        if (!pelk->SendAnalyticsLog({{"category", std::string("rakm_client_beginner")}, {"event_name", std::string("tutorial_complete")}, {"step", 2}}))
+            rk::Log::Warning("[TutorialController.EndSequence] the publisher kit did not take the completion log");
     }
 }
 

@@ -5,7 +5,9 @@
 // analytics and changes to "SetName". A control group at alpha 0 is also blocked: its buttons
 // are not interactable and its sticks are released and disabled.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,13 @@
 #include "platform/engine/Graphic.h"
 #include "platform/engine/Routine.h"
 #include "platform/lockstepview/Subscription.h"
+#include "platform/lockstep/Refs.h"
+#include "platform/lockstepview/EntityView.h"
 #include "sim/enums/SimEnums.h"
+
+namespace Sim {
+class Frame;
+}
 
 class TutorialController final : public SceneBehaviour<TutorialController> {
 public:
@@ -46,6 +54,7 @@ public:
         RobotSkillButtons;
     engine::Ref<engine::GameObject> HealKitButton;
     engine::Ref<engine::RectTransform> DimmedBackground;
+    engine::Ref<engine::Text> ItemGuideText;
     engine::Ref<engine::GameObject> ArrowObject;
     engine::Ref<engine::GameObject> buffPanel;
     engine::Ref<engine::GameObject> TutorialProgressIndicatorParent;
@@ -67,6 +76,18 @@ public:
     void StopTouchGuideImage(Finger::FingerType type);
     void SetStepObject(TutorialProgressIndicator& indicator, StepState state);
     void SetDimmedBackground(bool use, bool isLeftSide);
+    // Every way blocker whose ActiveStep is below the step sinks once (its dust detached and
+    // shown 0.8 s later, its wall down to local height -6.01 in 1 s); nothing without a running
+    // match, its verified frame and the view updater.
+    void SinkWayBlocker(Sim::TutorialStep step);
+    // Shows "fx_tutorial_zone" of every next-step area view whose WorkTutorialStep is the step.
+    void ActiveNextStepAreaEffect(Sim::TutorialStep step);
+    // The view of the first NPC of that type (entity order) that has one.
+    static bool TryFindNPCView(const Sim::Frame& frame, std::int32_t type, lockstepview::EntityView*& view);
+    // Whether a way blocker's view has sunk (its dust was detached).
+    bool HasSunk(lockstep::EntityRef blocker) const;
+
+    static constexpr float SunkWallHeight = -6.01f;
 
     // The fade groups (tests).
     const std::vector<engine::Ref<engine::CanvasGroup>>& MoveGroups() const { return moveButtonCanvasGroups; }
@@ -80,6 +101,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnUpdate() override;
     void OnDestroy() override;
     void OnCloned(const engine::CloneMap& map) override;
 
@@ -89,6 +111,7 @@ private:
     engine::Routine Fade(engine::Ref<engine::CanvasGroup> group, float to, float duration);
     engine::Routine FingerLoop(Finger::FingerType type, TouchGuideAnimation anim, float duration, float interval, float delay, int repeat,
                                bool useFade);
+    void CatchUp();
     engine::Routine KillMobStep();
     engine::Routine EndSequence();
     static void SetControls(engine::GameObject& root, bool usable);
@@ -97,7 +120,8 @@ private:
     Groups moveButtonCanvasGroups, pilotSkillButtonCanvasGroups, pilotSkillPowerUpButtonCanvasGroups, robotSkillButtonCanvasGroups,
         localInputCanvasGroups;
     engine::Ref<engine::CanvasGroup> healKitCanvasGroup, progressIndicatorCanvasGroup;
-    std::vector<engine::RoutineHandle> stepRoutines_;
+    // The way blockers sunk already, by entity.
+    std::map<std::pair<std::int32_t, std::int32_t>, engine::Ref<engine::GameObject>> sunk_;
     lockstepview::Subscription stepSubscription_;
     bool ending_ = false;
 };

@@ -10,6 +10,7 @@
 #include "client/Libraries/UIExtensions/Extensions.h"
 #include "client/Tutorial/TutorialController.h"
 #include "client/Tutorial/TutorialPresentation.h"
+#include "client/Tutorial/TutorialViews.h"
 #include "platform/engine/Controls.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -106,6 +107,12 @@ TutorialController* BuildTutorialHud(GameObject& canvasRoot) {
     finger(FingerType::PilotSkill1, input->PilotSkill1_Thumbstick, {300, -230});
     finger(FingerType::RobotSkill1, input->RobotSkill1_Thumbstick, {520, -260});
 
+    // The hint over the first skill-point item (placed by the controller each frame).
+    engine::Text& itemGuide = Label(hud, "ItemGuideText", {0, 0}, 22, {220, 36});
+    itemGuide.SetText("Walk here to pick it up");
+    itemGuide.GetGameObject().SetActive(false);
+    controller.ItemGuideText = RefOf(&itemGuide);
+
     GameObject& announcerGo = Box(hud, "AnnouncerTalk", {-420, 200}, {360, 100});
     auto& announcer = announcerGo.AddComponent<AnnouncerTalk>();
     GameObject& bubble = Box(announcerGo, "SpeechBubble", {0, 0}, {360, 100});
@@ -149,6 +156,7 @@ private:
 
 void RegisterTutorialScene() {
     RegisterTutorialPresentation();
+    RegisterTutorialViews();
     AddGameSceneHook([](GameSceneContext& scene) {
         if (scene.Map.SceneName == "Tutorial") scene.Root.AddComponent<TutorialHudMaker>();
     });

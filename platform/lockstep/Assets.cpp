@@ -277,6 +277,13 @@ AssetDatabase::AssetDatabase() {
         return std::make_unique<ValuePrototype<NavMeshPathfinder>>(p);
     });
 
+    // A map entity is made from its own component list; naming a prototype here links it to that
+    // prototype (its view template) as CreateEntity links the entities it makes.
+    RegisterComponentPrototype("EntityPrototypeLink", [](const JsonReader& r) -> std::unique_ptr<ComponentPrototype> {
+        r.OnlyKeys({"type", "Prototype"});
+        return std::make_unique<ValuePrototype<EntityPrototypeLink>>(EntityPrototypeLink{r["Prototype"].Ref()});
+    });
+
     RegisterAssetKind("EntityPrototype", [this](const JsonReader& r) -> std::unique_ptr<Asset> {
         r.OnlyKeys({"kind", "path", "id", "components", "view"});
         auto a = std::make_unique<EntityPrototypeAsset>();

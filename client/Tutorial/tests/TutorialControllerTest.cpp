@@ -16,6 +16,13 @@
 #include "client/Tutorial/TutorialController.h"
 #include "client/Tutorial/TutorialPresentation.h"
 #include "client/Tutorial/TutorialScene.h"
+#include "client/Tutorial/TutorialViews.h"
+#include "client/Game/MatchViewHub.h"
+#include "platform/engine/Camera.h"
+#include "platform/tween/EngineTweens.h"
+#include "platform/lockstep/Physics2D.h"
+#include "platform/lockstepview/EntityViewUpdater.h"
+#include "sim/model/Frame.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
@@ -26,15 +33,22 @@ namespace {
 
 using Step = Sim::TutorialStep;
 
+// View prototypes of the tutorial's world objects (the NPC borrows the area's view).
+constexpr const char* kViewAssets = R"({"assets": [
+ {"kind": "EntityPrototype", "path": "Test/WayBlocker", "view": "Prefabs/Views/Tutorial/WayBlocker", "components": [{"type": "Transform2D"}]},
+ {"kind": "EntityPrototype", "path": "Test/NextStepArea", "view": "Prefabs/Views/Tutorial/NextStepArea", "components": [{"type": "Transform2D"}]}
+]})";
+
 class Tutorial : public hubtest::HubFixture {
 protected:
-    Tutorial() {
+    Tutorial() : HubFixture({{hubtest::kLocalUID, 1}, {11, 1}, {20, 2}, {21, 2}}, {}, kViewAssets) {
         static const bool registered = [] {
             RegisterGameUI();
             RegisterSound();
             RegisterPopup();
             RegisterSceneBridge();
             RegisterTutorialPresentation();
+            RegisterTutorialViews();
             engine::RegisterScene("SetName", [](engine::Scene) { engine::GameObject::Create("SetNameStandIn"); });
             return true;
         }();
@@ -54,6 +68,23 @@ protected:
         e.Step = step;
         Deliver(e);
         Steps(1);
+    }
+    // An entity of the verified frame with the component, placed at (x, y), with the view of the
+    // prototype when one is named.
+    template <typename C>
+    lockstep::EntityRef Place(C component, const char* prototype, int x = 0, int y = 0) {
+        Sim::Frame& f = Frame();
+        const lockstep::EntityRef e = f.Create();
+        f.Add(e, lockstep::Transform2D{{lockstep::FP(x), lockstep::FP(y)}, lockstep::FP::Zero});
+        f.Add(e, component);
+        if (prototype != nullptr) f.Add(e, lockstep::EntityPrototypeLink{db.Get<lockstep::EntityPrototypeAsset>(prototype)->Ref});
+        return e;
+    }
+    lockstepview::EntityView* ViewOf(lockstep::EntityRef e) { return hub->GetComponent<lockstepview::EntityViewUpdater>()->TryGetView(e); }
+    static Sim::TutorialWayBlocker Blocker(Step activeStep) {
+        Sim::TutorialWayBlocker b;
+        b.ActiveStep = activeStep;
+        return b;
     }
     static float Alpha(const std::vector<engine::Ref<engine::CanvasGroup>>& groups) { return groups.empty() ? -1 : groups[0]->Alpha(); }
     std::string ActiveScene() { return eng.Scenes().GetActiveScene().Name(); }
@@ -110,6 +141,29 @@ TEST_F(Tutorial, StepsStageTheControls) {
     EXPECT_FALSE(tutorial->EndSequenceStarted());
 }
 
+// The HUD is built after the match raised its first steps (a live match delivers Ready and Move
+// before the scene's first frame builds it): the controller stages the steps up to the frame's.
+TEST_F(Tutorial, AControllerMadeLateStagesTheStepsReached) {
+    engine::Engine::Current().DestroyImmediate(hud);
+    Sim::Frame& f = Frame();
+    Sim::TutorialData data;
+    data.TutorialStep = static_cast<std::int16_t>(Step::ItemLoot);
+    f.Add(f.Create(), data);
+    hud = &engine::Instantiate(*eng.GetResources().LoadPrefab(ingamecanvas::IngameCanvasPath));
+    input = hud->GetComponentInChildren<LocalInput>(true);
+    tutorial = BuildTutorialHud(*hud);
+    Steps(1);
+    EXPECT_EQ(tutorial->IndicatorOf(Step::Move)->State, TutorialController::StepState::Done);  // Move, then ItemLoot
+    EXPECT_FALSE(tutorial->ArrowObject->ActiveSelf());  // shown at Ready, hidden at ItemLoot
+    EXPECT_TRUE(input->MoveThumbstick->Enabled());
+    EXPECT_FALSE(input->PilotSkill1_Thumbstick->Enabled());
+    Steps(31);
+    EXPECT_FLOAT_EQ(Alpha(tutorial->MoveGroups()), 1);
+    // The next step comes by its event.
+    StepTo(Step::PowerUp);
+    EXPECT_EQ(tutorial->IndicatorOf(Step::PowerUp)->State, TutorialController::StepState::InProgress);
+}
+
 TEST_F(Tutorial, EndStoresTheStepShowsThePopupAndMovesOn) {
     StepTo(Step::End);
     EXPECT_TRUE(tutorial->EndSequenceStarted());
@@ -142,6 +196,126 @@ TEST_F(Tutorial, SkipStoresTheFlagAndSendsNothing) {
     EXPECT_EQ(Prefs::GetTutorialStep(), 1);
     EXPECT_EQ(kit->CountOf("SendEvent"), 0u);
     EXPECT_EQ(kit->CountOf("SendAnalyticsLog"), 0u);
+}
+
+TEST_F(Tutorial, WayBlockersBelowTheStepSinkOnce) {
+    tween::InstallDriver(eng);
+    struct KillTweens {
+        ~KillTweens() { tween::Manager::Global().KillAll(); }
+    } killTweens;
+    const lockstep::EntityRef first = Place(Blocker(Step::Move), "Test/WayBlocker");
+    const lockstep::EntityRef later = Place(Blocker(Step::PowerUp), "Test/WayBlocker");
+    Place(Blocker(Step::Move), nullptr);  // no view: nothing to sink, no error
+    Steps(1);
+    ASSERT_NE(ViewOf(first), nullptr);
+    engine::GameObject* wall = ViewOf(first)->GetGameObject().Find("Env_Wall_Move01");
+    engine::GameObject* dust = ViewOf(first)->GetGameObject().Find("fx_tutorial_dust");
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(dust, nullptr);
+    engine::Ref<engine::GameObject> dustRef(dust);
+
+    StepTo(Step::Move);  // ActiveStep 1 is not below Move
+    EXPECT_FALSE(tutorial->HasSunk(first));
+    StepTo(Step::ItemLoot);
+    EXPECT_TRUE(tutorial->HasSunk(first));
+    EXPECT_FALSE(tutorial->HasSunk(later));
+    EXPECT_EQ(dustRef->GetTransform().Parent(), nullptr);  // detached from the view
+    EXPECT_FALSE(dustRef->ActiveSelf());
+    Frames(24, 1.0 / 30);  // 0.8 s after the sink began
+    EXPECT_TRUE(dustRef->ActiveSelf());
+    Frames(8, 1.0 / 30);
+    EXPECT_FLOAT_EQ(wall->GetTransform().LocalPosition().y, TutorialController::SunkWallHeight);
+
+    // Later steps leave it as it is and sink the next one.
+    StepTo(Step::PowerUp);
+    StepTo(Step::KillMobNPC);
+    EXPECT_TRUE(tutorial->HasSunk(later));
+    Frames(31, 1.0 / 30);
+    EXPECT_FLOAT_EQ(wall->GetTransform().LocalPosition().y, TutorialController::SunkWallHeight);
+    EXPECT_TRUE(dustRef->ActiveSelf());
+    EXPECT_EQ(dustRef->GetTransform().Parent(), nullptr);
+}
+
+// A match without a verified frame or a view updater: the way blockers are not touched.
+class NoMatch final : public MatchViewHub {
+public:
+    const Sim::Frame* VerifiedFrame() const override { return nullptr; }
+    const Sim::Frame* PredictedFrame() const override { return nullptr; }
+    bool HasController() const override { return false; }
+    lockstep::EntityRef CurrentReference() const override { return {}; }
+    std::int32_t LocalGameState() const override { return -1; }
+    bool IsIngamePlaying() const override { return false; }
+    lockstepview::EntityViewUpdater* Updater() const override { return nullptr; }
+    void Shake(bool, bool, bool, float, float, std::int32_t, std::int32_t, bool) override {}
+};
+
+TEST_F(Tutorial, WayBlockersWaitForARunningMatch) {
+    const lockstep::EntityRef blocker = Place(Blocker(Step::Ready), "Test/WayBlocker");
+    Steps(1);
+    NoMatch none;
+    MatchViewHub::Install(&none);
+    tutorial->SinkWayBlocker(Step::End);
+    MatchViewHub::Install(nullptr);
+    EXPECT_FALSE(tutorial->HasSunk(blocker));
+    EXPECT_NE(ViewOf(blocker)->GetGameObject().Find("fx_tutorial_dust"), nullptr);
+}
+
+TEST_F(Tutorial, AreaEffectsAndNPCViewsByType) {
+    Sim::NextTutorialStepArea loot, kill;
+    loot.WorkTutorialStep = Step::ItemLoot;
+    kill.WorkTutorialStep = Step::KillMobNPC;
+    const lockstep::EntityRef lootArea = Place(loot, "Test/NextStepArea");
+    const lockstep::EntityRef killArea = Place(kill, "Test/NextStepArea");
+    Sim::NPC other, shield;
+    other.Type = 5;
+    shield.Type = 901;
+    Place(other, "Test/NextStepArea");
+    Place(shield, nullptr);  // the first of the type has no view
+    const lockstep::EntityRef shown = Place(shield, "Test/NextStepArea");
+    Steps(1);
+
+    tutorial->ActiveNextStepAreaEffect(Step::ItemLoot);
+    EXPECT_TRUE(ViewOf(lootArea)->GetGameObject().Find("fx_tutorial_zone")->ActiveSelf());
+    EXPECT_FALSE(ViewOf(killArea)->GetGameObject().Find("fx_tutorial_zone")->ActiveSelf());
+
+    lockstepview::EntityView* view = nullptr;
+    EXPECT_TRUE(TutorialController::TryFindNPCView(Frame(), 901, view));
+    EXPECT_EQ(view, ViewOf(shown));
+    EXPECT_FALSE(TutorialController::TryFindNPCView(Frame(), 902, view));
+    EXPECT_EQ(view, nullptr);
+}
+
+TEST_F(Tutorial, ItemHintOverTheFirstSkillPointDuringMove) {
+    engine::GameObject& eye = engine::GameObject::Create("MainCamera");
+    eye.SetTag("MainCamera");
+    auto& camera = eye.AddComponent<engine::Camera>();
+    eye.GetTransform().SetPosition({0, 30, -10});
+    eye.GetTransform().SetLocalEulerAngles({70, 0, 0});
+    Sim::Frame& f = Frame();
+    f.Add(f.Create(), Sim::TutorialData{});
+    Sim::Item heal, point;
+    heal.Type = Sim::ItemType::HealKit;
+    point.Type = Sim::ItemType::PilotSkillPoint;
+    Place(heal, nullptr, -4, 0);
+    const lockstep::EntityRef item = Place(point, nullptr, 3, 2);
+    StartPlaying();
+    engine::GameObject& hint = tutorial->ItemGuideText->GetGameObject();
+
+    EXPECT_FALSE(hint.ActiveSelf());  // Ready
+    f.GetSingleton<Sim::TutorialData>()->TutorialStep = static_cast<std::int16_t>(Step::Move);
+    Steps(1);
+    ASSERT_TRUE(hint.ActiveSelf());
+    const engine::Vector3 screen = camera.WorldToScreenPoint({3, 0, 2});
+    EXPECT_NEAR(hint.GetTransform().Position().x, screen.x, 0.01);
+    EXPECT_NEAR(hint.GetTransform().Position().y, screen.y, 0.01);
+
+    f.Destroy(item);  // looted
+    Steps(1);
+    EXPECT_FALSE(hint.ActiveSelf());
+    Place(point, nullptr, 3, 2);
+    f.GetSingleton<Sim::TutorialData>()->TutorialStep = static_cast<std::int16_t>(Step::ItemLoot);
+    Steps(1);
+    EXPECT_FALSE(hint.ActiveSelf());
 }
 
 TEST_F(Tutorial, AnnouncerKeepsTheTimeOfTheTextShown) {

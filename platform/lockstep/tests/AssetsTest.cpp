@@ -301,3 +301,23 @@ TEST(Assets, MapGridAndPathfinderRegionsAreRead) {
     EXPECT_EQ(f.Get<NavMeshPathfinder>(roamer)->RegionMask, 0u);
     EXPECT_EQ(f.Get<NavMeshPathfinder>(roamer)->Regions(), NavMesh::AllRegions);
 }
+
+TEST(Assets, MapEntitiesNameTheirPrototypeLink) {
+    Fixture fx;
+    RegisterEntityPrototypeLink(fx.ctx->Components());
+    fx.db.LoadJson(R"({"assets": [
+  {"kind": "EntityPrototype", "path": "wall", "view": "Views/Wall", "components": [{"type": "Transform2D"}]},
+  {"kind": "Map", "path": "linked", "entities": [{"components": [{"type": "Transform2D"}, {"type": "EntityPrototypeLink", "Prototype": "wall"}]},
+                                                {"components": [{"type": "Transform2D"}]}]}
+]})");
+    Frame f(*fx.ctx);
+    const auto batch = CreateMapEntities(f, *fx.db.Get<MapAsset>("linked"));
+    ASSERT_EQ(batch.size(), 2u);
+    ASSERT_NE(f.TryGet<EntityPrototypeLink>(batch[0]), nullptr);
+    EXPECT_EQ(f.TryGet<EntityPrototypeLink>(batch[0])->Prototype, fx.db.Get<EntityPrototypeAsset>("wall")->Ref);
+    EXPECT_EQ(f.TryGet<EntityPrototypeLink>(batch[1]), nullptr);
+    // Only the prototype is given.
+    AssetDatabase other;
+    EXPECT_THROW(other.LoadJson(R"({"assets": [{"kind": "EntityPrototype", "path": "p", "components": [{"type": "EntityPrototypeLink", "Prototype": "wall", "View": 1}]}]})"),
+                 std::exception);
+}
