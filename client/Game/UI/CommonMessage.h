@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "client/Game/HudInterfaces.h"
-#include "client/Game/UI/ImageWithFrames.h"
+#include "client/UI/Sequence/SequenceEffects.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Component.h"

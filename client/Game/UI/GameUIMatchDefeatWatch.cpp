@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "client/Game/IngameCamera.h"
-#include "client/Game/UI/ImageWithFrames.h"
+#include "client/UI/Sequence/SequenceEffects.h"
 #include "client/Libraries/UIExtensions/Extensions.h"
 #include "client/System/Managers/MatchManager.h"
 #include "client/System/Managers/NetworkManager.h"

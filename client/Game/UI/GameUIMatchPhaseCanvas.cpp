@@ -4,7 +4,7 @@
 // flash of the start cue.
 #include <string>
 
-#include "client/Game/UI/ImageWithFrames.h"
+#include "client/UI/Sequence/SequenceEffects.h"
 #include "client/Game/UI/IngameNewbieGuide.h"
 #include "client/Game/UI/IngameCanvas.h"
 #include "client/Game/UI/MatchPhasePanels.h"

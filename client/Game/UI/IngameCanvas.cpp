@@ -5,7 +5,7 @@
 
 #include "client/Game/UI/DesktopInput.h"
 #include "client/Game/UI/HealKitButton.h"
-#include "client/Game/UI/ImageWithFrames.h"
+#include "client/UI/Sequence/SequenceEffects.h"
 #include "client/Game/UI/IngameCanvasArt.h"
 #include "client/Game/UI/IngameSkillTooltip.h"
 #include "client/Game/UI/LocalInput.h"
@@ -207,13 +207,10 @@ engine::Button& LevelUpButton(engine::GameObject& parent, const std::string& nam
 
 ImageWithFrames& LevelFrame(engine::GameObject& stickRoot, float knob) {
     engine::GameObject& o = stickRoot.CreateChild("LevelFrame");
-    Place(o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -knob / 2 - 12}, {knob * 0.8f, 14});
+    Place(o, {0.5f, 0.5f}, {0.5f, 0.5f}, {knob / 2, -knob / 2}, {28, 28});
     engine::Image& image = o.AddComponent<engine::Image>();
-    image.SetColor({1, 1, 1, 0.9f});
     image.SetRaycastTarget(false);
-    image.SetType(engine::Image::Type::Filled);
-    image.SetFillMethod(engine::Image::FillMethod::Horizontal);
-    image.SetFillAmount(0);
+    image.SetEnabled(false);  // level 0 shows nothing; the canvas art brings the level pictures
     ImageWithFrames& frames = o.AddComponent<ImageWithFrames>();
     frames.Image = &image;
     return frames;

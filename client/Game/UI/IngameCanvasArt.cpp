@@ -1,9 +1,31 @@
 #include "client/Game/UI/IngameCanvasArt.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "client/Game/UI/HealKitButton.h"
 #include "client/Game/UI/Thumbstick.h"
+#include "client/UI/Sequence/SequenceEffects.h"
 #include "client/System/Utilities/AtlasManager.h"
 #include "platform/engine/GameObject.h"
+
+void IngameCanvasArt::OnCreate() {
+    // Before the first refresh of the sticks, which picks a level's picture.
+    AtlasManager* atlases = AtlasManager::Instance();
+    if (!atlases) return;
+    atlases->RequestAtlas(AtlasManager::GetAtlasAddress(AtlasManager::eAtlasTypes::UI_Ingame), {});
+    // The skill level under each stick: no picture at level 0, then one per level.
+    std::vector<std::shared_ptr<engine::Sprite>> levels{nullptr};
+    for (int level = 1; level <= 4; ++level)
+        if (auto s = atlases->GetSpriteFromAtlasType(AtlasManager::eAtlasTypes::UI_Ingame, LevelSprite + std::to_string(level), false))
+            levels.push_back(std::move(s));
+    if (levels.size() == 5)
+        for (ImageWithFrames* frames : GetGameObject().GetComponentsInChildren<ImageWithFrames>(true))
+            if (frames->GetGameObject().Name() == "LevelFrame" && frames->Frames.empty()) {
+                frames->Frames = levels;
+            }
+}
 
 void IngameCanvasArt::OnStart() {
     AtlasManager* atlases = AtlasManager::Instance();

@@ -19,7 +19,7 @@
 #include "client/Game/UI/AimingGuides/AimingGuide.h"
 #include "client/Game/UI/AutoAim.h"
 #include "client/Game/UI/HealKitButton.h"
-#include "client/Game/UI/ImageWithFrames.h"
+#include "client/UI/Sequence/SequenceEffects.h"
 #include "client/Game/UI/IngameSkillTooltip.h"
 #include "client/Game/UI/MessageData.h"
 #include "client/Game/UI/PingEvent.h"

@@ -71,7 +71,7 @@ void LocalInput::UpdateThumbstick(Sim::Frame& frame, Thumbstick& stick, Thumbsti
                     stick.SetSprite(atlases->GetSpriteFromAtlasType(AtlasManager::eAtlasTypes::UI_SkillIcon, row->SkillThum, false));
                 if (skill->Grade > 0 || skill->Type == Sim::SkillType::RobotSkill2) {
                     ImageWithFrames* levelFrame = state.LevelFrame.Get();
-                    if (levelFrame && levelFrame->CurrentFrame() != skill->Grade && useUpdateEffect) {
+                    if (levelFrame && levelFrame->Frame() != skill->Grade && useUpdateEffect) {
                         const bool pilot = state.FireState == Sim::FireState::PilotSkill1 || state.FireState == Sim::FireState::PilotSkill2;
                         if (pilot) SpawnUnder(uieffects::SkillLevelUpBegin, &stick.GetGameObject(), 1, false);
                         engine::Image* origin = stick.HandleOrigin.Get();

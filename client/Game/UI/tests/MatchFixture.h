@@ -144,6 +144,9 @@ protected:
             o.MakeRect();
             auto& frames = o.AddComponent<ImageWithFrames>();
             frames.Image = &o.AddComponent<engine::Image>();
+            // As the canvas art gives them: nothing at level 0, one picture per level.
+            frames.Frames = {nullptr};
+            for (int level = 1; level <= 4; ++level) frames.Frames.push_back(std::make_shared<engine::Sprite>());
             return &frames;
         };
         input->RobotPowerLevelImage = frameOf(input->RobotSkill1_Thumbstick.Get());

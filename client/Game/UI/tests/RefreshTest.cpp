@@ -53,13 +53,13 @@ TEST_F(RefreshTest, LevelUpEffectsOncePerGradeRiseNeverRightAfterABind) {
     Thumbstick& pilot1 = *input->PilotSkill1_Thumbstick;
     // The bind of the fixture and its first refreshes: no effects, the frame shows grade 1.
     EXPECT_EQ(Effects(OriginOf(pilot1), uieffects::SkillLevelUpEnd), 0);
-    EXPECT_EQ(input->StateOf(pilot1)->LevelFrame->CurrentFrame(), 1);
+    EXPECT_EQ(input->StateOf(pilot1)->LevelFrame->Frame(), 1);
 
     Skill(Sim::FireState::PilotSkill1).Grade = 2;
     Frames(1);
     EXPECT_EQ(Effects(OriginOf(pilot1), uieffects::SkillLevelUpEnd), 1);
     EXPECT_EQ(Effects(pilot1.GetGameObject(), uieffects::SkillLevelUpBegin), 1);
-    EXPECT_EQ(input->StateOf(pilot1)->LevelFrame->CurrentFrame(), 2);
+    EXPECT_EQ(input->StateOf(pilot1)->LevelFrame->Frame(), 2);
     Frames(1);
     EXPECT_EQ(Effects(OriginOf(pilot1), uieffects::SkillLevelUpEnd), 1);  // not again
 
@@ -68,7 +68,7 @@ TEST_F(RefreshTest, LevelUpEffectsOncePerGradeRiseNeverRightAfterABind) {
     input->OnCurrentReferenceChanged();
     Frames(1);
     EXPECT_EQ(Effects(OriginOf(pilot1), uieffects::SkillLevelUpEnd), 1);
-    EXPECT_EQ(input->StateOf(pilot1)->LevelFrame->CurrentFrame(), 1);
+    EXPECT_EQ(input->StateOf(pilot1)->LevelFrame->Frame(), 1);
 }
 
 TEST_F(RefreshTest, SticksFollowTheirSkills) {
