@@ -178,7 +178,7 @@ void Character::UpdateReferences() {
     for (MaterialController* m : GetGameObject().GetComponentsInChildren<MaterialController>(true)) materialControllers_.emplace_back(m);
     ForceUpdateCurrentAlpha();
     const Sim::Frame* frame = entityView_ ? static_cast<const Sim::Frame*>(entityView_->GetFrame()) : nullptr;
-    if (frame != nullptr && frame->Has<Sim::Player>(entityView_->EntityRef()) && marker_ == nullptr) marker_ = HudRegistry::Fetch<IMarker>();
+    if (frame != nullptr && frame->Has<Sim::Player>(entityView_->EntityRef()) && !marker_) marker_ = HudRegistry::Fetch<IMarker>();
 }
 
 void Character::ForceUpdateCurrentAlpha() {
@@ -569,7 +569,9 @@ void Character::PredictedUpdate() {
         LifetimeComponents::SetEmission(*wave, on);
     }
 
-    if (marker_ != nullptr) {
+    // A marker lost with its pool (a scene change took it) is fetched again.
+    if (marker_.Lost()) marker_ = HudRegistry::Fetch<IMarker>();
+    if (marker_) {
         engine::GameObject& markerObject = marker_->Object();
         markerObject.SetActive(true);
         markerObject.GetTransform().SetPosition(GetTransform().Position() + engine::Vector3{0, Constants::CharacterBottomMarkerHeight, 0});
@@ -633,7 +635,7 @@ void Character::OnBuffAdded(const Sim::EventBuffAdded& e) {
 void Character::OnCharacterDestroy(const Sim::EventCharacterDestroyEvent& e) {
     if (!entityView_ || e.Target != entityView_->EntityRef()) return;
     CleanupEffects();
-    if (marker_ != nullptr) marker_->Object().SetActive(false);
+    if (marker_) marker_->Object().SetActive(false);
 }
 
 void Character::OnEntityInstantiated(lockstepview::EntityView& view) {

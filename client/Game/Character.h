@@ -119,8 +119,8 @@ private:
     std::vector<engine::Ref<engine::Animator>> animators_;
     std::vector<engine::Ref<MaterialController>> materialControllers_;
     engine::Ref<engine::AudioSource> nearbyHellfireAudio_;
-    IOverHeadUI* overHeadUi_ = nullptr;
-    IMarker* marker_ = nullptr;
+    HudDisplay<IOverHeadUI> overHeadUi_;
+    HudDisplay<IMarker> marker_;
     engine::Ref<engine::ParticleSystem> waveEffect_;
     std::map<Sim::CharacterBuffType, engine::Ref<Effect>> commonStateEffects_;
     std::vector<Sim::CharacterBuffType> destroyPending_;

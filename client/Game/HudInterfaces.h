@@ -13,6 +13,7 @@
 //     the implementation registers a provider that fetches one from the in-match pool and
 //     releases it again (HudRegistry::SetProvider); Fetch and Release go through it.
 //     AimingCircleMesh is also found on objects of templates (FindOn).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -121,6 +122,39 @@ class IHudObject {
 public:
     virtual ~IHudObject() = default;
     virtual engine::GameObject& Object() = 0;
+};
+
+// A pooled display held by a view: reads as null once the display's object is gone (a scene
+// change or the engine's teardown can take the pool with it before the view), so a view never
+// touches a display that no longer exists.
+template <typename I>
+class HudDisplay {
+public:
+    HudDisplay() = default;
+    HudDisplay(std::nullptr_t) {}
+    HudDisplay(I* display) { *this = display; }
+    HudDisplay& operator=(I* display) {
+        display_ = display;
+        object_ = display != nullptr ? &display->Object() : nullptr;
+        return *this;
+    }
+    I* Get() const { return object_.Get() != nullptr ? display_ : nullptr; }
+    I* operator->() const { return Get(); }
+    operator I*() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    // Handed out once and gone since.
+    bool Lost() const { return display_ != nullptr && object_.Get() == nullptr; }
+    // The display as it was handed out, and forgets it (null when it is gone).
+    I* Take() {
+        I* d = Get();
+        display_ = nullptr;
+        object_.Reset();
+        return d;
+    }
+
+private:
+    I* display_ = nullptr;
+    engine::Ref<engine::GameObject> object_;
 };
 
 // The end-of-life panels of the match HUD that the result panel switches. Each lives on the HUD
@@ -293,6 +327,12 @@ public:
         I* d = std::exchange(display, nullptr);
         const Provider<I>& p = ProviderOf<I>();
         if (p.Release) p.Release(*d);
+    }
+    // The same for a held display; one that is gone already is only forgotten.
+    template <typename I>
+    static void Release(HudDisplay<I>& display) {
+        I* d = display.Take();
+        if (d != nullptr) Release(d);
     }
 
     // The first component of the object (itself, not its children) that implements I, or null.

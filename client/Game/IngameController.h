@@ -71,7 +71,7 @@ public:
     struct LootingState {
         lockstep::EntityRef Host;
         lockstep::EntityRef ItemEntity;
-        ILootingGauge* GaugeObject = nullptr;
+        HudDisplay<ILootingGauge> GaugeObject;
         // Releases the gauge and removes the entry from the looting-state table.
         void Destroy();
     };

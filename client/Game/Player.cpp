@@ -56,7 +56,7 @@ void SetActive(IHudObject* display, bool active) {
 }
 
 template <typename I>
-void ReleaseDisplay(I*& display) {
+void ReleaseDisplay(HudDisplay<I>& display) {
     HudRegistry::Release(display);
 }
 

@@ -106,9 +106,9 @@ private:
     engine::Ref<engine::Animator> robotAnimator_;
     engine::Ref<engine::Transform> upperTransform_;
     engine::Ref<Effect> footStepEffect_, knockdownIdleEffect_;
-    IEmoticonBubble* emoticonObject_ = nullptr;
-    IPingBubble* pingBubble_ = nullptr;
-    IResurrectionGauge* resurrectionGauge_ = nullptr;
+    HudDisplay<IEmoticonBubble> emoticonObject_;
+    HudDisplay<IPingBubble> pingBubble_;
+    HudDisplay<IResurrectionGauge> resurrectionGauge_;
     bool initialized_ = false;
     bool footstepRefused_ = false, knockdownRefused_ = false;
     float emoticonSfxCooltime_ = 0;

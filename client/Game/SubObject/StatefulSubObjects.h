@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/Game/Effect/LineRendererLinker.h"
+#include "client/Game/HudInterfaces.h"
 #include "client/Game/SubObject/SubObjectBase.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "platform/engine/Animator.h"
@@ -92,7 +93,7 @@ protected:
 private:
     engine::Ref<engine::GameObject> turret_;
     engine::Ref<engine::Animator> animator_;
-    ILootingGauge* gauge_ = nullptr;
+    HudDisplay<ILootingGauge> gauge_;
     std::int32_t currentState_ = -1;
     std::string summonSfxPath_, unsummonSfxPath_;
     TeamShadow shadow_;

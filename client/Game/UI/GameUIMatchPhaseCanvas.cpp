@@ -1,4 +1,5 @@
-// The phase panels of the HUD canvas, built in code under its "InfoAndAlertGroup": the opening
+// The phase panels of the HUD canvas, built in code on the canvas itself, outside the groups the
+// HUD controller hides in the opening, defeat and finish states: the opening
 // banner, the defeat panel, the finish alerts and the spectating panel (all but the opening
 // panel start inactive; the in-match result panel shows them). Also "Prefabs/Game/Start", the
 // flash of the start cue.
@@ -54,7 +55,7 @@ protected:
 };
 
 void BuildOpening(GameObject& canvasRoot) {
-    GameObject& panel = Box(Group(canvasRoot), "OpeningPanel", {0, 0}, {1280, 720});
+    GameObject& panel = Box(canvasRoot, "OpeningPanel", {0, 0}, {1280, 720});
     GameObject& ready = Box(panel, "Ready", {0, -125}, {900, 140});
     Fill(ready, Color::FromBytes(10, 20, 50, 200));
     Label(ready, "Text", {0, 0}, 64, {900, 140}).SetText("READY");
@@ -72,7 +73,7 @@ void BuildOpening(GameObject& canvasRoot) {
 }
 
 void BuildDefeat(GameObject& canvasRoot) {
-    GameObject& panel = Box(Group(canvasRoot), "DefeatPanel", {0, 0}, {760, 420});
+    GameObject& panel = Box(canvasRoot, "DefeatPanel", {0, 0}, {760, 420});
     Fill(panel, Color::FromBytes(20, 10, 16, 220));
     Label(panel, "Title", {0, 160}, 52, {700, 70}).SetText("DEFEATED");
     auto& defeat = panel.AddComponent<DefeatPanel>();
@@ -101,7 +102,7 @@ void BuildDefeat(GameObject& canvasRoot) {
 }
 
 void BuildFinish(GameObject& canvasRoot) {
-    GameObject& panel = Box(Group(canvasRoot), "FinishAlertPanel", {0, 0}, {1280, 720});
+    GameObject& panel = Box(canvasRoot, "FinishAlertPanel", {0, 0}, {1280, 720});
     auto alert = [&panel](const char* name, const char* text, Color color) -> GameObject& {
         GameObject& go = Box(panel, name, {0, 60}, {900, 160});
         Fill(go, color);
@@ -116,7 +117,7 @@ void BuildFinish(GameObject& canvasRoot) {
 }
 
 void BuildSpectating(GameObject& canvasRoot) {
-    GameObject& panel = Box(Group(canvasRoot), "SpectatingPanel", {0, 0}, {1280, 720});
+    GameObject& panel = Box(canvasRoot, "SpectatingPanel", {0, 0}, {1280, 720});
     auto& spectating = panel.AddComponent<SpectatingPanel>();
     spectating.ExitButton = RefOf(ButtonAt(panel, "ExitButton", "Exit", {520, 300}, {180, 60}));
     GameObject& ranking = Box(panel, "RankingInfoPanel", {-520, 300}, {200, 60});

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Game/HudInterfaces.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -22,7 +23,6 @@
 #include "platform/lockstepview/Subscription.h"
 #include "sim/model/Events.h"
 
-class IOverHeadUI;
 class MaterialController;
 
 class Train : public engine::Component {
@@ -98,7 +98,7 @@ protected:
 private:
     engine::Ref<lockstepview::EntityView> entityView_;
     engine::Ref<MaterialController> materialController_;
-    IOverHeadUI* overHeadUi_ = nullptr;
+    HudDisplay<IOverHeadUI> overHeadUi_;
     float flashing_ = 0;
     std::vector<lockstepview::Subscription> subscriptions_;
 };

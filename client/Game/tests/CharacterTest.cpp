@@ -304,4 +304,25 @@ TEST_F(OverHeadTest, TheDisplayIsAttachedWhileTheHealthAsksForItAndDetachedOther
     EXPECT_EQ(released, 2);
 }
 
+TEST_F(OverHeadTest, ADisplayGoneWithItsPoolIsNeitherTouchedNorReleasedAndIsReplaced) {
+    Sim::Health health;
+    health.ShowOverHeadUi = true;
+    frame->Add(me, health);
+    Frames(1);
+    ASSERT_EQ(displays.size(), 1u);
+    // A scene change takes the pooled display's object away under the view.
+    engine::Destroy(&displays[0]->Object());
+    Frames(1);
+    const int updatesWhenGone = displays[0]->updates;
+    Frames(2);
+    EXPECT_EQ(displays[0]->updates, updatesWhenGone);
+    EXPECT_EQ(released, 0);
+    ASSERT_EQ(displays.size(), 2u);  // the view attached a fresh one
+    EXPECT_EQ(ViewOf(me)->GetOverHeadUI(), displays[1].get());
+    // Handed back before the fixture's fakes go.
+    frame->TryGet<Sim::Health>(me)->ShowOverHeadUi = false;
+    Frames(1);
+    EXPECT_EQ(released, 1);
+}
+
 }  // namespace
