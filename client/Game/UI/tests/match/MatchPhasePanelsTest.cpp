@@ -1,3 +1,4 @@
+#include <initializer_list>
 // The phase panels on the match hub: the opening cue and its skip on a rejoin, the defeat
 // captions per killer kind, the spectate button, the finish alert's delay, and the spectating
 // panel's exit: events 6 and 7 through a loopback room byte for byte, the location request rule
@@ -76,6 +77,12 @@ TEST_F(PhasePanels, TheCanvasHoldsThePanels) {
     };
     EXPECT_TRUE(under(*opening->Ready));
     EXPECT_TRUE(under(spectating->ExitButton->GetGameObject()));
+    // Outside the groups the HUD controller hides in the opening, defeat and finish states.
+    for (const engine::Component* panel : std::initializer_list<const engine::Component*>{opening, defeat, finish, spectating})
+        for (const char* group : {ingamecanvas::ProgressGroupName, ingamecanvas::InputGroupName, ingamecanvas::InfoAndAlertGroupName,
+                                  ingamecanvas::MiniMapGroupName, ingamecanvas::ExperienceGroupName})
+            for (const engine::Transform* t = &panel->GetGameObject().GetTransform(); t != nullptr; t = t->Parent())
+                EXPECT_NE(t->GetGameObject().Name(), group) << panel->GetGameObject().Name();
 }
 
 TEST_F(PhasePanels, OpeningCuePlaysOncePerReadyPhase) {
