@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/base/OrderedMap.h"
+#include "protocol/core/BlockCache.h"
 #include "protocol/core/KeyHash.h"
 #include "protocol/core/Timestamp.h"
 
@@ -108,7 +109,7 @@ private:
         while (slots_[i] != 0) i = (i + 1) & mask;
         slots_[i] = static_cast<std::uint32_t>(position + 1);
     }
-    std::vector<std::uint32_t> slots_;
+    std::vector<std::uint32_t, CachedAllocator<std::uint32_t>> slots_;
 };
 }  // namespace wire_detail
 
@@ -121,8 +122,9 @@ public:
     using key_type = K;
     using mapped_type = V;
     using value_type = std::pair<K, V>;
-    using iterator = typename std::vector<value_type>::iterator;
-    using const_iterator = typename std::vector<value_type>::const_iterator;
+    using storage_type = std::vector<value_type, wire_detail::CachedAllocator<value_type>>;
+    using iterator = typename storage_type::iterator;
+    using const_iterator = typename storage_type::const_iterator;
 
     WireMap() = default;
     WireMap(std::initializer_list<value_type> init) {
@@ -237,7 +239,7 @@ private:
         if (entries_.size() > kLinearLookupLimit) index_.Build(entries_.size(), HashOf());
     }
 
-    std::vector<value_type> entries_;
+    storage_type entries_;
     wire_detail::PositionIndex index_;
 };
 
@@ -247,7 +249,8 @@ template <typename T>
 class OrderedSet {
 public:
     using value_type = T;
-    using const_iterator = typename std::vector<T>::const_iterator;
+    using storage_type = std::vector<T, wire_detail::CachedAllocator<T>>;
+    using const_iterator = typename storage_type::const_iterator;
 
     OrderedSet() = default;
     OrderedSet(std::initializer_list<T> init) {
@@ -311,7 +314,7 @@ private:
         if (items_.size() > kLinearLookupLimit) index_.Build(items_.size(), HashOf());
     }
 
-    std::vector<T> items_;
+    storage_type items_;
     wire_detail::PositionIndex index_;
 };
 
