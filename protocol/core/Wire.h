@@ -42,7 +42,9 @@ using String = std::optional<std::string>;
 using Bytes = std::optional<std::vector<std::uint8_t>>;
 
 // Small maps and sets look keys up by a linear scan; once they grow past this many entries
-// they build a hash index (KeyHash), kept in step from then on.
+// they build a hash index (KeyHash), kept in step from then on. Maps and sets of integer or
+// enumeration keys that arrived in ascending order are searched by halves instead and keep no
+// index until a key breaks the order.
 inline constexpr std::size_t kLinearLookupLimit = 8;
 
 namespace wire_detail {
@@ -136,10 +138,11 @@ public:
     void clear() {
         entries_.clear();
         index_.Reset();
+        ascending_ = true;
     }
     void reserve(std::size_t n) {
         entries_.reserve(n);
-        if (n > kLinearLookupLimit && !index_.Built()) index_.Build(entries_.size(), HashOf(), n);
+        if (!Ascending() && n > kLinearLookupLimit && !index_.Built()) index_.Build(entries_.size(), HashOf(), n);
     }
     iterator begin() { return entries_.begin(); }
     iterator end() { return entries_.end(); }
@@ -195,6 +198,18 @@ public:
     // Decoding: appends an entry with a default value when the key is new and returns the
     // value; null (and nothing changed) when the key exists. One lookup for both steps.
     [[gnu::always_inline]] V* AppendIfNew(K&& key) {
+        if constexpr (kOrderedKey) {
+            if (ascending_) {
+                if (entries_.empty() || entries_.back().first < key) {
+                    entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)), std::tuple<>());
+                    return &entries_.back().second;
+                }
+                if (SearchAscending(key) != kNone) return nullptr;
+                entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)), std::tuple<>());
+                LeaveAscending();
+                return &entries_.back().second;
+            }
+        }
         if (index_.Built()) return AppendIfNewIndexed(std::move(key));
         for (const auto& e : entries_)
             if (e.first == key) return nullptr;
@@ -215,7 +230,25 @@ private:
         return &entries_.back().second;
     }
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // Integer and enumeration keys: while every key is greater than the one before it (maps
+    // keyed by id mostly arrive so), lookups search the entries by halves and no index is kept.
+    static constexpr bool kOrderedKey = std::is_integral_v<K> || std::is_enum_v<K>;
+    bool Ascending() const { return kOrderedKey && ascending_; }
+    std::size_t SearchAscending(const K& key) const {
+        std::size_t lo = 0, hi = entries_.size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (entries_[mid].first < key) lo = mid + 1;
+            else hi = mid;
+        }
+        return lo < entries_.size() && entries_[lo].first == key ? lo : kNone;
+    }
+    void LeaveAscending() {
+        ascending_ = false;
+        Reindex();
+    }
     std::size_t IndexOf(const K& key) const {
+        if (Ascending()) return SearchAscending(key);
         if (index_.Built())
             return index_.Find(KeyHash{}(key), [&](std::size_t p) { return entries_[p].first == key; });
         for (std::size_t i = 0; i < entries_.size(); ++i)
@@ -231,16 +264,22 @@ private:
     }
     // Keeps the index in step with an entry just appended.
     void Indexed() {
+        if (Ascending()) {
+            const std::size_t n = entries_.size();
+            if (n >= 2 && !(entries_[n - 2].first < entries_[n - 1].first)) LeaveAscending();
+            return;
+        }
         if (index_.Built()) index_.Add(entries_.size() - 1, HashOf());
         else if (entries_.size() > kLinearLookupLimit) Reindex();
     }
     void Reindex() {
         index_.Reset();
-        if (entries_.size() > kLinearLookupLimit) index_.Build(entries_.size(), HashOf());
+        if (!Ascending() && entries_.size() > kLinearLookupLimit) index_.Build(entries_.size(), HashOf());
     }
 
     storage_type entries_;
     wire_detail::PositionIndex index_;
+    bool ascending_ = true;  // every key greater than the one before (kept for ordered keys only)
 };
 
 // A set that keeps the order in which its elements were added; adding an element it holds
@@ -258,6 +297,19 @@ public:
     }
 
     [[gnu::always_inline]] bool Insert(const T& v) {
+        if constexpr (kOrderedKey) {
+            if (ascending_) {
+                if (items_.empty() || items_.back() < v) {
+                    items_.push_back(v);
+                    return true;
+                }
+                if (SearchAscending(v)) return false;
+                items_.push_back(v);
+                ascending_ = false;
+                Reindex();
+                return true;
+            }
+        }
         if (index_.Built()) return InsertIndexed(v);
         for (const auto& e : items_)
             if (e == v) return false;
@@ -266,6 +318,7 @@ public:
         return true;
     }
     bool Contains(const T& v) const {
+        if (Ascending()) return SearchAscending(v);
         if (index_.Built())
             return index_.Find(KeyHash{}(v), [&](std::size_t p) { return items_[p] == v; }) != static_cast<std::size_t>(-1);
         for (const auto& e : items_)
@@ -284,10 +337,11 @@ public:
     void clear() {
         items_.clear();
         index_.Reset();
+        ascending_ = true;
     }
     void reserve(std::size_t n) {
         items_.reserve(n);
-        if (n > kLinearLookupLimit && !index_.Built()) index_.Build(items_.size(), HashOf(), n);
+        if (!Ascending() && n > kLinearLookupLimit && !index_.Built()) index_.Build(items_.size(), HashOf(), n);
     }
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
@@ -309,13 +363,26 @@ private:
     auto HashOf() const {
         return [this](std::size_t p) { return KeyHash{}(items_[p]); };
     }
+    // As WireMap's: integer and enumeration elements added in ascending order keep no index.
+    static constexpr bool kOrderedKey = std::is_integral_v<T> || std::is_enum_v<T>;
+    bool Ascending() const { return kOrderedKey && ascending_; }
+    bool SearchAscending(const T& v) const {
+        std::size_t lo = 0, hi = items_.size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (items_[mid] < v) lo = mid + 1;
+            else hi = mid;
+        }
+        return lo < items_.size() && items_[lo] == v;
+    }
     void Reindex() {
         index_.Reset();
-        if (items_.size() > kLinearLookupLimit) index_.Build(items_.size(), HashOf());
+        if (!Ascending() && items_.size() > kLinearLookupLimit) index_.Build(items_.size(), HashOf());
     }
 
     storage_type items_;
     wire_detail::PositionIndex index_;
+    bool ascending_ = true;  // every element greater than the one before (kept for ordered elements only)
 };
 
 namespace wire_detail {
