@@ -340,7 +340,7 @@ struct Formatter<OrderedSet<T>> {
             for (std::uint32_t i = 0; i < n;) {
                 const std::uint32_t want = n - i < format_detail::kRun ? n - i : format_detail::kRun;
                 const std::uint32_t got = r.TakeInts(run, want);
-                for (std::uint32_t k = 0; k < got; ++k) v.Insert(static_cast<T>(run[k]));
+                v.InsertRun(run, got);
                 i += got;
                 if (got < want) {
                     T e{};
@@ -421,7 +421,7 @@ struct MapFormatter {
         v.clear();
         v.reserve(n);
         if constexpr (format_detail::kIntegerWord<K> && format_detail::kIntegerWord<V> &&
-                      requires { v.AppendIfNew(K{}); }) {
+                      requires { v.AppendRun(static_cast<const K*>(nullptr), static_cast<const V*>(nullptr), 0); }) {
             return ReadIntegerEntries(r, v, n);
         }
         for (std::uint32_t i = 0; i < n; ++i) {
@@ -459,11 +459,8 @@ struct MapFormatter {
         for (std::uint32_t i = 0; i < n;) {
             const std::uint32_t want = n - i < format_detail::kRun ? n - i : format_detail::kRun;
             const std::uint32_t got = r.TakeIntPairs(keys, values, keyAt, want);
-            for (std::uint32_t k = 0; k < got; ++k) {
-                V* e = v.AppendIfNew(static_cast<K>(keys[k]));
-                if (!e) return r.FailAt(keyAt[k], "map repeats a key");
-                *e = static_cast<V>(values[k]);
-            }
+            const std::size_t taken = v.AppendRun(keys, values, got);
+            if (taken < got) return r.FailAt(keyAt[taken], "map repeats a key");
             i += got;
             if (got < want) {
                 const std::size_t at = r.Offset();

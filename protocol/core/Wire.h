@@ -29,6 +29,7 @@
 
 #include "platform/base/OrderedMap.h"
 #include "protocol/core/BlockCache.h"
+#include "protocol/core/InlineVector.h"
 #include "protocol/core/KeyHash.h"
 #include "protocol/core/Timestamp.h"
 
@@ -48,6 +49,9 @@ using Bytes = std::optional<std::vector<std::uint8_t>>;
 inline constexpr std::size_t kLinearLookupLimit = 8;
 
 namespace wire_detail {
+// Entries that maps and sets keep inside themselves take up to this many bytes.
+inline constexpr std::size_t kInlineBytes = 64;
+
 // An open-addressing table of positions (position + 1; 0 is an empty slot), at most half full.
 class PositionIndex {
 public:
@@ -124,11 +128,11 @@ public:
     using key_type = K;
     using mapped_type = V;
     using value_type = std::pair<K, V>;
-    using storage_type = std::vector<value_type, wire_detail::CachedAllocator<value_type>>;
+    using storage_type = wire_detail::InlineVector<value_type, wire_detail::kInlineBytes / sizeof(value_type)>;
     using iterator = typename storage_type::iterator;
     using const_iterator = typename storage_type::const_iterator;
 
-    WireMap() = default;
+    WireMap() {}  // user-provided: value-initialisation then leaves the inline storage alone
     WireMap(std::initializer_list<value_type> init) {
         for (auto& kv : init) Insert(kv.first, kv.second);
     }
@@ -218,6 +222,33 @@ public:
         return &entries_.back().second;
     }
 
+    // Decoding: appends `n` entries in order and gives how many it took; it stops before the
+    // first key that the map already holds (an earlier one of the same run included). A run of
+    // ascending keys above the last one is appended without a lookup.
+    template <typename KRaw, typename VRaw>
+    std::size_t AppendRun(const KRaw* keys, const VRaw* values, std::size_t n) {
+        if constexpr (kOrderedKey) {
+            if (ascending_ && n > 0 && (entries_.empty() || entries_.back().first < static_cast<K>(keys[0]))) {
+                std::size_t k = 1;
+                while (k < n && keys[k - 1] < keys[k]) ++k;
+                entries_.reserve(entries_.size() + n);
+                for (std::size_t i = 0; i < k; ++i) entries_.emplace_back(static_cast<K>(keys[i]), static_cast<V>(values[i]));
+                for (std::size_t i = k; i < n; ++i) {
+                    V* e = AppendIfNew(static_cast<K>(keys[i]));
+                    if (!e) return i;
+                    *e = static_cast<V>(values[i]);
+                }
+                return n;
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            V* e = AppendIfNew(static_cast<K>(keys[i]));
+            if (!e) return i;
+            *e = static_cast<V>(values[i]);
+        }
+        return n;
+    }
+
     friend bool operator==(const WireMap& a, const WireMap& b) { return a.entries_ == b.entries_; }
 
 private:
@@ -288,10 +319,10 @@ template <typename T>
 class OrderedSet {
 public:
     using value_type = T;
-    using storage_type = std::vector<T, wire_detail::CachedAllocator<T>>;
+    using storage_type = wire_detail::InlineVector<T, wire_detail::kInlineBytes / sizeof(T)>;
     using const_iterator = typename storage_type::const_iterator;
 
-    OrderedSet() = default;
+    OrderedSet() {}  // as WireMap's
     OrderedSet(std::initializer_list<T> init) {
         for (const auto& v : init) Insert(v);
     }
@@ -347,6 +378,22 @@ public:
     bool empty() const { return items_.empty(); }
     const_iterator begin() const { return items_.begin(); }
     const_iterator end() const { return items_.end(); }
+
+    // Decoding: inserts `n` elements in order (a repeated one counts once). A run of ascending
+    // elements above the last one is appended without a lookup.
+    template <typename Raw>
+    void InsertRun(const Raw* run, std::size_t n) {
+        std::size_t i = 0;
+        if constexpr (kOrderedKey) {
+            if (ascending_ && n > 0 && (items_.empty() || items_.back() < static_cast<T>(run[0]))) {
+                i = 1;
+                while (i < n && run[i - 1] < run[i]) ++i;
+                items_.reserve(items_.size() + n);
+                for (std::size_t k = 0; k < i; ++k) items_.emplace_back(static_cast<T>(run[k]));
+            }
+        }
+        for (; i < n; ++i) Insert(static_cast<T>(run[i]));
+    }
 
     friend bool operator==(const OrderedSet& a, const OrderedSet& b) { return a.items_ == b.items_; }
 
