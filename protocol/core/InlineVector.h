@@ -77,6 +77,16 @@ public:
         ++size_;
         return *e;
     }
+    // Appends the `n` elements make(0) ... make(n - 1) with one size update (a run of decoded
+    // integers); `make` must not throw.
+    template <typename Make>
+    void AppendMade(std::size_t n, Make&& make) {
+        static_assert(std::is_nothrow_move_constructible_v<T>);
+        reserve(std::size_t{size_} + n);
+        T* out = data_ + size_;
+        for (std::size_t i = 0; i < n; ++i) ::new (static_cast<void*>(out + i)) T(make(i));
+        size_ += static_cast<std::uint32_t>(n);
+    }
     void push_back(const T& v) { emplace_back(v); }
     void push_back(T&& v) { emplace_back(std::move(v)); }
     iterator erase(const_iterator pos) {

@@ -231,8 +231,9 @@ public:
             if (ascending_ && n > 0 && (entries_.empty() || entries_.back().first < static_cast<K>(keys[0]))) {
                 std::size_t k = 1;
                 while (k < n && keys[k - 1] < keys[k]) ++k;
-                entries_.reserve(entries_.size() + n);
-                for (std::size_t i = 0; i < k; ++i) entries_.emplace_back(static_cast<K>(keys[i]), static_cast<V>(values[i]));
+                entries_.AppendMade(k, [&](std::size_t i) noexcept {
+                    return value_type(static_cast<K>(keys[i]), static_cast<V>(values[i]));
+                });
                 for (std::size_t i = k; i < n; ++i) {
                     V* e = AppendIfNew(static_cast<K>(keys[i]));
                     if (!e) return i;
@@ -388,8 +389,7 @@ public:
             if (ascending_ && n > 0 && (items_.empty() || items_.back() < static_cast<T>(run[0]))) {
                 i = 1;
                 while (i < n && run[i - 1] < run[i]) ++i;
-                items_.reserve(items_.size() + n);
-                for (std::size_t k = 0; k < i; ++k) items_.emplace_back(static_cast<T>(run[k]));
+                items_.AppendMade(i, [&](std::size_t k) noexcept { return static_cast<T>(run[k]); });
             }
         }
         for (; i < n; ++i) Insert(static_cast<T>(run[i]));
