@@ -10,7 +10,7 @@ struct BlockCacheRelease {
         for (std::size_t c = 0; c < kClassCount; ++c) {
             while (FreeBlock* b = cache.head[c]) {
                 cache.head[c] = b->next;
-                ::operator delete(b, ClassSize(c));
+                ::operator delete(b);
             }
             cache.count[c] = 0;
         }

@@ -80,18 +80,18 @@ inline void* AllocateBlock(std::size_t bytes) {
 #endif
 }
 
-inline void FreeBlockOf(void* p, std::size_t bytes) {
+inline void FreeBlockOf(void* p, [[maybe_unused]] std::size_t bytes) {
 #if defined(RK_BLOCK_CACHE_OFF)
-    ::operator delete(p, bytes);
+    ::operator delete(p);
 #else
     if (bytes > kLargestClass) {
-        ::operator delete(p, bytes);
+        ::operator delete(p);
         return;
     }
     const std::size_t c = BlockClass(bytes);
     BlockCacheLists& cache = tBlockCache;
     if (cache.closed || cache.count[c] >= ClassLimit(c)) {
-        ::operator delete(p, ClassSize(c));
+        ::operator delete(p);
         return;
     }
     if (!cache.armed) ArmBlockCache();
