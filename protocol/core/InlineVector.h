@@ -161,12 +161,12 @@ private:
         cap_ = static_cast<std::uint32_t>(n);
         return data_[size_++];
     }
-    // Into an empty, inline-storage this.
+    // Into an empty this (its storage kept).
     void CopyFrom(const InlineVector& o) {
         reserve(o.size_);
         for (std::size_t i = 0; i < o.size_; ++i) emplace_back(o.data_[i]);
     }
-    // Into an empty, inline-storage this; `o` is left empty.
+    // Into an empty this that holds no block (fresh or released); `o` is left empty.
     void StealFrom(InlineVector& o) noexcept(std::is_nothrow_move_constructible_v<T>) {
         if (o.OnHeap()) {
             data_ = o.data_;
