@@ -48,6 +48,30 @@ struct Defaults {
 };
 }  // namespace format_detail
 
+// Integers and enumerations: the elements that runs of integers are read for (Reader::TakeInts).
+namespace format_detail {
+template <typename T>
+struct IntegerWord {
+    static constexpr bool value = false;
+};
+template <typename T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+struct IntegerWord<T> {
+    static constexpr bool value = true;
+    using Raw = T;
+};
+template <typename T>
+    requires std::is_enum_v<T>
+struct IntegerWord<T> {
+    static constexpr bool value = true;
+    using Raw = std::underlying_type_t<T>;
+};
+template <typename T>
+inline constexpr bool kIntegerWord = IntegerWord<T>::value;
+// Elements read per run: the run's buffer stays on the stack.
+inline constexpr std::uint32_t kRun = 16;
+}  // namespace format_detail
+
 // JSON helpers shared by the formatters.
 namespace json_detail {
 bool IntegerFromJson(const Json& j, std::int64_t lo, std::uint64_t hi, std::int64_t& s, std::uint64_t& u,
@@ -258,9 +282,25 @@ struct Formatter<std::vector<T>> {
         if (!r.Charge(std::size_t{n} * sizeof(T))) return false;
         v.clear();
         v.reserve(n);
-        for (std::uint32_t i = 0; i < n; ++i) {
-            v.emplace_back();
-            if (!Formatter<T>::Read(r, v.back())) return false;
+        if constexpr (format_detail::kIntegerWord<T>) {
+            using Raw = typename format_detail::IntegerWord<T>::Raw;
+            Raw run[format_detail::kRun];
+            for (std::uint32_t i = 0; i < n;) {
+                const std::uint32_t want = n - i < format_detail::kRun ? n - i : format_detail::kRun;
+                const std::uint32_t got = r.TakeInts(run, want);
+                for (std::uint32_t k = 0; k < got; ++k) v.push_back(static_cast<T>(run[k]));
+                i += got;
+                if (got < want) {
+                    v.emplace_back();
+                    if (!Formatter<T>::Read(r, v.back())) return false;
+                    ++i;
+                }
+            }
+        } else {
+            for (std::uint32_t i = 0; i < n; ++i) {
+                v.emplace_back();
+                if (!Formatter<T>::Read(r, v.back())) return false;
+            }
         }
         r.Leave();
         return true;
@@ -294,10 +334,27 @@ struct Formatter<OrderedSet<T>> {
         if (!r.Charge(std::size_t{n} * (2 * sizeof(T) + 32))) return false;
         v.clear();
         v.reserve(n);
-        for (std::uint32_t i = 0; i < n; ++i) {
-            T e{};
-            if (!Formatter<T>::Read(r, e)) return false;
-            v.Insert(e);
+        if constexpr (format_detail::kIntegerWord<T>) {
+            using Raw = typename format_detail::IntegerWord<T>::Raw;
+            Raw run[format_detail::kRun];
+            for (std::uint32_t i = 0; i < n;) {
+                const std::uint32_t want = n - i < format_detail::kRun ? n - i : format_detail::kRun;
+                const std::uint32_t got = r.TakeInts(run, want);
+                v.InsertRun(run, got);
+                i += got;
+                if (got < want) {
+                    T e{};
+                    if (!Formatter<T>::Read(r, e)) return false;
+                    v.Insert(e);
+                    ++i;
+                }
+            }
+        } else {
+            for (std::uint32_t i = 0; i < n; ++i) {
+                T e{};
+                if (!Formatter<T>::Read(r, e)) return false;
+                v.Insert(e);
+            }
         }
         r.Leave();
         return true;
@@ -363,6 +420,10 @@ struct MapFormatter {
         if (!r.Charge(std::size_t{n} * (sizeof(std::pair<K, V>) + sizeof(K) + 48))) return false;
         v.clear();
         v.reserve(n);
+        if constexpr (format_detail::kIntegerWord<K> && format_detail::kIntegerWord<V> &&
+                      requires { v.AppendRun(static_cast<const K*>(nullptr), static_cast<const V*>(nullptr), 0); }) {
+            return ReadIntegerEntries(r, v, n);
+        }
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::size_t keyAt = r.Offset();
             K k{};
@@ -382,6 +443,33 @@ struct MapFormatter {
                 V e{};
                 if (!Formatter<V>::Read(r, e)) return false;
                 v.Insert(k, std::move(e));
+            }
+        }
+        r.Leave();
+        return true;
+    }
+    // Integer keys to integer values, read in runs; an entry outside the run's forms is read
+    // by the general path.
+    static bool ReadIntegerEntries(Reader& r, M& v, std::uint32_t n) {
+        using KRaw = typename format_detail::IntegerWord<K>::Raw;
+        using VRaw = typename format_detail::IntegerWord<V>::Raw;
+        KRaw keys[format_detail::kRun];
+        VRaw values[format_detail::kRun];
+        std::size_t keyAt[format_detail::kRun];
+        for (std::uint32_t i = 0; i < n;) {
+            const std::uint32_t want = n - i < format_detail::kRun ? n - i : format_detail::kRun;
+            const std::uint32_t got = r.TakeIntPairs(keys, values, keyAt, want);
+            const std::size_t taken = v.AppendRun(keys, values, got);
+            if (taken < got) return r.FailAt(keyAt[taken], "map repeats a key");
+            i += got;
+            if (got < want) {
+                const std::size_t at = r.Offset();
+                K key{};
+                if (!Formatter<K>::Read(r, key)) return false;
+                V* e = v.AppendIfNew(std::move(key));
+                if (!e) return r.FailAt(at, "map repeats a key");
+                if (!Formatter<V>::Read(r, *e)) return false;
+                ++i;
             }
         }
         r.Leave();

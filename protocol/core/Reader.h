@@ -96,6 +96,40 @@ public:
         // Every other form and every fault, read again from the same byte.
         return ReadIntWide(v);
     }
+    // Runs of integers, for the elements of integer sets and lists and the entries of maps
+    // from integers to integers: reads up to `max` integers that are in a form ReadInt reads
+    // inline (fixint, negative fixint for a signed T, CC to CF with 8 bytes after the header
+    // byte) and fit T, and stops before the first that is not; returns how many it read. The
+    // cursor stays in a register for the whole run. Never faults: the caller reads the value it
+    // stopped at with ReadInt, which gives that value's fault, offset and text as before.
+    template <typename T>
+        requires std::is_integral_v<T>
+    RK_READER_INLINE std::uint32_t TakeInts(T* out, std::uint32_t max) {
+        const std::uint8_t* p = cur_;
+        std::uint32_t i = 0;
+        while (i < max && InlineInt(p, end_, out[i])) ++i;
+        cur_ = p;
+        return i;
+    }
+    // As TakeInts for key-value pairs; `keyAt` gets the offset of each key. An entry whose key
+    // is inline but whose value is not is left unread entirely.
+    template <typename K, typename V>
+        requires(std::is_integral_v<K> && std::is_integral_v<V>)
+    RK_READER_INLINE std::uint32_t TakeIntPairs(K* keys, V* values, std::size_t* keyAt, std::uint32_t max) {
+        const std::uint8_t* p = cur_;
+        std::uint32_t i = 0;
+        for (; i < max; ++i) {
+            const std::uint8_t* const entry = p;
+            if (!InlineInt(p, end_, keys[i])) break;
+            if (!InlineInt(p, end_, values[i])) {
+                p = entry;
+                break;
+            }
+            keyAt[i] = static_cast<std::size_t>(entry - begin_);
+        }
+        cur_ = p;
+        return i;
+    }
     // CA, CB or any integer form.
     bool ReadFloat(double& v);
     // A string's bytes, pointing into the body (valid while the body is).
@@ -181,16 +215,42 @@ private:
     // consumed, for anything else.
     template <typename T>
     RK_READER_INLINE bool ReadUnsignedForm(std::uint8_t b, T& v) {
+        const std::uint8_t* p = cur_;
+        if (!UnsignedForm(p, end_, b, v)) return false;
+        cur_ = p;
+        return true;
+    }
+    template <typename T>
+    RK_READER_INLINE static bool UnsignedForm(const std::uint8_t*& p, const std::uint8_t* end, std::uint8_t b, T& v) {
         const unsigned code = b - 0xCCu;  // CC CD CE CF: widths 1 2 4 8
-        if (code >= 4 || end_ - cur_ < 9) return false;
+        if (code >= 4 || end - p < 9) return false;
         const unsigned width = 1u << code;
         std::uint64_t raw;
-        std::memcpy(&raw, cur_ + 1, 8);
+        std::memcpy(&raw, p + 1, 8);
         const std::uint64_t u = __builtin_bswap64(raw) >> (64 - 8 * width);
         if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return false;
         v = static_cast<T>(u);
-        cur_ += width + 1;
+        p += width + 1;
         return true;
+    }
+    // The forms ReadInt reads inline, at `p`; false, with nothing consumed, for anything else.
+    template <typename T>
+    RK_READER_INLINE static bool InlineInt(const std::uint8_t*& p, const std::uint8_t* end, T& v) {
+        if (p == end) return false;
+        const std::uint8_t b = *p;
+        if (b <= 0x7F) {
+            v = static_cast<T>(b);
+            ++p;
+            return true;
+        }
+        if constexpr (std::is_signed_v<T>) {
+            if (b >= 0xE0) {
+                v = static_cast<T>(static_cast<std::int8_t>(b));
+                ++p;
+                return true;
+            }
+        }
+        return UnsignedForm(p, end, b, v);
     }
     template <typename T>
     bool ReadIntWide(T& v);

@@ -28,6 +28,8 @@
 #include <vector>
 
 #include "platform/base/OrderedMap.h"
+#include "protocol/core/BlockCache.h"
+#include "protocol/core/InlineVector.h"
 #include "protocol/core/KeyHash.h"
 #include "protocol/core/Timestamp.h"
 
@@ -41,10 +43,15 @@ using String = std::optional<std::string>;
 using Bytes = std::optional<std::vector<std::uint8_t>>;
 
 // Small maps and sets look keys up by a linear scan; once they grow past this many entries
-// they build a hash index (KeyHash), kept in step from then on.
+// they build a hash index (KeyHash), kept in step from then on. Maps and sets of integer or
+// enumeration keys that arrived in ascending order are searched by halves instead and keep no
+// index until a key breaks the order.
 inline constexpr std::size_t kLinearLookupLimit = 8;
 
 namespace wire_detail {
+// Entries that maps and sets keep inside themselves take up to this many bytes.
+inline constexpr std::size_t kInlineBytes = 64;
+
 // An open-addressing table of positions (position + 1; 0 is an empty slot), at most half full.
 class PositionIndex {
 public:
@@ -108,7 +115,7 @@ private:
         while (slots_[i] != 0) i = (i + 1) & mask;
         slots_[i] = static_cast<std::uint32_t>(position + 1);
     }
-    std::vector<std::uint32_t> slots_;
+    std::vector<std::uint32_t, CachedAllocator<std::uint32_t>> slots_;
 };
 }  // namespace wire_detail
 
@@ -121,10 +128,11 @@ public:
     using key_type = K;
     using mapped_type = V;
     using value_type = std::pair<K, V>;
-    using iterator = typename std::vector<value_type>::iterator;
-    using const_iterator = typename std::vector<value_type>::const_iterator;
+    using storage_type = wire_detail::InlineVector<value_type, wire_detail::kInlineBytes / sizeof(value_type)>;
+    using iterator = typename storage_type::iterator;
+    using const_iterator = typename storage_type::const_iterator;
 
-    WireMap() = default;
+    WireMap() {}  // user-provided: value-initialisation then leaves the inline storage alone
     WireMap(std::initializer_list<value_type> init) {
         for (auto& kv : init) Insert(kv.first, kv.second);
     }
@@ -134,10 +142,11 @@ public:
     void clear() {
         entries_.clear();
         index_.Reset();
+        ascending_ = true;
     }
     void reserve(std::size_t n) {
         entries_.reserve(n);
-        if (n > kLinearLookupLimit && !index_.Built()) index_.Build(entries_.size(), HashOf(), n);
+        if (!Ascending() && n > kLinearLookupLimit && !index_.Built()) index_.Build(entries_.size(), HashOf(), n);
     }
     iterator begin() { return entries_.begin(); }
     iterator end() { return entries_.end(); }
@@ -193,12 +202,52 @@ public:
     // Decoding: appends an entry with a default value when the key is new and returns the
     // value; null (and nothing changed) when the key exists. One lookup for both steps.
     [[gnu::always_inline]] V* AppendIfNew(K&& key) {
+        if constexpr (kOrderedKey) {
+            if (ascending_) {
+                if (entries_.empty() || entries_.back().first < key) {
+                    entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)), std::tuple<>());
+                    return &entries_.back().second;
+                }
+                if (SearchAscending(key) != kNone) return nullptr;
+                entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)), std::tuple<>());
+                LeaveAscending();
+                return &entries_.back().second;
+            }
+        }
         if (index_.Built()) return AppendIfNewIndexed(std::move(key));
         for (const auto& e : entries_)
             if (e.first == key) return nullptr;
         entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)), std::tuple<>());
         if (entries_.size() > kLinearLookupLimit) Reindex();
         return &entries_.back().second;
+    }
+
+    // Decoding: appends `n` entries in order and gives how many it took; it stops before the
+    // first key that the map already holds (an earlier one of the same run included). A run of
+    // ascending keys above the last one is appended without a lookup.
+    template <typename KRaw, typename VRaw>
+    std::size_t AppendRun(const KRaw* keys, const VRaw* values, std::size_t n) {
+        if constexpr (kOrderedKey) {
+            if (ascending_ && n > 0 && (entries_.empty() || entries_.back().first < static_cast<K>(keys[0]))) {
+                std::size_t k = 1;
+                while (k < n && keys[k - 1] < keys[k]) ++k;
+                entries_.AppendMade(k, [&](std::size_t i) noexcept {
+                    return value_type(static_cast<K>(keys[i]), static_cast<V>(values[i]));
+                });
+                for (std::size_t i = k; i < n; ++i) {
+                    V* e = AppendIfNew(static_cast<K>(keys[i]));
+                    if (!e) return i;
+                    *e = static_cast<V>(values[i]);
+                }
+                return n;
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            V* e = AppendIfNew(static_cast<K>(keys[i]));
+            if (!e) return i;
+            *e = static_cast<V>(values[i]);
+        }
+        return n;
     }
 
     friend bool operator==(const WireMap& a, const WireMap& b) { return a.entries_ == b.entries_; }
@@ -213,7 +262,25 @@ private:
         return &entries_.back().second;
     }
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // Integer and enumeration keys: while every key is greater than the one before it (maps
+    // keyed by id mostly arrive so), lookups search the entries by halves and no index is kept.
+    static constexpr bool kOrderedKey = std::is_integral_v<K> || std::is_enum_v<K>;
+    bool Ascending() const { return kOrderedKey && ascending_; }
+    std::size_t SearchAscending(const K& key) const {
+        std::size_t lo = 0, hi = entries_.size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (entries_[mid].first < key) lo = mid + 1;
+            else hi = mid;
+        }
+        return lo < entries_.size() && entries_[lo].first == key ? lo : kNone;
+    }
+    void LeaveAscending() {
+        ascending_ = false;
+        Reindex();
+    }
     std::size_t IndexOf(const K& key) const {
+        if (Ascending()) return SearchAscending(key);
         if (index_.Built())
             return index_.Find(KeyHash{}(key), [&](std::size_t p) { return entries_[p].first == key; });
         for (std::size_t i = 0; i < entries_.size(); ++i)
@@ -229,16 +296,22 @@ private:
     }
     // Keeps the index in step with an entry just appended.
     void Indexed() {
+        if (Ascending()) {
+            const std::size_t n = entries_.size();
+            if (n >= 2 && !(entries_[n - 2].first < entries_[n - 1].first)) LeaveAscending();
+            return;
+        }
         if (index_.Built()) index_.Add(entries_.size() - 1, HashOf());
         else if (entries_.size() > kLinearLookupLimit) Reindex();
     }
     void Reindex() {
         index_.Reset();
-        if (entries_.size() > kLinearLookupLimit) index_.Build(entries_.size(), HashOf());
+        if (!Ascending() && entries_.size() > kLinearLookupLimit) index_.Build(entries_.size(), HashOf());
     }
 
-    std::vector<value_type> entries_;
+    storage_type entries_;
     wire_detail::PositionIndex index_;
+    bool ascending_ = true;  // every key greater than the one before (kept for ordered keys only)
 };
 
 // A set that keeps the order in which its elements were added; adding an element it holds
@@ -247,14 +320,28 @@ template <typename T>
 class OrderedSet {
 public:
     using value_type = T;
-    using const_iterator = typename std::vector<T>::const_iterator;
+    using storage_type = wire_detail::InlineVector<T, wire_detail::kInlineBytes / sizeof(T)>;
+    using const_iterator = typename storage_type::const_iterator;
 
-    OrderedSet() = default;
+    OrderedSet() {}  // as WireMap's
     OrderedSet(std::initializer_list<T> init) {
         for (const auto& v : init) Insert(v);
     }
 
     [[gnu::always_inline]] bool Insert(const T& v) {
+        if constexpr (kOrderedKey) {
+            if (ascending_) {
+                if (items_.empty() || items_.back() < v) {
+                    items_.push_back(v);
+                    return true;
+                }
+                if (SearchAscending(v)) return false;
+                items_.push_back(v);
+                ascending_ = false;
+                Reindex();
+                return true;
+            }
+        }
         if (index_.Built()) return InsertIndexed(v);
         for (const auto& e : items_)
             if (e == v) return false;
@@ -263,6 +350,7 @@ public:
         return true;
     }
     bool Contains(const T& v) const {
+        if (Ascending()) return SearchAscending(v);
         if (index_.Built())
             return index_.Find(KeyHash{}(v), [&](std::size_t p) { return items_[p] == v; }) != static_cast<std::size_t>(-1);
         for (const auto& e : items_)
@@ -281,15 +369,31 @@ public:
     void clear() {
         items_.clear();
         index_.Reset();
+        ascending_ = true;
     }
     void reserve(std::size_t n) {
         items_.reserve(n);
-        if (n > kLinearLookupLimit && !index_.Built()) index_.Build(items_.size(), HashOf(), n);
+        if (!Ascending() && n > kLinearLookupLimit && !index_.Built()) index_.Build(items_.size(), HashOf(), n);
     }
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
     const_iterator begin() const { return items_.begin(); }
     const_iterator end() const { return items_.end(); }
+
+    // Decoding: inserts `n` elements in order (a repeated one counts once). A run of ascending
+    // elements above the last one is appended without a lookup.
+    template <typename Raw>
+    void InsertRun(const Raw* run, std::size_t n) {
+        std::size_t i = 0;
+        if constexpr (kOrderedKey) {
+            if (ascending_ && n > 0 && (items_.empty() || items_.back() < static_cast<T>(run[0]))) {
+                i = 1;
+                while (i < n && run[i - 1] < run[i]) ++i;
+                items_.AppendMade(i, [&](std::size_t k) noexcept { return static_cast<T>(run[k]); });
+            }
+        }
+        for (; i < n; ++i) Insert(static_cast<T>(run[i]));
+    }
 
     friend bool operator==(const OrderedSet& a, const OrderedSet& b) { return a.items_ == b.items_; }
 
@@ -306,13 +410,26 @@ private:
     auto HashOf() const {
         return [this](std::size_t p) { return KeyHash{}(items_[p]); };
     }
+    // As WireMap's: integer and enumeration elements added in ascending order keep no index.
+    static constexpr bool kOrderedKey = std::is_integral_v<T> || std::is_enum_v<T>;
+    bool Ascending() const { return kOrderedKey && ascending_; }
+    bool SearchAscending(const T& v) const {
+        std::size_t lo = 0, hi = items_.size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (items_[mid] < v) lo = mid + 1;
+            else hi = mid;
+        }
+        return lo < items_.size() && items_[lo] == v;
+    }
     void Reindex() {
         index_.Reset();
-        if (items_.size() > kLinearLookupLimit) index_.Build(items_.size(), HashOf());
+        if (!Ascending() && items_.size() > kLinearLookupLimit) index_.Build(items_.size(), HashOf());
     }
 
-    std::vector<T> items_;
+    storage_type items_;
     wire_detail::PositionIndex index_;
+    bool ascending_ = true;  // every element greater than the one before (kept for ordered elements only)
 };
 
 namespace wire_detail {
