@@ -7,6 +7,7 @@
 #include "client/Game/HudInterfaces.h"
 #include "client/Model/Outgame/OutgameModelTemplates.h"
 #include "client/Model/Outgame/OutgamePilotModel_Dryad.h"
+#include "client/Model/Outgame/tests/OutgameFakes.h"
 #include "client/Model/Outgame/OutgameUnitModel.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
@@ -19,31 +20,6 @@
 
 namespace {
 
-// Every "Audios/" path is a 1 s clip; pictures are missing (tokens without a picture).
-class Clips final : public engine::ResourceProvider {
-public:
-    std::shared_ptr<engine::Asset> Load(std::string_view path) override {
-        if (path.find("Audios/") != 0) return nullptr;
-        auto clip = std::make_shared<engine::AudioClip>();
-        clip->name = std::string(path);
-        clip->length = 1;
-        return clip;
-    }
-};
-
-class Voices final : public engine::Component, public IVoiceController {
-public:
-    void PlayVoice(std::string_view) override {}
-    engine::AudioSource* PlayVoiceForce(std::string_view key) override {
-        auto& s = GetGameObject().AddComponent<engine::AudioSource>();
-        s.clip = std::make_shared<engine::AudioClip>();
-        s.clip->name = std::string(key);
-        s.clip->length = 5;
-        s.Play();
-        return &s;
-    }
-};
-
 constexpr const char* kMedusa = "Character/Pilot/Medusa/Medusa_Outgame.prefab";
 constexpr const char* kDryad = "Character/Pilot/Dryad/Dryad_Outgame.prefab";
 constexpr const char* kRobot = "Character/Robot/RapidFire/RapidFire_Outgame.prefab";
@@ -54,8 +30,9 @@ protected:
         static const bool sound = (RegisterSound(), true);
         (void)sound;
         tween::InstallDriver(eng);
-        eng.GetResources().SetProvider(std::make_shared<Clips>());
-        voices = &engine::GameObject::Create("Voices").AddComponent<Voices>();
+        eng.GetResources().SetProvider(std::make_shared<outgametest::Clips>("Audios/"));
+        voices = &engine::GameObject::Create("Voices").AddComponent<outgametest::Voices>();
+        voices->clipLength = 5;
         HudRegistry::SetService<IVoiceController>(voices, voices);
         std::vector<SkinTableRow> skins;
         for (auto [id, unit, name] : {std::tuple{1010001, 101, "Medusa\\Medusa_Outgame"}, std::tuple{1240001, 124, "Dryad\\Dryad_Outgame"},
@@ -91,7 +68,7 @@ protected:
             at(static_cast<float>(i + 1) / 60.0f);
         }
     }
-    Voices* voices = nullptr;
+    outgametest::Voices* voices = nullptr;
 };
 
 // Each "_Outgame" path of the Skin table gives its model with what the lobby reads: an idle

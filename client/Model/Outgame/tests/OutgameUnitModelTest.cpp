@@ -4,35 +4,13 @@
 
 #include "client/Game/HudInterfaces.h"
 #include "client/Model/Outgame/OutgamePilotModel_Dryad.h"
+#include "client/Model/Outgame/tests/OutgameFakes.h"
 #include "client/Model/Outgame/OutgameUnitModel.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/RakmoorsCore/tests/CoreFixture.h"
 #include "platform/engine/Rendering.h"
 
 namespace {
-
-class Clips final : public engine::ResourceProvider {
-public:
-    std::shared_ptr<engine::Asset> Load(std::string_view path) override {
-        if (path.find("Audios/Pilots/") != 0) return nullptr;
-        auto clip = std::make_shared<engine::AudioClip>();
-        clip->name = std::string(path);
-        clip->length = 1;
-        return clip;
-    }
-};
-
-class Voices final : public engine::Component, public IVoiceController {
-public:
-    void PlayVoice(std::string_view) override {}
-    engine::AudioSource* PlayVoiceForce(std::string_view key) override {
-        auto& s = GetGameObject().AddComponent<engine::AudioSource>();
-        s.clip = std::make_shared<engine::AudioClip>();
-        s.clip->name = std::string(key);
-        s.Play();
-        return &s;
-    }
-};
 
 std::shared_ptr<const engine::AnimatorController> LobbyController() {
     auto c = std::make_shared<engine::AnimatorController>();
@@ -48,10 +26,10 @@ protected:
     OutgameUnitModelTest() {
         static const bool sound = (RegisterSound(), true);
         (void)sound;
-        eng.GetResources().SetProvider(std::make_shared<Clips>());
+        eng.GetResources().SetProvider(std::make_shared<outgametest::Clips>("Audios/Pilots/"));
         eng.GetResources().RegisterPrefab("Prefabs/Effects/fx_signature", [](engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>(); });
         eng.GetResources().RegisterPrefab("Prefabs/Lobby/DryadTurret", [](engine::GameObject&) {});
-        voices = &engine::GameObject::Create("Voices").AddComponent<Voices>();
+        voices = &engine::GameObject::Create("Voices").AddComponent<outgametest::Voices>();
         HudRegistry::SetService<IVoiceController>(voices, voices);
     }
     ~OutgameUnitModelTest() override { HudRegistry::Clear(); }
@@ -66,7 +44,7 @@ protected:
         m.SignatureEffectDatas = {{"Prefabs/Effects/fx_signature", ""}, {"Prefabs/Effects/missing", ""}};
         return m;
     }
-    Voices* voices = nullptr;
+    outgametest::Voices* voices = nullptr;
 };
 
 // A pilot alone spawns its signature effects; seated in a robot it plays animation, sound and
