@@ -19,6 +19,14 @@ if(TARGET rk_fake_servers)
             $<TARGET_FILE:rakmoor> client --headless --server {game} --content-url {http} --until Lobby
             --data ${CMAKE_CURRENT_BINARY_DIR}/client-http-data)
   set_tests_properties(rakmoor_client_road_over_http PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "scene Lobby")
+  # A new account: the road goes through the intro into the tutorial match, which plays on (the
+  # closing line is printed only by a run that ends normally).
+  add_test(NAME rakmoor_client_road_to_tutorial
+    COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/unnamed-step0.json --
+            $<TARGET_FILE:rakmoor> client --headless --server {game} --frames 1800
+            --data ${CMAKE_CURRENT_BINARY_DIR}/client-tutorial-road-data)
+  set_tests_properties(rakmoor_client_road_to_tutorial PROPERTIES TIMEOUT 120
+                       PASS_REGULAR_EXPRESSION "frames 1800, active scene 'Scenes/Tutorial'")
   # A refused login: the error popup, no lobby.
   add_test(NAME rakmoor_client_login_refused
     COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/login-163.json --
