@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -62,6 +63,7 @@ struct CanvasDrawer::WorldPass {
     // Triangles of consecutive draws with the same picture and style go to SDL in one call.
     Look pendingLook;
     std::shared_ptr<const Sprite> pendingSprite;
+    float targetW = 0;  // of the target, which triangles are cut to
 
     static bool SameBatch(const Look& a, const std::shared_ptr<const Sprite>& sa, const Look& b,
                           const std::shared_ptr<const Sprite>& sb) {
@@ -163,16 +165,68 @@ struct CanvasDrawer::WorldPass {
         if (!tex) SDL_SetRenderDrawBlendMode(d.renderer_, SDL_BLENDMODE_BLEND);
     }
 
-    // Appends triangles whose corners are all in front of the camera.
+    // Appends triangles whose corners are all in front of the camera. A triangle reaching past the
+    // target (a map floor or a zone tint seen up close) is first cut to the target: SDL's software
+    // renderer reads and writes outside its surface for such triangles.
     void AddTriangles(const std::vector<SDL_Vertex>& v, const std::vector<bool>& front, const std::vector<int>& tris) {
         const int base = static_cast<int>(verts.size());
         verts.insert(verts.end(), v.begin(), v.end());
+        const float w = targetW > 0 ? targetW : targetH, h = targetH;
+        const float minX = 0, maxX = w, minY = 0, maxY = h;
+        auto inside = [&](const SDL_Vertex& p) {
+            return p.position.x >= minX && p.position.x <= maxX && p.position.y >= minY && p.position.y <= maxY;
+        };
         for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
             const int a = tris[i], b = tris[i + 1], c = tris[i + 2];
             if (!front[static_cast<std::size_t>(a)] || !front[static_cast<std::size_t>(b)] || !front[static_cast<std::size_t>(c)])
                 continue;
-            idx.insert(idx.end(), {base + a, base + b, base + c});
+            const auto& va = v[static_cast<std::size_t>(a)];
+            const auto& vb = v[static_cast<std::size_t>(b)];
+            const auto& vc = v[static_cast<std::size_t>(c)];
+            if (h <= 0 || (inside(va) && inside(vb) && inside(vc))) {
+                idx.insert(idx.end(), {base + a, base + b, base + c});
+                continue;
+            }
+            const std::vector<SDL_Vertex> cut = ClipToBand({va, vb, vc}, minX, maxX, minY, maxY);
+            const int first = static_cast<int>(verts.size());
+            verts.insert(verts.end(), cut.begin(), cut.end());
+            for (int k = 1; k + 1 < static_cast<int>(cut.size()); ++k) idx.insert(idx.end(), {first, first + k, first + k + 1});
         }
+    }
+
+    // The polygon left of a triangle inside the rectangle (Sutherland-Hodgman), its colours and
+    // texture coordinates interpolated along the cut edges.
+    static std::vector<SDL_Vertex> ClipToBand(std::vector<SDL_Vertex> poly, float minX, float maxX, float minY, float maxY) {
+        auto lerp = [](const SDL_Vertex& p, const SDL_Vertex& q, float t) {
+            auto mix = [t](float x, float y) { return x + (y - x) * t; };
+            auto mixByte = [t](Uint8 x, Uint8 y) {
+                return static_cast<Uint8>(std::lround(std::clamp(static_cast<float>(x) + (static_cast<float>(y) - x) * t, 0.0f, 255.0f)));
+            };
+            SDL_Vertex r;
+            r.position = {mix(p.position.x, q.position.x), mix(p.position.y, q.position.y)};
+            r.tex_coord = {mix(p.tex_coord.x, q.tex_coord.x), mix(p.tex_coord.y, q.tex_coord.y)};
+            r.color = {mixByte(p.color.r, q.color.r), mixByte(p.color.g, q.color.g), mixByte(p.color.b, q.color.b),
+                       mixByte(p.color.a, q.color.a)};
+            return r;
+        };
+        // One side at a time: the signed distance inside that side (>= 0 keeps the point).
+        const std::function<float(const SDL_Vertex&)> sides[] = {
+            [minX](const SDL_Vertex& p) { return p.position.x - minX; }, [maxX](const SDL_Vertex& p) { return maxX - p.position.x; },
+            [minY](const SDL_Vertex& p) { return p.position.y - minY; }, [maxY](const SDL_Vertex& p) { return maxY - p.position.y; }};
+        for (const auto& distance : sides) {
+            if (poly.empty()) break;
+            std::vector<SDL_Vertex> out;
+            out.reserve(poly.size() + 2);
+            for (std::size_t k = 0; k < poly.size(); ++k) {
+                const SDL_Vertex& p = poly[k];
+                const SDL_Vertex& q = poly[(k + 1) % poly.size()];
+                const float dp = distance(p), dq = distance(q);
+                if (dp >= 0) out.push_back(p);
+                if ((dp >= 0) != (dq >= 0)) out.push_back(lerp(p, q, dp / (dp - dq)));
+            }
+            poly = std::move(out);
+        }
+        return poly;
     }
 
     static SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
@@ -523,6 +577,7 @@ void CanvasDrawer::DrawWorld(Engine& engine) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
         WorldPass pass{*this, *cam, th, {}, {}, {}, {}};
+        pass.targetW = tw;
         for (Renderer* r : cam->RenderersInDrawOrder()) pass.DrawRenderer(*r);
         pass.End();
         for (Canvas* canvas : worldCanvases) {

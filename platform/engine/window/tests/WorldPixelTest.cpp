@@ -151,6 +151,25 @@ TEST(WorldPixels, BadMeshesAreSkippedAndUnknownShadersDrawTheDefault) {
     EXPECT_TRUE(Is(f.AtWorld({-3, 0, 1}), {60, 110, 230}));
 }
 
+// A quad far larger than the view (a map floor or a zone tint seen up close) is cut to the target:
+// the software renderer draws it whole instead of failing on it.
+TEST(WorldPixels, AQuadFarBeyondTheViewIsDrawnWhole) {
+    RK_NEED_DISPLAY();
+    WorldFrame f;
+    ASSERT_TRUE(f.win.backend) << f.win.error;
+    GameObject& huge = GameObject::Create("Huge");
+    huge.GetTransform().SetPosition({0, 0, -2});
+    huge.GetTransform().SetRotation(Quaternion::Euler(90, 0, 0));
+    auto& r = huge.AddComponent<MeshRenderer>();
+    r.mesh = Mesh::Quad(5000, 5000);
+    r.sortingLayerName = "Units";
+    auto m = std::make_shared<Material>("Custom/NoSuchShader");
+    m->SetColor("_Color", {1, 0, 1, 1});
+    r.SetSharedMaterial(m);
+    f.Draw();
+    for (const Vector3 at : {Vector3{0, 0, 0}, Vector3{-6, 0, -3}}) EXPECT_TRUE(Is(f.AtWorld(at), {255, 0, 255}));
+}
+
 // Material properties the styles read, sub-meshes with a material each, and a perspective camera.
 TEST(WorldPixels, ArcHotOpacityAndSubMeshes) {
     RK_NEED_DISPLAY();
