@@ -12,6 +12,7 @@
 #include "client/Game/UI/GameUIMatch.h"
 #include "client/Game/UI/IngameCanvas/IngameHud.h"
 #include "client/Game/Views/WorldObjectPrefabs.h"
+#include "client/RakmoorsCore/Sound/SoundManager.h"
 #endif
 #ifdef RK_UNIT_MODELS
 #include "client/Model/Ingame/Pilots/UnitModelTemplates.h"
@@ -135,6 +136,7 @@ const rk::app::CommandRegistrar reg(
     "(headless unless --window; --screenshot writes the last frame as PNG and implies --window)",
     [](const std::vector<std::string>& args) {
 #ifdef RK_MATCH_VIEWS
+        RegisterSound();       // the sound manager and sound objects the views play through
         RegisterMatchViews();  // the views' scene hook, before any match scene is built
 #ifdef RK_UNIT_MODELS
         UnitModelTemplates::RegisterUnitModelViews();  // the robots and pilots of the player views
