@@ -1,5 +1,7 @@
 #include "client/Common/ModelRenderer.h"
 
+#include <bit>
+
 #include "client/System/Utilities/UtilitiesView.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
@@ -51,7 +53,15 @@ void ModelRenderer::Initialize(bool immediateActive) {
         root_ = &root;
         modelTransform_ = &holder.GetTransform();
         rootIndex_ = static_cast<int>(slot);
-        if (engine::Camera* cam = renderCamera.Get()) cam->GetGameObject().SetParent(&root, false);
+        if (engine::Camera* cam = renderCamera.Get()) {
+            // The holder sits on the first layer the camera draws: the layer callers give their model.
+            if (cam->cullingMask != 0) {
+                const int layer = std::countr_zero(cam->cullingMask);
+                root.SetLayer(layer);
+                holder.SetLayer(layer);
+            }
+            cam->GetGameObject().SetParent(&root, false);
+        }
         root.GetTransform().SetPosition(rootOrigin + rootSpacing * static_cast<float>(slot));
     }
     if (engine::Transform* holder = modelTransform_.Get()) holder->SetLocalRotation(engine::Quaternion::Identity());

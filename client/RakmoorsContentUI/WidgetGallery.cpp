@@ -263,7 +263,7 @@ void Model(GameObject& root, engine::Engine& eng) {
     auto material = std::make_shared<engine::Material>("Unlit/Transparent");
     material->SetColor("_Color", Color::White());
     sprite.SetSharedMaterial(material);
-    GameObjectExtensions::SetLayerRecursively(*renderer.ModelTransform()->GetGameObject().Parent(), kModelLayer);
+    GameObjectExtensions::SetLayerRecursively(unit, renderer.Layer());
 }
 
 void Reward(GameObject& root) {

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <bit>
 #include <random>
 #include <stdexcept>
 
@@ -218,11 +217,7 @@ void ResultPanel::SetPilot(std::int32_t pilotId, std::int32_t pilotSkinId) {
     if (model == nullptr) return;
     pilotModel_ = model;
     model->GetTransform().SetLocalPosition({0, 0, 0});
-    // The renderer's camera draws only its own layers: the model goes on the first of them.
-    int layer = PilotModelRenderer->Layer();
-    if (const engine::Camera* cam = PilotModelRenderer->RenderCamera(); cam != nullptr && cam->cullingMask != 0 && (cam->cullingMask & (1u << layer)) == 0)
-        layer = std::countr_zero(cam->cullingMask);
-    model->SetLayerRecursively(layer);
+    model->SetLayerRecursively(PilotModelRenderer->Layer());
     if (auto* unit = model->GetComponentInChildren<OutgameUnitModel>(true); unit != nullptr && directData.AnimationKey) {
         if (*directData.AnimationKey == "Signature")
             unit->PlaySignature(true, false);
