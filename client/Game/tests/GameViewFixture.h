@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/Game/Character.h"
@@ -32,15 +33,25 @@ inline constexpr const char* kPrototypes = R"({"assets": [
   {"kind": "EntityPrototype", "path": "Proto/NPC", "view": "Prefabs/Views/NPC", "components": [{"type": "Transform2D"}]}
 ]})";
 
+// An asset database of the simulation's kinds holding the prototypes of a document.
+inline lockstep::AssetDatabase LoadPrototypes(std::string_view json) {
+    lockstep::AssetDatabase d;
+    Sim::RegisterSimulationAssets(d);
+    d.LoadJson(json);
+    return d;
+}
+
 inline lockstep::AssetDatabase& Prototypes() {
-    static lockstep::AssetDatabase db = [] {
-        lockstep::AssetDatabase d;
-        Sim::RegisterSimulationAssets(d);
-        d.LoadJson(kPrototypes);
-        return d;
-    }();
+    static lockstep::AssetDatabase db = LoadPrototypes(kPrototypes);
     return db;
 }
+
+// Serves one frame as both the verified and the predicted frame.
+struct FrameFeed : lockstepview::FrameSource {
+    const Sim::Frame* frame = nullptr;
+    const lockstep::Frame* VerifiedFrame() const override { return frame; }
+    const lockstep::Frame* PredictedFrame() const override { return frame; }
+};
 
 // The hub's answers.
 class FakeHub : public MatchViewHub {
@@ -160,12 +171,6 @@ protected:
         auto* mc = c.PrefabRoot->GetComponent<MaterialController>();
         return mc->Materials().front()->GetColor(property);
     }
-
-    struct FrameFeed : lockstepview::FrameSource {
-        const Sim::Frame* frame = nullptr;
-        const lockstep::Frame* VerifiedFrame() const override { return frame; }
-        const lockstep::Frame* PredictedFrame() const override { return frame; }
-    };
 
     engine::Engine eng;
     viewtest::SimFrame frame;

@@ -81,10 +81,7 @@ inline lockstep::AssetDatabase& Prototypes() {
             json += std::string(R"(, {"kind": "EntityPrototype", "path": "Proto/Sub/)") + type + R"(", "view": "Prefabs/Views/SubObjects/)" +
                     type + R"(", "components": [{"type": "Transform2D"}, {"type": "Sim.SubObject"}]})";
         json += "]}";
-        lockstep::AssetDatabase d;
-        Sim::RegisterSimulationAssets(d);
-        d.LoadJson(json);
-        return d;
+        return gametest::LoadPrototypes(json);
     }();
     return db;
 }
@@ -184,16 +181,10 @@ protected:
         return out;
     }
 
-    struct FrameFeed : lockstepview::FrameSource {
-        const Sim::Frame* frame = nullptr;
-        const lockstep::Frame* VerifiedFrame() const override { return frame; }
-        const lockstep::Frame* PredictedFrame() const override { return frame; }
-    };
-
     engine::Engine eng;
     viewtest::SimFrame frame;
     gametest::FakeHub hub;
-    FrameFeed frames;
+    gametest::FrameFeed frames;
     lockstepview::EntityViewUpdater* updater = nullptr;
     std::vector<std::string> errors, logged;
     rk::Log::Sink previousSink;

@@ -31,12 +31,7 @@ inline constexpr const char* kPrototypes = R"({"assets": [
 ]})";
 
 inline lockstep::AssetDatabase& Prototypes() {
-    static lockstep::AssetDatabase db = [] {
-        lockstep::AssetDatabase d;
-        Sim::RegisterSimulationAssets(d);
-        d.LoadJson(kPrototypes);
-        return d;
-    }();
+    static lockstep::AssetDatabase db = gametest::LoadPrototypes(kPrototypes);
     return db;
 }
 
@@ -161,16 +156,10 @@ protected:
         return n;
     }
 
-    struct FrameFeed : lockstepview::FrameSource {
-        const Sim::Frame* frame = nullptr;
-        const lockstep::Frame* VerifiedFrame() const override { return frame; }
-        const lockstep::Frame* PredictedFrame() const override { return frame; }
-    };
-
     engine::Engine eng;
     viewtest::SimFrame frame;
     gametest::FakeHub hub;
-    FrameFeed frames;
+    gametest::FrameFeed frames;
     lockstepview::EntityViewUpdater* updater = nullptr;
     lockstepview::DefaultRunner* runner = nullptr;
     RecordingBanners* banners = nullptr;
