@@ -410,7 +410,8 @@ PhysicsMap2D::PhysicsMap2D(std::vector<StaticCollider2D> colliders, FP cellSize)
         lo = i == 0 ? w.Min : FPVector2::Min(lo, w.Min);
         hi = i == 0 ? w.Max : FPVector2::Max(hi, w.Max);
     }
-    origin_ = lo;
+    origin_ = lo_ = lo;
+    hi_ = hi;
     cols_ = std::clamp(((hi.X - lo.X) / cell_).AsInt() + 1, 1, 4096);
     rows_ = std::clamp(((hi.Y - lo.Y) / cell_).AsInt() + 1, 1, 4096);
     const std::size_t cells = static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_);
@@ -756,11 +757,23 @@ void Physics2D::RebuildGrid() {
         }
     }
     // The grid covers them with a margin of a quarter of the spread (at least two cells) for
-    // those that move out; at most 128 cells a side.
-    FPVector2 lo, hi;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        lo = i == 0 ? items[i].Min : FPVector2::Min(lo, items[i].Min);
-        hi = i == 0 ? items[i].Max : FPVector2::Max(hi, items[i].Max);
+    // those that move out; at most 128 cells a side. Over a map it covers the map and the
+    // colliders within one map width of it: what a match parks far off the field (out-of-play
+    // items and boxes) stays in the border cells rather than stretching every cell over the
+    // gap between.
+    FPVector2 lo, hi, fitMin, fitMax;
+    bool any = false, fit = false;
+    if (map_ != nullptr && map_->Bounds(lo, hi)) {
+        const FP reach = FPMath::Max(FPMath::Max(hi.X - lo.X, hi.Y - lo.Y), FP(8));
+        fitMin = lo - FPVector2{reach, reach};
+        fitMax = hi + FPVector2{reach, reach};
+        any = fit = true;
+    }
+    for (const auto& item : items) {
+        if (fit && !BoundsTouch(item.Min, item.Max, fitMin, fitMax)) continue;
+        lo = any ? FPVector2::Min(lo, item.Min) : item.Min;
+        hi = any ? FPVector2::Max(hi, item.Max) : item.Max;
+        any = true;
     }
     g.Cell = FP(8);
     const FP spread = FPMath::Max(hi.X - lo.X, hi.Y - lo.Y);
@@ -775,6 +788,7 @@ void Physics2D::RebuildGrid() {
     g.Inverse = (std::int64_t{1} << 40) / std::max<std::int64_t>(g.Cell.RawValue, 1);
     g.Head.assign(static_cast<std::size_t>(g.Cols * g.Rows), -1);
     for (const auto& item : items) g.Insert(item.Index, item.Min, item.Max);
+    g.OutsideAtFit = g.OutsideCount;
 }
 
 void Physics2D::CheckCandidates(FPVector2 mn, FPVector2 mx) {
@@ -839,8 +853,10 @@ void Physics2D::Refresh() {
     } else {
         for (std::size_t k = 0; k < noted; ++k) update(static_cast<std::size_t>(words[k]));
     }
-    // Many colliders beyond the grid crowd its border cells: fit it to them again.
-    if (grid_.OutsideCount > 32 && grid_.OutsideCount * 4 > grid_.Count) RebuildGrid();
+    // Many colliders have strayed beyond the grid since it was fitted and crowd its border cells:
+    // fit it to them again. (Those it left outside on purpose do not count.)
+    const std::int32_t strayed = grid_.OutsideCount - grid_.OutsideAtFit;
+    if (strayed > 32 && strayed * 4 > grid_.Count) RebuildGrid();
 }
 
 std::int32_t Physics2D::EntityGrid::CellOf(FP v, FP origin, std::int32_t count) const {

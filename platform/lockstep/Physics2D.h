@@ -176,9 +176,17 @@ public:
     const detail::WorldShape2D& World(std::int32_t i) const { return world_[static_cast<std::size_t>(i)]; }
     // Static colliders whose bounds touch the box, in index order (each once).
     void Candidates(FPVector2 min, FPVector2 max, std::vector<std::int32_t>& out) const;
+    // The box holding every static collider; false for a map without any.
+    bool Bounds(FPVector2& min, FPVector2& max) const {
+        if (colliders_.empty()) return false;
+        min = lo_;
+        max = hi_;
+        return true;
+    }
 
 private:
     std::vector<StaticCollider2D> colliders_;
+    FPVector2 lo_, hi_;
     std::vector<detail::WorldShape2D> world_;
     std::vector<FPVector2> boundsMin_, boundsMax_;
     FP cell_ = FP(4);
@@ -288,6 +296,7 @@ private:
         std::int32_t Cols = 0, Rows = 0;
         std::int64_t Inverse = 0;
         std::int32_t Count = 0, OutsideCount = 0;
+        std::int32_t OutsideAtFit = 0;  // beyond the grid when it was last fitted (left there on purpose)
         std::vector<std::int32_t> Head, First;
         std::vector<Node> Nodes;
         std::int32_t FreeNode = -1;

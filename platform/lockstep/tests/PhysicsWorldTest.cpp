@@ -136,6 +136,21 @@ TEST(PhysicsWorld, MoveThenQueryGivesTheFullScanAtAnyPointOfATick) {
              other.CommitDestroys();
              c.frame->CopyFrom(other);
          }},
+        {"most parked far off the field", [](Crowd& c) {
+             for (std::size_t i = 20; i < 60; ++i)
+                 if (auto* t = c.frame->TryGet<Transform2D>(c.entities[i])) t->Position = {FP(-10000), FP(-10000)};
+         }},
+        {"queried where they are parked", [](Crowd& c) {
+             Physics2D& world = c.frame->Physics(&c.map);
+             Physics2D full(*c.frame, &c.map);
+             const FPVector2 at{FP(-10000), FP(-10000)};
+             ASSERT_EQ(Text(world.OverlapCircle(at, FP(3), -1, HitAll)), Text(full.OverlapCircle(at, FP(3), -1, HitAll)));
+             ASSERT_FALSE(world.OverlapCircle(at, FP(3), -1, HitAll).empty());
+         }},
+        {"brought back from the parking place", [](Crowd& c) {
+             for (std::size_t i = 20; i < 60; i += 2)
+                 if (auto* t = c.frame->TryGet<Transform2D>(c.entities[i])) t->Position = {FP(static_cast<int>(i) - 40), FP(7)};
+         }},
         {"Restore of a snapshot", [](Crowd& c) {
              Frame other(*c.ctx);
              other.CopyFrom(*c.frame);
