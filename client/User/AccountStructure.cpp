@@ -67,7 +67,7 @@ void SessionData::AccountStructure::OnWithdrawCancelPlayerRes(const C2G::Withdra
 }
 
 void SessionData::AccountStructure::OnAnalyticsEventSig(const C2G::AnalyticsEventSig& sig) {
-    const std::string& name = OrDefault(sig.eventName);
+    const std::string name = OrDefault(sig.eventName);
     if (name.empty()) return;
     if (Sink()) Sink()(name);
     else rk::Log::Debug("[SessionData.Account] analytics event {} (no sink installed)", name);

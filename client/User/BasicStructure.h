@@ -27,5 +27,5 @@ protected:
 private:
     void OnLoginRes(const C2G::LoginRes& res);
     void OnReconnectRes(const C2G::ReconnectRes& res);
-    void Apply(MsgErrorCode code, const std::optional<std::string>* token, const std::optional<PlayerInfo>& info);
+    void Apply(MsgErrorCode code, const rk::proto::String* token, const std::optional<PlayerInfo>& info);
 };

@@ -23,7 +23,7 @@ std::vector<FriendPlayerInfo> Present(const FriendList& list) {
     return out;
 }
 
-const std::string& TagOf(const FriendPlayerInfo& info) { return OrDefault(info.PlayerTag); }
+const rk::proto::WireString& TagOf(const FriendPlayerInfo& info) { return OrDefault(info.PlayerTag); }
 
 }  // namespace
 

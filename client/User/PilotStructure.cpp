@@ -223,7 +223,7 @@ void SessionData::PilotStructure::OnSyncNftPilotsSig(const C2G::SyncNftPilotsSig
     const auto& updates = OrDefault(sig.addOrUpdates);
     const auto& deletes = OrDefault(sig.deletes);
     auto removed = [&](const C2G::PNftPilotInfo& nft) {
-        const std::string& key = OrDefault(nft.nftId);
+        const std::string_view key = OrDefault(nft.nftId);
         for (const auto& d : deletes)
             if (OrDefault(d) == key) return true;
         for (const auto& u : updates)

@@ -501,7 +501,7 @@ void SessionData::TeamStructure::OnTeamInviteAcceptSig(const C2G::TeamInviteAcce
 void SessionData::TeamStructure::OnTeamInviteRejectSig(const C2G::TeamInviteRejectSig& sig) {
     const auto* entry = InvitationsSent.Find(sig.rejectPlayerUID);
     if (entry == nullptr) return;
-    const std::string name = *entry ? OrDefault((*entry)->name) : std::string();
+    const std::string name = *entry ? std::string(OrDefault((*entry)->name)) : std::string();
     InvitationsSent.Erase(sig.rejectPlayerUID);
     OnTeamUpdated.Invoke();
     ToastWithName("System_Invite_Cancel_Reject", name, true);
@@ -542,10 +542,10 @@ void SessionData::TeamStructure::OnTeamJoinRequestAcceptSig(const C2G::TeamJoinR
 }
 
 void SessionData::TeamStructure::OnTeamJoinRequestRejectSig(const C2G::TeamJoinRequestRejectSig& sig) {
-    const std::string& code = OrDefault(sig.teamCode);
+    const std::string code = OrDefault(sig.teamCode);
     const auto* entry = JoinRequestsSent.Find(code);
     if (entry == nullptr) return;
-    const std::string leader = *entry ? OrDefault((*entry)->leaderName) : std::string();
+    const std::string leader = *entry ? std::string(OrDefault((*entry)->leaderName)) : std::string();
     JoinRequestsSent.Erase(code);
     OnTeamUpdated.Invoke();
     OnPersonalRequestsUpdated.Invoke();

@@ -182,6 +182,24 @@ struct Formatter<std::string> {
     }
 };
 
+// The text of a present `string` member.
+template <>
+struct Formatter<WireString> {
+    static void Write(Writer& w, const WireString& v) { w.String(v.View()); }
+    RK_READER_INLINE static bool Read(Reader& r, WireString& v) {
+        std::string_view s;
+        if (!r.ReadStringView(s)) return false;
+        v.assign(s.data(), s.size());
+        return true;
+    }
+    static Json ToJson(const WireString& v, const JsonOptions&) { return Json(std::string(v.View())); }
+    static bool FromJson(const Json& j, WireString& v, std::string& error) {
+        if (!j.is_string()) return error = "expected a string", false;
+        v = j.get_ref<const std::string&>();
+        return true;
+    }
+};
+
 // `bytes`: a bin value (shown in JSON as hexadecimal text).
 template <>
 struct Formatter<std::vector<std::uint8_t>> {
@@ -220,7 +238,7 @@ struct Formatter<std::optional<T>> {
             v.reset();
             return true;
         }
-        if constexpr (std::is_same_v<T, std::string>) {
+        if constexpr (std::is_same_v<T, WireString>) {
             // Built straight from the bytes at its final size; a failed read leaves it empty.
             std::string_view s;
             if (!r.ReadStringView(s)) {

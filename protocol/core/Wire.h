@@ -6,7 +6,7 @@
 //   bool, uint8, int16, int32, int64   bool, std::uint8_t, std::int16_t, std::int32_t, std::int64_t
 //   float32, float64                   float, double
 //   an enumeration                     the enum class itself (any 32-bit value is kept)
-//   string                             rk::proto::String = std::optional<std::string>
+//   string                             rk::proto::String = std::optional<rk::proto::WireString>
 //   bytes                              rk::proto::Bytes  = std::optional<std::vector<std::uint8_t>>
 //   timestamp                          rk::proto::Timestamp
 //   list<T>                            std::optional<std::vector<Elem<T>>>
@@ -17,7 +17,8 @@
 //
 // Elem<T> is the storage of an element: a record element is std::optional<R> (a nil element is
 // an absent record), everything else as above. Key<T> is the storage of a map key or set element:
-// a string key is a plain std::string (a nil key fails the decode). Absent (nil) and empty are
+// a string key is a plain std::string (a nil key fails the decode). A string member's text is a
+// WireString (WireString.h): a std::basic_string on the block cache that reads like std::string. Absent (nil) and empty are
 // always distinct; constructors make every optional present and empty.
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,7 @@
 #include "protocol/core/InlineVector.h"
 #include "protocol/core/KeyHash.h"
 #include "protocol/core/Timestamp.h"
+#include "protocol/core/WireString.h"
 
 namespace rk::proto {
 
@@ -39,7 +41,7 @@ namespace rk::proto {
 template <typename T>
 concept Record = requires { T::RkFields(); };
 
-using String = std::optional<std::string>;
+using String = std::optional<WireString>;
 using Bytes = std::optional<std::vector<std::uint8_t>>;
 
 // Small maps and sets look keys up by a linear scan; once they grow past this many entries

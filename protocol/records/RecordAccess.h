@@ -6,7 +6,7 @@
 //
 //   const auto& shops = rk::proto::OrDefault(info.dailyShopInfo);                 // ShopInfo
 //   for (const auto& [id, left] : rk::proto::OrDefault(shops.remainShopPurchaseCount)) ...
-//   const std::string& tag = rk::proto::OrDefault(info.playerTag);                // "" when nil
+//   const auto& tag = rk::proto::OrDefault(info.playerTag);                       // "" when nil
 //
 // and changes one in place through EnsurePresent, which first puts the default there.
 #include <optional>

@@ -310,7 +310,7 @@ void MatchManager::SetMatchInformation(const C2G::CompleteMatchmakingSig& push) 
     runtimeConfig_ = Sim::RuntimeConfig::TryFromByteArray(rk::proto::OrDefault(info.runtimeConfigBytes), &error);
     if (!runtimeConfig_) rk::Log::Error("[MatchManager] SetMatchInformation: the runtime configuration does not decode: {}", error);
 
-    const std::string& region = rk::proto::OrDefault(push.tarvelFixedRegion);
+    const std::string region = rk::proto::OrDefault(push.tarvelFixedRegion);
     TarvelManager::Settings().FixedRegion = region.empty() ? "kr" : region;
 
     IsBeginnerMode = runtimeConfig_ && runtimeConfig_->IsBeginnerMode;

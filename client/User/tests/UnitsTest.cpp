@@ -162,7 +162,7 @@ TEST_F(Units, PilotQueriesAndNftPilots) {
     C2G::SyncNftPilotsSig sync;
     nft.level = 4;
     sync.addOrUpdates = std::vector<std::optional<C2G::PNftPilotInfo>>{nft};
-    sync.deletes = std::vector<std::optional<std::string>>{std::string("K")};
+    sync.deletes = std::vector<rk::proto::String>{rk::proto::String("K")};
     Dispatch(sync);
     ASSERT_EQ(p.NftPilotInfos.size(), 2u);
     EXPECT_EQ(p.NftPilotInfos[1].level, 4);

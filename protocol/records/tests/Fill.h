@@ -28,7 +28,7 @@ struct Filler {
             v = static_cast<T>(seed) + static_cast<T>(0.5);
         } else if constexpr (std::is_integral_v<T>) {
             v = static_cast<T>(seed % 100 + 1);
-        } else if constexpr (std::is_same_v<T, std::string>) {
+        } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, rk::proto::WireString>) {
             v = "s" + std::to_string(seed);
         } else if constexpr (std::is_same_v<T, rk::proto::Timestamp>) {
             v = rk::proto::Timestamp::Utc(2024, 1 + seed % 12, 1 + seed % 28, seed % 24, seed % 60, seed % 60);
