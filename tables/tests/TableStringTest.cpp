@@ -10,9 +10,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tables/Columns.h"
+#include "tables/TableArena.h"
 #include "tables/TableBase.h"
 #include "tables/TableCatalogue.h"
 #include "tables/TableJson.h"
@@ -137,6 +139,51 @@ TEST(TableStringTest, ArraysReadCompareAndConvertLikeVectors) {
     TableArray<TableString> copied = t;
     EXPECT_NE(copied[1].data(), t[1].data());
     EXPECT_EQ(copied, t);
+}
+
+TEST(TableArenaTest, ReleasedBigBlocksAreCachedWithinBounds) {
+    namespace cache = arena_cache;
+    cache::Release();
+    ASSERT_EQ(cache::CachedBytes(), 0u);
+
+    // A big block an arena gives back is what the next arena of that size starts with.
+    const void* first = nullptr;
+    {
+        TableArena arena(3 << 20);
+        first = arena.Allocate(100, 8);
+    }
+    EXPECT_EQ(cache::CachedBlocks(), 1u);
+    EXPECT_GE(cache::CachedBytes(), std::size_t{3} << 20);
+    {
+        TableArena arena(3 << 20);
+        EXPECT_EQ(arena.Allocate(100, 8), first);
+        EXPECT_EQ(cache::CachedBlocks(), 0u);
+    }
+    // Small blocks are freed, not kept.
+    { TableArena(4096).Allocate(10, 1); }
+    EXPECT_EQ(cache::CachedBlocks(), 1u);
+
+    // Never more than the bounds, in blocks or in bytes.
+    const auto giveMany = [](std::size_t n, std::size_t size) {
+        std::vector<std::pair<void*, std::size_t>> blocks;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t got = 0;
+            void* b = cache::Acquire(size, got);
+            blocks.emplace_back(b, got);
+        }
+        for (const auto& [b, got] : blocks) cache::Give(b, got);
+    };
+    cache::Release();
+    giveMany(cache::kMaxCachedBlocks + 4, cache::kMinCachedBlock);
+    EXPECT_EQ(cache::CachedBlocks(), cache::kMaxCachedBlocks);
+    EXPECT_LE(cache::CachedBytes(), cache::kMaxCachedBytes);
+    cache::Release();
+    giveMany(3, std::size_t{50} << 20);
+    EXPECT_EQ(cache::CachedBlocks(), 2u);
+    EXPECT_LE(cache::CachedBytes(), cache::kMaxCachedBytes);
+    cache::Release();
+    EXPECT_EQ(cache::CachedBytes(), 0u);
+    EXPECT_EQ(cache::CachedBlocks(), 0u);
 }
 
 }  // namespace
