@@ -35,10 +35,10 @@ struct SkillLikeRow {
     std::int32_t SkillGradeID = 0, SkillID = 0, Grade = 0, Count = 0, ProjectileID = 0;
     std::int32_t AimType = 0, SubAimType = 0, MarkerType = 0;
     bool VisibleWhilePlaying = false, Cancel = false;
-    std::string Name, Icon;
+    TableString Name, Icon;
     Real Cooldown, AutoChargeCooldown, MarkerSize, DistanceMin, DistanceMax, ChargingTime;
-    std::vector<std::int32_t> Event;
-    std::vector<Real> Values;
+    TableArray<std::int32_t> Event;
+    TableArray<Real> Values;
     static constexpr auto Columns() {
         using Self = SkillLikeRow;
         return std::tuple{RK_COLUMN(SkillGradeID), RK_COLUMN(SkillID), RK_COLUMN(Grade), RK_COLUMN(Count),
@@ -52,7 +52,7 @@ struct SkillLikeRow {
 class SkillLikeTable : public TableBase<SkillLikeRow> {
 public:
     static constexpr std::string_view FileName = "SkillLike";
-    explicit SkillLikeTable(std::vector<Row> rows)
+    explicit SkillLikeTable(RowArray<Row> rows)
         : TableBase(std::move(rows)), byGrade_(MakeDictionary(&Row::SkillGradeID)), bySkill_(MakeArrayDictionary(&Row::SkillID)) {}
 
 private:
@@ -61,7 +61,7 @@ private:
 };
 
 struct TextRow {
-    std::string Key, Korean, English, Thai, ChineseTraditional, Japanese, Spanish, Portuguese, Indonesian;
+    TableString Key, Korean, English, Thai, ChineseTraditional, Japanese, Spanish, Portuguese, Indonesian;
     static constexpr auto Columns() {
         using Self = TextRow;
         return std::tuple{RK_COLUMN(Key),      RK_COLUMN(Korean),  RK_COLUMN(English),
@@ -72,7 +72,7 @@ struct TextRow {
 class TextTable : public TableBase<TextRow> {
 public:
     static constexpr std::string_view FileName = "Text";
-    explicit TextTable(std::vector<Row> rows) : TableBase(std::move(rows)), byKey_(MakeDictionary(&Row::Key)) {}
+    explicit TextTable(RowArray<Row> rows) : TableBase(std::move(rows)), byKey_(MakeDictionary(&Row::Key)) {}
 
 private:
     UniqueIndex<std::string, Row> byKey_;
@@ -138,7 +138,7 @@ struct TableSet {
             for (auto& r : rows) {
                 r.Key = "Text_Key_" + std::to_string(part) + "_" + std::to_string(k++);
                 int language = 0;
-                for (std::string* s : {&r.Korean, &r.English, &r.Thai, &r.ChineseTraditional, &r.Japanese, &r.Spanish,
+                for (TableString* s : {&r.Korean, &r.English, &r.Thai, &r.ChineseTraditional, &r.Japanese, &r.Spanish,
                                        &r.Portuguese, &r.Indonesian})
                     *s = Text(g, language++, 8, 90);
             }

@@ -8,7 +8,7 @@ std::string SkinnedName(std::string_view name, std::int32_t skinId) { return fmt
 
 std::string EffectTableExtension::EffectName(Enums::Effect type) { return rk::EnumToString(type); }
 
-const std::string* EffectTableExtension::GetPrefabName(const EffectTable& table, Enums::Effect type) {
+const rk::tables::TableString* EffectTableExtension::GetPrefabName(const EffectTable& table, Enums::Effect type) {
     const std::string name = EffectName(type);
     const EffectTableRow* row = table.Find([&](const EffectTableRow& r) { return r.Name == name; });
     return row != nullptr ? &row->PrefabName : nullptr;

@@ -21,8 +21,8 @@ struct BuffTableRow {
     bool ActiveEffectEnable = false;
     std::int32_t KnockdownRemove = 0;  // 1 removed, 2 disabled out of the normal battle state
     bool KnockdownApply = false;
-    std::string EffectName;
-    std::string Icon;  // empty: not shown in the buff panel
+    rk::tables::TableString EffectName;
+    rk::tables::TableString Icon;  // empty: not shown in the buff panel
     static constexpr auto Columns() {
         using Self = BuffTableRow;
         return std::tuple{RK_COLUMN(Id),              RK_COLUMN(Cleansable),     RK_COLUMN(IsDebuff),
@@ -34,7 +34,7 @@ struct BuffTableRow {
 class BuffTable : public rk::tables::TableBase<BuffTableRow> {
 public:
     static constexpr std::string_view FileName = "Buff";
-    explicit BuffTable(std::vector<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
+    explicit BuffTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
 
     bool TryGetById(std::int32_t key, const Row*& row) const { return byId_.TryGet(key, row); }
 
@@ -49,8 +49,8 @@ struct BuffBoxTableRow {
     std::int32_t BuffType = 0;  // a Sim::CharacterBuffType value
     Real BuffDuration;
     Real BuffValue;
-    std::string BuffBoxIcon;
-    std::string BuffBoxAnnounce;
+    rk::tables::TableString BuffBoxIcon;
+    rk::tables::TableString BuffBoxAnnounce;
     static constexpr auto Columns() {
         using Self = BuffBoxTableRow;
         return std::tuple{RK_COLUMN(ID),        RK_COLUMN(BuffType),    RK_COLUMN(BuffDuration),
@@ -61,7 +61,7 @@ struct BuffBoxTableRow {
 class BuffBoxTable : public rk::tables::TableBase<BuffBoxTableRow> {
 public:
     static constexpr std::string_view FileName = "BuffBox";
-    explicit BuffBoxTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeArrayDictionary(&Row::ID)) {}
+    explicit BuffBoxTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeArrayDictionary(&Row::ID)) {}
 
     bool TryGetByID(std::int32_t key, const rk::tables::RowGroup<Row>*& rows) const { return byID_.TryGet(key, rows); }
 
@@ -84,7 +84,7 @@ struct LevelBuffTableRow {
 class LevelBuffTable : public rk::tables::TableBase<LevelBuffTableRow> {
 public:
     static constexpr std::string_view FileName = "LevelBuff";
-    explicit LevelBuffTable(std::vector<Row> rows)
+    explicit LevelBuffTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byLevelDifference_(MakeDictionary(&Row::LevelDifference)) {}
 
     bool TryGetByLevelDifference(std::int32_t key, const Row*& row) const { return byLevelDifference_.TryGet(key, row); }
@@ -108,7 +108,7 @@ struct KillBonusTableRow {
 class KillBonusTable : public rk::tables::TableBase<KillBonusTableRow> {
 public:
     static constexpr std::string_view FileName = "KillBonus";
-    explicit KillBonusTable(std::vector<Row> rows) : TableBase(std::move(rows)), byId_(MakeArrayDictionary(&Row::Id)) {}
+    explicit KillBonusTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byId_(MakeArrayDictionary(&Row::Id)) {}
 
     const rk::tables::RowGroup<Row>* GetById(std::int32_t key) const { return byId_.Get(key); }
 
@@ -119,15 +119,15 @@ private:
 // ---- Effect ---------------------------------------------------------------------------------
 
 struct EffectTableRow {
-    std::string Name;  // an Enums::Effect member name, or name + "_Skin" + skin id
-    std::string PrefabName;
+    rk::tables::TableString Name;  // an Enums::Effect member name, or name + "_Skin" + skin id
+    rk::tables::TableString PrefabName;
     bool FollowParent = false;
     bool FollowParentAngle = false;
-    std::string FollowBone;
+    rk::tables::TableString FollowBone;
     float Time = 0;
     float DestroyTime = 0;
-    std::string Sound;
-    std::string Layer;
+    rk::tables::TableString Sound;
+    rk::tables::TableString Layer;
     std::int32_t ParentType = 0;
     bool FollowParentVisible = false;
     std::int32_t VisibleGroup = 0;
@@ -156,7 +156,7 @@ struct EffectTableRow {
 class EffectTable : public rk::tables::TableBase<EffectTableRow> {
 public:
     static constexpr std::string_view FileName = "Effect";
-    explicit EffectTable(std::vector<Row> rows) : TableBase(std::move(rows)), byName_(MakeDictionary(&Row::Name)) {}
+    explicit EffectTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byName_(MakeDictionary(&Row::Name)) {}
 
     const Row* operator[](std::string_view key) const { return byName_.Get(key); }
     const Row* GetByName(std::string_view key) const { return byName_.Get(key); }
@@ -170,7 +170,7 @@ struct EffectTableExtension {
     // The member name of an effect, or its decimal digits when the value names no member.
     static std::string EffectName(Enums::Effect type);
     // PrefabName of the first row (in file order) named after the effect, or nothing.
-    static const std::string* GetPrefabName(const EffectTable& table, Enums::Effect type);
+    static const rk::tables::TableString* GetPrefabName(const EffectTable& table, Enums::Effect type);
     // The row named name + "_Skin" + skinId, else the row named name, else nothing.
     static const EffectTableRow* GetEffectWithSkin(const EffectTable& table, std::int32_t skinId, Enums::Effect type);
     static const EffectTableRow* GetEffectWithSkin(const EffectTable& table, std::int32_t skinId, std::string_view name);

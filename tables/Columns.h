@@ -32,7 +32,10 @@
 
 #include "tables/DateTime.h"
 #include "tables/Real.h"
+#include "tables/TableArena.h"
+#include "tables/RowArray.h"
 #include "tables/TableReader.h"
+#include "tables/TableString.h"
 #include "tables/TableWriter.h"
 #include "tables/Utf8.h"
 
@@ -73,6 +76,23 @@ struct Codec;
 template <typename T>
 concept FixedSizeValue = requires(const std::uint8_t* p, T& v) { Codec<T>::Decode(p, v); };
 
+// A codec's Read and Fast may take the arena the loaded table keeps its strings and arrays in
+// (nullptr: values that own their bytes); these call either form.
+template <typename T>
+void ReadValue(TableReader& r, T& v, TableArena* arena) {
+    if constexpr (requires { Codec<T>::Read(r, v, arena); })
+        Codec<T>::Read(r, v, arena);
+    else
+        Codec<T>::Read(r, v);
+}
+template <typename T>
+const std::uint8_t* FastValue(const std::uint8_t* p, const std::uint8_t* end, T& v, TableArena* arena) {
+    if constexpr (requires { Codec<T>::Fast(p, end, v, arena); })
+        return Codec<T>::Fast(p, end, v, arena);
+    else
+        return Codec<T>::Fast(p, end, v);
+}
+
 template <typename Derived, std::size_t Bytes>
 struct FixedCodec {
     static constexpr std::size_t MinBytes = Bytes;
@@ -103,46 +123,82 @@ struct Codec<float> : FixedCodec<Codec<float>, 4> {
     static void Decode(const std::uint8_t* p, float& v) { std::memcpy(&v, p, 4); }
     static void Write(TableWriter& w, float v) { w.WriteSingle(v); }
 };
+// Whether the text is at most 16 bytes of ASCII, told from two words read in place when
+// the buffer goes on far enough.
+inline bool IsShortAscii(const char* p, std::size_t n, const char* end) {
+    if (n > 16 || end - p < 16) return false;
+    std::uint64_t a, b;
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + 8, 8);
+    const std::uint64_t keepA = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+    const std::uint64_t keepB = n >= 16 ? ~std::uint64_t{0} : n <= 8 ? 0 : (std::uint64_t{1} << (8 * (n - 8))) - 1;
+    return (((a & keepA) | (b & keepB)) & 0x8080808080808080ULL) == 0;
+}
+
+// A plainly well-formed string at p (a valid length, all bytes there, valid UTF-8): its text
+// and the byte after it, or nullptr.
+inline const std::uint8_t* FastText(const std::uint8_t* p, const std::uint8_t* end, const char*& text, std::size_t& n) {
+    if (p == end) [[unlikely]]
+        return nullptr;
+    n = *p;
+    if (n < 0x80) {
+        ++p;
+    } else {
+        // The longer forms of the length; a negative one (above the Int32 range) is a fault.
+        std::uint32_t value = 0;
+        if (Decode7BitLength(p, end, value) != LengthPrefix::Ok || value > 0x7FFFFFFFu) return nullptr;
+        n = value;
+    }
+    if (static_cast<std::size_t>(end - p) < n) return nullptr;
+    text = reinterpret_cast<const char*>(p);
+    if (!IsShortAscii(text, n, reinterpret_cast<const char*>(end)) &&
+        !IsValidUtf8InBuffer(text, n, reinterpret_cast<const char*>(end)))
+        return nullptr;
+    return p + n;
+}
+
 template <>
 struct Codec<std::string> {
     static constexpr std::size_t MinBytes = 1;
     static void Read(TableReader& r, std::string& v) { r.ReadString(v); }
     static const std::uint8_t* Fast(const std::uint8_t* p, const std::uint8_t* end, std::string& v) {
-        if (p == end) [[unlikely]]
-            return nullptr;
-        std::size_t n = *p;
-        if (n < 0x80) {
-            ++p;
-        } else {
-            // The longer forms of the length; a negative one (above the Int32 range) is a fault.
-            std::uint32_t value = 0;
-            if (Decode7BitLength(p, end, value) != LengthPrefix::Ok || value > 0x7FFFFFFFu) return nullptr;
-            n = value;
-        }
-        if (static_cast<std::size_t>(end - p) < n) return nullptr;
-        const char* text = reinterpret_cast<const char*>(p);
-        if (!IsShortAscii(text, n, reinterpret_cast<const char*>(end)) &&
-            !IsValidUtf8InBuffer(text, n, reinterpret_cast<const char*>(end)))
-            return nullptr;
+        const char* text = nullptr;
+        std::size_t n = 0;
+        if (!(p = FastText(p, end, text, n))) return nullptr;
         // Built anew and moved in, which costs less than assign's general path.
         std::string made(text, n);
         std::destroy_at(&v);
         std::construct_at(&v, std::move(made));
-        return p + n;
+        return p;
     }
     static void Write(TableWriter& w, const std::string& v) { w.WriteString(v); }
+};
+// In the loader's arena when there is one, else owning its bytes.
+template <>
+struct Codec<TableString> {
+    static constexpr std::size_t MinBytes = 1;
+    static void Read(TableReader& r, TableString& v, TableArena* arena) {
+        std::string text;
+        r.ReadString(text);
+        Set(v, text.data(), text.size(), arena);
+    }
+    static const std::uint8_t* Fast(const std::uint8_t* p, const std::uint8_t* end, TableString& v, TableArena* arena) {
+        const char* text = nullptr;
+        std::size_t n = 0;
+        if (!(p = FastText(p, end, text, n))) return nullptr;
+        Set(v, text, n, arena);
+        return p;
+    }
+    static void Write(TableWriter& w, const TableString& v) { w.WriteString(v.view()); }
 
 private:
-    // Whether the text is at most 16 bytes of ASCII, told from two words read in place when
-    // the buffer goes on far enough.
-    static bool IsShortAscii(const char* p, std::size_t n, const char* end) {
-        if (n > 16 || end - p < 16) return false;
-        std::uint64_t a, b;
-        std::memcpy(&a, p, 8);
-        std::memcpy(&b, p + 8, 8);
-        const std::uint64_t keepA = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
-        const std::uint64_t keepB = n >= 16 ? ~std::uint64_t{0} : n <= 8 ? 0 : (std::uint64_t{1} << (8 * (n - 8))) - 1;
-        return (((a & keepA) | (b & keepB)) & 0x8080808080808080ULL) == 0;
+    static void Set(TableString& v, const char* text, std::size_t n, TableArena* arena) {
+        if (n == 0)
+            v = TableString();
+        else if (arena)
+            v = TableString::ViewOf(arena->CopyText(text, n), n);
+        else
+            v = TableString(std::string_view(text, n));
     }
 };
 template <>
@@ -181,23 +237,33 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : FixedCodec<Codec<E>, 4> {
     }
     static void Write(TableWriter& w, E v) { w.WriteInt32(static_cast<std::int32_t>(v)); }
 };
+// n items of a fixed size from bytes known to be there, into the n values at v.
+template <typename T>
+void DecodeItems(const std::uint8_t* p, std::size_t n, T* v) {
+    if constexpr (std::is_trivially_copyable_v<T> && !std::is_same_v<T, bool> && sizeof(T) == Codec<T>::MinBytes) {
+        if (n > 0) std::memcpy(v, p, n * sizeof(T));  // stored as in memory (little-endian)
+    } else {
+        for (std::size_t i = 0; i < n; ++i) Codec<T>::Decode(p + i * Codec<T>::MinBytes, v[i]);
+    }
+}
+
 template <typename T>
 struct Codec<std::vector<T>> {
     static constexpr std::size_t MinBytes = 4;
-    static void Read(TableReader& r, std::vector<T>& v) {
+    static void Read(TableReader& r, std::vector<T>& v, TableArena* arena) {
         const std::size_t n = r.ReadArrayCount(Codec<T>::MinBytes);
         v.clear();
         if constexpr (FixedSizeValue<T>) {
             // The count was checked against the data left, so all items are there.
             const std::uint8_t* p = r.ReadBytes(n * Codec<T>::MinBytes);
             v.resize(n);
-            DecodeItems(p, n, v);
+            DecodeItems(p, n, v.data());
         } else {
             v.resize(n);
-            for (auto& item : v) Codec<T>::Read(r, item);
+            for (auto& item : v) ReadValue(r, item, arena);
         }
     }
-    static const std::uint8_t* Fast(const std::uint8_t* p, const std::uint8_t* end, std::vector<T>& v) {
+    static const std::uint8_t* Fast(const std::uint8_t* p, const std::uint8_t* end, std::vector<T>& v, TableArena* arena) {
         if (end - p < 4) return nullptr;
         std::int32_t count;
         std::memcpy(&count, p, 4);
@@ -208,11 +274,11 @@ struct Codec<std::vector<T>> {
         const auto n = static_cast<std::size_t>(count);
         std::vector<T> made(n);
         if constexpr (FixedSizeValue<T>) {
-            DecodeItems(p, n, made);
+            DecodeItems(p, n, made.data());
             p += n * Codec<T>::MinBytes;
         } else {
             for (auto& item : made)
-                if (!(p = Codec<T>::Fast(p, end, item))) return nullptr;
+                if (!(p = FastValue(p, end, item, arena))) return nullptr;
         }
         v = std::move(made);
         return p;
@@ -224,28 +290,94 @@ struct Codec<std::vector<T>> {
 
 private:
     static_assert(Codec<T>::MinBytes > 0);
-    // n items of a fixed size from bytes known to be there, into v of size n.
-    static void DecodeItems(const std::uint8_t* p, std::size_t n, std::vector<T>& v) {
-        if constexpr (std::is_trivially_copyable_v<T> && !std::is_same_v<T, bool> && sizeof(T) == Codec<T>::MinBytes) {
-            if (n > 0) std::memcpy(v.data(), p, n * sizeof(T));  // stored as in memory (little-endian)
-        } else {
-            for (std::size_t i = 0; i < n; ++i) Codec<T>::Decode(p + i * Codec<T>::MinBytes, v[i]);
+};
+// An array column: its items in the loader's arena when there is one, else owned.
+template <typename T>
+struct Codec<TableArray<T>> {
+    static constexpr std::size_t MinBytes = 4;
+    static_assert(Codec<T>::MinBytes > 0);
+    static_assert(std::is_trivially_destructible_v<T> || std::is_same_v<T, TableString>,
+                  "items in the arena are never destroyed");
+    static void Read(TableReader& r, TableArray<T>& v, TableArena* arena) {
+        const std::size_t n = r.ReadArrayCount(Codec<T>::MinBytes);
+        if (!arena) {
+            std::vector<T> made(n);
+            if constexpr (FixedSizeValue<T>) {
+                DecodeItems(r.ReadBytes(n * Codec<T>::MinBytes), n, made.data());
+            } else {
+                for (auto& item : made) ReadValue(r, item, arena);
+            }
+            v = TableArray<T>(made);
+            return;
         }
+        T* items = Items(n, *arena);
+        if constexpr (FixedSizeValue<T>) {
+            // The count was checked against the data left, so all items are there.
+            DecodeItems(r.ReadBytes(n * Codec<T>::MinBytes), n, items);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) ReadValue(r, items[i], arena);
+        }
+        v = TableArray<T>::ViewOf(items, n);
+    }
+    static const std::uint8_t* Fast(const std::uint8_t* p, const std::uint8_t* end, TableArray<T>& v, TableArena* arena) {
+        if (end - p < 4) return nullptr;
+        std::int32_t count;
+        std::memcpy(&count, p, 4);
+        p += 4;
+        // The same bound as ReadArrayCount: no allocation beyond what the data left can back.
+        if (count < 0 || static_cast<std::size_t>(count) > static_cast<std::size_t>(end - p) / Codec<T>::MinBytes)
+            return nullptr;
+        const auto n = static_cast<std::size_t>(count);
+        if (!arena) {
+            std::vector<T> made;
+            if (!(p = Codec<std::vector<T>>::Fast(p - 4, end, made, arena))) return nullptr;
+            v = TableArray<T>(made);
+            return p;
+        }
+        T* items = Items(n, *arena);
+        if constexpr (FixedSizeValue<T>) {
+            DecodeItems(p, n, items);
+            p += n * Codec<T>::MinBytes;
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                if (!(p = FastValue(p, end, items[i], arena))) return nullptr;
+        }
+        v = TableArray<T>::ViewOf(items, n);
+        return p;
+    }
+    static void Write(TableWriter& w, const TableArray<T>& v) {
+        w.WriteArrayCount(v.size());
+        for (const auto& item : v) Codec<T>::Write(w, item);
+    }
+
+private:
+    // n value-initialised items in the arena (none for n = 0).
+    static T* Items(std::size_t n, TableArena& arena) {
+        if (n == 0) return nullptr;
+        T* items = static_cast<T*>(arena.Allocate(n * sizeof(T), alignof(T)));
+        if constexpr (std::is_trivially_default_constructible_v<T> && FixedSizeValue<T>) {
+            // Every item is written by DecodeItems.
+        } else {
+            std::uninitialized_value_construct_n(items, n);
+        }
+        return items;
     }
 };
 // No table has a Boolean array, and std::vector<bool> is no container of bool: left undefined
 // so that declaring one fails to compile rather than misbehaving.
 template <>
 struct Codec<std::vector<bool>>;
+template <>
+struct Codec<TableArray<bool>>;
 template <typename T, std::size_t N>
 struct Codec<std::array<T, N>> {
     static constexpr std::size_t MinBytes = N * Codec<T>::MinBytes;
-    static void Read(TableReader& r, std::array<T, N>& v) {
-        for (auto& item : v) Codec<T>::Read(r, item);
+    static void Read(TableReader& r, std::array<T, N>& v, TableArena* arena) {
+        for (auto& item : v) ReadValue(r, item, arena);
     }
-    static const std::uint8_t* Fast(const std::uint8_t* p, const std::uint8_t* end, std::array<T, N>& v) {
+    static const std::uint8_t* Fast(const std::uint8_t* p, const std::uint8_t* end, std::array<T, N>& v, TableArena* arena) {
         for (auto& item : v)
-            if (!(p = Codec<T>::Fast(p, end, item))) return nullptr;
+            if (!(p = FastValue(p, end, item, arena))) return nullptr;
         return p;
     }
     static void Write(TableWriter& w, const std::array<T, N>& v) {
@@ -276,20 +408,22 @@ constexpr std::size_t MinRowBytes() {
     return n;
 }
 
+// One row through the TableReader; string and array columns in the arena when there is one,
+// else owning their bytes.
 template <DeclaredRow Row>
-void ReadRow(TableReader& r, Row& row) {
+void ReadRow(TableReader& r, Row& row, TableArena* arena = nullptr) {
     ForEachColumn<Row>([&](const auto& c) {
-        Codec<typename std::remove_cvref_t<decltype(c)>::ValueType>::Read(r, row.*(c.member));
+        ReadValue<typename std::remove_cvref_t<decltype(c)>::ValueType>(r, row.*(c.member), arena);
     });
 }
 
 // The loader's row decoder (see Codec): the byte after the row, or nullptr when the row must
 // be read again with ReadRow.
 template <DeclaredRow Row>
-const std::uint8_t* FastRow(const std::uint8_t* p, const std::uint8_t* end, Row& row) {
+const std::uint8_t* FastRow(const std::uint8_t* p, const std::uint8_t* end, Row& row, TableArena* arena = nullptr) {
     std::apply(
         [&](const auto&... c) {
-            (void)(... && (p = Codec<typename std::remove_cvref_t<decltype(c)>::ValueType>::Fast(p, end, row.*(c.member))));
+            (void)(... && (p = FastValue<typename std::remove_cvref_t<decltype(c)>::ValueType>(p, end, row.*(c.member), arena)));
         },
         ColumnsOf<Row>);
     return p;
@@ -302,13 +436,12 @@ void WriteRow(TableWriter& w, const Row& row) {
     });
 }
 
-// An Int32 row count, then the rows. A count of 0 or below is an empty table and nothing
-// after it is read; bytes after the last row are ignored.
-template <DeclaredRow Row>
-std::vector<Row> ReadRows(TableReader& r) {
+// An Int32 row count, then the rows, appended to `rows`. A count of 0 or below is an empty
+// table and nothing after it is read; bytes after the last row are ignored.
+template <DeclaredRow Row, typename Rows>
+void ReadRowsInto(TableReader& r, Rows& rows, TableArena* arena) {
     const std::int32_t count = r.ReadInt32();
-    std::vector<Row> rows;
-    if (count <= 0) return rows;
+    if (count <= 0) return;
     // Reserve only what the data left could hold, so a bad count cannot size an allocation.
     constexpr std::size_t minRow = MinRowBytes<Row>() > 0 ? MinRowBytes<Row>() : 1;
     rows.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), r.Remaining() / minRow));
@@ -317,16 +450,23 @@ std::vector<Row> ReadRows(TableReader& r) {
     const std::uint8_t* p = begin + r.Position();
     for (std::int32_t i = 0; i < count; ++i) {
         Row& row = rows.emplace_back();
-        const std::uint8_t* next = FastRow(p, end, row);
+        const std::uint8_t* next = FastRow(p, end, row, arena);
         if (!next) [[unlikely]] {
             // Read again, checking every value: the error, or the row with its text repaired.
             r.Seek(static_cast<std::size_t>(p - begin));
-            ReadRow(r, row);
+            ReadRow(r, row, arena);
             next = begin + r.Position();
         }
         p = next;
     }
     r.Seek(static_cast<std::size_t>(p - begin));
+}
+
+// The rows with their values owning their bytes (tools and tests).
+template <DeclaredRow Row>
+std::vector<Row> ReadRows(TableReader& r) {
+    std::vector<Row> rows;
+    ReadRowsInto<Row>(r, rows, nullptr);
     return rows;
 }
 
@@ -334,6 +474,16 @@ template <DeclaredRow Row>
 std::vector<Row> ReadRows(std::span<const std::uint8_t> file, std::string_view table) {
     TableReader r(file, table);
     return ReadRows<Row>(r);
+}
+
+// The rows as a table keeps them: string and array columns in the rows' own arena, sized for
+// the file's bytes left.
+template <DeclaredRow Row>
+RowArray<Row> ReadRowArray(TableReader& r) {
+    RowArray<Row> rows;
+    rows.Arena() = TableArena(r.Remaining() + r.Remaining() / 4 + 64);
+    ReadRowsInto<Row>(r, rows, &rows.Arena());
+    return rows;
 }
 
 template <DeclaredRow Row>

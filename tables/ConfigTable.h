@@ -13,10 +13,10 @@
 #include "tables/TableBase.h"
 
 struct ConfigTableRow {
-    std::string ID;            // the constant's key
+    rk::tables::TableString ID;            // the constant's key
     Enums::Config Name{};      // the constant as a member; nothing reads it
     Real Value;                // client: Float, simulation: RawFP
-    std::string ValueString;   // a text value; nothing reads it
+    rk::tables::TableString ValueString;   // a text value; nothing reads it
 
     static constexpr auto Columns() {
         using Self = ConfigTableRow;
@@ -28,7 +28,7 @@ class ConfigTable : public rk::tables::TableBase<ConfigTableRow> {
 public:
     static constexpr std::string_view FileName = "Config";
 
-    explicit ConfigTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
+    explicit ConfigTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
 
     const Row* operator[](std::string_view key) const { return byID_.Get(key); }
     const Row* GetByID(std::string_view key) const { return byID_.Get(key); }

@@ -17,7 +17,7 @@ template <typename RowT>
 class IdKeyedTable : public rk::tables::TableBase<RowT> {
 public:
     using Row = RowT;
-    explicit IdKeyedTable(std::vector<Row> rows)
+    explicit IdKeyedTable(rk::tables::RowArray<Row> rows)
         : rk::tables::TableBase<RowT>(std::move(rows)), byId_(this->MakeDictionary(&Row::Id)) {}
 
     const Row* operator[](std::int32_t key) const { return byId_.Get(key); }
@@ -29,13 +29,13 @@ private:
 
 struct BadgeTableRow {
     std::int32_t Id = 0;
-    std::string Name;
+    rk::tables::TableString Name;
     std::int32_t RankSeason = 0;
     std::int32_t RankTierId = 0;
     std::int32_t ReleaseState = 0;
-    std::string Thumbnail;
-    std::string SmallIcon;
-    std::string Badge;
+    rk::tables::TableString Thumbnail;
+    rk::tables::TableString SmallIcon;
+    rk::tables::TableString Badge;
     static constexpr auto Columns() {
         using Self = BadgeTableRow;
         return std::tuple{RK_COLUMN(Id),           RK_COLUMN(Name),      RK_COLUMN(RankSeason),
@@ -53,13 +53,13 @@ public:
 
 struct FrameTableRow {
     std::int32_t Id = 0;
-    std::string Name;
+    rk::tables::TableString Name;
     std::int32_t Grade = 0;
     std::int32_t ReleaseState = 0;
-    std::string GetMessage;
-    std::string Thumbnail;
-    std::string SmallIcon;
-    std::string Frame;
+    rk::tables::TableString GetMessage;
+    rk::tables::TableString Thumbnail;
+    rk::tables::TableString SmallIcon;
+    rk::tables::TableString Frame;
     static constexpr auto Columns() {
         using Self = FrameTableRow;
         return std::tuple{RK_COLUMN(Id),         RK_COLUMN(Name),      RK_COLUMN(Grade),
@@ -77,16 +77,16 @@ public:
 
 struct KillMarkerTableRow {
     std::int32_t Id = 0;
-    std::string PrefabName;
-    std::string Name;
+    rk::tables::TableString PrefabName;
+    rk::tables::TableString Name;
     std::int32_t Grade = 0;
     std::int32_t ReleaseState = 0;
-    std::string GetMessage;
-    std::string Thumbnail;
-    std::string SmallIcon;
-    std::string Effect_Begin;
-    std::string Effect_Idle;
-    std::string Sound;
+    rk::tables::TableString GetMessage;
+    rk::tables::TableString Thumbnail;
+    rk::tables::TableString SmallIcon;
+    rk::tables::TableString Effect_Begin;
+    rk::tables::TableString Effect_Idle;
+    rk::tables::TableString Sound;
     static constexpr auto Columns() {
         using Self = KillMarkerTableRow;
         return std::tuple{RK_COLUMN(Id),          RK_COLUMN(PrefabName), RK_COLUMN(Name),
@@ -113,13 +113,13 @@ struct KillMarkerTableExtension {
 
 struct EmoticonTableRow {
     std::int32_t EmoticonID = 0;
-    std::string Name;
+    rk::tables::TableString Name;
     std::int32_t Grade = 0;
     std::int32_t Emotion_Group = 0;
     std::int32_t ReleaseState = 0;
-    std::string Stop_Frame;
-    std::string SmallIcon;
-    std::vector<std::string> Emoticon_Resource;
+    rk::tables::TableString Stop_Frame;
+    rk::tables::TableString SmallIcon;
+    rk::tables::TableArray<rk::tables::TableString> Emoticon_Resource;
     static constexpr auto Columns() {
         using Self = EmoticonTableRow;
         return std::tuple{RK_COLUMN(EmoticonID),   RK_COLUMN(Name),       RK_COLUMN(Grade),
@@ -131,7 +131,7 @@ struct EmoticonTableRow {
 class EmoticonTable : public rk::tables::TableBase<EmoticonTableRow> {
 public:
     static constexpr std::string_view FileName = "Emoticon";
-    explicit EmoticonTable(std::vector<Row> rows)
+    explicit EmoticonTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byEmoticonID_(MakeDictionary(&Row::EmoticonID)) {}
 
     const Row* operator[](std::int32_t key) const { return byEmoticonID_.Get(key); }
@@ -155,13 +155,13 @@ struct EmoticonTableExtension {
 
 struct ProfileIconTableRow {
     std::int32_t ProfileIconID = 0;
-    std::string Name;
+    rk::tables::TableString Name;
     std::int32_t Sort = 0;
     std::int32_t ReleaseState = 0;
-    std::string Unlock_Condition_Desc;
-    std::string ProfileIcon_Resource;
-    std::string SmallIcon;
-    std::string ProfileIconUrl;
+    rk::tables::TableString Unlock_Condition_Desc;
+    rk::tables::TableString ProfileIcon_Resource;
+    rk::tables::TableString SmallIcon;
+    rk::tables::TableString ProfileIconUrl;
     static constexpr auto Columns() {
         using Self = ProfileIconTableRow;
         return std::tuple{RK_COLUMN(ProfileIconID),        RK_COLUMN(Name),
@@ -174,7 +174,7 @@ struct ProfileIconTableRow {
 class ProfileIconTable : public rk::tables::TableBase<ProfileIconTableRow> {
 public:
     static constexpr std::string_view FileName = "ProfileIcon";
-    explicit ProfileIconTable(std::vector<Row> rows)
+    explicit ProfileIconTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byProfileIconID_(MakeDictionary(&Row::ProfileIconID)) {}
 
     const Row* operator[](std::int32_t key) const { return byProfileIconID_.Get(key); }

@@ -40,13 +40,13 @@ struct EventScheduleTableRow {
     std::int32_t Id = 0;  // also the group of the event's ProgressEvent or EventMission rows
     ::EventType EventType{};
     std::int32_t Order = 0;  // tab order, ascending
-    std::string Name;        // text key
-    std::string Desc;        // text key
-    std::string Condition;   // text key of a progress event's progress description
-    std::string ProgressCondition;
+    rk::tables::TableString Name;        // text key
+    rk::tables::TableString Desc;        // text key
+    rk::tables::TableString Condition;   // text key of a progress event's progress description
+    rk::tables::TableString ProgressCondition;
     std::int32_t ConditionValue1 = 0;
-    std::string TapImage;
-    std::string Background;
+    rk::tables::TableString TapImage;
+    rk::tables::TableString Background;
     rk::tables::DateTime StartDate;  // the zero date: no window
     rk::tables::DateTime EndDate;    // included
     std::int32_t RewardSelectPilotGroup = 0;
@@ -64,7 +64,7 @@ struct EventScheduleTableRow {
 class EventScheduleTable : public rk::tables::TableBase<EventScheduleTableRow> {
 public:
     static constexpr std::string_view FileName = "EventSchedule";
-    explicit EventScheduleTable(std::vector<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
+    explicit EventScheduleTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
 
     const Row* GetById(std::int32_t key) const { return byId_.Get(key); }
 
@@ -107,7 +107,7 @@ struct EventDataTableRow {
 class EventDataTable : public rk::tables::TableBase<EventDataTableRow> {
 public:
     static constexpr std::string_view FileName = "EventData";
-    explicit EventDataTable(std::vector<Row> rows)
+    explicit EventDataTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)), byGroup_(MakeArrayDictionary(&Row::Group)) {}
 
     const rk::tables::RowGroup<Row>* GetByGroup(std::int32_t key) const { return byGroup_.Get(key); }
@@ -137,7 +137,7 @@ struct ProgressEventTableRow {
 class ProgressEventTable : public rk::tables::TableBase<ProgressEventTableRow> {
 public:
     static constexpr std::string_view FileName = "ProgressEvent";
-    explicit ProgressEventTable(std::vector<Row> rows)
+    explicit ProgressEventTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)), byGroup_(MakeArrayDictionary(&Row::Group)) {}
 
     const Row* GetById(std::int32_t key) const { return byId_.Get(key); }
@@ -156,7 +156,7 @@ struct EventMissionTableRow {
     std::int32_t BitIndex = 0;  // bit (modulo 64) of the event's reward set
     std::int32_t Day = 0;       // opens when the event's open step reaches it
     std::int32_t Order = 0;
-    std::string ConditionEnum;  // an Enums::EventCondition member name; the EventCondition key
+    rk::tables::TableString ConditionEnum;  // an Enums::EventCondition member name; the EventCondition key
     std::int32_t ConditionValue1 = 0;
     std::int32_t ConditionValue2 = 0;
     std::int32_t MissionCount = 0;
@@ -174,7 +174,7 @@ struct EventMissionTableRow {
 class EventMissionTable : public rk::tables::TableBase<EventMissionTableRow> {
 public:
     static constexpr std::string_view FileName = "EventMission";
-    explicit EventMissionTable(std::vector<Row> rows)
+    explicit EventMissionTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)), byGroup_(MakeArrayDictionary(&Row::Group)) {}
 
     const Row* operator[](std::int32_t key) const { return byId_.Get(key); }
@@ -197,9 +197,9 @@ struct EventMissionTableExtension {
 // ---- Condition, EventCondition, ProgressCondition -------------------------------------------
 
 struct ConditionTableRow {
-    std::string ConditionID;  // the condition name of a mission's condition text
+    rk::tables::TableString ConditionID;  // the condition name of a mission's condition text
     Enums::Condition ConditionEnumString{};
-    std::string ConditionDesc;  // text key of the mission text format
+    rk::tables::TableString ConditionDesc;  // text key of the mission text format
     static constexpr auto Columns() {
         using Self = ConditionTableRow;
         return std::tuple{RK_COLUMN(ConditionID), RK_COLUMN(ConditionEnumString), RK_COLUMN(ConditionDesc)};
@@ -209,7 +209,7 @@ struct ConditionTableRow {
 class ConditionTable : public rk::tables::TableBase<ConditionTableRow> {
 public:
     static constexpr std::string_view FileName = "Condition";
-    explicit ConditionTable(std::vector<Row> rows)
+    explicit ConditionTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byConditionID_(MakeDictionary(&Row::ConditionID)) {}
 
     const Row* operator[](std::string_view key) const { return byConditionID_.Get(key); }
@@ -219,9 +219,9 @@ private:
 };
 
 struct EventConditionTableRow {
-    std::string EventConditionID;
+    rk::tables::TableString EventConditionID;
     Enums::EventCondition EventConditionEnumString{};
-    std::string EventConditionDesc;
+    rk::tables::TableString EventConditionDesc;
     static constexpr auto Columns() {
         using Self = EventConditionTableRow;
         return std::tuple{RK_COLUMN(EventConditionID), RK_COLUMN(EventConditionEnumString), RK_COLUMN(EventConditionDesc)};
@@ -231,7 +231,7 @@ struct EventConditionTableRow {
 class EventConditionTable : public rk::tables::TableBase<EventConditionTableRow> {
 public:
     static constexpr std::string_view FileName = "EventCondition";
-    explicit EventConditionTable(std::vector<Row> rows)
+    explicit EventConditionTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byEventConditionID_(MakeDictionary(&Row::EventConditionID)) {}
 
     const Row* operator[](std::string_view key) const { return byEventConditionID_.Get(key); }
@@ -241,9 +241,9 @@ private:
 };
 
 struct ProgressConditionTableRow {
-    std::string ProgressConditionID;
+    rk::tables::TableString ProgressConditionID;
     Enums::ProgressCondition ProgressConditionEnumString{};
-    std::string ProgressConditionDesc;
+    rk::tables::TableString ProgressConditionDesc;
     static constexpr auto Columns() {
         using Self = ProgressConditionTableRow;
         return std::tuple{RK_COLUMN(ProgressConditionID), RK_COLUMN(ProgressConditionEnumString),
@@ -254,7 +254,7 @@ struct ProgressConditionTableRow {
 class ProgressConditionTable : public rk::tables::TableBase<ProgressConditionTableRow> {
 public:
     static constexpr std::string_view FileName = "ProgressCondition";
-    explicit ProgressConditionTable(std::vector<Row> rows)
+    explicit ProgressConditionTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byProgressConditionID_(MakeDictionary(&Row::ProgressConditionID)) {}
 
 private:
@@ -278,7 +278,7 @@ struct BeginnerGuideTableRow {
 class BeginnerGuideTable : public rk::tables::TableBase<BeginnerGuideTableRow> {
 public:
     static constexpr std::string_view FileName = "BeginnerGuide";
-    explicit BeginnerGuideTable(std::vector<Row> rows) : TableBase(std::move(rows)), byUnitId_(MakeDictionary(&Row::UnitId)) {}
+    explicit BeginnerGuideTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byUnitId_(MakeDictionary(&Row::UnitId)) {}
 
 private:
     rk::tables::UniqueIndex<std::int32_t, Row> byUnitId_;
@@ -290,11 +290,11 @@ struct EventTableRow {
     std::int32_t EventNumber = 0;
     rk::tables::DateTime Start_Time;
     rk::tables::DateTime End_Time;
-    std::string Event_Name;
-    std::string Event_Loading;
-    std::string Event_Lobby;
-    std::string Event_Title;
-    std::string Event_BGM;
+    rk::tables::TableString Event_Name;
+    rk::tables::TableString Event_Loading;
+    rk::tables::TableString Event_Lobby;
+    rk::tables::TableString Event_Title;
+    rk::tables::TableString Event_BGM;
     static constexpr auto Columns() {
         using Self = EventTableRow;
         return std::tuple{RK_COLUMN(EventNumber), RK_COLUMN(Start_Time),  RK_COLUMN(End_Time),
@@ -306,7 +306,7 @@ struct EventTableRow {
 class EventTable : public rk::tables::TableBase<EventTableRow> {
 public:
     static constexpr std::string_view FileName = "Event";
-    explicit EventTable(std::vector<Row> rows) : TableBase(std::move(rows)), byEventNumber_(MakeDictionary(&Row::EventNumber)) {}
+    explicit EventTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byEventNumber_(MakeDictionary(&Row::EventNumber)) {}
 
 private:
     rk::tables::UniqueIndex<std::int32_t, Row> byEventNumber_;
@@ -326,7 +326,7 @@ struct EventPassTableRow {
 class EventPassTable : public rk::tables::TableBase<EventPassTableRow> {
 public:
     static constexpr std::string_view FileName = "EventPass";
-    explicit EventPassTable(std::vector<Row> rows)
+    explicit EventPassTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)), byGroup_(MakeArrayDictionary(&Row::Group)) {}
 
 private:
@@ -337,7 +337,7 @@ private:
 struct PromotionCpaTableRow {
     std::int32_t Id = 0;
     std::int32_t NeedTrophy = 0;
-    std::string CpaId;
+    rk::tables::TableString CpaId;
     static constexpr auto Columns() {
         using Self = PromotionCpaTableRow;
         return std::tuple{RK_COLUMN(Id), RK_COLUMN(NeedTrophy), RK_COLUMN(CpaId)};
@@ -347,7 +347,7 @@ struct PromotionCpaTableRow {
 class PromotionCpaTable : public rk::tables::TableBase<PromotionCpaTableRow> {
 public:
     static constexpr std::string_view FileName = "PromotionCpa";
-    explicit PromotionCpaTable(std::vector<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
+    explicit PromotionCpaTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
 
 private:
     rk::tables::UniqueIndex<std::int32_t, Row> byId_;
@@ -356,7 +356,7 @@ private:
 struct NftOwnershipTableRow {
     std::int32_t Id = 0;
     std::int32_t GroupId = 0;
-    std::string Collection1;
+    rk::tables::TableString Collection1;
     static constexpr auto Columns() {
         using Self = NftOwnershipTableRow;
         return std::tuple{RK_COLUMN(Id), RK_COLUMN(GroupId), RK_COLUMN(Collection1)};
@@ -366,7 +366,7 @@ struct NftOwnershipTableRow {
 class NftOwnershipTable : public rk::tables::TableBase<NftOwnershipTableRow> {
 public:
     static constexpr std::string_view FileName = "NftOwnership";
-    explicit NftOwnershipTable(std::vector<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
+    explicit NftOwnershipTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
 
 private:
     rk::tables::UniqueIndex<std::int32_t, Row> byId_;

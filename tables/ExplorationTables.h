@@ -14,7 +14,7 @@
 struct ExplorationTableRow {
     std::int32_t Id = 0;
     std::int32_t Slot = 0;
-    std::string Name;  // text key
+    rk::tables::TableString Name;  // text key
     std::int32_t PilotAmount = 0;
     std::int32_t SuccessLevel = 0;
     std::int32_t SuccessValue = 0;  // total level at which the estimate reaches 100
@@ -26,7 +26,7 @@ struct ExplorationTableRow {
     std::int32_t RewardSuccessAmount = 0;
     std::int32_t RewardGreat = 0;
     std::int32_t RewardGreatAmount = 0;
-    std::string Thumbnail;  // sprite of the lobby atlas
+    rk::tables::TableString Thumbnail;  // sprite of the lobby atlas
     static constexpr auto Columns() {
         using Self = ExplorationTableRow;
         return std::tuple{RK_COLUMN(Id),           RK_COLUMN(Slot),          RK_COLUMN(Name),
@@ -40,7 +40,7 @@ struct ExplorationTableRow {
 class ExplorationTable : public rk::tables::TableBase<ExplorationTableRow> {
 public:
     static constexpr std::string_view FileName = "Exploration";
-    explicit ExplorationTable(std::vector<Row> rows)
+    explicit ExplorationTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)), bySlot_(MakeArrayDictionary(&Row::Slot)) {}
 
     const Row* GetById(std::int32_t key) const { return byId_.Get(key); }

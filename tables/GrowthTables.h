@@ -19,9 +19,9 @@ struct PowerStoneTableRow {
     std::int32_t ReleaseState = 0;
     std::int32_t BitIndex = 0;
     std::int32_t Skill = 0;
-    std::string Thumbnail;
-    std::string Name;
-    std::string Description;
+    rk::tables::TableString Thumbnail;
+    rk::tables::TableString Name;
+    rk::tables::TableString Description;
     static constexpr auto Columns() {
         using Self = PowerStoneTableRow;
         return std::tuple{RK_COLUMN(ID), RK_COLUMN(StoneType), RK_COLUMN(ReleaseState),
@@ -33,7 +33,7 @@ struct PowerStoneTableRow {
 class PowerStoneTable : public rk::tables::TableBase<PowerStoneTableRow> {
 public:
     static constexpr std::string_view FileName = "PowerStone";
-    explicit PowerStoneTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
+    explicit PowerStoneTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
 
     const Row* operator[](std::int32_t key) const { return byID_.Get(key); }
     const Row* GetByID(std::int32_t key) const { return byID_.Get(key); }
@@ -52,7 +52,7 @@ struct AscensionGroupTableRow {
     std::int32_t Level = 0;
     std::int32_t AscensionTypeId = 0;
     std::int32_t Value = 0;
-    std::string Description;
+    rk::tables::TableString Description;
     static constexpr auto Columns() {
         using Self = AscensionGroupTableRow;
         return std::tuple{RK_COLUMN(Id), RK_COLUMN(Group), RK_COLUMN(Level),
@@ -64,7 +64,7 @@ struct AscensionGroupTableRow {
 class AscensionGroupTable : public rk::tables::TableBase<AscensionGroupTableRow> {
 public:
     static constexpr std::string_view FileName = "AscensionGroup";
-    explicit AscensionGroupTable(std::vector<Row> rows) : TableBase(std::move(rows)) {}
+    explicit AscensionGroupTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)) {}
 };
 
 struct AscensionTypeTableRow {
@@ -79,20 +79,20 @@ struct AscensionTypeTableRow {
 class AscensionTypeTable : public rk::tables::TableBase<AscensionTypeTableRow> {
 public:
     static constexpr std::string_view FileName = "AscensionType";
-    explicit AscensionTypeTable(std::vector<Row> rows) : TableBase(std::move(rows)) {}
+    explicit AscensionTypeTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)) {}
 };
 
 struct SuperRakmoorGradeTableRow {
     std::int32_t ID = 0;
-    std::string GradeName;
+    rk::tables::TableString GradeName;
     std::int32_t GradeProbabilty = 0;
     std::int32_t EvolutionAmount = 0;
     std::int32_t SuperRakmoorStat = 0;
-    std::string ThumbFrame;
-    std::string ThumbBackground;
-    std::string Probabilty;
-    std::string Icon;
-    std::string SpriteAnimation;
+    rk::tables::TableString ThumbFrame;
+    rk::tables::TableString ThumbBackground;
+    rk::tables::TableString Probabilty;
+    rk::tables::TableString Icon;
+    rk::tables::TableString SpriteAnimation;
     static constexpr auto Columns() {
         using Self = SuperRakmoorGradeTableRow;
         return std::tuple{RK_COLUMN(ID), RK_COLUMN(GradeName), RK_COLUMN(GradeProbabilty),
@@ -106,7 +106,7 @@ struct SuperRakmoorGradeTableRow {
 class SuperRakmoorGradeTable : public rk::tables::TableBase<SuperRakmoorGradeTableRow> {
 public:
     static constexpr std::string_view FileName = "SuperRakmoorGrade";
-    explicit SuperRakmoorGradeTable(std::vector<Row> rows) : TableBase(std::move(rows)) {}
+    explicit SuperRakmoorGradeTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)) {}
 };
 
 struct SuperRakmoorStatTypeTableRow {
@@ -121,7 +121,7 @@ struct SuperRakmoorStatTypeTableRow {
 class SuperRakmoorStatTypeTable : public rk::tables::TableBase<SuperRakmoorStatTypeTableRow> {
 public:
     static constexpr std::string_view FileName = "SuperRakmoorStatType";
-    explicit SuperRakmoorStatTypeTable(std::vector<Row> rows) : TableBase(std::move(rows)) {}
+    explicit SuperRakmoorStatTypeTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)) {}
 };
 
 struct SuperRakmoorStatTableRow {
@@ -141,5 +141,5 @@ struct SuperRakmoorStatTableRow {
 class SuperRakmoorStatTable : public rk::tables::TableBase<SuperRakmoorStatTableRow> {
 public:
     static constexpr std::string_view FileName = "SuperRakmoorStat";
-    explicit SuperRakmoorStatTable(std::vector<Row> rows) : TableBase(std::move(rows)) {}
+    explicit SuperRakmoorStatTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)) {}
 };

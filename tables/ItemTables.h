@@ -15,7 +15,7 @@
 struct ItemTableRow {
     std::int32_t ID = 0;
     std::int32_t RewardGroupID = 0;
-    std::string DisplayRef;  // "Pilot", "Skin", "Currency", "Package", ...
+    rk::tables::TableString DisplayRef;  // "Pilot", "Skin", "Currency", "Package", ...
     std::int32_t DisplayRefID = 0;
     std::int32_t ShowInfo = 0;  // 1: the information popup is offered
     static constexpr auto Columns() {
@@ -28,7 +28,7 @@ struct ItemTableRow {
 class ItemTable : public rk::tables::TableBase<ItemTableRow> {
 public:
     static constexpr std::string_view FileName = "Item";
-    explicit ItemTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
+    explicit ItemTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
 
     const Row* operator[](std::int32_t key) const { return byID_.Get(key); }
 
@@ -40,11 +40,11 @@ struct ItemCrateTableRow {
     std::int32_t Id = 0;
     std::int32_t Mode = 0;  // group: RuleSetTable ItemCrateID
     std::int32_t DropGroup = 0;
-    std::string Model;
+    rk::tables::TableString Model;
     std::int32_t Hp = 0;
     std::int32_t ObjectType = 0;
     std::int32_t ItemDropEventId = 0;
-    std::vector<std::int32_t> RegenPhase;
+    rk::tables::TableArray<std::int32_t> RegenPhase;
     std::int32_t HudVisible = 0;
     static constexpr auto Columns() {
         using Self = ItemCrateTableRow;
@@ -57,7 +57,7 @@ struct ItemCrateTableRow {
 class ItemCrateTable : public rk::tables::TableBase<ItemCrateTableRow> {
 public:
     static constexpr std::string_view FileName = "ItemCrate";
-    explicit ItemCrateTable(std::vector<Row> rows)
+    explicit ItemCrateTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)), byMode_(MakeArrayDictionary(&Row::Mode)) {}
 
     const Row* operator[](std::int32_t key) const { return byId_.Get(key); }
@@ -86,7 +86,7 @@ struct ItemDropEventTableRow {
 class ItemDropEventTable : public rk::tables::TableBase<ItemDropEventTableRow> {
 public:
     static constexpr std::string_view FileName = "ItemDropEvent";
-    explicit ItemDropEventTable(std::vector<Row> rows) : TableBase(std::move(rows)) {}
+    explicit ItemDropEventTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)) {}
 };
 
 struct DropTableRow {
@@ -104,7 +104,7 @@ struct DropTableRow {
 class DropTable : public rk::tables::TableBase<DropTableRow> {
 public:
     static constexpr std::string_view FileName = "Drop";
-    explicit DropTable(std::vector<Row> rows) : TableBase(std::move(rows)) {}
+    explicit DropTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)) {}
 };
 
 struct DropCountTableRow {
@@ -121,7 +121,7 @@ struct DropCountTableRow {
 class DropCountTable : public rk::tables::TableBase<DropCountTableRow> {
 public:
     static constexpr std::string_view FileName = "DropCount";
-    explicit DropCountTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeArrayDictionary(&Row::ID)) {}
+    explicit DropCountTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeArrayDictionary(&Row::ID)) {}
 
     const rk::tables::RowGroup<Row>* GetByID(std::int32_t key) const { return byID_.Get(key); }
 

@@ -47,7 +47,7 @@ struct RuleSetTableRow {
 class RuleSetTable : public rk::tables::TableBase<RuleSetTableRow> {
 public:
     static constexpr std::string_view FileName = "RuleSet";
-    explicit RuleSetTable(std::vector<Row> rows)
+    explicit RuleSetTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byRuleSetID_(MakeDictionary(&Row::RuleSetID)) {}
 
     const Row* operator[](std::int32_t key) const { return byRuleSetID_.Get(key); }
@@ -68,14 +68,14 @@ struct GameModeTableRow {
     std::int32_t TeamType = 0;
     std::int32_t RuleSet = 0;
     std::int32_t Map = 0;
-    std::string ModeName;
-    std::string ModeDesc;
-    std::string ModeDescSub;
-    std::string ModeIcon;
-    std::string ModeThumbnail;
-    std::string UnlockCondition;  // "1/Lock" keeps the mode locked
-    std::string UnlockDesc;
-    std::vector<std::int32_t> LodingTipGroup;
+    rk::tables::TableString ModeName;
+    rk::tables::TableString ModeDesc;
+    rk::tables::TableString ModeDescSub;
+    rk::tables::TableString ModeIcon;
+    rk::tables::TableString ModeThumbnail;
+    rk::tables::TableString UnlockCondition;  // "1/Lock" keeps the mode locked
+    rk::tables::TableString UnlockDesc;
+    rk::tables::TableArray<std::int32_t> LodingTipGroup;
     static constexpr auto Columns() {
         using Self = GameModeTableRow;
         return std::tuple{RK_COLUMN(ID),          RK_COLUMN(Order),         RK_COLUMN(BattleType),
@@ -90,7 +90,7 @@ struct GameModeTableRow {
 class GameModeTable : public rk::tables::TableBase<GameModeTableRow> {
 public:
     static constexpr std::string_view FileName = "GameMode";
-    explicit GameModeTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
+    explicit GameModeTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
 
     const Row* operator[](std::int32_t key) const { return byID_.Get(key); }
 
@@ -102,12 +102,12 @@ private:
 
 struct MapTableRow {
     std::int32_t ID = 0;
-    std::string SceneName;
-    std::string MapName;
-    std::string MiniMap;
-    std::string IngameMiniMap;
-    std::string LoadingImage;
-    std::string LoadingMapDesc;
+    rk::tables::TableString SceneName;
+    rk::tables::TableString MapName;
+    rk::tables::TableString MiniMap;
+    rk::tables::TableString IngameMiniMap;
+    rk::tables::TableString LoadingImage;
+    rk::tables::TableString LoadingMapDesc;
     static constexpr auto Columns() {
         using Self = MapTableRow;
         return std::tuple{RK_COLUMN(ID),            RK_COLUMN(SceneName),    RK_COLUMN(MapName),
@@ -119,7 +119,7 @@ struct MapTableRow {
 class MapTable : public rk::tables::TableBase<MapTableRow> {
 public:
     static constexpr std::string_view FileName = "Map";
-    explicit MapTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
+    explicit MapTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
 
     const Row* operator[](std::int32_t key) const { return byID_.Get(key); }
 
@@ -135,8 +135,8 @@ struct HellfireTableRow {
     Real RadiusEnd;
     Real Time;
     Real Damage;
-    std::string SystemMessage;
-    std::string Sound;
+    rk::tables::TableString SystemMessage;
+    rk::tables::TableString Sound;
     static constexpr auto Columns() {
         using Self = HellfireTableRow;
         return std::tuple{RK_COLUMN(ID),     RK_COLUMN(RadiusStart),   RK_COLUMN(RadiusEnd), RK_COLUMN(Time),
@@ -147,7 +147,7 @@ struct HellfireTableRow {
 class HellfireTable : public rk::tables::TableBase<HellfireTableRow> {
 public:
     static constexpr std::string_view FileName = "Hellfire";
-    explicit HellfireTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeArrayDictionary(&Row::ID)) {}
+    explicit HellfireTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeArrayDictionary(&Row::ID)) {}
 
     bool TryGetByID(std::int32_t key, const rk::tables::RowGroup<Row>*& rows) const { return byID_.TryGet(key, rows); }
 
@@ -158,12 +158,12 @@ private:
 struct AirDropPhaseTableRow {
     std::int32_t ID = 0;          // group: RuleSetTable AirDropID
     std::int32_t NoticeTime = 0;  // whole seconds on the air-drop clock
-    std::string NoticeMessage;
+    rk::tables::TableString NoticeMessage;
     std::int32_t DropTime = 0;
-    std::string DropMessage;
+    rk::tables::TableString DropMessage;
     std::int32_t DropCount = 0;
-    std::vector<std::int32_t> DropEventIds;
-    std::string Sound;
+    rk::tables::TableArray<std::int32_t> DropEventIds;
+    rk::tables::TableString Sound;
     static constexpr auto Columns() {
         using Self = AirDropPhaseTableRow;
         return std::tuple{RK_COLUMN(ID),          RK_COLUMN(NoticeTime), RK_COLUMN(NoticeMessage),
@@ -175,7 +175,7 @@ struct AirDropPhaseTableRow {
 class AirDropPhaseTable : public rk::tables::TableBase<AirDropPhaseTableRow> {
 public:
     static constexpr std::string_view FileName = "AirDropPhase";
-    explicit AirDropPhaseTable(std::vector<Row> rows)
+    explicit AirDropPhaseTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byID_(MakeArrayDictionary(&Row::ID)) {}
 
     bool TryGetByID(std::int32_t key, const rk::tables::RowGroup<Row>*& rows) const { return byID_.TryGet(key, rows); }
@@ -187,10 +187,10 @@ private:
 struct GrimoirePhaseTableRow {
     std::int32_t ID = 0;  // group: RuleSetTable GrimoireID; only the first row is used
     std::int32_t NoticeTime = 0;
-    std::string NoticeMessage;
+    rk::tables::TableString NoticeMessage;
     std::int32_t DropTime = 0;
-    std::string DropMessage;
-    std::string Sound;
+    rk::tables::TableString DropMessage;
+    rk::tables::TableString Sound;
     static constexpr auto Columns() {
         using Self = GrimoirePhaseTableRow;
         return std::tuple{RK_COLUMN(ID),       RK_COLUMN(NoticeTime),  RK_COLUMN(NoticeMessage),
@@ -201,7 +201,7 @@ struct GrimoirePhaseTableRow {
 class GrimoirePhaseTable : public rk::tables::TableBase<GrimoirePhaseTableRow> {
 public:
     static constexpr std::string_view FileName = "GrimoirePhase";
-    explicit GrimoirePhaseTable(std::vector<Row> rows)
+    explicit GrimoirePhaseTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byID_(MakeArrayDictionary(&Row::ID)) {}
 
     const rk::tables::RowGroup<Row>* GetByID(std::int32_t key) const { return byID_.Get(key); }
@@ -230,7 +230,7 @@ struct TrainTableRow {
 class TrainTable : public rk::tables::TableBase<TrainTableRow> {
 public:
     static constexpr std::string_view FileName = "Train";
-    explicit TrainTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeArrayDictionary(&Row::ID)) {}
+    explicit TrainTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeArrayDictionary(&Row::ID)) {}
 
     const rk::tables::RowGroup<Row>* GetByID(std::int32_t key) const { return byID_.Get(key); }
 
@@ -243,7 +243,7 @@ private:
 struct MatchGroupTrophyTableRow {
     std::int32_t TrophyIndex = 0;
     bool IsGrimoireDrop = false;
-    std::string Name;
+    rk::tables::TableString Name;
     std::int32_t MaxGameLevel = 0;
     std::int32_t MinTotalTrophy = 0;
     std::int32_t MaxTotalTrophy = 0;
@@ -311,5 +311,5 @@ struct MatchGroupTrophyTableRow {
 class MatchGroupTrophyTable : public rk::tables::TableBase<MatchGroupTrophyTableRow> {
 public:
     static constexpr std::string_view FileName = "MatchGroupTrophy";
-    explicit MatchGroupTrophyTable(std::vector<Row> rows) : TableBase(std::move(rows)) {}
+    explicit MatchGroupTrophyTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)) {}
 };

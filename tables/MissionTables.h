@@ -22,13 +22,13 @@ struct SeasonTableRow {
     rk::tables::DateTime End_Time;
     rk::tables::DateTime Reward_Time;
     std::int32_t Previous_Season = 0;
-    std::string Season_Name;   // text key (new-season popup)
-    std::string Season_Alarm;  // background of the new-season popup
-    std::string Pass_Banner;
-    std::string Pass_Buy_Banner;
-    std::string Pass_MenuButton;
-    std::string Pass_Shop;
-    std::string Pass_SeasonScreen;
+    rk::tables::TableString Season_Name;   // text key (new-season popup)
+    rk::tables::TableString Season_Alarm;  // background of the new-season popup
+    rk::tables::TableString Pass_Banner;
+    rk::tables::TableString Pass_Buy_Banner;
+    rk::tables::TableString Pass_MenuButton;
+    rk::tables::TableString Pass_Shop;
+    rk::tables::TableString Pass_SeasonScreen;
     ::CurrencyType Pass_Buy_CurrencyType{};  // premium track 1
     std::int32_t Pass_Buy_Cost = 0;
     ::CurrencyType Pass2_Buy_CurrencyType{};  // premium track 2
@@ -47,7 +47,7 @@ struct SeasonTableRow {
 class SeasonTable : public rk::tables::TableBase<SeasonTableRow> {
 public:
     static constexpr std::string_view FileName = "Season";
-    explicit SeasonTable(std::vector<Row> rows)
+    explicit SeasonTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), bySeasonNumber_(MakeDictionary(&Row::SeasonNumber)) {}
 
     const Row* operator[](std::int32_t key) const { return bySeasonNumber_.Get(key); }
@@ -73,7 +73,7 @@ struct PassRewardTableRow {
     std::int32_t CashRewardAmount = 0;
     std::int32_t CashRewardId2 = 0;
     std::int32_t CashRewardAmount2 = 0;
-    std::string Bookmark;  // pin picture; pinned steps have one
+    rk::tables::TableString Bookmark;  // pin picture; pinned steps have one
     static constexpr auto Columns() {
         using Self = PassRewardTableRow;
         return std::tuple{RK_COLUMN(Id),           RK_COLUMN(Step),          RK_COLUMN(LastStep),
@@ -86,7 +86,7 @@ struct PassRewardTableRow {
 class PassRewardTable : public rk::tables::TableBase<PassRewardTableRow> {
 public:
     static constexpr std::string_view FileName = "PassReward";
-    explicit PassRewardTable(std::vector<Row> rows)
+    explicit PassRewardTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)), bySeason_(MakeArrayDictionary(&Row::Season)) {}
 
     // The season's steps in file order; nothing for a season without rows (the lobby then
@@ -114,7 +114,7 @@ struct PassInformationTableRow {
     std::int32_t Id = 0;
     std::int32_t Group = 0;  // 1 premium track 1, 2 premium track 2
     std::int32_t Index = 0;  // position in the preview, from 1
-    std::string RewardThumbnail;
+    rk::tables::TableString RewardThumbnail;
     std::int32_t RewardAmount = 0;  // shown as "x{0}"
     static constexpr auto Columns() {
         using Self = PassInformationTableRow;
@@ -126,7 +126,7 @@ struct PassInformationTableRow {
 class PassInformationTable : public rk::tables::TableBase<PassInformationTableRow> {
 public:
     static constexpr std::string_view FileName = "PassInformation";
-    explicit PassInformationTable(std::vector<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
+    explicit PassInformationTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
 
 private:
     rk::tables::UniqueIndex<std::int32_t, Row> byId_;
@@ -146,10 +146,10 @@ struct MissionTableRow {
     std::int32_t Mission_Slot = 0;  // the tab the mission is listed under
     std::int32_t Option_Pass = 0;
     std::int32_t Mission_Group = 0;
-    std::string ConditionEnumString;  // "n/Condition/params,..." in the mission condition grammar
+    rk::tables::TableString ConditionEnumString;  // "n/Condition/params,..." in the mission condition grammar
     std::int32_t ConditionCount = 0;
     std::int32_t Unit = 0;
-    std::string MissionIcon;  // "Common": no unit icon
+    rk::tables::TableString MissionIcon;  // "Common": no unit icon
     std::int32_t ItemId = 0;
     std::int32_t ItemAmount = 0;
     static constexpr auto Columns() {
@@ -164,7 +164,7 @@ struct MissionTableRow {
 class MissionTable : public rk::tables::TableBase<MissionTableRow> {
 public:
     static constexpr std::string_view FileName = "Mission";
-    explicit MissionTable(std::vector<Row> rows)
+    explicit MissionTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)), byMission_Slot_(MakeArrayDictionary(&Row::Mission_Slot)) {}
 
     const Row* operator[](std::int32_t key) const { return byId_.Get(key); }

@@ -40,7 +40,7 @@ struct NPCTableRow {
 class NPCTable : public rk::tables::TableBase<NPCTableRow> {
 public:
     static constexpr std::string_view FileName = "NPC";
-    explicit NPCTable(std::vector<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
+    explicit NPCTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
 
     const Row* operator[](std::int32_t key) const { return byId_.Get(key); }
 
@@ -64,7 +64,7 @@ struct NPCBatchTableRow {
 class NPCBatchTable : public rk::tables::TableBase<NPCBatchTableRow> {
 public:
     static constexpr std::string_view FileName = "NPCBatch";
-    explicit NPCBatchTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeArrayDictionary(&Row::ID)) {}
+    explicit NPCBatchTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeArrayDictionary(&Row::ID)) {}
 
     const rk::tables::RowGroup<Row>* GetByID(std::int32_t key) const { return byID_.Get(key); }
 
@@ -99,7 +99,7 @@ struct AiDifficultyTableRow {
 class AiDifficultyTable : public rk::tables::TableBase<AiDifficultyTableRow> {
 public:
     static constexpr std::string_view FileName = "AiDifficulty";
-    explicit AiDifficultyTable(std::vector<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
+    explicit AiDifficultyTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
 
     const Row* GetById(std::int32_t key) const { return byId_.Get(key); }
 
@@ -110,10 +110,10 @@ private:
 struct AIGroupTableRow {
     std::int32_t Id = 0;
     std::int32_t RuleSetID = 0;
-    std::vector<std::int32_t> AiDifficultyGroup;
+    rk::tables::TableArray<std::int32_t> AiDifficultyGroup;
     std::int32_t RakmoorUnitID = 0;
     std::int32_t RobotUnitID = 0;
-    std::vector<std::int32_t> AIPlayStyle;
+    rk::tables::TableArray<std::int32_t> AIPlayStyle;
     static constexpr auto Columns() {
         using Self = AIGroupTableRow;
         return std::tuple{RK_COLUMN(Id),           RK_COLUMN(RuleSetID),   RK_COLUMN(AiDifficultyGroup),
@@ -125,12 +125,12 @@ struct AIGroupTableRow {
 class AIGroupTable : public rk::tables::TableBase<AIGroupTableRow> {
 public:
     static constexpr std::string_view FileName = "AIGroup";
-    explicit AIGroupTable(std::vector<Row> rows) : TableBase(std::move(rows)) {}
+    explicit AIGroupTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)) {}
 };
 
 struct AINameTableRow {
     std::int32_t Id = 0;
-    std::string Name_Korean;
+    rk::tables::TableString Name_Korean;
     static constexpr auto Columns() {
         using Self = AINameTableRow;
         return std::tuple{RK_COLUMN(Id), RK_COLUMN(Name_Korean)};
@@ -141,7 +141,7 @@ struct AINameTableRow {
 class AINameTable : public rk::tables::TableBase<AINameTableRow> {
 public:
     static constexpr std::string_view FileName = "AIName";
-    explicit AINameTable(std::vector<Row> rows) : TableBase(std::move(rows)) {}
+    explicit AINameTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)) {}
 };
 
 struct AINameTableExtension {

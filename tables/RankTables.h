@@ -34,7 +34,7 @@ struct RankSeasonTableRow {
 class RankSeasonTable : public rk::tables::TableBase<RankSeasonTableRow> {
 public:
     static constexpr std::string_view FileName = "RankSeason";
-    explicit RankSeasonTable(std::vector<Row> rows)
+    explicit RankSeasonTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byRankSeasonNumber_(MakeDictionary(&Row::RankSeasonNumber)) {}
 
     const Row* operator[](std::int32_t key) const { return byRankSeasonNumber_.Get(key); }
@@ -70,12 +70,12 @@ struct RankSeasonTableExtension {
 
 // One tier, in ascending order of RankPoint.
 struct RankLeagueTableRow {
-    std::string Name;  // text key
+    rk::tables::TableString Name;  // text key
     std::int32_t Id = 0;
     std::int32_t ResetId = 0;
     std::int32_t RankPoint = 0;  // points at which the tier starts
     std::int32_t RankPointRange = 0;
-    std::string RankTierIcon;
+    rk::tables::TableString RankTierIcon;
     std::int32_t RewardDisplay = 0;
     std::int32_t RankTierReward = 0;  // 0: no tier reward
     static constexpr auto Columns() {
@@ -89,7 +89,7 @@ struct RankLeagueTableRow {
 class RankLeagueTable : public rk::tables::TableBase<RankLeagueTableRow> {
 public:
     static constexpr std::string_view FileName = "RankLeague";
-    explicit RankLeagueTable(std::vector<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
+    explicit RankLeagueTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
 
     const Row* operator[](std::int32_t key) const { return byId_.Get(key); }
 
@@ -124,7 +124,7 @@ struct RankSeasonRewardTableRow {
     std::int32_t StepPoint = 0;  // kills the step asks for
     std::int32_t RewardId = 0;
     std::int32_t RewardAmount = 0;
-    std::string Bookmark;
+    rk::tables::TableString Bookmark;
     static constexpr auto Columns() {
         using Self = RankSeasonRewardTableRow;
         return std::tuple{RK_COLUMN(Id),        RK_COLUMN(Step),     RK_COLUMN(LastStep),     RK_COLUMN(RankSeason),
@@ -135,7 +135,7 @@ struct RankSeasonRewardTableRow {
 class RankSeasonRewardTable : public rk::tables::TableBase<RankSeasonRewardTableRow> {
 public:
     static constexpr std::string_view FileName = "RankSeasonReward";
-    explicit RankSeasonRewardTable(std::vector<Row> rows)
+    explicit RankSeasonRewardTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)), byRankSeason_(MakeArrayDictionary(&Row::RankSeason)) {}
 
 private:
@@ -149,8 +149,8 @@ struct RankWeeklyMissionTableRow {
     std::int32_t Id = 0;
     std::int32_t Mission_Slot = 0;
     std::int32_t Mission_Group = 0;
-    std::string ConditionEnumString;  // the mission condition grammar (KillRank, PlayRank)
-    std::string ConditionEnum;
+    rk::tables::TableString ConditionEnumString;  // the mission condition grammar (KillRank, PlayRank)
+    rk::tables::TableString ConditionEnum;
     std::int32_t ConditionCount = 0;
     std::int32_t ItemId = 0;
     std::int32_t ItemAmount = 0;
@@ -165,7 +165,7 @@ struct RankWeeklyMissionTableRow {
 class RankWeeklyMissionTable : public rk::tables::TableBase<RankWeeklyMissionTableRow> {
 public:
     static constexpr std::string_view FileName = "RankWeeklyMission";
-    explicit RankWeeklyMissionTable(std::vector<Row> rows)
+    explicit RankWeeklyMissionTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)), byMission_Slot_(MakeArrayDictionary(&Row::Mission_Slot)) {}
 
     const Row* GetById(std::int32_t key) const { return byId_.Get(key); }
@@ -178,7 +178,7 @@ private:
 // ---- RankTopReward --------------------------------------------------------------------------
 
 struct RankTopRewardTableRow {
-    std::string Name;  // text key of the ranking range
+    rk::tables::TableString Name;  // text key of the ranking range
     std::int32_t Id = 0;
     std::int32_t RankSeason = 0;
     std::int32_t MinRank = 0;
@@ -200,7 +200,7 @@ struct RankTopRewardTableRow {
 class RankTopRewardTable : public rk::tables::TableBase<RankTopRewardTableRow> {
 public:
     static constexpr std::string_view FileName = "RankTopReward";
-    explicit RankTopRewardTable(std::vector<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
+    explicit RankTopRewardTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
 
 private:
     rk::tables::UniqueIndex<std::int32_t, Row> byId_;
@@ -222,7 +222,7 @@ struct RankRewardTableRow {
 class RankRewardTable : public rk::tables::TableBase<RankRewardTableRow> {
 public:
     static constexpr std::string_view FileName = "RankReward";
-    explicit RankRewardTable(std::vector<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
+    explicit RankRewardTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
 
 private:
     rk::tables::UniqueIndex<std::int32_t, Row> byId_;
@@ -242,7 +242,7 @@ struct RankRewardBonusTableRow {
 class RankRewardBonusTable : public rk::tables::TableBase<RankRewardBonusTableRow> {
 public:
     static constexpr std::string_view FileName = "RankRewardBonus";
-    explicit RankRewardBonusTable(std::vector<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
+    explicit RankRewardBonusTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
 
 private:
     rk::tables::UniqueIndex<std::int32_t, Row> byId_;
@@ -264,7 +264,7 @@ struct RankMatchBonusTableRow {
 class RankMatchBonusTable : public rk::tables::TableBase<RankMatchBonusTableRow> {
 public:
     static constexpr std::string_view FileName = "RankMatchBonus";
-    explicit RankMatchBonusTable(std::vector<Row> rows)
+    explicit RankMatchBonusTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)), byDifferenceMin_(MakeDictionary(&Row::DifferenceMin)) {}
 
 private:

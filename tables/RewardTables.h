@@ -30,11 +30,11 @@ RK_DEFINE_ENUM(OnceRewardEnum, std::int32_t, RK_TABLE_ENUMS_ONCEREWARDENUM)
 template <typename Id>
 struct CurrencyDefinitionRow {
     Id ID{};
-    std::string Name;  // text key
-    std::string Desc;  // text key, shown when granted
-    std::vector<std::string> Thumbnails;  // one picture per amount step
-    std::vector<std::int32_t> ThumbnailConditions;  // ascending amount thresholds
-    std::string SmallIcon;
+    rk::tables::TableString Name;  // text key
+    rk::tables::TableString Desc;  // text key, shown when granted
+    rk::tables::TableArray<rk::tables::TableString> Thumbnails;  // one picture per amount step
+    rk::tables::TableArray<std::int32_t> ThumbnailConditions;  // ascending amount thresholds
+    rk::tables::TableString SmallIcon;
     std::int32_t MaxValue = 0;
     bool AutoCharge = false;
     std::int32_t ChargePeriod = 0;  // seconds per recharge step
@@ -53,7 +53,7 @@ using DefDunmothCurrencyTableRow = CurrencyDefinitionRow<::DunmothCurrencyType>;
 class DefCurrencyTable : public rk::tables::TableBase<DefCurrencyTableRow> {
 public:
     static constexpr std::string_view FileName = "DefCurrency";
-    explicit DefCurrencyTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
+    explicit DefCurrencyTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
 
     const Row* operator[](::CurrencyType key) const { return byID_.Get(key); }
 
@@ -64,7 +64,7 @@ private:
 class DefDunmothCurrencyTable : public rk::tables::TableBase<DefDunmothCurrencyTableRow> {
 public:
     static constexpr std::string_view FileName = "DefDunmothCurrency";
-    explicit DefDunmothCurrencyTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
+    explicit DefDunmothCurrencyTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
 
     const Row* operator[](::DunmothCurrencyType key) const { return byID_.Get(key); }
 
@@ -79,7 +79,7 @@ struct CurrencyTableExtension {
     static std::size_t ThumbnailIndex(std::span<const std::int32_t> conditions, std::int64_t amount);
     // The picture of an amount; nothing when Thumbnails has no entry at that index.
     template <typename Id>
-    static const std::string* Thumbnail(const CurrencyDefinitionRow<Id>& row, std::int64_t amount) {
+    static const rk::tables::TableString* Thumbnail(const CurrencyDefinitionRow<Id>& row, std::int64_t amount) {
         const std::size_t i = ThumbnailIndex(row.ThumbnailConditions, amount);
         return i < row.Thumbnails.size() ? &row.Thumbnails[i] : nullptr;
     }
@@ -102,7 +102,7 @@ struct CurrencyTableExtension {
 
 struct DefRewardTypeTableRow {
     std::int32_t ID = 0;
-    std::string Name;
+    rk::tables::TableString Name;
     static constexpr auto Columns() {
         using Self = DefRewardTypeTableRow;
         return std::tuple{RK_COLUMN(ID), RK_COLUMN(Name)};
@@ -112,7 +112,7 @@ struct DefRewardTypeTableRow {
 class DefRewardTypeTable : public rk::tables::TableBase<DefRewardTypeTableRow> {
 public:
     static constexpr std::string_view FileName = "DefRewardType";
-    explicit DefRewardTypeTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
+    explicit DefRewardTypeTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
 
 private:
     rk::tables::UniqueIndex<std::int32_t, Row> byID_;
@@ -135,7 +135,7 @@ struct ExchangeRatioTableRow {
 class ExchangeRatioTable : public rk::tables::TableBase<ExchangeRatioTableRow> {
 public:
     static constexpr std::string_view FileName = "ExchangeRatio";
-    explicit ExchangeRatioTable(std::vector<Row> rows)
+    explicit ExchangeRatioTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byRewardType_(MakeArrayDictionary(&Row::RewardType)) {}
 
 private:
@@ -170,7 +170,7 @@ struct RewardGroupTableRow {
 class RewardGroupTable : public rk::tables::TableBase<RewardGroupTableRow> {
 public:
     static constexpr std::string_view FileName = "RewardGroup";
-    explicit RewardGroupTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeArrayDictionary(&Row::ID)) {}
+    explicit RewardGroupTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeArrayDictionary(&Row::ID)) {}
 
     const rk::tables::RowGroup<Row>* GetByID(std::int32_t key) const { return byID_.Get(key); }
     bool TryGetByID(std::int32_t key, const rk::tables::RowGroup<Row>*& rows) const { return byID_.TryGet(key, rows); }
@@ -200,7 +200,7 @@ struct RewardSelectPilotGroupTableRow {
 class RewardSelectPilotGroupTable : public rk::tables::TableBase<RewardSelectPilotGroupTableRow> {
 public:
     static constexpr std::string_view FileName = "RewardSelectPilotGroup";
-    explicit RewardSelectPilotGroupTable(std::vector<Row> rows)
+    explicit RewardSelectPilotGroupTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byID_(MakeArrayDictionary(&Row::ID)) {}
 
 private:
@@ -212,7 +212,7 @@ struct PlayRewardTableRow {
     std::int32_t Mode = 0;
     std::int32_t Rank = 0;
     std::int32_t Group = 0;
-    std::string GroupIcon;
+    rk::tables::TableString GroupIcon;
     std::int32_t RewardId = 0;
     std::int32_t RewardItem = 0;
     std::int32_t DecreaseAmount = 0;
@@ -228,7 +228,7 @@ struct PlayRewardTableRow {
 class PlayRewardTable : public rk::tables::TableBase<PlayRewardTableRow> {
 public:
     static constexpr std::string_view FileName = "PlayReward";
-    explicit PlayRewardTable(std::vector<Row> rows)
+    explicit PlayRewardTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)), byMode_(MakeArrayDictionary(&Row::Mode)) {}
 
 private:
@@ -240,7 +240,7 @@ private:
 
 struct OnceRewardTableRow {
     std::int32_t ID = 0;
-    std::string OnceRewardEnum;  // an Enums::OnceRewardEnum member name, as text
+    rk::tables::TableString OnceRewardEnum;  // an Enums::OnceRewardEnum member name, as text
     std::int32_t BitIndex = 0;
     std::int32_t ItemID = 0;
     std::int32_t Amount = 0;
@@ -254,7 +254,7 @@ struct OnceRewardTableRow {
 class OnceRewardTable : public rk::tables::TableBase<OnceRewardTableRow> {
 public:
     static constexpr std::string_view FileName = "OnceReward";
-    explicit OnceRewardTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
+    explicit OnceRewardTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
 
 private:
     rk::tables::UniqueIndex<std::int32_t, Row> byID_;
@@ -269,9 +269,9 @@ struct OnceRewardTableExtension {
 };
 
 struct OnceRewardEnumTableRow {
-    std::string OnceRewardEnumID;
+    rk::tables::TableString OnceRewardEnumID;
     Enums::OnceRewardEnum OnceRewardEnumString{};
-    std::string OnceRewardEnumDesc;
+    rk::tables::TableString OnceRewardEnumDesc;
     static constexpr auto Columns() {
         using Self = OnceRewardEnumTableRow;
         return std::tuple{RK_COLUMN(OnceRewardEnumID), RK_COLUMN(OnceRewardEnumString), RK_COLUMN(OnceRewardEnumDesc)};
@@ -281,7 +281,7 @@ struct OnceRewardEnumTableRow {
 class OnceRewardEnumTable : public rk::tables::TableBase<OnceRewardEnumTableRow> {
 public:
     static constexpr std::string_view FileName = "OnceRewardEnum";
-    explicit OnceRewardEnumTable(std::vector<Row> rows)
+    explicit OnceRewardEnumTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byOnceRewardEnumID_(MakeDictionary(&Row::OnceRewardEnumID)) {}
 
 private:
@@ -306,7 +306,7 @@ struct UserInitTableRow {
 class UserInitTable : public rk::tables::TableBase<UserInitTableRow> {
 public:
     static constexpr std::string_view FileName = "UserInit";
-    explicit UserInitTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
+    explicit UserInitTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
 
 private:
     rk::tables::UniqueIndex<std::int32_t, Row> byID_;
@@ -329,13 +329,13 @@ struct ReserveMailTableRow {
     std::int32_t Id = 0;
     std::int32_t MailType = 0;
     bool IsLocale = false;
-    std::string TitleText;
-    std::string DescText;
-    std::string RewardText;
+    rk::tables::TableString TitleText;
+    rk::tables::TableString DescText;
+    rk::tables::TableString RewardText;
     rk::tables::DateTime StartDate;
     rk::tables::DateTime EndDate;
     std::int32_t Duration = 0;
-    std::string ConditionValue;
+    rk::tables::TableString ConditionValue;
     static constexpr auto Columns() {
         using Self = ReserveMailTableRow;
         return std::tuple{RK_COLUMN(Id),         RK_COLUMN(MailType),  RK_COLUMN(IsLocale), RK_COLUMN(TitleText),
@@ -347,7 +347,7 @@ struct ReserveMailTableRow {
 class ReserveMailTable : public rk::tables::TableBase<ReserveMailTableRow> {
 public:
     static constexpr std::string_view FileName = "ReserveMail";
-    explicit ReserveMailTable(std::vector<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
+    explicit ReserveMailTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
 
 private:
     rk::tables::UniqueIndex<std::int32_t, Row> byId_;

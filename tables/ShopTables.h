@@ -22,11 +22,11 @@
 
 struct ShopTableRow {
     std::int32_t ShopID = 0;
-    std::string ShopProductType;
+    rk::tables::TableString ShopProductType;
     std::int32_t ItemID = 0;
     std::int32_t Amount = 0;
     std::int32_t Type = 0;  // 1 currency, 2/3 units, 4 frame, 5 emoticon, 6 skin, 7 kill marker, 8 package, ...
-    std::string ConsumeLogAction;
+    rk::tables::TableString ConsumeLogAction;
     std::int32_t Order = 0;
     std::int32_t FeaturedType = 0;  // 1 and up: home tab (1 package box, 2 product box)
     std::int32_t FeaturedNumber = 0;
@@ -39,22 +39,22 @@ struct ShopTableRow {
     std::int32_t RecommendSkin = 0;
     std::int32_t SkinGrade = 0;
     std::int32_t PayType = 0;  // 0 free, 1 store product, 2 in-game currency
-    std::string InAppID;
+    rk::tables::TableString InAppID;
     ::CurrencyType CurrencyType{};
     std::int32_t Price = 0;
     std::int32_t Price_Real = 0;
     std::int32_t BuyLimitCount = 0;  // 0: no limit
     std::int32_t BitGroup = 0;
     std::int32_t BitIndex = 0;  // taken modulo 64
-    std::string Thumbnail;
-    std::string DiscountTag;  // text key
+    rk::tables::TableString Thumbnail;
+    rk::tables::TableString DiscountTag;  // text key
     std::int32_t SaleTag = 0;  // 1-based sale-tag picture
     rk::tables::DateTime StartDate;
     rk::tables::DateTime EndDate;
     bool Hidden = false;
     bool CanPurchase = false;
     std::int32_t SellTime = 0;
-    std::string ConditionalType;
+    rk::tables::TableString ConditionalType;
     std::int32_t ConditionalValue = 0;
     static constexpr auto Columns() {
         using Self = ShopTableRow;
@@ -76,7 +76,7 @@ struct ShopTableRow {
 class ShopTable : public rk::tables::TableBase<ShopTableRow> {
 public:
     static constexpr std::string_view FileName = "Shop";
-    explicit ShopTable(std::vector<Row> rows) : TableBase(std::move(rows)), byShopID_(MakeDictionary(&Row::ShopID)) {}
+    explicit ShopTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byShopID_(MakeDictionary(&Row::ShopID)) {}
 
     const Row* operator[](std::int32_t key) const { return byShopID_.Get(key); }
     const Row* GetByShopID(std::int32_t key) const { return byShopID_.Get(key); }
@@ -129,7 +129,7 @@ struct DailyShopTableRow {
     std::int32_t DailyShopID = 0;
     std::int32_t Slot = 0;  // 1: the free slot
     std::int32_t Type = 0;  // numbered as Shop.Type
-    std::string ConsumeLogAction;
+    rk::tables::TableString ConsumeLogAction;
     std::int32_t ItemID = 0;
     std::int32_t Amount = 0;
     std::int32_t PoolPriority = 0;
@@ -137,7 +137,7 @@ struct DailyShopTableRow {
     std::int32_t Price = 0;
     std::int32_t Price_Real = 0;
     std::int32_t SkinGrade = 0;
-    std::string DiscountTag;
+    rk::tables::TableString DiscountTag;
     std::int32_t SaleTag = 0;
     std::int32_t Probability = 0;
     static constexpr auto Columns() {
@@ -153,7 +153,7 @@ struct DailyShopTableRow {
 class DailyShopTable : public rk::tables::TableBase<DailyShopTableRow> {
 public:
     static constexpr std::string_view FileName = "DailyShop";
-    explicit DailyShopTable(std::vector<Row> rows)
+    explicit DailyShopTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byDailyShopID_(MakeDictionary(&Row::DailyShopID)) {}
 
     const Row* GetByDailyShopID(std::int32_t key) const { return byDailyShopID_.Get(key); }
@@ -167,7 +167,7 @@ struct WeeklyShopTableRow {
     std::int32_t WeeklyShopID = 0;
     std::int32_t Slot = 0;
     std::int32_t Type = 0;
-    std::string ConsumeLogAction;
+    rk::tables::TableString ConsumeLogAction;
     std::int32_t ItemID = 0;
     std::int32_t Amount = 0;
     std::int32_t PoolPriority = 0;
@@ -175,7 +175,7 @@ struct WeeklyShopTableRow {
     std::int32_t Price = 0;
     std::int32_t Price_Real = 0;
     std::int32_t SkinGrade = 0;
-    std::string DiscountTag;
+    rk::tables::TableString DiscountTag;
     std::int32_t SaleTag = 0;
     std::int32_t Probability = 0;
     static constexpr auto Columns() {
@@ -191,7 +191,7 @@ struct WeeklyShopTableRow {
 class WeeklyShopTable : public rk::tables::TableBase<WeeklyShopTableRow> {
 public:
     static constexpr std::string_view FileName = "WeeklyShop";
-    explicit WeeklyShopTable(std::vector<Row> rows)
+    explicit WeeklyShopTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byWeeklyShopID_(MakeDictionary(&Row::WeeklyShopID)) {}
 
     const Row* GetByWeeklyShopID(std::int32_t key) const { return byWeeklyShopID_.Get(key); }
@@ -205,18 +205,18 @@ private:
 struct ConditionalShopTableRow {
     std::int32_t ConditionalShopID = 0;
     std::int32_t ItemID = 0;
-    std::string ListName;  // text key
+    rk::tables::TableString ListName;  // text key
     std::int32_t Amount = 0;
     std::int32_t PayType = 0;
     ::CurrencyType CurrencyType{};
     std::int32_t Price = 0;
     std::int32_t Price_Real = 0;
-    std::string Thumbnail;
+    rk::tables::TableString Thumbnail;
     std::int32_t UnitThumbnail = 0;  // non-zero: a pilot id whose thumbnail pictures the offer
-    std::string DiscountTag;
+    rk::tables::TableString DiscountTag;
     std::int32_t SellTime = 0;
     bool Hidden = false;
-    std::string ConsumeLogAction;
+    rk::tables::TableString ConsumeLogAction;
     static constexpr auto Columns() {
         using Self = ConditionalShopTableRow;
         return std::tuple{RK_COLUMN(ConditionalShopID), RK_COLUMN(ItemID), RK_COLUMN(ListName),
@@ -230,7 +230,7 @@ struct ConditionalShopTableRow {
 class ConditionalShopTable : public rk::tables::TableBase<ConditionalShopTableRow> {
 public:
     static constexpr std::string_view FileName = "ConditionalShop";
-    explicit ConditionalShopTable(std::vector<Row> rows)
+    explicit ConditionalShopTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byConditionalShopID_(MakeDictionary(&Row::ConditionalShopID)) {}
 
     const Row* operator[](std::int32_t key) const { return byConditionalShopID_.Get(key); }
@@ -245,7 +245,7 @@ struct AdShopTableRow {
     std::int32_t AdShopID = 0;
     std::int32_t Slot = 0;
     std::int32_t Type = 0;
-    std::string ConsumeLogAction;
+    rk::tables::TableString ConsumeLogAction;
     std::int32_t ItemID = 0;
     std::int32_t Amount = 0;
     std::int32_t BuyLimitCount = 0;
@@ -259,7 +259,7 @@ struct AdShopTableRow {
 class AdShopTable : public rk::tables::TableBase<AdShopTableRow> {
 public:
     static constexpr std::string_view FileName = "AdShop";
-    explicit AdShopTable(std::vector<Row> rows) : TableBase(std::move(rows)), byAdShopID_(MakeDictionary(&Row::AdShopID)) {}
+    explicit AdShopTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byAdShopID_(MakeDictionary(&Row::AdShopID)) {}
 
     const Row* GetByAdShopID(std::int32_t key) const { return byAdShopID_.Get(key); }
 
@@ -272,14 +272,14 @@ private:
 // Display data of the items whose display reference is "Package", keyed by the item's display id.
 struct PackageTableRow {
     std::int32_t ID = 0;
-    std::string Name;
-    std::string Thumbnail;
-    std::string FullThumbnail;
-    std::string SmallIcon;
+    rk::tables::TableString Name;
+    rk::tables::TableString Thumbnail;
+    rk::tables::TableString FullThumbnail;
+    rk::tables::TableString SmallIcon;
     bool InfoPopup = false;
-    std::string InfoPopupDesc;
+    rk::tables::TableString InfoPopupDesc;
     bool RatePopup = false;  // probability button beside a small confirm button
-    std::string RatePopupDesc;
+    rk::tables::TableString RatePopupDesc;
     bool OpeningSequence = false;  // the reward reveal opens a box first
     static constexpr auto Columns() {
         using Self = PackageTableRow;
@@ -292,7 +292,7 @@ struct PackageTableRow {
 class PackageTable : public rk::tables::TableBase<PackageTableRow> {
 public:
     static constexpr std::string_view FileName = "Package";
-    explicit PackageTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
+    explicit PackageTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
 
     const Row* operator[](std::int32_t key) const { return byID_.Get(key); }
     bool TryGetByID(std::int32_t key, const Row*& row) const { return byID_.TryGet(key, row); }
@@ -305,8 +305,8 @@ private:
 
 struct GachaBoxTableRow {
     std::int32_t GachaBox = 0;
-    std::string BoxDescShort;
-    std::string BoxDescLong;
+    rk::tables::TableString BoxDescShort;
+    rk::tables::TableString BoxDescLong;
     std::int32_t ProbGroup = 0;
     static constexpr auto Columns() {
         using Self = GachaBoxTableRow;
@@ -317,7 +317,7 @@ struct GachaBoxTableRow {
 class GachaBoxTable : public rk::tables::TableBase<GachaBoxTableRow> {
 public:
     static constexpr std::string_view FileName = "GachaBox";
-    explicit GachaBoxTable(std::vector<Row> rows) : TableBase(std::move(rows)), byGachaBox_(MakeDictionary(&Row::GachaBox)) {}
+    explicit GachaBoxTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byGachaBox_(MakeDictionary(&Row::GachaBox)) {}
 
 private:
     rk::tables::UniqueIndex<std::int32_t, Row> byGachaBox_;

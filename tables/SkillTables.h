@@ -41,11 +41,11 @@ struct SkillUITableRow {
     std::int32_t SkillId = 0;
     std::int32_t TypeId = 0;   // 2 an icon cell, 1 a text cell
     std::int32_t SubType = 0;  // place within its kind
-    std::string TypeName;
-    std::string TypeIcon;
+    rk::tables::TableString TypeName;
+    rk::tables::TableString TypeIcon;
     std::int32_t ValueType = 0;  // 0 as written, 1 percentage, 10 text key
     std::int32_t Level = 0;      // 0: every pilot level
-    std::vector<std::string> ValueGrade;
+    rk::tables::TableArray<rk::tables::TableString> ValueGrade;
     static constexpr auto Columns() {
         using Self = SkillUITableRow;
         return std::tuple{RK_COLUMN(Id),       RK_COLUMN(SkillId),  RK_COLUMN(TypeId),
@@ -57,7 +57,7 @@ struct SkillUITableRow {
 class SkillUITable : public rk::tables::TableBase<SkillUITableRow> {
 public:
     static constexpr std::string_view FileName = "SkillUI";
-    explicit SkillUITable(std::vector<Row> rows)
+    explicit SkillUITable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), bySkillId_(MakeArrayDictionary(&Row::SkillId)) {}
 
     const rk::tables::RowGroup<Row>* GetBySkillId(std::int32_t key) const { return bySkillId_.Get(key); }
@@ -94,9 +94,9 @@ struct SkillUITableExtension {
 struct SkillTableRow {
     std::int32_t SkillGradeID = 0;  // SkillID x 10 + Grade
     std::int32_t SkillID = 0;
-    std::string SkillName;
-    std::string SkillDesc;
-    std::string SkillThum;
+    rk::tables::TableString SkillName;
+    rk::tables::TableString SkillDesc;
+    rk::tables::TableString SkillThum;
     std::int32_t Grade = 0;
     std::int32_t ActType = 0;
     std::int32_t Count = 0;
@@ -117,7 +117,7 @@ struct SkillTableRow {
     Real DistanceMax;
     Real ChargingTime;
     std::int32_t ProjectileID = 0;
-    std::vector<std::int32_t> Event;  // EventIDs; an entry of 0 or less names no event
+    rk::tables::TableArray<std::int32_t> Event;  // EventIDs; an entry of 0 or less names no event
     static constexpr auto Columns() {
         using Self = SkillTableRow;
         return std::tuple{RK_COLUMN(SkillGradeID),       RK_COLUMN(SkillID),
@@ -139,7 +139,7 @@ struct SkillTableRow {
 class SkillTable : public rk::tables::TableBase<SkillTableRow> {
 public:
     static constexpr std::string_view FileName = "Skill";
-    explicit SkillTable(std::vector<Row> rows)
+    explicit SkillTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)),
           bySkillGradeID_(MakeDictionary(&Row::SkillGradeID)),
           bySkillID_(MakeDictionary(&Row::SkillID)) {}
@@ -178,10 +178,10 @@ struct SkillTableExtension {
 
 struct SkillEventTableRow {
     std::int32_t EventID = 0;
-    std::vector<std::int32_t> TypeID;  // Sim::SkillEventType per action; 0: no action
-    std::vector<Enums::Effect> EffectType;
-    std::array<std::vector<Real>, 20> ValueLevel;  // columns ValueLevel1 ... ValueLevel20
-    std::vector<Real> BuffDuration;
+    rk::tables::TableArray<std::int32_t> TypeID;  // Sim::SkillEventType per action; 0: no action
+    rk::tables::TableArray<Enums::Effect> EffectType;
+    std::array<rk::tables::TableArray<Real>, 20> ValueLevel;  // columns ValueLevel1 ... ValueLevel20
+    rk::tables::TableArray<Real> BuffDuration;
     static constexpr auto Columns() {
         using Self = SkillEventTableRow;
         return std::tuple{RK_COLUMN(EventID), RK_COLUMN(TypeID), RK_COLUMN(EffectType), RK_COLUMN(ValueLevel),
@@ -190,7 +190,7 @@ struct SkillEventTableRow {
 
     // The values at a skill level: levels 0 and 1 give ValueLevel1, 2 to 20 ValueLevel2 to
     // ValueLevel20, any other level nothing.
-    const std::vector<Real>* GetValueLevel(std::int32_t level) const {
+    const rk::tables::TableArray<Real>* GetValueLevel(std::int32_t level) const {
         if (level == 0 || level == 1) return &ValueLevel[0];
         if (level >= 2 && level <= 20) return &ValueLevel[static_cast<std::size_t>(level - 1)];
         return nullptr;
@@ -200,7 +200,7 @@ struct SkillEventTableRow {
 class SkillEventTable : public rk::tables::TableBase<SkillEventTableRow> {
 public:
     static constexpr std::string_view FileName = "SkillEvent";
-    explicit SkillEventTable(std::vector<Row> rows)
+    explicit SkillEventTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byEventID_(MakeDictionary(&Row::EventID)) {}
 
     const Row* operator[](std::int32_t key) const { return byEventID_.Get(key); }
@@ -214,16 +214,16 @@ private:
 
 struct ProjectileTableRow {
     std::int32_t ID = 0;
-    std::string Name;
-    std::string PrefabName;
+    rk::tables::TableString Name;
+    rk::tables::TableString PrefabName;
     std::int32_t Type = 0;  // Sim::ProjectileType
     Real Size;
     Real LifeTime;
     Real MoveSpeed;
     Real RotateSpeed;
     std::int32_t PenetrateType = 0;  // Sim::PenetrateType
-    std::string HitEffect;           // an Enums::Effect member name
-    std::string ExtraHitEffect;
+    rk::tables::TableString HitEffect;           // an Enums::Effect member name
+    rk::tables::TableString ExtraHitEffect;
     static constexpr auto Columns() {
         using Self = ProjectileTableRow;
         return std::tuple{RK_COLUMN(ID),          RK_COLUMN(Name),      RK_COLUMN(PrefabName),
@@ -236,7 +236,7 @@ struct ProjectileTableRow {
 class ProjectileTable : public rk::tables::TableBase<ProjectileTableRow> {
 public:
     static constexpr std::string_view FileName = "Projectile";
-    explicit ProjectileTable(std::vector<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
+    explicit ProjectileTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byID_(MakeDictionary(&Row::ID)) {}
 
     const Row* operator[](std::int32_t key) const { return byID_.Get(key); }
 

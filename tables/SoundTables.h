@@ -17,8 +17,8 @@
 // ---- SkinSound ------------------------------------------------------------------------------
 
 struct SkinSoundTableRow {
-    std::string SoundType;  // a sound name, or a sound name + "_Skin" + skin id
-    std::string SoundPath;  // the clip is "Audios/" + SoundPath + ".ogg"
+    rk::tables::TableString SoundType;  // a sound name, or a sound name + "_Skin" + skin id
+    rk::tables::TableString SoundPath;  // the clip is "Audios/" + SoundPath + ".ogg"
     static constexpr auto Columns() {
         using Self = SkinSoundTableRow;
         return std::tuple{RK_COLUMN(SoundType), RK_COLUMN(SoundPath)};
@@ -28,7 +28,7 @@ struct SkinSoundTableRow {
 class SkinSoundTable : public rk::tables::TableBase<SkinSoundTableRow> {
 public:
     static constexpr std::string_view FileName = "SkinSound";
-    explicit SkinSoundTable(std::vector<Row> rows) : TableBase(std::move(rows)), bySoundType_(MakeDictionary(&Row::SoundType)) {}
+    explicit SkinSoundTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), bySoundType_(MakeDictionary(&Row::SoundType)) {}
 
     const Row* operator[](std::string_view key) const { return bySoundType_.Get(key); }
 
@@ -55,8 +55,8 @@ struct SkinSoundTableExtension {
 // ---- Voice ----------------------------------------------------------------------------------
 
 struct VoiceTableRow {
-    std::string Key;  // the voice line; a pilot's lines begin with its Sim::PilotType name
-    std::vector<std::string> FileNames;  // alternative clips under "Audios/Voices/<language>/"
+    rk::tables::TableString Key;  // the voice line; a pilot's lines begin with its Sim::PilotType name
+    rk::tables::TableArray<rk::tables::TableString> FileNames;  // alternative clips under "Audios/Voices/<language>/"
     std::int32_t Volume = 0;             // percent
     std::int32_t VoiceType = 0;          // channel: 0 None, 1 MC, 2 Pilot, 3 NPC
     std::int32_t VoiceSubType = 0;       // 0 None, 1 Idle, 2 Kill, 3 Hurt, 4/5 SkillShot_1/2, 6 Knockdown
@@ -75,7 +75,7 @@ struct VoiceTableRow {
 class VoiceTable : public rk::tables::TableBase<VoiceTableRow> {
 public:
     static constexpr std::string_view FileName = "Voice";
-    explicit VoiceTable(std::vector<Row> rows) : TableBase(std::move(rows)), byKey_(MakeDictionary(&Row::Key)) {}
+    explicit VoiceTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byKey_(MakeDictionary(&Row::Key)) {}
 
     const Row* operator[](std::string_view key) const { return byKey_.Get(key); }
     bool TryGetByKey(std::string_view key, const Row*& row) const { return byKey_.TryGet(key, row); }

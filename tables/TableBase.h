@@ -19,7 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "tables/RowArray.h"
 #include "tables/TableRandom.h"
+#include "tables/TableString.h"
 
 namespace rk::tables {
 
@@ -36,6 +38,16 @@ struct KeyOf {
         return static_cast<std::uint64_t>(static_cast<std::int64_t>(key)) * 0x9E3779B97F4A7C15ULL;
     }
 };
+// A string column's key is looked up as text.
+template <typename K>
+struct IndexKey {
+    using Type = K;
+};
+template <>
+struct IndexKey<TableString> {
+    using Type = std::string;
+};
+
 template <>
 struct KeyOf<std::string> {
     using Lookup = std::string_view;
@@ -415,13 +427,13 @@ class TableBase {
 public:
     using Row = RowT;
 
-    explicit TableBase(std::vector<Row> rows) : rows_(std::move(rows)) {}
+    explicit TableBase(rk::tables::RowArray<Row> rows) : rows_(std::move(rows)) {}
     TableBase(const TableBase&) = delete;
     TableBase& operator=(const TableBase&) = delete;
     virtual ~TableBase() = default;
 
     // All rows in file order.
-    const std::vector<Row>& Rows() const { return rows_; }
+    const RowArray<Row>& Rows() const { return rows_; }
     std::size_t Count() const { return rows_.size(); }
     auto begin() const { return rows_.begin(); }
     auto end() const { return rows_.end(); }
@@ -449,18 +461,18 @@ protected:
     // A unique index on a column or key selector; the first row of a key wins.
     template <typename KeyOf>
     auto MakeDictionary(KeyOf keyOf) const {
-        using K = std::remove_cvref_t<std::invoke_result_t<KeyOf, const Row&>>;
+        using K = typename index_detail::IndexKey<std::remove_cvref_t<std::invoke_result_t<KeyOf, const Row&>>>::Type;
         return UniqueIndex<K, Row>::Build(rows_, keyOf);
     }
     // A grouped index: key -> all rows of that key in file order.
     template <typename KeyOf>
     auto MakeArrayDictionary(KeyOf keyOf) const {
-        using K = std::remove_cvref_t<std::invoke_result_t<KeyOf, const Row&>>;
+        using K = typename index_detail::IndexKey<std::remove_cvref_t<std::invoke_result_t<KeyOf, const Row&>>>::Type;
         return GroupedIndex<K, Row>::Build(rows_, keyOf);
     }
 
 private:
-    std::vector<Row> rows_;
+    RowArray<Row> rows_;
 };
 
 }  // namespace rk::tables

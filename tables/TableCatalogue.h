@@ -56,7 +56,13 @@ std::size_t RowOffset(std::span<const std::uint8_t> file, std::string_view table
 template <typename T>
 std::shared_ptr<const T> ReadTable(TableReader& reader) {
     const std::size_t start = reader.Position();
-    auto rows = ReadRows<typename T::Row>(reader);
+    using Row = typename T::Row;
+    // A constructor taking std::vector<Row> would copy every loaded row out of its arena.
+    struct OnlyAVector {
+        operator std::vector<Row>() const;
+    };
+    static_assert(!std::is_constructible_v<T, OnlyAVector>, "a table's constructor takes rk::tables::RowArray<Row>");
+    auto rows = ReadRowArray<Row>(reader);
     try {
         return std::make_shared<const T>(std::move(rows));
     } catch (const TableDataError& e) {

@@ -156,6 +156,28 @@ struct JsonCodec<std::vector<T>> {
     }
 };
 
+template <>
+struct JsonCodec<TableString> {
+    static void From(const nlohmann::json& j, TableString& v) {
+        if (!j.is_string()) throw std::invalid_argument("expected a string");
+        v = j.get_ref<const std::string&>();
+    }
+    static nlohmann::json To(const TableString& v) { return v.str(); }
+};
+template <typename T>
+struct JsonCodec<TableArray<T>> {
+    static void From(const nlohmann::json& j, TableArray<T>& v) {
+        std::vector<T> items;
+        JsonCodec<std::vector<T>>::From(j, items);
+        v = items;
+    }
+    static nlohmann::json To(const TableArray<T>& v) {
+        nlohmann::json a = nlohmann::json::array();
+        for (const auto& item : v) a.push_back(JsonCodec<T>::To(item));
+        return a;
+    }
+};
+
 namespace json_detail {
 template <typename T>
 struct Repeated : std::false_type {};

@@ -6,12 +6,12 @@
 #include "tables/TableError.h"
 #include "tables/Tables.h"
 
-LanguageTable::LanguageTable(std::vector<Row> rows) : TableBase(std::move(rows)), byKey_(MakeDictionary(&Row::Key)) {}
+LanguageTable::LanguageTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byKey_(MakeDictionary(&Row::Key)) {}
 
-const std::string& LanguageTableExtension::GetByLanguageCode(const LanguageTableRow& row,
+const rk::tables::TableString& LanguageTableExtension::GetByLanguageCode(const LanguageTableRow& row,
                                                             rk::tables::SystemLanguage language) {
     using L = rk::tables::SystemLanguage;
-    static const std::string none;
+    static const rk::tables::TableString none;
     switch (language) {
         case L::English: return row.English;
         case L::Indonesian: return row.Indonesian;
@@ -72,7 +72,7 @@ bool RegexTable::TryOptimizeRegexString(FilterFlags flag, std::string& pattern,
     return true;
 }
 
-RegexTable::RegexTable(std::vector<Row> rows) : TableBase(std::move(rows)) {
+RegexTable::RegexTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)) {
     parsed_.reserve(Rows().size());
     for (std::size_t i = 0; i < Rows().size(); ++i) {
         try {

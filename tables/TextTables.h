@@ -22,15 +22,15 @@
 // ---- Language -------------------------------------------------------------------------------
 
 struct LanguageTableRow {
-    std::string Key;
-    std::string Korean;
-    std::string English;
-    std::string Thai;
-    std::string ChineseTraditional;
-    std::string Japanese;
-    std::string Spanish;
-    std::string Portuguese;
-    std::string Indonesian;
+    rk::tables::TableString Key;
+    rk::tables::TableString Korean;
+    rk::tables::TableString English;
+    rk::tables::TableString Thai;
+    rk::tables::TableString ChineseTraditional;
+    rk::tables::TableString Japanese;
+    rk::tables::TableString Spanish;
+    rk::tables::TableString Portuguese;
+    rk::tables::TableString Indonesian;
     static constexpr auto Columns() {
         using Self = LanguageTableRow;
         return std::tuple{RK_COLUMN(Key),      RK_COLUMN(Korean),  RK_COLUMN(English),
@@ -43,7 +43,7 @@ struct LanguageTableRow {
 class LanguageTable : public rk::tables::TableBase<LanguageTableRow> {
 public:
     static constexpr std::string_view FileName = "Language";
-    explicit LanguageTable(std::vector<Row> rows);
+    explicit LanguageTable(rk::tables::RowArray<Row> rows);
 
     const Row* operator[](std::string_view key) const { return byKey_.Get(key); }
     bool TryGetByKey(std::string_view key, const Row*& row) const { return byKey_.TryGet(key, row); }
@@ -55,13 +55,13 @@ private:
 struct LanguageTableExtension {
     // The row's text in a language: the eight text languages have a column each; every other
     // language gives the empty string.
-    static const std::string& GetByLanguageCode(const LanguageTableRow& row, rk::tables::SystemLanguage language);
+    static const rk::tables::TableString& GetByLanguageCode(const LanguageTableRow& row, rk::tables::SystemLanguage language);
 };
 
 // ---- StringFilter ---------------------------------------------------------------------------
 
 struct StringFilterTableRow {
-    std::string WordFilter;
+    rk::tables::TableString WordFilter;
     static constexpr auto Columns() {
         using Self = StringFilterTableRow;
         return std::tuple{RK_COLUMN(WordFilter)};
@@ -72,14 +72,14 @@ struct StringFilterTableRow {
 class StringFilterTable : public rk::tables::TableBase<StringFilterTableRow> {
 public:
     static constexpr std::string_view FileName = "StringFilter";
-    explicit StringFilterTable(std::vector<Row> rows) : TableBase(std::move(rows)) {}
+    explicit StringFilterTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)) {}
 };
 
 // ---- Regex ----------------------------------------------------------------------------------
 
 struct RegexTableRow {
     std::int32_t ID = 0;
-    std::string Unicode;
+    rk::tables::TableString Unicode;
     bool IsUseName = false;
     bool IsUseChat = false;
     static constexpr auto Columns() {
@@ -106,7 +106,7 @@ public:
 
     using FilterFlags = RegexTableFilterFlags;
 
-    explicit RegexTable(std::vector<Row> rows);
+    explicit RegexTable(rk::tables::RowArray<Row> rows);
 
     // The filter of one kind built from this table's rows: the kind's ranges, and "|" when there
     // are two or more of them. A kind without rows has the empty pattern and accepts every
@@ -141,7 +141,7 @@ private:
 struct LoadingTipTableRow {
     std::int32_t LoadingTipID = 0;
     std::int32_t Group = 0;
-    std::string LoadingTip;
+    rk::tables::TableString LoadingTip;
     static constexpr auto Columns() {
         using Self = LoadingTipTableRow;
         return std::tuple{RK_COLUMN(LoadingTipID), RK_COLUMN(Group), RK_COLUMN(LoadingTip)};
@@ -152,17 +152,17 @@ struct LoadingTipTableRow {
 class LoadingTipTable : public rk::tables::TableBase<LoadingTipTableRow> {
 public:
     static constexpr std::string_view FileName = "LoadingTip";
-    explicit LoadingTipTable(std::vector<Row> rows) : TableBase(std::move(rows)) {}
+    explicit LoadingTipTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)) {}
 };
 
 // ---- Push -----------------------------------------------------------------------------------
 
 struct PushTableRow {
     std::int32_t PushID = 0;
-    std::string Title;
-    std::string Message;
+    rk::tables::TableString Title;
+    rk::tables::TableString Message;
     std::int32_t After = 0;
-    std::string Time;
+    rk::tables::TableString Time;
     static constexpr auto Columns() {
         using Self = PushTableRow;
         return std::tuple{RK_COLUMN(PushID), RK_COLUMN(Title), RK_COLUMN(Message), RK_COLUMN(After), RK_COLUMN(Time)};
@@ -172,7 +172,7 @@ struct PushTableRow {
 class PushTable : public rk::tables::TableBase<PushTableRow> {
 public:
     static constexpr std::string_view FileName = "Push";
-    explicit PushTable(std::vector<Row> rows) : TableBase(std::move(rows)), byPushID_(MakeDictionary(&Row::PushID)) {}
+    explicit PushTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byPushID_(MakeDictionary(&Row::PushID)) {}
 
     const Row* GetByPushID(std::int32_t key) const { return byPushID_.Get(key); }
 
@@ -184,14 +184,14 @@ private:
 
 struct RegionTableRow {
     std::int32_t Id = 0;
-    std::string RegionCode;
-    std::string RankingGroupName;
+    rk::tables::TableString RegionCode;
+    rk::tables::TableString RankingGroupName;
     std::int32_t RankingGroupID = 0;
     bool ShowRanking = false;
     bool ShowShopRule = false;
     std::int32_t MatchGroup = 0;
-    std::string TarvelRegion;
-    std::string RankLeaderGroupName;
+    rk::tables::TableString TarvelRegion;
+    rk::tables::TableString RankLeaderGroupName;
     std::int32_t RankLeaderGroupID = 0;
     static constexpr auto Columns() {
         using Self = RegionTableRow;
@@ -205,7 +205,7 @@ struct RegionTableRow {
 class RegionTable : public rk::tables::TableBase<RegionTableRow> {
 public:
     static constexpr std::string_view FileName = "Region";
-    explicit RegionTable(std::vector<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
+    explicit RegionTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
 
     const Row* operator[](std::int32_t key) const { return byId_.Get(key); }
     bool TryGetById(std::int32_t key, const Row*& row) const { return byId_.TryGet(key, row); }

@@ -21,12 +21,12 @@ struct TrophyLeagueTableRow {
     std::int32_t Step = 0;
     std::int32_t League = 0;
     std::int32_t Grade = 0;  // 0: the step that opens a league
-    std::string LeagueIcon;  // may be empty on steps that do not open a league
+    rk::tables::TableString LeagueIcon;  // may be empty on steps that do not open a league
     std::int32_t Trophy = 0;  // trophies at which the step is reached
     std::int32_t ItemID = 0;
     std::int32_t ItemCount = 0;
     std::int32_t ShopID = 0;
-    std::string Bookmark;
+    rk::tables::TableString Bookmark;
     static constexpr auto Columns() {
         using Self = TrophyLeagueTableRow;
         return std::tuple{RK_COLUMN(Id),     RK_COLUMN(UnitId),     RK_COLUMN(Step),   RK_COLUMN(League),
@@ -38,7 +38,7 @@ struct TrophyLeagueTableRow {
 class TrophyLeagueTable : public rk::tables::TableBase<TrophyLeagueTableRow> {
 public:
     static constexpr std::string_view FileName = "TrophyLeague";
-    explicit TrophyLeagueTable(std::vector<Row> rows)
+    explicit TrophyLeagueTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)), byUnitId_(MakeArrayDictionary(&Row::UnitId)) {}
 
     // The unit's road in file order, or nothing.
@@ -95,7 +95,7 @@ struct TrophyRewardTableRow {
 class TrophyRewardTable : public rk::tables::TableBase<TrophyRewardTableRow> {
 public:
     static constexpr std::string_view FileName = "TrophyReward";
-    explicit TrophyRewardTable(std::vector<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
+    explicit TrophyRewardTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)) {}
 
 private:
     rk::tables::UniqueIndex<std::int32_t, Row> byId_;

@@ -70,7 +70,7 @@ bool SkinTableExtension::TryGetReplacedProjectile(const SkinTable& table, std::i
     replaceName.clear();
     const SkinTableRow* skin = table.GetById(skinId);
     if (skin == nullptr || !skin->IsChangeProjectile) return false;
-    const std::pair<const std::string*, const std::string*> pairs[] = {
+    const std::pair<const rk::tables::TableString*, const rk::tables::TableString*> pairs[] = {
         {&skin->Projectile1, &skin->Projectile1_Replace},
         {&skin->Projectile2, &skin->Projectile2_Replace},
         {&skin->Projectile3, &skin->Projectile3_Replace},

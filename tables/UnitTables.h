@@ -24,11 +24,11 @@ RK_DEFINE_ENUM(UnitType, std::int32_t, RK_TABLE_UNITTYPE)
 // UnitId is a Sim::PilotType value (101 and up).
 struct PilotTableRow {
     std::int32_t UnitId = 0;
-    std::string Name;
-    std::string EnglishName;
-    std::string PrefabName;
-    std::string PrefabName_Ingame;
-    std::string PrefabName_Outgame;
+    rk::tables::TableString Name;
+    rk::tables::TableString EnglishName;
+    rk::tables::TableString PrefabName;
+    rk::tables::TableString PrefabName_Ingame;
+    rk::tables::TableString PrefabName_Outgame;
     std::int32_t AcquirePiecesPilot = 0;
     std::int32_t AwakeningCoreType = 0;
     std::int32_t AscensionGroupId = 0;
@@ -41,24 +41,24 @@ struct PilotTableRow {
     std::int32_t ShopId = 0;
     std::int32_t ReleaseState = 0;
     std::int32_t DefaultSkinId = 0;
-    std::string Icon;
-    std::string SmallIcon;
+    rk::tables::TableString Icon;
+    rk::tables::TableString SmallIcon;
     std::int32_t Emoticon = 0;
-    std::string Thumbnail;
-    std::string FullThumbnail;
-    std::string Desc_Feature;
-    std::vector<std::string> Tag;
+    rk::tables::TableString Thumbnail;
+    rk::tables::TableString FullThumbnail;
+    rk::tables::TableString Desc_Feature;
+    rk::tables::TableArray<rk::tables::TableString> Tag;
     std::int32_t Stat_Range = 0;
     std::int32_t Stat_Attack = 0;
     std::int32_t Stat_Defence = 0;
     std::int32_t Stat_Mobility = 0;
     std::int32_t HealthGrade = 0;
     std::int32_t Stat_Difficulty = 0;
-    std::string Title_Story1;
-    std::string Desc_Story1;
-    std::string Desc_Story2;
-    std::string Desc_Story3;
-    std::string GetMessage;
+    rk::tables::TableString Title_Story1;
+    rk::tables::TableString Desc_Story1;
+    rk::tables::TableString Desc_Story2;
+    rk::tables::TableString Desc_Story3;
+    rk::tables::TableString GetMessage;
     static constexpr auto Columns() {
         using Self = PilotTableRow;
         return std::tuple{RK_COLUMN(UnitId), RK_COLUMN(Name), RK_COLUMN(EnglishName),
@@ -79,7 +79,7 @@ struct PilotTableRow {
 class PilotTable : public rk::tables::TableBase<PilotTableRow> {
 public:
     static constexpr std::string_view FileName = "Pilot";
-    explicit PilotTable(std::vector<Row> rows) : TableBase(std::move(rows)), byUnitId_(MakeDictionary(&Row::UnitId)) {}
+    explicit PilotTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byUnitId_(MakeDictionary(&Row::UnitId)) {}
 
     const Row* operator[](std::int32_t key) const { return byUnitId_.Get(key); }
     const Row* GetByUnitId(std::int32_t key) const { return byUnitId_.Get(key); }
@@ -94,11 +94,11 @@ private:
 // UnitId is a Sim::RobotType value (201 and up).
 struct RobotTableRow {
     std::int32_t UnitId = 0;
-    std::string Name;
-    std::string EnglishName;
-    std::string PrefabName;
-    std::string PrefabName_Ingame;
-    std::string PrefabName_Outgame;
+    rk::tables::TableString Name;
+    rk::tables::TableString EnglishName;
+    rk::tables::TableString PrefabName;
+    rk::tables::TableString PrefabName_Ingame;
+    rk::tables::TableString PrefabName_Outgame;
     std::int32_t AcquirePiecesRobotPart = 0;
     Real HP_Rate;
     Real MoveSpeed;
@@ -109,21 +109,21 @@ struct RobotTableRow {
     std::int32_t ShopId = 0;
     std::int32_t ReleaseState = 0;
     std::int32_t DefaultSkinId = 0;
-    std::string Icon;
-    std::string SmallIcon;
-    std::string Thumbnail;
-    std::string FullThumbnail;
-    std::string Desc_Feature;
-    std::vector<std::string> Tag;
+    rk::tables::TableString Icon;
+    rk::tables::TableString SmallIcon;
+    rk::tables::TableString Thumbnail;
+    rk::tables::TableString FullThumbnail;
+    rk::tables::TableString Desc_Feature;
+    rk::tables::TableArray<rk::tables::TableString> Tag;
     std::int32_t Stat_Range = 0;
     std::int32_t Stat_Attack = 0;
     std::int32_t Stat_Defence = 0;
     std::int32_t Stat_Mobility = 0;
-    std::string ArmorType;
+    rk::tables::TableString ArmorType;
     std::int32_t Stat_Difficulty = 0;
-    std::string SkillRange;
-    std::string Feature;
-    std::string GetMessage;
+    rk::tables::TableString SkillRange;
+    rk::tables::TableString Feature;
+    rk::tables::TableString GetMessage;
     static constexpr auto Columns() {
         using Self = RobotTableRow;
         return std::tuple{RK_COLUMN(UnitId), RK_COLUMN(Name), RK_COLUMN(EnglishName),
@@ -143,7 +143,7 @@ struct RobotTableRow {
 class RobotTable : public rk::tables::TableBase<RobotTableRow> {
 public:
     static constexpr std::string_view FileName = "Robot";
-    explicit RobotTable(std::vector<Row> rows) : TableBase(std::move(rows)), byUnitId_(MakeDictionary(&Row::UnitId)) {}
+    explicit RobotTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byUnitId_(MakeDictionary(&Row::UnitId)) {}
 
     const Row* operator[](std::int32_t key) const { return byUnitId_.Get(key); }
     bool TryGetByUnitId(std::int32_t key, const Row*& row) const { return byUnitId_.TryGet(key, row); }
@@ -159,31 +159,31 @@ struct SkinTableRow {
     ::UnitType UnitType{};
     std::int32_t UnitId = 0;
     std::int32_t SkinNumber = 0;
-    std::string Name;
-    std::string PrefabName;
-    std::string PrefabName_Ingame;
-    std::string PrefabName_Outgame;
+    rk::tables::TableString Name;
+    rk::tables::TableString PrefabName;
+    rk::tables::TableString PrefabName_Ingame;
+    rk::tables::TableString PrefabName_Outgame;
     std::int32_t ShopId = 0;
     std::int32_t ReleaseState = 0;
-    std::string GetMessage;
+    rk::tables::TableString GetMessage;
     std::int32_t Grade = 0;
-    std::string Thumbnail;
-    std::string SmallIcon;
-    std::string Background;
-    std::string FullThumbnail;
+    rk::tables::TableString Thumbnail;
+    rk::tables::TableString SmallIcon;
+    rk::tables::TableString Background;
+    rk::tables::TableString FullThumbnail;
     std::int32_t Order = 0;
     bool IsChangeFX = false;
     bool IsChangeProjectile = false;
     bool IsChangeAni = false;
     bool IsChangeVoice = false;
-    std::string Projectile1;
-    std::string Projectile1_Replace;
-    std::string Projectile2;
-    std::string Projectile2_Replace;
-    std::string Projectile3;
-    std::string Projectile3_Replace;
-    std::string Projectile4;
-    std::string Projectile4_Replace;
+    rk::tables::TableString Projectile1;
+    rk::tables::TableString Projectile1_Replace;
+    rk::tables::TableString Projectile2;
+    rk::tables::TableString Projectile2_Replace;
+    rk::tables::TableString Projectile3;
+    rk::tables::TableString Projectile3_Replace;
+    rk::tables::TableString Projectile4;
+    rk::tables::TableString Projectile4_Replace;
     static constexpr auto Columns() {
         using Self = SkinTableRow;
         return std::tuple{RK_COLUMN(Id), RK_COLUMN(UnitType), RK_COLUMN(UnitId),
@@ -202,7 +202,7 @@ struct SkinTableRow {
 class SkinTable : public rk::tables::TableBase<SkinTableRow> {
 public:
     static constexpr std::string_view FileName = "Skin";
-    explicit SkinTable(std::vector<Row> rows)
+    explicit SkinTable(rk::tables::RowArray<Row> rows)
         : TableBase(std::move(rows)), byId_(MakeDictionary(&Row::Id)), byUnitId_(MakeArrayDictionary(&Row::UnitId)) {}
 
     const Row* operator[](std::int32_t key) const { return byId_.Get(key); }
@@ -258,7 +258,7 @@ struct PilotUpgradeTableRow {
 class PilotUpgradeTable : public rk::tables::TableBase<PilotUpgradeTableRow> {
 public:
     static constexpr std::string_view FileName = "PilotUpgrade";
-    explicit PilotUpgradeTable(std::vector<Row> rows) : TableBase(std::move(rows)), byGoalLv_(MakeDictionary(&Row::GoalLv)) {}
+    explicit PilotUpgradeTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)), byGoalLv_(MakeDictionary(&Row::GoalLv)) {}
 
     const Row* operator[](std::int32_t key) const { return byGoalLv_.Get(key); }
 
@@ -289,8 +289,8 @@ struct PilotUpgradeTableExtension {
 
 struct GradeTableRow {
     std::int32_t GradeID = 0;
-    std::string Name;
-    std::string Color;
+    rk::tables::TableString Name;
+    rk::tables::TableString Color;
     static constexpr auto Columns() {
         using Self = GradeTableRow;
         return std::tuple{RK_COLUMN(GradeID), RK_COLUMN(Name), RK_COLUMN(Color)};
@@ -300,22 +300,22 @@ struct GradeTableRow {
 class GradeTable : public rk::tables::TableBase<GradeTableRow> {
 public:
     static constexpr std::string_view FileName = "Grade";
-    explicit GradeTable(std::vector<Row> rows) : TableBase(std::move(rows)) {}
+    explicit GradeTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)) {}
 };
 
 struct PilotNftMetaTableRow {
     std::int32_t UnitId = 0;
-    std::string NftName;
-    std::string Description;
-    std::string RakmoorPassive;
-    std::string RakmoorSkill1;
-    std::string RakmoorSkill2;
+    rk::tables::TableString NftName;
+    rk::tables::TableString Description;
+    rk::tables::TableString RakmoorPassive;
+    rk::tables::TableString RakmoorSkill1;
+    rk::tables::TableString RakmoorSkill2;
     std::int32_t Stat_Attack = 0;
     std::int32_t Stat_Defence = 0;
     std::int32_t Stat_Mobility = 0;
-    std::string Tier;
-    std::string BigImagePath;
-    std::string SmallImagePath;
+    rk::tables::TableString Tier;
+    rk::tables::TableString BigImagePath;
+    rk::tables::TableString SmallImagePath;
     static constexpr auto Columns() {
         using Self = PilotNftMetaTableRow;
         return std::tuple{RK_COLUMN(UnitId), RK_COLUMN(NftName), RK_COLUMN(Description),
@@ -328,5 +328,5 @@ struct PilotNftMetaTableRow {
 class PilotNftMetaTable : public rk::tables::TableBase<PilotNftMetaTableRow> {
 public:
     static constexpr std::string_view FileName = "PilotNftMeta";
-    explicit PilotNftMetaTable(std::vector<Row> rows) : TableBase(std::move(rows)) {}
+    explicit PilotNftMetaTable(rk::tables::RowArray<Row> rows) : TableBase(std::move(rows)) {}
 };

@@ -264,7 +264,7 @@ engine::GameObject* Character::DetectionEffect(engine::Ref<engine::GameObject>& 
     const auto& table = Tables::Effect();
     engine::GameObject* root = PrefabRoot.Get();
     if (!table || root == nullptr) return nullptr;
-    const std::string* prefab = EffectTableExtension::GetPrefabName(*table, static_cast<Enums::Effect>(effectType));
+    const auto* prefab = EffectTableExtension::GetPrefabName(*table, static_cast<Enums::Effect>(effectType));
     if (prefab == nullptr) return nullptr;
     slot = InstancePool::Fetch("Prefabs/Effects/" + *prefab, InstancePool::Category::Ingame, root);
     return slot.Get();

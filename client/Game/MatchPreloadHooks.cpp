@@ -39,7 +39,7 @@ void AddEffect(std::vector<std::string>& list, const EffectTableRow* row) {
 void AddNamedEffect(std::vector<std::string>& list, Enums::Effect type) {
     const auto& effects = Tables::Effect();
     if (!effects) return;
-    if (const std::string* name = EffectTableExtension::GetPrefabName(*effects, type)) Add(list, "Prefabs/Effects/" + *name);
+    if (const auto* name = EffectTableExtension::GetPrefabName(*effects, type)) Add(list, "Prefabs/Effects/" + *name);
 }
 
 // "^{prefix}.+$": the prefix and at least one more character.
@@ -160,7 +160,7 @@ void NpcObjects(const RuleSetTableRow& ruleSet, std::vector<std::string>& object
         }
     }
     const auto& effects = Tables::Effect();
-    const std::string* prefab = effects ? EffectTableExtension::GetPrefabName(*effects, Enums::Effect::Common_NPCCreate) : nullptr;
+    const rk::tables::TableString* prefab = effects ? EffectTableExtension::GetPrefabName(*effects, Enums::Effect::Common_NPCCreate) : nullptr;
     if (prefab == nullptr || prefab->empty()) return;
     const std::string path = "Prefabs/Effects/" + *prefab;
     if (!Provided(path)) return;

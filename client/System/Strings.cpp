@@ -16,7 +16,7 @@ const LanguageTableRow* FindRow(std::string_view key) {
     return table ? (*table)[key] : nullptr;
 }
 
-const std::string& TextIn(const LanguageTableRow& row) {
+const rk::tables::TableString& TextIn(const LanguageTableRow& row) {
     const auto language = static_cast<rk::tables::SystemLanguage>(static_cast<std::int32_t>(GameSettings::TextLanguage().Value()));
     return LanguageTableExtension::GetByLanguageCode(row, language);
 }
@@ -27,7 +27,7 @@ std::string Strings::Get(std::string_view key) {
     if (key.empty()) return {};
     const LanguageTableRow* row = FindRow(key);
     if (row == nullptr) return "Need to translate";
-    const std::string& text = TextIn(*row);
+    const rk::tables::TableString& text = TextIn(*row);
     if (text.empty()) return "#" + std::string(key);
     return text;
 }

@@ -179,7 +179,7 @@ public:
             const FP reach = (strikeRow ? FP::FromRaw(strikeRow->Size.RawFP) : FP::Zero) + kBroomReach;
             const SkillAction actions[3] = {broom->Actions[0], broom->Actions[1], broom->Actions[2]};
             const Transform2D* t = f.TryGet<Transform2D>(entity);
-            const std::string effect = strikeRow ? strikeRow->HitEffect : std::string();
+            const std::string effect = strikeRow ? strikeRow->HitEffect.str() : std::string();
             if (t) Strike(f, source, Reached(f, source, t->Position, t->Rotation, reach), std::span<const SkillAction>(actions), effect);
             broom = f.TryGet<Projectile>(entity);
             if (!broom) return;
@@ -249,8 +249,8 @@ public:
             if (static_cast<std::int32_t>(a.EventType) == kSlowEvent) slow.push_back(a);
         }
         const ::ProjectileTableRow* row = Projectiles::RowOf(projectile);
-        const std::string hitEffect = row ? row->HitEffect : std::string();
-        const std::string extraEffect = row ? row->ExtraHitEffect : std::string();
+        const std::string hitEffect = row ? row->HitEffect.str() : std::string();
+        const std::string extraEffect = row ? row->ExtraHitEffect.str() : std::string();
         Strike(f, source, Reached(f, source, landing, FP::Zero, radius), splash, hitEffect);
         Utilities::CreateEffect(f, extraEffect, entity, at, FP::Zero, FP::Zero, source, false);
         if (SubObject* zone = SubObjects::Create(f, source, slow, Sim::SubObjectType::WitchSlowZone, landing, radius, FP::Zero))

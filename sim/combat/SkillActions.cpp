@@ -54,8 +54,8 @@ std::int32_t CeilInt(FP v) {
     return static_cast<std::int32_t>(whole);
 }
 
-template <typename T>
-const T* At(const std::vector<T>& values, std::size_t i) {
+template <typename Items>
+const typename Items::value_type* At(const Items& values, std::size_t i) {
     return i < values.size() ? &values[i] : nullptr;
 }
 
@@ -235,7 +235,7 @@ std::vector<SkillAction> GetSkillActions(const Character& character, const ::Ski
                                          std::int32_t level, Sim::SkillType skillType) {
     std::vector<SkillAction> actions;
     if (!eventRow) return actions;
-    const std::vector<Real>* levelValues = eventRow->GetValueLevel(level);
+    const auto* levelValues = eventRow->GetValueLevel(level);
     if (!levelValues) {
         LogMissing(fmt::format("SkillActions.Level.{}", eventRow->EventID),
                    fmt::format("[Character.GetSkillActions] skill {} event {}: level {} is outside 0..20, no actions", skillId,

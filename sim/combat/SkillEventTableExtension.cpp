@@ -6,7 +6,7 @@
 namespace Sim {
 
 std::optional<std::vector<lockstep::FP>> SkillEventTableExtension::GetLevelValues(const SkillEventTableRow& row, std::int32_t level) {
-    const std::vector<Real>* values = row.GetValueLevel(level);
+    const auto* values = row.GetValueLevel(level);
     if (!values) return std::nullopt;
     return Sim::RealExtension::ToFPArray(*values);
 }

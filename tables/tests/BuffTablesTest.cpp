@@ -45,7 +45,7 @@ TEST(EffectTableTest, SkinnedLookupsTryPilotThenRobotThenPlain) {
 
 TEST(EffectTableTest, PrefabByMemberName) {
     const EffectTable table({Effect("Frank_Skill00_Idle", "frank"), Effect("Frank_Skill00_Idle", "second"), Effect("9999", "by digits")});
-    const std::string* prefab = EffectTableExtension::GetPrefabName(table, Enums::Effect::Frank_Skill00_Idle);
+    const auto* prefab = EffectTableExtension::GetPrefabName(table, Enums::Effect::Frank_Skill00_Idle);
     ASSERT_NE(prefab, nullptr);
     EXPECT_EQ(*prefab, "frank");
     EXPECT_EQ(EffectTableExtension::GetPrefabName(table, Enums::Effect::None), nullptr);

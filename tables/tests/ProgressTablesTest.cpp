@@ -381,7 +381,7 @@ TEST(SoundTablesTest, SkinnedSoundsAndVoices) {
     });
     ASSERT_NE(sounds, nullptr);
     using X = SkinSoundTableExtension;
-    const auto path = [](const SkinSoundTableRow* r) { return r ? r->SoundPath : std::string("(nothing)"); };
+    const auto path = [](const SkinSoundTableRow* r) { return r ? r->SoundPath.str() : std::string("(nothing)"); };
     struct Case {
         const char* what;
         const SkinSoundTableRow* got;

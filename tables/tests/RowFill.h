@@ -38,6 +38,10 @@ struct Filler<std::string> {
     }
 };
 template <>
+struct Filler<TableString> {
+    static TableString Make(std::mt19937& g) { return Filler<std::string>::Make(g); }
+};
+template <>
 struct Filler<Real> {
     static Real Make(std::mt19937& g) {
         const float f = Filler<float>::Make(g);
@@ -69,6 +73,10 @@ struct Filler<std::vector<T>> {
         for (auto& item : v) item = Filler<T>::Make(g);
         return v;
     }
+};
+template <typename T>
+struct Filler<TableArray<T>> {
+    static TableArray<T> Make(std::mt19937& g) { return Filler<std::vector<T>>::Make(g); }
 };
 template <typename T, std::size_t N>
 struct Filler<std::array<T, N>> {

@@ -150,7 +150,7 @@ TEST(SkillTableTest, EventValuesByLevelAndColumnEnumerations) {
         std::int64_t raw;  // 0: nothing
     };
     for (const Case c : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{20, 20}, Case{21, 0}, Case{-1, 0}}) {
-        const std::vector<Real>* values = e.GetValueLevel(c.level);
+        const auto* values = e.GetValueLevel(c.level);
         if (c.raw == 0) {
             EXPECT_EQ(values, nullptr) << c.level;
         } else {

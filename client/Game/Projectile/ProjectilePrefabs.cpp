@@ -140,7 +140,7 @@ std::vector<std::string> ModelNames() {
             if (!r.PrefabName.empty()) names.insert(r.PrefabName);
     if (const auto& skins = Tables::Skin())
         for (const SkinTableRow& s : skins->Rows())
-            for (const std::string* n : {&s.Projectile1_Replace, &s.Projectile2_Replace, &s.Projectile3_Replace, &s.Projectile4_Replace})
+            for (const rk::tables::TableString* n : {&s.Projectile1_Replace, &s.Projectile2_Replace, &s.Projectile3_Replace, &s.Projectile4_Replace})
                 if (!n->empty()) names.insert(*n);
     return {names.begin(), names.end()};
 }

@@ -197,7 +197,7 @@ MatchManager::PreloadLists MatchManager::BuildPreloadLists() const {
         const rk::tables::RowGroup<HellfireTableRow>* hellfire = nullptr;
         if (const auto& table = Tables::Hellfire(); table && table->TryGetByID(ruleSet->HellfireID, hellfire)) {
             for (const HellfireTableRow* row : *hellfire)
-                if (row->Sound.find_first_not_of(" \t\r\n") != std::string::npos) audios.push_back("Audios/" + row->Sound + ".ogg");
+                if (row->Sound.view().find_first_not_of(" \t\r\n") != std::string::npos) audios.push_back("Audios/" + row->Sound + ".ogg");
         }
     }
     return lists;

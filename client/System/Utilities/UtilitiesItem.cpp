@@ -52,7 +52,7 @@ const auto& RowOf(const TablePtr& table, Key key, std::string_view message, std:
 
 template <typename Row>
 std::string CurrencyThumbnail(const Row& row, std::int64_t amount, std::int32_t id) {
-    const std::string* picture = CurrencyTableExtension::Thumbnail(row, amount);
+    const auto* picture = CurrencyTableExtension::Thumbnail(row, amount);
     if (picture == nullptr) Missing(CurrencyMissing, id);  // an index past the pictures, like a missing row
     return *picture;
 }

@@ -177,7 +177,7 @@ std::string Unit::GetUnitTierIconName(std::int32_t unitId) {
     if (!row->LeagueIcon.empty()) return row->LeagueIcon;
     const std::int32_t league = row->League;
     const TrophyLeagueTableRow* first = table->Find([league](const TrophyLeagueTableRow& r) { return r.League == league; });
-    return first != nullptr ? first->LeagueIcon : std::string();
+    return first != nullptr ? first->LeagueIcon.str() : std::string();
 }
 
 std::shared_ptr<engine::Sprite> Unit::GetUnitTierImage(std::int32_t unitId) {

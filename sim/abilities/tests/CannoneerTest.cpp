@@ -52,7 +52,7 @@ SkillEventTableRow Event(std::int32_t id, std::vector<std::int32_t> types, std::
     SkillEventTableRow e;
     e.EventID = id;
     e.TypeID = types;
-    e.EffectType.assign(types.size(), Enums::Effect{});
+    e.EffectType = std::vector(types.size(), Enums::Effect{});
     for (auto& level : e.ValueLevel)
         for (std::int64_t v : values) level.push_back(R(v));
     for (std::int64_t d : durations) e.BuffDuration.push_back(R(d));

@@ -55,9 +55,9 @@ SkillEventTableRow Event(std::int32_t id, std::vector<std::int32_t> types, std::
     SkillEventTableRow r;
     r.EventID = id;
     r.TypeID = types;
-    r.EffectType.assign(types.size(), Enums::Effect{});
-    for (auto& level : r.ValueLevel) level.assign(types.size(), R(id));
-    r.BuffDuration.assign(types.size(), R(duration));
+    r.EffectType = std::vector(types.size(), Enums::Effect{});
+    for (auto& level : r.ValueLevel) level = std::vector(types.size(), R(id));
+    r.BuffDuration = std::vector(types.size(), R(duration));
     return r;
 }
 

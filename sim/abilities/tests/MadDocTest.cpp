@@ -55,7 +55,7 @@ SkillEventTableRow Event(std::int32_t id, std::vector<std::int32_t> types, std::
     SkillEventTableRow r;
     r.EventID = id;
     r.TypeID = types;
-    r.EffectType.assign(types.size(), Enums::Effect{});
+    r.EffectType = std::vector(types.size(), Enums::Effect{});
     for (auto& level : r.ValueLevel) {
         level.clear();
         for (std::int64_t v : values) level.push_back(R(v));

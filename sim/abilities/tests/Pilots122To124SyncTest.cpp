@@ -64,10 +64,10 @@ void InstallTables() {
         SkillEventTableRow e;
         e.EventID = id;
         e.TypeID = types;
-        e.EffectType.assign(types.size(), Enums::Effect{});
+        e.EffectType = std::vector(types.size(), Enums::Effect{});
         for (auto& level : e.ValueLevel)
             for (std::int64_t v : values) level.push_back(R(v));
-        e.BuffDuration.assign(types.size(), R(kOne));
+        e.BuffDuration = std::vector(types.size(), R(kOne));
         events.push_back(e);
     };
     for (std::int32_t id : {12201, 12202, 12301, 12302, 12401, 12402}) {
