@@ -28,6 +28,10 @@ if(RK_SANITIZE_THREAD)
   # asio's handler completion issues std::atomic_thread_fence, which g++ warns that
   # ThreadSanitizer does not model; the fence orders nothing the tests rely on.
   add_compile_options(-Wno-tsan)
+  # At -O1 g++ 12 loses track of a moved-from table string's owner flag and warns that its
+  # destructor could delete the empty literal it points at; the flag is false there, and the
+  # optimised builds, which see through it, do not warn.
+  add_compile_options(-Wno-free-nonheap-object)
 endif()
 
 # In the fuzz build every library is compiled with coverage and the sanitizers, so that the

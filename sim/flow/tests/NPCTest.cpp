@@ -101,8 +101,9 @@ void InstallTables(std::vector<NPCBatchTableRow> batch) {
     SkillEventTableRow event;
     event.EventID = kEvent;
     event.TypeID = {static_cast<std::int32_t>(Sim::SkillEventType::Attack)};
-    event.ValueLevel[0] = {Real{}};
-    event.ValueLevel[0][0].RawFP = 10 * 65536;
+    Real damage{};
+    damage.RawFP = 10 * 65536;
+    event.ValueLevel[0] = {damage};
     event.EffectType = {static_cast<Enums::Effect>(0)};
     event.BuffDuration = {Real{}};
     flowtest::Install<SkillEventTable>({event});
