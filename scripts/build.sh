@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
+# Four builds of the whole tree outgrow ccache's default 5 GB: keep them all.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-40G}"
 if [ ! -f "build/$preset/build.ninja" ]; then
   cmake --preset "$preset" >/dev/null
 fi

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <limits>
 
 #include "platform/lockstep/Checksum.h"
 #include "platform/lockstep/Physics2D.h"
@@ -11,6 +12,9 @@ namespace lockstep {
 
 namespace {
 constexpr std::uint32_t kSnapshotMagic = 0x4B534C46;  // "FLSK"
+
+// The match's running totals wrap like the unsigned counters they are, whatever a snapshot set.
+void CountUp(std::int32_t& n) { n = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) + 1u); }
 }
 
 Frame::Frame(FrameContext& context) : ctx_(&context), heap_(context.Settings().HeapBytes) {
@@ -231,12 +235,13 @@ EntityRef Frame::Create() {
         const int b = __builtin_ctzll(~used);
         const std::int32_t index = static_cast<std::int32_t>(w * 64 + static_cast<std::size_t>(b));
         if (index >= capacity_) break;
-        std::int32_t v = versions_[static_cast<std::size_t>(index)] + 1;
-        if (v <= 0) v = 1;  // wrap, never 0
+        // A free slot's version may hold any value a snapshot gave it: wrap past the largest, never to 0.
+        const std::int32_t old = versions_[static_cast<std::size_t>(index)];
+        const std::int32_t v = old <= 0 || old == std::numeric_limits<std::int32_t>::max() ? 1 : old + 1;
         versions_[static_cast<std::size_t>(index)] = v;
         SetBit(alive_, index, true);
         ++entityCount_;
-        ++Meta().CreatedEntities;
+        CountUp(Meta().CreatedEntities);
         return EntityRef{index, v};
     }
     rk::Log::Error("{}entity capacity {} reached", rk::Log::Prefix("Frame", "Create"), capacity_);
@@ -276,7 +281,7 @@ void Frame::CommitDestroys() {
                 SetBit(culled_, index, false);
                 --entityCount_;
                 --Meta().PendingDestroyCount;
-                ++Meta().DestroyedEntities;
+                CountUp(Meta().DestroyedEntities);
                 any = true;
             }
         }
@@ -464,6 +469,7 @@ void Frame::SerializeEntities(FrameSerializer& s) {
     b.SerializeIntVector(versions_);
     if (reading) {
         entityCount_ = 0;
+        std::int32_t pendingCount = 0;
         std::fill(culled_.begin(), culled_.end(), 0);
         const std::size_t tail = static_cast<std::size_t>(capacity_ & 63);
         for (std::size_t w = 0; w < alive_.size(); ++w) {
@@ -473,7 +479,10 @@ void Frame::SerializeEntities(FrameSerializer& s) {
             }
             if ((pending_[w] | cullable_[w]) & ~alive_[w]) throw FrameFormatError("flags on a free entity slot");
             entityCount_ += __builtin_popcountll(alive_[w]);
+            pendingCount += __builtin_popcountll(pending_[w]);
         }
+        // The globals (read before the entities) count the pending destructions: they must agree.
+        if (Meta().PendingDestroyCount != pendingCount) throw FrameFormatError("pending destruction count differs from the flags");
         for (std::int32_t i = 0; i < capacity_; ++i)
             if (Bit(alive_, i) && versions_[static_cast<std::size_t>(i)] <= 0) throw FrameFormatError("live entity without a version");
     }

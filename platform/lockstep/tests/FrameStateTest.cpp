@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/lockstep/tests/KitFixture.h"
 
 using namespace kittest;
@@ -123,4 +125,51 @@ TEST(FrameState, CorruptSnapshotsFailAndChangeNothing) {
     Frame o(*other);
     EXPECT_FALSE(o.Restore(bytes, &error));
     EXPECT_NE(error.find("capacity"), std::string::npos);
+}
+
+// Counts and versions that a snapshot brings in at their limits: refused where they contradict the
+// frame, wrapped (never overflowing) where they are only totals.
+TEST(FrameState, SnapshotCountersAtTheirLimits) {
+    auto ctx = MakeContext();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    std::string error;
+
+    Frame pending(*ctx);
+    pending.Destroy(pending.Create());
+    pending.Meta().PendingDestroyCount = std::numeric_limits<std::int32_t>::min();
+    Frame target(*ctx);
+    EXPECT_FALSE(target.Restore(pending.Snapshot(), &error));
+    EXPECT_NE(error.find("pending"), std::string::npos) << error;
+
+    // Two frames that differ only in the version of their one free slot show where it lies.
+    Frame once(*ctx), twice(*ctx);
+    for (Frame* f : {&once, &twice}) {
+        for (int round = 0; round < (f == &once ? 1 : 2); ++round) {
+            f->Destroy(f->Create());
+            f->CommitDestroys();
+        }
+        f->Meta().CreatedEntities = kMax;
+        f->Meta().DestroyedEntities = kMax;
+    }
+    auto bytes = once.Snapshot();
+    const auto other = twice.Snapshot();
+    ASSERT_EQ(bytes.size(), other.size());
+    std::size_t at = bytes.size();
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] != other[i]) {
+            ASSERT_EQ(at, bytes.size()) << "more than one byte differs";
+            at = i;
+        }
+    ASSERT_EQ(bytes[at], 1);
+    bytes[at] = 0xFF, bytes[at + 1] = 0xFF, bytes[at + 2] = 0xFF, bytes[at + 3] = 0x7F;
+
+    Frame f(*ctx);
+    ASSERT_TRUE(f.Restore(bytes, &error)) << error;
+    const EntityRef e = f.Create();
+    EXPECT_EQ(e, (EntityRef{0, 1}));
+    EXPECT_EQ(f.Meta().CreatedEntities, std::numeric_limits<std::int32_t>::min());
+    f.Destroy(e);
+    f.CommitDestroys();
+    EXPECT_EQ(f.Meta().DestroyedEntities, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(f.Meta().PendingDestroyCount, 0);
 }
