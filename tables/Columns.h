@@ -135,6 +135,25 @@ inline bool IsShortAscii(const char* p, std::size_t n, const char* end) {
     return (((a & keepA) | (b & keepB)) & 0x8080808080808080ULL) == 0;
 }
 
+// Whether the text is at most 64 bytes of ASCII, told from words read in place when the buffer
+// goes on far enough (false otherwise: the caller checks the text in full).
+inline bool IsAsciiInBuffer(const char* p, std::size_t n, const char* end) {
+    if (n > 64 || static_cast<std::size_t>(end - p) < ((n + 7) & ~std::size_t{7})) return false;
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        high |= w;
+    }
+    if (i < n) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        high |= w & ((std::uint64_t{1} << (8 * (n - i))) - 1);
+    }
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
 // A plainly well-formed string at p (a valid length, all bytes there, valid UTF-8): its text
 // and the byte after it, or nullptr.
 inline const std::uint8_t* FastText(const std::uint8_t* p, const std::uint8_t* end, const char*& text, std::size_t& n) {
@@ -247,6 +266,19 @@ void DecodeItems(const std::uint8_t* p, std::size_t n, T* v) {
     }
 }
 
+// The Int32 item count of an array at p whose items take at least minItemBytes each, with the
+// bound of TableReader::ReadArrayCount (no count beyond what the data left can back): the byte
+// after the count, or nullptr.
+inline const std::uint8_t* FastArrayCount(const std::uint8_t* p, const std::uint8_t* end, std::size_t minItemBytes, std::size_t& n) {
+    if (end - p < 4) return nullptr;
+    std::int32_t count;
+    std::memcpy(&count, p, 4);
+    p += 4;
+    if (count < 0 || static_cast<std::size_t>(count) > static_cast<std::size_t>(end - p) / minItemBytes) return nullptr;
+    n = static_cast<std::size_t>(count);
+    return p;
+}
+
 template <typename T>
 struct Codec<std::vector<T>> {
     static constexpr std::size_t MinBytes = 4;
@@ -264,14 +296,8 @@ struct Codec<std::vector<T>> {
         }
     }
     static const std::uint8_t* Fast(const std::uint8_t* p, const std::uint8_t* end, std::vector<T>& v, TableArena* arena) {
-        if (end - p < 4) return nullptr;
-        std::int32_t count;
-        std::memcpy(&count, p, 4);
-        p += 4;
-        // The same bound as ReadArrayCount: no allocation beyond what the data left can back.
-        if (count < 0 || static_cast<std::size_t>(count) > static_cast<std::size_t>(end - p) / Codec<T>::MinBytes)
-            return nullptr;
-        const auto n = static_cast<std::size_t>(count);
+        std::size_t n = 0;
+        if (!(p = FastArrayCount(p, end, Codec<T>::MinBytes, n))) return nullptr;
         std::vector<T> made(n);
         if constexpr (FixedSizeValue<T>) {
             DecodeItems(p, n, made.data());
@@ -320,14 +346,8 @@ struct Codec<TableArray<T>> {
         v = TableArray<T>::ViewOf(items, n);
     }
     static const std::uint8_t* Fast(const std::uint8_t* p, const std::uint8_t* end, TableArray<T>& v, TableArena* arena) {
-        if (end - p < 4) return nullptr;
-        std::int32_t count;
-        std::memcpy(&count, p, 4);
-        p += 4;
-        // The same bound as ReadArrayCount: no allocation beyond what the data left can back.
-        if (count < 0 || static_cast<std::size_t>(count) > static_cast<std::size_t>(end - p) / Codec<T>::MinBytes)
-            return nullptr;
-        const auto n = static_cast<std::size_t>(count);
+        std::size_t n = 0;
+        if (!(p = FastArrayCount(p, end, Codec<T>::MinBytes, n))) return nullptr;
         if (!arena) {
             std::vector<T> made;
             if (!(p = Codec<std::vector<T>>::Fast(p - 4, end, made, arena))) return nullptr;
@@ -417,16 +437,138 @@ void ReadRow(TableReader& r, Row& row, TableArena* arena = nullptr) {
     });
 }
 
+namespace row_detail {
+
+template <typename Row, std::size_t I>
+using ColumnType = typename std::tuple_element_t<I, std::remove_cvref_t<decltype(ColumnsOf<Row>)>>::ValueType;
+
+// Columns are decoded in runs: consecutive fixed-size columns with one bounds check, and
+// consecutive string columns checked and copied into the arena together.
+enum class RunKind { Single, Fixed, Strings };
+
+template <typename T>
+constexpr RunKind KindOf() {
+    if constexpr (std::is_same_v<T, TableString>)
+        return RunKind::Strings;
+    else if constexpr (FixedSizeValue<T>)
+        return RunKind::Fixed;
+    else
+        return RunKind::Single;
+}
+
+template <typename Row, std::size_t I>
+constexpr RunKind ColumnKind() {
+    return KindOf<ColumnType<Row, I>>();
+}
+
+// The kinds of the row's columns, in order.
+template <typename Row>
+constexpr auto ColumnKinds() {
+    return []<std::size_t... J>(std::index_sequence<J...>) {
+        return std::array<RunKind, sizeof...(J)>{ColumnKind<Row, J>()...};
+    }(std::make_index_sequence<ColumnCount<Row>()>{});
+}
+
+// The number of columns of the run that starts at column I; 0 when column I is inside a run
+// that started before it.
+template <typename Row, std::size_t I>
+constexpr std::size_t RunAt() {
+    constexpr auto kinds = ColumnKinds<Row>();
+    const RunKind kind = kinds[I];
+    if (kind == RunKind::Single) return 1;
+    if (I > 0 && kinds[I - 1] == kind) return 0;
+    std::size_t n = 1;
+    while (I + n < kinds.size() && kinds[I + n] == kind) ++n;
+    return n;
+}
+
+// Byte offsets of the columns of a fixed run within the file, and the run's size.
+template <typename Row, std::size_t I, std::size_t N>
+constexpr std::array<std::size_t, N + 1> FixedOffsets() {
+    std::array<std::size_t, N + 1> at{};
+    [&]<std::size_t... J>(std::index_sequence<J...>) {
+        ((at[J + 1] = at[J] + Codec<ColumnType<Row, I + J>>::MinBytes), ...);
+    }(std::make_index_sequence<N>{});
+    return at;
+}
+
+// The N strings at p as views of one copy in the arena, when each has a one-byte length, all
+// are there and their bytes together (the ASCII length bytes between them included) are valid
+// UTF-8: the byte after the last, or nullptr when the strings must be read one by one. In the
+// copy, the byte after each text (the next length, or one byte more) becomes its NUL.
+template <std::size_t N>
+const std::uint8_t* FastStringRun(const std::uint8_t* p, const std::uint8_t* end, const std::array<TableString*, N>& out, TableArena& arena) {
+    std::uint8_t length[N];
+    const std::uint8_t* q = p;
+    for (std::size_t j = 0; j < N; ++j) {
+        if (q == end) return nullptr;
+        const std::uint8_t n = *q;
+        if (n >= 0x80 || static_cast<std::size_t>(end - q - 1) < n) return nullptr;
+        length[j] = n;
+        q += 1 + n;
+    }
+    const auto span = static_cast<std::size_t>(q - p);
+    const char* text = reinterpret_cast<const char*>(p);
+    if (!IsAsciiInBuffer(text, span, reinterpret_cast<const char*>(end)) &&
+        !IsValidUtf8InBuffer(text, span, reinterpret_cast<const char*>(end)))
+        return nullptr;
+    char* copy = static_cast<char*>(arena.Allocate(span + 1, 1));
+    __builtin_memcpy(copy, text, span);
+    std::size_t at = 0;
+    for (std::size_t j = 0; j < N; ++j) {
+        const std::size_t n = length[j];
+        copy[at + 1 + n] = '\0';
+        *out[j] = n == 0 ? TableString() : TableString::ViewOf(copy + at + 1, n);
+        at += 1 + n;
+    }
+    return q;
+}
+
+template <typename Row, std::size_t I>
+const std::uint8_t* FastRun(const std::uint8_t* p, const std::uint8_t* end, Row& row, TableArena* arena) {
+    constexpr std::size_t n = RunAt<Row, I>();
+    constexpr RunKind kind = ColumnKind<Row, I>();
+    constexpr auto columns = ColumnsOf<Row>;
+    if constexpr (n == 0) {
+        return p;  // decoded with the run it belongs to
+    } else if constexpr (kind == RunKind::Fixed && n > 1) {
+        constexpr auto at = FixedOffsets<Row, I, n>();
+        if (static_cast<std::size_t>(end - p) < at[n]) [[unlikely]]
+            return nullptr;
+        [&]<std::size_t... J>(std::index_sequence<J...>) {
+            (Codec<ColumnType<Row, I + J>>::Decode(p + at[J], row.*(std::get<I + J>(columns).member)), ...);
+        }(std::make_index_sequence<n>{});
+        return p + at[n];
+    } else if constexpr (kind == RunKind::Strings && n > 1) {
+        if (arena) [[likely]] {
+            const auto out = [&]<std::size_t... J>(std::index_sequence<J...>) {
+                return std::array<TableString*, n>{&(row.*(std::get<I + J>(columns).member))...};
+            }(std::make_index_sequence<n>{});
+            if (const std::uint8_t* next = FastStringRun(p, end, out, *arena)) [[likely]]
+                return next;
+        }
+        [&]<std::size_t... J>(std::index_sequence<J...>) {
+            (void)(... && (p = FastValue<TableString>(p, end, row.*(std::get<I + J>(columns).member), arena)));
+        }(std::make_index_sequence<n>{});
+        return p;
+    } else {
+        return FastValue<ColumnType<Row, I>>(p, end, row.*(std::get<I>(columns).member), arena);
+    }
+}
+
+template <typename Row, std::size_t... I>
+const std::uint8_t* FastColumns(const std::uint8_t* p, const std::uint8_t* end, Row& row, TableArena* arena, std::index_sequence<I...>) {
+    (void)(... && (p = FastRun<Row, I>(p, end, row, arena)));
+    return p;
+}
+
+}  // namespace row_detail
+
 // The loader's row decoder (see Codec): the byte after the row, or nullptr when the row must
 // be read again with ReadRow.
 template <DeclaredRow Row>
 const std::uint8_t* FastRow(const std::uint8_t* p, const std::uint8_t* end, Row& row, TableArena* arena = nullptr) {
-    std::apply(
-        [&](const auto&... c) {
-            (void)(... && (p = FastValue<typename std::remove_cvref_t<decltype(c)>::ValueType>(p, end, row.*(c.member), arena)));
-        },
-        ColumnsOf<Row>);
-    return p;
+    return row_detail::FastColumns(p, end, row, arena, std::make_index_sequence<ColumnCount<Row>()>{});
 }
 
 template <DeclaredRow Row>
@@ -449,6 +591,13 @@ void ReadRowsInto(TableReader& r, Rows& rows, TableArena* arena) {
     const std::uint8_t* const end = begin + r.Data().size();
     const std::uint8_t* p = begin + r.Position();
     for (std::int32_t i = 0; i < count; ++i) {
+        // The rows go into memory the cache has not seen: ask for the lines of a row a few
+        // ahead, for writing, so that its stores do not wait (a hint; never a fault).
+        if constexpr (requires { rows.data(); }) {
+            constexpr std::size_t kRowsAhead = 4;
+            const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(rows.data()) + (rows.size() + kRowsAhead) * sizeof(Row);
+            for (std::size_t line = 0; line < sizeof(Row); line += 64) __builtin_prefetch(reinterpret_cast<const void*>(ahead + line), 1);
+        }
         Row& row = rows.emplace_back();
         const std::uint8_t* next = FastRow(p, end, row, arena);
         if (!next) [[unlikely]] {

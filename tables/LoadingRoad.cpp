@@ -84,6 +84,8 @@ LoadReport LoadingRoad::LoadFromContent(content::IContentSource& source) {
     // A byte-order mark is the file's encoding, not part of the first name.
     std::string_view text = list.data;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    // One buffer for every table file: memory for the largest file only, taken once.
+    std::vector<std::uint8_t> buffer;
     for (const std::string& name : SplitTableList(text)) {
         LoadEntry& entry = report.entries.emplace_back();
         entry.name = name;
@@ -93,7 +95,7 @@ LoadReport LoadingRoad::LoadFromContent(content::IContentSource& source) {
                              rk::Log::Prefix("LoadingRoad", "LoadFromContent"), name);
             continue;
         }
-        const content::BytesResult file = source.LoadBytes(TableAddress(name));
+        const content::BytesViewResult file = source.LoadBytesInto(TableAddress(name), buffer);
         if (!file.Ok()) {
             entry.status = LoadEntry::Status::Failed;
             entry.error = "table " + name + ": cannot load " + TableAddress(name) + ": " + file.error;

@@ -114,20 +114,27 @@ public:
     std::size_t Capacity() const { return slots_.size(); }
     // The entry of the key; when absent, the key is added with entry `ref` (never 0).
     std::uint32_t FindOrAdd(Lookup key, std::uint32_t ref) { return FindOrAddAt(key, Home(key), ref); }
-    // FindOrAdd for the keys of items 0 … n-1 in order: keyAt(i) is the key of item i, newRef()
-    // the entry its key gets when it is new, and found(i, entry) receives the entry of item i.
-    // The slots of the next few keys are fetched ahead, as the table is larger than the cache.
-    template <typename KeyAt, typename NewRef, typename Found>
-    void AddAll(std::size_t n, KeyAt&& keyAt, NewRef&& newRef, Found&& found) {
+    // FindOrAdd for the keys of items 0 … n-1 in order: keyAt(i) is the key of item i, itemAt(i)
+    // the address of item i, newRef() the entry its key gets when it is new, and found(i, entry)
+    // receives the entry of item i. Both the items and the table are larger than the cache: the
+    // items a few dozen ahead and the slots of the next few keys are fetched ahead.
+    template <typename KeyAt, typename ItemAt, typename NewRef, typename Found>
+    void AddAll(std::size_t n, KeyAt&& keyAt, ItemAt&& itemAt, NewRef&& newRef, Found&& found) {
         constexpr std::size_t kAhead = 8;
+        constexpr std::size_t kItemsAhead = 4 * kAhead;
         std::size_t home[kAhead];
         const auto fetch = [&](std::size_t i) {
             home[i % kAhead] = Home(keyAt(i));
             __builtin_prefetch(&slots_[home[i % kAhead]]);
         };
+        for (std::size_t i = 0; i < n && i < kItemsAhead; ++i) __builtin_prefetch(itemAt(i));
         for (std::size_t i = 0; i < n && i < kAhead; ++i) fetch(i);
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t at = home[i % kAhead];
+            if (i + kItemsAhead < n) __builtin_prefetch(itemAt(i + kItemsAhead));
+            // A string key's text lies apart from its item: fetched once the item is near.
+            if constexpr (std::is_same_v<K, std::string>)
+                if (i + 2 * kAhead < n) __builtin_prefetch(keyAt(i + 2 * kAhead).data());
             if (i + kAhead < n) fetch(i + kAhead);
             found(i, FindOrAddAt(keyAt(i), at, newRef()));
         }
@@ -198,7 +205,8 @@ public:
         index.table_.Reserve(rows.size());
         std::uint32_t next = 1;
         index.table_.AddAll(
-            rows.size(), [&](std::size_t i) -> Lookup { return std::invoke(keyOf, rows[i]); }, [&] { return next; },
+            rows.size(), [&](std::size_t i) -> Lookup { return std::invoke(keyOf, rows[i]); },
+            [&](std::size_t i) { return &rows[i]; }, [&] { return next; },
             [&](std::size_t, std::uint32_t ref) {
                 if (ref == next) ++index.size_;
                 ++next;
@@ -270,7 +278,7 @@ public:
         count.reserve(rows.size());
         index.table_.AddAll(
             rows.size(), [&](std::size_t i) -> Lookup { return std::invoke(keyOf, rows[i]); },
-            [&] { return static_cast<std::uint32_t>(count.size() + 1); },
+            [&](std::size_t i) { return &rows[i]; }, [&] { return static_cast<std::uint32_t>(count.size() + 1); },
             [&](std::size_t i, std::uint32_t ref) {
                 const std::uint32_t g = ref - 1;
                 if (g == count.size()) count.push_back(0);

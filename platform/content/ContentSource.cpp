@@ -43,6 +43,21 @@ TextResult IContentSource::LoadText(std::string_view address) {
     return text;
 }
 
+BytesViewResult IContentSource::LoadBytesInto(std::string_view address, std::vector<std::uint8_t>& buffer) {
+    BytesResult bytes = LoadBytes(address);
+    BytesViewResult r;
+    r.status = bytes.status;
+    r.error = std::move(bytes.error);
+    if (!bytes.Ok()) return r;
+    const std::size_t n = bytes.data.size();
+    if (buffer.size() < n)
+        buffer = std::move(bytes.data);
+    else if (n > 0)
+        std::memcpy(buffer.data(), bytes.data.data(), n);
+    r.data = std::span<const std::uint8_t>(buffer.data(), n);
+    return r;
+}
+
 namespace {
 template <typename R>
 R Fail(LoadStatus status, std::string error) {
@@ -55,26 +70,65 @@ R Fail(LoadStatus status, std::string error) {
 
 DirectorySource::DirectorySource(std::filesystem::path root) : root_(std::move(root)) {}
 
-BytesResult DirectorySource::LoadBytes(std::string_view address) {
-    if (auto why = CheckAddress(address)) return Fail<BytesResult>(LoadStatus::InvalidAddress, *why);
+LoadResult<std::filesystem::path> DirectorySource::FileOf(std::string_view address) const {
+    using PathResult = LoadResult<std::filesystem::path>;
+    if (auto why = CheckAddress(address)) return Fail<PathResult>(LoadStatus::InvalidAddress, *why);
     std::string relative(address);
     for (char& c : relative)
         if (c == '\\') c = '/';
-    const std::filesystem::path path = root_ / std::filesystem::path(relative);
+    PathResult r;
+    r.data = root_ / std::filesystem::path(relative);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return Fail<BytesResult>(LoadStatus::NotFound, "no asset at \"" + std::string(address) + "\"");
+    if (!std::filesystem::is_regular_file(r.data, ec))
+        return Fail<PathResult>(LoadStatus::NotFound, "no asset at \"" + std::string(address) + "\"");
+    r.status = LoadStatus::Ok;
+    return r;
+}
+
+namespace {
+// Reads the whole file into `buffer` from its front, growing it to the file's size when it is
+// smaller (growth only: the bytes past the file are left as they are). The file's size, or the
+// failure.
+LoadResult<std::size_t> ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& buffer) {
+    using SizeResult = LoadResult<std::size_t>;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail<BytesResult>(LoadStatus::ReadError, "cannot open \"" + path.string() + "\": " + std::strerror(errno));
+    if (!in) return Fail<SizeResult>(LoadStatus::ReadError, "cannot open \"" + path.string() + "\": " + std::strerror(errno));
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
-    if (size < 0) return Fail<BytesResult>(LoadStatus::ReadError, "cannot size \"" + path.string() + "\"");
-    BytesResult r;
-    r.data.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(r.data.data()), size))
-        return Fail<BytesResult>(LoadStatus::ReadError, "cannot read \"" + path.string() + "\"");
+    if (size < 0) return Fail<SizeResult>(LoadStatus::ReadError, "cannot size \"" + path.string() + "\"");
+    const auto n = static_cast<std::size_t>(size);
+    if (buffer.size() < n) {
+        buffer.clear();  // nothing of the old bytes is kept: no copy when the storage moves
+        buffer.resize(n);
+    }
+    if (n > 0 && !in.read(reinterpret_cast<char*>(buffer.data()), size))
+        return Fail<SizeResult>(LoadStatus::ReadError, "cannot read \"" + path.string() + "\"");
+    SizeResult r;
     r.status = LoadStatus::Ok;
+    r.data = n;
+    return r;
+}
+}  // namespace
+
+BytesResult DirectorySource::LoadBytes(std::string_view address) {
+    auto file = FileOf(address);
+    if (!file.Ok()) return Fail<BytesResult>(file.status, std::move(file.error));
+    BytesResult r;
+    auto read = ReadFile(file.data, r.data);
+    if (!read.Ok()) return Fail<BytesResult>(read.status, std::move(read.error));
+    r.status = LoadStatus::Ok;
+    return r;
+}
+
+BytesViewResult DirectorySource::LoadBytesInto(std::string_view address, std::vector<std::uint8_t>& buffer) {
+    auto file = FileOf(address);
+    if (!file.Ok()) return Fail<BytesViewResult>(file.status, std::move(file.error));
+    auto read = ReadFile(file.data, buffer);
+    if (!read.Ok()) return Fail<BytesViewResult>(read.status, std::move(read.error));
+    BytesViewResult r;
+    r.status = LoadStatus::Ok;
+    r.data = std::span<const std::uint8_t>(buffer.data(), read.data);
     return r;
 }
 

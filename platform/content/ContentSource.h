@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ struct LoadResult {
 
 using BytesResult = LoadResult<std::vector<std::uint8_t>>;
 using TextResult = LoadResult<std::string>;
+// Bytes at the front of a caller's buffer (see IContentSource::LoadBytesInto).
+using BytesViewResult = LoadResult<std::span<const std::uint8_t>>;
 
 class IContentSource {
 public:
@@ -44,6 +47,11 @@ public:
     virtual BytesResult LoadBytes(std::string_view address) = 0;
     // The asset's bytes as text (UTF-8, taken as stored).
     virtual TextResult LoadText(std::string_view address);
+    // The asset's bytes read into `buffer`, which only ever grows: a caller that loads many
+    // assets one after another (the tables) keeps one buffer and pays for fresh memory only up
+    // to the largest asset. On Ok, `data` views the bytes at the buffer's front until the buffer
+    // changes; on a failure the buffer's bytes are unspecified.
+    virtual BytesViewResult LoadBytesInto(std::string_view address, std::vector<std::uint8_t>& buffer);
 };
 
 // Assets are the files under a root directory; the address is the path below the root.
@@ -52,8 +60,11 @@ public:
     explicit DirectorySource(std::filesystem::path root);
     const std::filesystem::path& Root() const { return root_; }
     BytesResult LoadBytes(std::string_view address) override;
+    BytesViewResult LoadBytesInto(std::string_view address, std::vector<std::uint8_t>& buffer) override;
 
 private:
+    // The file of an address, or the failure that refuses it.
+    LoadResult<std::filesystem::path> FileOf(std::string_view address) const;
     std::filesystem::path root_;
 };
 

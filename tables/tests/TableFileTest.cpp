@@ -148,19 +148,45 @@ TEST(TableFileTest, HugeCountsFailWithoutHugeAllocations) {
     }
 }
 
+// The same kinds as the loaded tables keep them (views of the table's arena), laid out so that
+// the loader decodes them in runs: three fixed-size columns, three strings, a lone string.
+struct ArenaKindRow {
+    std::int32_t Id = 0;
+    bool Flag = false;
+    float Scale = 0;
+    TableString Name, Title, Note;
+    Real Speed;
+    DateTime Start;
+    Shade Color{};
+    TableArray<std::int32_t> Events;
+    TableArray<TableString> Texts;
+    TableArray<Real> Values;
+    std::array<TableArray<Real>, 2> Level;
+    TableString Tail;
+
+    static constexpr auto Columns() {
+        using Self = ArenaKindRow;
+        return std::tuple{RK_COLUMN(Id),     RK_COLUMN(Flag),   RK_COLUMN(Scale),  RK_COLUMN(Name),
+                          RK_COLUMN(Title),  RK_COLUMN(Note),   RK_COLUMN(Speed),  RK_COLUMN(Start),
+                          RK_COLUMN(Color),  RK_COLUMN(Events), RK_COLUMN(Texts),  RK_COLUMN(Values),
+                          RK_COLUMN(Level),  RK_COLUMN(Tail)};
+    }
+};
+
 // The loader decodes rows on a fast path and reads a row again, checking every value, only
 // when the fast path gives up. Damaged files must come out exactly as the value-by-value reading
 // gives them: the same rows (malformed text repaired), or the same fault at the same offset.
-TEST(TableFileTest, LoadingMatchesTheCheckedReadingOnDamagedFiles) {
+template <typename Row, typename Load>
+void ExpectLoadingMatchesCheckedReading(Load load) {
     const auto checked = [](const Bytes& file) {
         TableReader r(file, "Every");
-        std::vector<EveryKindRow> rows;
+        std::vector<Row> rows;
         const std::int32_t count = r.ReadInt32();
         for (std::int32_t i = 0; i < count; ++i) ReadRow(r, rows.emplace_back());
         return rows;
     };
     std::mt19937 g(11);
-    const Bytes clean = WriteTableFile<EveryKindRow>(fill::RandomRows<EveryKindRow>(12, 9));
+    const Bytes clean = WriteTableFile<Row>(fill::RandomRows<Row>(12, 9));
     for (int round = 0; round < 3000; ++round) {
         Bytes file = clean;
         for (unsigned n = 1 + g() % 3; n > 0; --n) {
@@ -173,7 +199,7 @@ TEST(TableFileTest, LoadingMatchesTheCheckedReadingOnDamagedFiles) {
             }
             if (file.size() <= 4) break;
         }
-        std::vector<EveryKindRow> expected;
+        std::vector<Row> expected;
         std::optional<TableLoadError> expectedError;
         try {
             expected = checked(file);
@@ -181,17 +207,67 @@ TEST(TableFileTest, LoadingMatchesTheCheckedReadingOnDamagedFiles) {
             expectedError = e;
         }
         try {
-            const auto rows = ReadRows<EveryKindRow>(file, "Every");
+            const auto rows = load(file);
             ASSERT_FALSE(expectedError) << "round " << round << ": loaded where the checked reading fails: "
                                         << expectedError->what();
             // Compared as written, so that a damaged float that became NaN compares by its bits.
             ASSERT_EQ(rows.size(), expected.size()) << "round " << round;
-            ASSERT_EQ(WriteTableFile<EveryKindRow>(rows), WriteTableFile<EveryKindRow>(expected)) << "round " << round;
+            ASSERT_EQ(WriteTableFile<Row>(rows), WriteTableFile<Row>(expected)) << "round " << round;
         } catch (const TableLoadError& e) {
             ASSERT_TRUE(expectedError) << "round " << round << ": " << e.what();
             EXPECT_EQ(e.Fault(), expectedError->Fault()) << "round " << round << ": " << e.what();
             EXPECT_EQ(e.Offset(), expectedError->Offset()) << "round " << round << ": " << e.what();
             EXPECT_STREQ(e.what(), expectedError->what()) << "round " << round;
+        }
+    }
+}
+
+TEST(TableFileTest, LoadingMatchesTheCheckedReadingOnDamagedFiles) {
+    ExpectLoadingMatchesCheckedReading<EveryKindRow>([](const Bytes& file) { return ReadRows<EveryKindRow>(file, "Every"); });
+}
+
+TEST(TableFileTest, LoadingIntoAnArenaMatchesTheCheckedReadingOnDamagedFiles) {
+    ExpectLoadingMatchesCheckedReading<ArenaKindRow>([](const Bytes& file) {
+        TableReader r(file, "Every");
+        return ReadRowArray<ArenaKindRow>(r);
+    });
+}
+
+// Strings decoded together: each keeps its own text, NUL-terminated in the arena, whatever its
+// neighbours hold (empty, long, multi-byte, or ending at the file's last byte).
+TEST(TableFileTest, StringRunsKeepEachTextApart) {
+    struct Case {
+        const char* what;
+        std::array<std::string, 3> texts;
+    };
+    const Case cases[] = {
+        {"short ASCII", {"a", "Key_01", "{0}"}},
+        {"empty among others", {"", "x", ""}},
+        {"all empty", {"", "", ""}},
+        {"multi-byte", {"h\xC3\xA9", "\xF0\x9F\x98\x80", "\xE2\x82\xAC x"}},
+        {"a two-byte length in the middle", {"a", std::string(200, 'z'), "b"}},
+        {"past one word of checking", {std::string(70, 'q'), "r", std::string(127, 's')}},
+        {"malformed, repaired", {"ok", "bad\xC3", "\xE2\x82"}},
+    };
+    for (const Case& c : cases) {
+        ArenaKindRow row;
+        row.Name = c.texts[0];
+        row.Title = c.texts[1];
+        row.Note = c.texts[2];
+        row.Tail = c.texts[2];
+        // The run last in the file: no bytes after the last text but the lone string.
+        const Bytes file = WriteTableFile<ArenaKindRow>(std::vector{row, row});
+        TableReader r(file, "Every");
+        const auto rows = ReadRowArray<ArenaKindRow>(r);
+        ASSERT_EQ(rows.size(), 2u) << c.what;
+        for (const ArenaKindRow& got : rows) {
+            const TableString* values[] = {&got.Name, &got.Title, &got.Note, &got.Tail};
+            const std::string* wants[] = {&c.texts[0], &c.texts[1], &c.texts[2], &c.texts[2]};
+            for (std::size_t i = 0; i < 4; ++i) {
+                const std::string want = SanitizeUtf8(*wants[i]);
+                EXPECT_EQ(values[i]->view(), want) << c.what << ", string " << i;
+                EXPECT_EQ(std::string_view(values[i]->c_str()), want) << c.what << ", string " << i;
+            }
         }
     }
 }

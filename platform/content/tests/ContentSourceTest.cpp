@@ -72,6 +72,41 @@ TEST_F(DirectorySourceTest, RefusesAddressesThatLeaveTheRoot) {
     EXPECT_FALSE(content::CheckAddress("./Table/Config.bytes").has_value());
 }
 
+// Loading into one buffer, as the table loader does: the bytes of each asset at the front, the
+// buffer grown only for a larger asset, failures reported as LoadBytes reports them. A directory
+// reads into the buffer itself; any other source goes through LoadBytes.
+TEST_F(DirectorySourceTest, LoadsIntoOneGrowingBuffer) {
+    Write(root_ / "content" / "Big.bytes", std::string(300, 'b'));
+    content::DirectorySource directory(root_ / "content");
+    content::MemorySource memory;
+    memory.Add("Table/Config.bytes", {1, 0, 0, 0, 0xFF});
+    memory.Add("Big.bytes", std::vector<std::uint8_t>(300, 'b'));
+    memory.Add("Empty.bytes", {});
+    for (content::IContentSource* source : {static_cast<content::IContentSource*>(&directory), static_cast<content::IContentSource*>(&memory)}) {
+        std::vector<std::uint8_t> buffer;
+        const auto big = source->LoadBytesInto("Big.bytes", buffer);
+        ASSERT_TRUE(big.Ok()) << big.error;
+        EXPECT_EQ(big.data.size(), 300u);
+        EXPECT_EQ(big.data.data(), buffer.data());
+        const std::uint8_t* storage = buffer.data();
+
+        const auto small = source->LoadBytesInto("Table/Config.bytes", buffer);
+        ASSERT_TRUE(small.Ok()) << small.error;
+        EXPECT_EQ(std::vector<std::uint8_t>(small.data.begin(), small.data.end()), (std::vector<std::uint8_t>{1, 0, 0, 0, 0xFF}));
+        EXPECT_EQ(buffer.data(), storage);  // no new memory for a smaller asset
+        EXPECT_EQ(buffer.size(), 300u);
+
+        const auto empty = source->LoadBytesInto("Empty.bytes", buffer);
+        ASSERT_TRUE(empty.Ok());
+        EXPECT_TRUE(empty.data.empty());
+
+        const auto missing = source->LoadBytesInto("Table/Nope.bytes", buffer);
+        EXPECT_EQ(missing.status, content::LoadStatus::NotFound);
+        EXPECT_FALSE(missing.error.empty());
+        EXPECT_EQ(source->LoadBytesInto("../secret.txt", buffer).status, content::LoadStatus::InvalidAddress);
+    }
+}
+
 TEST(MemorySourceTest, ServesAddedAssets) {
     content::MemorySource source;
     source.AddText("Table/TableList.txt", "Config");
