@@ -73,6 +73,14 @@ constexpr Column<Row, T> Col(std::string_view name, T Row::*member) {
 template <typename T, typename = void>
 struct Codec;
 
+// Fast writes into values as constructed by default (the loader's fresh rows), which own
+// nothing: a string or array is put in place without a look at what was there, since that
+// look would wait on memory the row has only just been given.
+template <typename T>
+void PutFresh(T& v, T&& made) noexcept {
+    std::construct_at(&v, std::move(made));
+}
+
 template <typename T>
 concept FixedSizeValue = requires(const std::uint8_t* p, T& v) { Codec<T>::Decode(p, v); };
 
@@ -205,19 +213,17 @@ struct Codec<TableString> {
         const char* text = nullptr;
         std::size_t n = 0;
         if (!(p = FastText(p, end, text, n))) return nullptr;
-        Set(v, text, n, arena);
+        PutFresh(v, Make(text, n, arena));
         return p;
     }
     static void Write(TableWriter& w, const TableString& v) { w.WriteString(v.view()); }
 
 private:
-    static void Set(TableString& v, const char* text, std::size_t n, TableArena* arena) {
-        if (n == 0)
-            v = TableString();
-        else if (arena)
-            v = TableString::ViewOf(arena->CopyText(text, n), n);
-        else
-            v = TableString(std::string_view(text, n));
+    static void Set(TableString& v, const char* text, std::size_t n, TableArena* arena) { v = Make(text, n, arena); }
+    static TableString Make(const char* text, std::size_t n, TableArena* arena) {
+        if (n == 0) return TableString();
+        if (arena) return TableString::ViewOf(arena->CopyText(text, n), n);
+        return TableString(std::string_view(text, n));
     }
 };
 template <>
@@ -351,7 +357,7 @@ struct Codec<TableArray<T>> {
         if (!arena) {
             std::vector<T> made;
             if (!(p = Codec<std::vector<T>>::Fast(p - 4, end, made, arena))) return nullptr;
-            v = TableArray<T>(made);
+            PutFresh(v, TableArray<T>(made));
             return p;
         }
         T* items = Items(n, *arena);
@@ -362,7 +368,7 @@ struct Codec<TableArray<T>> {
             for (std::size_t i = 0; i < n; ++i)
                 if (!(p = FastValue(p, end, items[i], arena))) return nullptr;
         }
-        v = TableArray<T>::ViewOf(items, n);
+        PutFresh(v, TableArray<T>::ViewOf(items, n));
         return p;
     }
     static void Write(TableWriter& w, const TableArray<T>& v) {
@@ -375,8 +381,8 @@ private:
     static T* Items(std::size_t n, TableArena& arena) {
         if (n == 0) return nullptr;
         T* items = static_cast<T*>(arena.Allocate(n * sizeof(T), alignof(T)));
-        if constexpr (std::is_trivially_default_constructible_v<T> && FixedSizeValue<T>) {
-            // Every item is written by DecodeItems.
+        if constexpr (FixedSizeValue<T> && std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>) {
+            // Plain values whose every member DecodeItems writes: nothing to construct first.
         } else {
             std::uninitialized_value_construct_n(items, n);
         }
@@ -518,7 +524,7 @@ const std::uint8_t* FastStringRun(const std::uint8_t* p, const std::uint8_t* end
     for (std::size_t j = 0; j < N; ++j) {
         const std::size_t n = length[j];
         copy[at + 1 + n] = '\0';
-        *out[j] = n == 0 ? TableString() : TableString::ViewOf(copy + at + 1, n);
+        PutFresh(*out[j], n == 0 ? TableString() : TableString::ViewOf(copy + at + 1, n));
         at += 1 + n;
     }
     return q;
@@ -564,8 +570,8 @@ const std::uint8_t* FastColumns(const std::uint8_t* p, const std::uint8_t* end, 
 
 }  // namespace row_detail
 
-// The loader's row decoder (see Codec): the byte after the row, or nullptr when the row must
-// be read again with ReadRow.
+// The loader's row decoder (see Codec) into a row as constructed by default: the byte after
+// the row, or nullptr when the row must be read again with ReadRow.
 template <DeclaredRow Row>
 const std::uint8_t* FastRow(const std::uint8_t* p, const std::uint8_t* end, Row& row, TableArena* arena = nullptr) {
     return row_detail::FastColumns(p, end, row, arena, std::make_index_sequence<ColumnCount<Row>()>{});
