@@ -150,51 +150,66 @@ std::int64_t Atan2Q30(std::int64_t y, std::int64_t x) {
 
 namespace {
 
-// kRootAbove[t] = ceil(sqrt(t + 1)): from the top bits t of a number it gives a start at or above
-// its root, close enough that the Newton walk down takes three or four steps.
-constexpr std::array<std::uint16_t, 512> MakeRootAbove() {
-    std::array<std::uint16_t, 512> table{};
-    std::uint32_t s = 1;
-    for (std::uint32_t t = 0; t < 512; ++t) {
-        while (s * s < t + 1) ++s;
-        table[t] = static_cast<std::uint16_t>(s);
+// kRootOfTop[t - 128] = floor(sqrt(t * 2^55)) for t in [128, 512]. A number normalised into
+// [2^62, 2^64) whose top nine bits are t has its root between entries t and t + 1; a straight line
+// between them is within 2^-19 of the root, so one Newton step leaves it a unit or two off.
+constexpr std::uint64_t RootOfTop(std::uint32_t t) {
+    const UInt128 n = static_cast<UInt128>(t) << 55;
+    std::uint64_t lo = 0, hi = std::uint64_t{1} << 33;  // root < hi
+    while (hi - lo > 1) {
+        const std::uint64_t mid = lo + (hi - lo) / 2;
+        if (static_cast<UInt128>(mid) * mid <= n) lo = mid; else hi = mid;
     }
+    return lo;
+}
+constexpr std::array<std::uint64_t, 385> MakeRootOfTop() {
+    std::array<std::uint64_t, 385> table{};
+    for (std::uint32_t t = 128; t <= 512; ++t) table[t - 128] = RootOfTop(t);
     return table;
 }
-constexpr std::array<std::uint16_t, 512> kRootAbove = MakeRootAbove();
+constexpr std::array<std::uint64_t, 385> kRootOfTop = MakeRootOfTop();
 
-// An even shift e such that (n >> e) < 512, with the most bits kept: n < ((n >> e) + 1) << e, so
-// sqrt(n) < kRootAbove[n >> e] << (e / 2).
-constexpr int RootShift(int bits) {
-    if (bits <= 9) return 0;
-    return (bits - 9 + 1) & ~1;
+// The floor of the root of m from an estimate a few units from it.
+inline std::uint64_t SettleRoot(UInt128 m, std::uint64_t x) {
+    while (static_cast<UInt128>(x) * x > m) --x;
+    while (x != ~std::uint64_t{0} && static_cast<UInt128>(x + 1) * (x + 1) <= m) ++x;
+    return x;
+}
+
+// The floor of the root of m, for m in [2^62, 2^64): the table's line, one Newton step (the only
+// division), then settled to the exact floor.
+inline std::uint64_t RootOfNormalised(std::uint64_t m) {
+    const std::uint32_t t = static_cast<std::uint32_t>(m >> 55);
+    const std::uint64_t below = kRootOfTop[t - 128];
+    const std::uint64_t step = kRootOfTop[t - 127] - below;  // < 2^24
+    const std::uint64_t frac = (m >> 23) & 0xFFFFFFFFull;    // the 32 bits under the top nine
+    const std::uint64_t x0 = below + ((step * frac) >> 32);  // in [2^31, 2^32]
+    const std::uint64_t x1 = (x0 + m / x0) >> 1;
+    return SettleRoot(m, x1);
 }
 
 }  // namespace
 
 std::uint64_t ISqrt64(std::uint64_t n) {
     if (n < 2) return n;
-    // Start at or above the root and walk down with Newton steps: from any start not below it the
-    // walk ends on the floor of the root.
-    const int e = RootShift(64 - std::countl_zero(n));
-    std::uint64_t x = static_cast<std::uint64_t>(kRootAbove[static_cast<std::size_t>(n >> e)]) << (e / 2);
-    for (;;) {
-        const std::uint64_t y = (x + n / x) >> 1;
-        if (y >= x) return x;
-        x = y;
-    }
+    // Scale by an even power of two into [2^62, 2^64): the root scales by half that power, and
+    // the floor of the scaled root shifted back is the floor of the root.
+    const int s = std::countl_zero(n) & ~1;
+    return RootOfNormalised(n << s) >> (s / 2);
 }
 
 std::uint64_t ISqrt128(UInt128 n) {
-    if ((n >> 64) == 0) return ISqrt64(static_cast<std::uint64_t>(n));
     const std::uint64_t high = static_cast<std::uint64_t>(n >> 64);
-    const int e = RootShift(64 + (64 - std::countl_zero(high)));
-    UInt128 x = static_cast<UInt128>(kRootAbove[static_cast<std::size_t>(n >> e)]) << (e / 2);
-    for (;;) {
-        const UInt128 y = (x + n / x) >> 1;
-        if (y >= x) return static_cast<std::uint64_t>(x);
-        x = y;
-    }
+    if (high == 0) return ISqrt64(static_cast<std::uint64_t>(n));
+    // Scaled into [2^126, 2^128), the root of the top 64 bits gives the root's top half within a
+    // unit; one Newton step from just above it is within a few units of the root.
+    const int s = std::countl_zero(high) & ~1;
+    const UInt128 m = n << s;
+    const std::uint64_t top = RootOfNormalised(static_cast<std::uint64_t>(m >> 64));
+    const UInt128 x0 = (static_cast<UInt128>(top) + 1) << 32;  // above the root of m
+    UInt128 x1 = (x0 + m / x0) >> 1;
+    if (x1 > ~std::uint64_t{0}) x1 = ~std::uint64_t{0};
+    return SettleRoot(m, static_cast<std::uint64_t>(x1)) >> (s / 2);
 }
 
 std::string FP::ToString() const {

@@ -325,24 +325,6 @@ void* Frame::AddComponent(EntityRef e, std::int32_t type, const void* value, boo
     return Exists(e) && store.Has(e.Index) ? store.Get(e.Index) : nullptr;
 }
 
-void* Frame::GetComponent(EntityRef e, std::int32_t type) {
-    if (!Exists(e) || type < 0 || type >= static_cast<std::int32_t>(stores_.size())) return nullptr;
-    ComponentStore& store = stores_[static_cast<std::size_t>(type)];
-    if (!store.Has(e.Index)) return nullptr;
-    if (spatialType_[static_cast<std::size_t>(type)]) MarkMovedIndex(e.Index);  // the caller may write through it
-    return store.Get(e.Index);
-}
-
-const void* Frame::GetComponent(EntityRef e, std::int32_t type) const {
-    if (!Exists(e) || type < 0 || type >= static_cast<std::int32_t>(stores_.size())) return nullptr;
-    const ComponentStore& store = stores_[static_cast<std::size_t>(type)];
-    return store.Has(e.Index) ? store.Get(e.Index) : nullptr;
-}
-
-bool Frame::HasComponent(EntityRef e, std::int32_t type) const {
-    return Exists(e) && type >= 0 && type < static_cast<std::int32_t>(stores_.size()) && stores_[static_cast<std::size_t>(type)].Has(e.Index);
-}
-
 bool Frame::RemoveComponent(EntityRef e, std::int32_t type) {
     if (!HasComponent(e, type)) return false;
     const std::pair<std::int32_t, std::int32_t> key{type, e.Index};

@@ -291,9 +291,22 @@ public:
 
     // Untyped forms by type index.
     void* AddComponent(EntityRef e, std::int32_t type, const void* value, bool& added);
-    void* GetComponent(EntityRef e, std::int32_t type);
-    const void* GetComponent(EntityRef e, std::int32_t type) const;
-    bool HasComponent(EntityRef e, std::int32_t type) const;
+    // Lookups are inline: a tick makes tens of thousands of them.
+    void* GetComponent(EntityRef e, std::int32_t type) {
+        if (!Exists(e) || type < 0 || type >= static_cast<std::int32_t>(stores_.size())) return nullptr;
+        ComponentStore& store = stores_[static_cast<std::size_t>(type)];
+        if (!store.Has(e.Index)) return nullptr;
+        if (spatialType_[static_cast<std::size_t>(type)]) MarkMovedIndex(e.Index);  // the caller may write through it
+        return store.Get(e.Index);
+    }
+    const void* GetComponent(EntityRef e, std::int32_t type) const {
+        if (!Exists(e) || type < 0 || type >= static_cast<std::int32_t>(stores_.size())) return nullptr;
+        const ComponentStore& store = stores_[static_cast<std::size_t>(type)];
+        return store.Has(e.Index) ? store.Get(e.Index) : nullptr;
+    }
+    bool HasComponent(EntityRef e, std::int32_t type) const {
+        return Exists(e) && type >= 0 && type < static_cast<std::int32_t>(stores_.size()) && stores_[static_cast<std::size_t>(type)].Has(e.Index);
+    }
     bool RemoveComponent(EntityRef e, std::int32_t type);
     const ComponentStore& Store(std::int32_t type) const { return stores_[static_cast<std::size_t>(type)]; }
     // Word w (entities 64w .. 64w + 63) of the entities that filters visit: alive, not pending

@@ -87,19 +87,6 @@ void FrameHeap::Compact() {
     std::fill(std::begin(freeBlocks_), std::end(freeBlocks_), -1);
 }
 
-CollectionRecord* FrameHeap::Find(std::int32_t handle) {
-    return const_cast<CollectionRecord*>(static_cast<const FrameHeap*>(this)->Find(handle));
-}
-
-const CollectionRecord* FrameHeap::Find(std::int32_t handle) const {
-    if (handle <= 0) return nullptr;
-    const std::int32_t slot = SlotOf(handle);
-    if (slot < 0 || static_cast<std::size_t>(slot) >= records_.size()) return nullptr;
-    const CollectionRecord& r = records_[static_cast<std::size_t>(slot)];
-    if (r.Kind == CollectionKind::None || (r.Generation & 0x7FF) != (handle >> kSlotBits)) return nullptr;
-    return &r;
-}
-
 std::int32_t FrameHeap::AllocateList(std::int16_t elemType, std::int32_t elemSize, std::int32_t elemAlign, std::int32_t capacity) {
     (void)elemAlign;
     if (elemSize <= 0 || elemSize > 4096) throw std::invalid_argument("frame heap: element size out of range");

@@ -88,8 +88,17 @@ public:
     // Frees the collection; false (and nothing changes) when the handle resolves to nothing.
     bool Free(std::int32_t handle);
     // The live record of a handle, or null.
-    CollectionRecord* Find(std::int32_t handle);
-    const CollectionRecord* Find(std::int32_t handle) const;
+    // The live record of handle, or null for a 0, stale or out-of-range handle. Inline: every
+    // collection access of a tick starts here.
+    CollectionRecord* Find(std::int32_t handle) { return const_cast<CollectionRecord*>(static_cast<const FrameHeap*>(this)->Find(handle)); }
+    const CollectionRecord* Find(std::int32_t handle) const {
+        if (handle <= 0) return nullptr;
+        const std::int32_t slot = SlotOf(handle);
+        if (slot < 0 || static_cast<std::size_t>(slot) >= records_.size()) return nullptr;
+        const CollectionRecord& r = records_[static_cast<std::size_t>(slot)];
+        if (r.Kind == CollectionKind::None || (r.Generation & 0x7FF) != (handle >> kSlotBits)) return nullptr;
+        return &r;
+    }
     bool IsValid(std::int32_t handle) const { return Find(handle) != nullptr; }
     // Record slot of a handle (for accessors that must re-find after growth).
     static std::int32_t SlotOf(std::int32_t handle) { return (handle & kMaxSlots) - 1; }

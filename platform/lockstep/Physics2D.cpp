@@ -197,12 +197,16 @@ namespace {
 
 WorldShape ToWorldImpl(const Shape2D& s, FPVector2 position, FP rotation, Frame* frame) {
     WorldShape w;
-    FP sn, cs;
-    FPMath::SinCos(rotation, sn, cs);
-    w.Center = position + FPVector2::Rotate(s.Offset, sn, cs);
-    const FP total = rotation + s.RotationOffset;
+    // A zero offset turns to zero at any angle: the common centred shape takes no sine.
+    if (s.Offset.X.RawValue != 0 || s.Offset.Y.RawValue != 0) {
+        FP sn, cs;
+        FPMath::SinCos(rotation, sn, cs);
+        w.Center = position + FPVector2::Rotate(s.Offset, sn, cs);
+    } else {
+        w.Center = position;
+    }
     FP ts, tc;
-    FPMath::SinCos(total, ts, tc);
+    if (s.Type != ShapeType2D::Circle && s.Type != ShapeType2D::None) FPMath::SinCos(rotation + s.RotationOffset, ts, tc);
     auto place = [&](FPVector2 local) { return w.Center + FPVector2::Rotate(local, ts, tc); };
     switch (s.Type) {
         case ShapeType2D::Circle:
@@ -1107,6 +1111,29 @@ bool LayerCollisionMatrix2D::FindAsymmetry(std::int32_t& a, std::int32_t& b) con
     return false;
 }
 
+namespace {
+
+// Tells fn, for each contact of `of` in order, whether `in` holds it. The pass lists contacts
+// trigger by trigger in index order, so a contact can only match within its trigger's run of the
+// other list: one walk over both. Lists out of that order are searched through.
+template <typename F>
+void ForMembership(const std::vector<TriggerContact2D>& of, const std::vector<TriggerContact2D>& in, F&& fn) {
+    auto byTrigger = [](const TriggerContact2D& a, const TriggerContact2D& b) { return a.Entity.Index < b.Entity.Index; };
+    if (!std::is_sorted(of.begin(), of.end(), byTrigger) || !std::is_sorted(in.begin(), in.end(), byTrigger)) {
+        for (const auto& c : of) fn(c, std::find(in.begin(), in.end(), c) != in.end());
+        return;
+    }
+    std::size_t run = 0;
+    for (const auto& c : of) {
+        while (run < in.size() && in[run].Entity.Index < c.Entity.Index) ++run;
+        bool found = false;
+        for (std::size_t k = run; k < in.size() && in[k].Entity.Index == c.Entity.Index && !found; ++k) found = in[k] == c;
+        fn(c, found);
+    }
+}
+
+}  // namespace
+
 void PhysicsSystem2D::ResetContacts(Frame& f, PhysicsState2D& state, EntityRef entity) {
     HeapList<TriggerContact2D> list;
     if (!f.TryResolveList(ListPtr<TriggerContact2D>{state.TriggerContacts}, list)) return;
@@ -1156,15 +1183,17 @@ void PhysicsSystem2D::Update(Frame& f) {
     before.assign(previous.begin(), previous.end());
     previous.Clear();
     for (const auto& c : current) previous.Add(c);
-    for (std::size_t i = 0; i < current.size(); ++i) {
-        const bool known = std::find(before.begin(), before.end(), current[i]) != before.end();
+    std::size_t i = 0;
+    ForMembership(current, before, [&](const TriggerContact2D&, bool known) {
         if (known)
             f.Signal(&ISignalOnTriggerStay2D::OnTriggerStay2D, infos[i]);
         else
             f.Signal(&ISignalOnTriggerEnter2D::OnTriggerEnter2D, infos[i]);
-    }
-    for (const auto& b : before)
-        if (std::find(current.begin(), current.end(), b) == current.end()) f.Signal(&ISignalOnTriggerExit2D::OnTriggerExit2D, b.Entity, b.Other);
+        ++i;
+    });
+    ForMembership(before, current, [&](const TriggerContact2D& b, bool present) {
+        if (!present) f.Signal(&ISignalOnTriggerExit2D::OnTriggerExit2D, b.Entity, b.Other);
+    });
 }
 
 }  // namespace lockstep

@@ -97,7 +97,7 @@ TEST(FPArithmetic, IntegerRootsAreExactFloorAtEveryWidth) {
         check64(1ull << (bits - 1));
         for (int i = 0; i < 200; ++i) check64((rng() & top) | (1ull << (bits - 1)));
     }
-    for (std::uint64_t r : {2ull, 3ull, 255ull, 65535ull, 65536ull, 4294967295ull, 123456789ull}) {
+    for (std::uint64_t r : {2ull, 3ull, 255ull, 65535ull, 65536ull, 4294967295ull, 4294967296ull, 123456789ull, 1ull << 63, 0xFFFFFFFF00000000ull, 0xB504F333F9DE6484ull, ~0ull - 1, ~0ull}) {
         const lockstep::UInt128 sq = static_cast<lockstep::UInt128>(r) * r;
         check128(sq - 1);
         check128(sq);

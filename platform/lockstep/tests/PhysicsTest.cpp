@@ -186,6 +186,44 @@ TEST(Physics2D, TriggerEnterStayExit) {
     EXPECT_EQ(log->lines, (std::vector<std::string>{"enter " + std::to_string(mover.Index), "enter " + std::to_string(mover.Index)}));
 }
 
+TEST(Physics2D, TriggerContactsFoundInAnyListOrder) {
+    // Two triggers over one mover: the remembered contacts are found whether the stored list keeps
+    // the pass's trigger order or not (a restored frame may hold any order).
+    World w;
+    std::vector<std::unique_ptr<SystemBase>> systems;
+    systems.push_back(std::make_unique<PhysicsSystem2D>(&w.map, [](Frame&) { return &gState; }));
+    systems.push_back(std::make_unique<TriggerLog>());
+    auto* log = static_cast<TriggerLog*>(systems.back().get());
+    w.ctx->SetSystems(std::move(systems));
+    gState = {};
+    w.frame->InitializeSystems();
+    w.Entity({FP(0), FP(0)}, Shape2D::Circle(FP(1)), 1, false, true);
+    w.Entity({FP(1), FP(0)}, Shape2D::Circle(FP(1)), 1, false, true);
+    const EntityRef mover = w.Entity({FP(0), FP(0)}, Shape2D::Circle(FP(1)), 2, true);
+    const EntityRef other = w.Entity({FP(30), FP(0)}, Shape2D::Circle(FP(1)), 2, true);
+    const std::string m = std::to_string(mover.Index), o = std::to_string(other.Index);
+    w.frame->UpdateSystems();
+    EXPECT_EQ(log->lines, (std::vector<std::string>{"enter " + m, "enter " + m}));
+    for (bool reversed : {false, true}) {
+        log->lines.clear();
+        HeapList<TriggerContact2D> list;
+        ASSERT_TRUE(w.frame->TryResolveList(ListPtr<TriggerContact2D>{gState.TriggerContacts}, list));
+        ASSERT_EQ(list.Count(), 2);
+        if (reversed) std::swap(list[0], list[1]);
+        w.frame->UpdateSystems();
+        EXPECT_EQ(log->lines, (std::vector<std::string>{"stay " + m, "stay " + m})) << reversed;
+    }
+    // The other mover comes into the second trigger as the first leaves both.
+    log->lines.clear();
+    HeapList<TriggerContact2D> list;
+    ASSERT_TRUE(w.frame->TryResolveList(ListPtr<TriggerContact2D>{gState.TriggerContacts}, list));
+    std::swap(list[0], list[1]);
+    w.frame->Get<Transform2D>(mover)->Position = {FP(-30), FP(0)};
+    w.frame->Get<Transform2D>(other)->Position = {FP(5) / FP(2), FP(0)};
+    w.frame->UpdateSystems();
+    EXPECT_EQ(log->lines, (std::vector<std::string>{"enter " + o, "exit " + m, "exit " + m}));
+}
+
 TEST(Physics2D, DynamicPolygonsTravelWithTheFrame) {
     World w;
     // A 180-degree fan of radius 5 opening around +Y: 14 vertices.
