@@ -158,10 +158,9 @@ struct TriggerLog : SystemBase, ISignalOnTriggerEnter2D, ISignalOnTriggerStay2D,
     void OnTriggerExit2D(Frame&, EntityRef, EntityRef other) override { lines.push_back("exit " + std::to_string(other.Index)); }
 };
 PhysicsState2D gState;
-}  // namespace
 
-TEST(Physics2D, TriggerEnterStayExit) {
-    World w;
+// The world's frame runs the trigger pass (contacts kept in gState) and then the log.
+TriggerLog* WithTriggerPass(World& w) {
     std::vector<std::unique_ptr<SystemBase>> systems;
     systems.push_back(std::make_unique<PhysicsSystem2D>(&w.map, [](Frame&) { return &gState; }));
     systems.push_back(std::make_unique<TriggerLog>());
@@ -169,6 +168,13 @@ TEST(Physics2D, TriggerEnterStayExit) {
     w.ctx->SetSystems(std::move(systems));
     gState = {};
     w.frame->InitializeSystems();
+    return log;
+}
+}  // namespace
+
+TEST(Physics2D, TriggerEnterStayExit) {
+    World w;
+    TriggerLog* log = WithTriggerPass(w);
     const EntityRef trig = w.Entity({FP(0), FP(0)}, Shape2D::Circle(FP(1)), 1, false, true);
     const EntityRef mover = w.Entity({FP(0), FP(0)}, Shape2D::Circle(FP(1)), 2, true);
     w.frame->UpdateSystems();
@@ -190,13 +196,7 @@ TEST(Physics2D, TriggerContactsFoundInAnyListOrder) {
     // Two triggers over one mover: the remembered contacts are found whether the stored list keeps
     // the pass's trigger order or not (a restored frame may hold any order).
     World w;
-    std::vector<std::unique_ptr<SystemBase>> systems;
-    systems.push_back(std::make_unique<PhysicsSystem2D>(&w.map, [](Frame&) { return &gState; }));
-    systems.push_back(std::make_unique<TriggerLog>());
-    auto* log = static_cast<TriggerLog*>(systems.back().get());
-    w.ctx->SetSystems(std::move(systems));
-    gState = {};
-    w.frame->InitializeSystems();
+    TriggerLog* log = WithTriggerPass(w);
     w.Entity({FP(0), FP(0)}, Shape2D::Circle(FP(1)), 1, false, true);
     w.Entity({FP(1), FP(0)}, Shape2D::Circle(FP(1)), 1, false, true);
     const EntityRef mover = w.Entity({FP(0), FP(0)}, Shape2D::Circle(FP(1)), 2, true);
