@@ -197,7 +197,7 @@ void BM_LoadTables(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         // Loading is measured; releasing the previous round's tables is not.
         std::vector<std::shared_ptr<const void>> loaded;
-        std::vector<std::uint8_t> buffer;  // one for the whole load, as the loading road keeps it
+        content::LoadBuffer buffer;  // one for the whole load, as the loading road keeps it
         for (const std::string& name : set.names) {
             const auto file = source.LoadBytesInto("Table/" + name + ".bytes", buffer);
             if (name == "Config") {

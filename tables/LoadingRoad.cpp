@@ -84,8 +84,9 @@ LoadReport LoadingRoad::LoadFromContent(content::IContentSource& source) {
     // A byte-order mark is the file's encoding, not part of the first name.
     std::string_view text = list.data;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    // One buffer for every table file: memory for the largest file only, taken once.
-    std::vector<std::uint8_t> buffer;
+    // One buffer for every table file: memory for the largest file only, taken once (or none,
+    // where the source maps its files).
+    content::LoadBuffer buffer;
     for (const std::string& name : SplitTableList(text)) {
         LoadEntry& entry = report.entries.emplace_back();
         entry.name = name;

@@ -5,6 +5,16 @@
 #include <fstream>
 #include <system_error>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define RK_CONTENT_MAPS_FILES 1
+#else
+#define RK_CONTENT_MAPS_FILES 0
+#endif
+
 namespace content {
 
 std::string_view LoadStatusName(LoadStatus status) {
@@ -43,18 +53,44 @@ TextResult IContentSource::LoadText(std::string_view address) {
     return text;
 }
 
-BytesViewResult IContentSource::LoadBytesInto(std::string_view address, std::vector<std::uint8_t>& buffer) {
+void LoadBuffer::Release() {
+#if RK_CONTENT_MAPS_FILES
+    if (mapped_) ::munmap(mapped_, mappedSize_);
+#endif
+    mapped_ = nullptr;
+    mappedSize_ = 0;
+}
+
+std::vector<std::uint8_t>& LoadBuffer::Reserve(std::size_t n) {
+    Release();
+    if (bytes_.size() < n) {
+        bytes_.clear();  // nothing of the old bytes is kept: no copy when the storage moves
+        bytes_.resize(n);
+    }
+    return bytes_;
+}
+
+std::span<const std::uint8_t> LoadBuffer::HoldMapping(void* p, std::size_t n) {
+    Release();
+    mapped_ = p;
+    mappedSize_ = n;
+    return {static_cast<const std::uint8_t*>(p), n};
+}
+
+BytesViewResult IContentSource::LoadBytesInto(std::string_view address, LoadBuffer& buffer) {
+    buffer.Release();
     BytesResult bytes = LoadBytes(address);
     BytesViewResult r;
     r.status = bytes.status;
     r.error = std::move(bytes.error);
     if (!bytes.Ok()) return r;
     const std::size_t n = bytes.data.size();
-    if (buffer.size() < n)
-        buffer = std::move(bytes.data);
+    std::vector<std::uint8_t>& v = buffer.Reserve(0);
+    if (v.size() < n)
+        v = std::move(bytes.data);
     else if (n > 0)
-        std::memcpy(buffer.data(), bytes.data.data(), n);
-    r.data = std::span<const std::uint8_t>(buffer.data(), n);
+        std::memcpy(v.data(), bytes.data.data(), n);
+    r.data = buffer.Front(n);
     return r;
 }
 
@@ -121,14 +157,47 @@ BytesResult DirectorySource::LoadBytes(std::string_view address) {
     return r;
 }
 
-BytesViewResult DirectorySource::LoadBytesInto(std::string_view address, std::vector<std::uint8_t>& buffer) {
+namespace {
+#if RK_CONTENT_MAPS_FILES
+// The file mapped read-only into `buffer` when it is large enough to be worth it; false (and
+// nothing held) when it is smaller or the system refuses, and the caller reads it instead.
+bool MapFile(const std::filesystem::path& path, LoadBuffer& buffer, std::span<const std::uint8_t>& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    void* p = MAP_FAILED;
+    std::size_t n = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= static_cast<off_t>(DirectorySource::kMapBytes)) {
+        n = static_cast<std::size_t>(st.st_size);
+        int flags = MAP_PRIVATE;
+#ifdef MAP_POPULATE
+        flags |= MAP_POPULATE;  // the whole file is read at once: fault it in with one call
+#endif
+        p = ::mmap(nullptr, n, PROT_READ, flags, fd, 0);
+    }
+    ::close(fd);
+    if (p == MAP_FAILED) return false;
+    out = buffer.HoldMapping(p, n);
+    return true;
+}
+#endif
+}  // namespace
+
+BytesViewResult DirectorySource::LoadBytesInto(std::string_view address, LoadBuffer& buffer) {
+    buffer.Release();
     auto file = FileOf(address);
     if (!file.Ok()) return Fail<BytesViewResult>(file.status, std::move(file.error));
-    auto read = ReadFile(file.data, buffer);
-    if (!read.Ok()) return Fail<BytesViewResult>(read.status, std::move(read.error));
     BytesViewResult r;
+#if RK_CONTENT_MAPS_FILES
+    if (MapFile(file.data, buffer, r.data)) {
+        r.status = LoadStatus::Ok;
+        return r;
+    }
+#endif
+    auto read = ReadFile(file.data, buffer.Reserve(0));
+    if (!read.Ok()) return Fail<BytesViewResult>(read.status, std::move(read.error));
     r.status = LoadStatus::Ok;
-    r.data = std::span<const std::uint8_t>(buffer.data(), read.data);
+    r.data = buffer.Front(read.data);
     return r;
 }
 

@@ -38,8 +38,37 @@ struct LoadResult {
 
 using BytesResult = LoadResult<std::vector<std::uint8_t>>;
 using TextResult = LoadResult<std::string>;
-// Bytes at the front of a caller's buffer (see IContentSource::LoadBytesInto).
+// Bytes held by a caller's LoadBuffer (see IContentSource::LoadBytesInto).
 using BytesViewResult = LoadResult<std::span<const std::uint8_t>>;
+
+// Where IContentSource::LoadBytesInto puts an asset, for a caller that loads many one after
+// another (the tables): a byte vector that only grows, so fresh memory is paid for only up to the
+// largest asset, or, from a source that maps its files, the read-only mapping of the last large
+// asset (no copy at all). The bytes of a load stay valid until the next load into the same buffer,
+// Release, or the buffer's end.
+class LoadBuffer {
+public:
+    LoadBuffer() = default;
+    LoadBuffer(const LoadBuffer&) = delete;
+    LoadBuffer& operator=(const LoadBuffer&) = delete;
+    ~LoadBuffer() { Release(); }
+
+    // Drops the mapping of the last load, if it was mapped; the vector stays.
+    void Release();
+    // For sources: the vector, at least n bytes long (grown without keeping its old bytes).
+    std::vector<std::uint8_t>& Reserve(std::size_t n);
+    std::span<const std::uint8_t> Front(std::size_t n) const { return {bytes_.data(), n}; }
+    // For sources: hands the buffer a mapping of n bytes at p, which it unmaps on Release.
+    std::span<const std::uint8_t> HoldMapping(void* p, std::size_t n);
+    bool HoldsMapping() const { return mapped_ != nullptr; }
+    // Bytes of the vector (not of a mapping).
+    std::size_t Capacity() const { return bytes_.size(); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    void* mapped_ = nullptr;
+    std::size_t mappedSize_ = 0;
+};
 
 class IContentSource {
 public:
@@ -47,11 +76,9 @@ public:
     virtual BytesResult LoadBytes(std::string_view address) = 0;
     // The asset's bytes as text (UTF-8, taken as stored).
     virtual TextResult LoadText(std::string_view address);
-    // The asset's bytes read into `buffer`, which only ever grows: a caller that loads many
-    // assets one after another (the tables) keeps one buffer and pays for fresh memory only up
-    // to the largest asset. On Ok, `data` views the bytes at the buffer's front until the buffer
-    // changes; on a failure the buffer's bytes are unspecified.
-    virtual BytesViewResult LoadBytesInto(std::string_view address, std::vector<std::uint8_t>& buffer);
+    // The asset's bytes in `buffer` (see LoadBuffer). On Ok, `data` views them until the buffer's
+    // next load; on a failure the buffer holds nothing of the asset. By default through LoadBytes.
+    virtual BytesViewResult LoadBytesInto(std::string_view address, LoadBuffer& buffer);
 };
 
 // Assets are the files under a root directory; the address is the path below the root.
@@ -60,7 +87,12 @@ public:
     explicit DirectorySource(std::filesystem::path root);
     const std::filesystem::path& Root() const { return root_; }
     BytesResult LoadBytes(std::string_view address) override;
-    BytesViewResult LoadBytesInto(std::string_view address, std::vector<std::uint8_t>& buffer) override;
+    // Files of at least kMapBytes are mapped read-only instead of read (where the system maps
+    // files); smaller ones, and any file the system will not map, are read into the vector. The
+    // content store replaces files by renaming new ones over them, which leaves a mapping of the
+    // old file intact.
+    BytesViewResult LoadBytesInto(std::string_view address, LoadBuffer& buffer) override;
+    static constexpr std::size_t kMapBytes = 64 * 1024;
 
 private:
     // The file of an address, or the failure that refuses it.

@@ -72,9 +72,9 @@ TEST_F(DirectorySourceTest, RefusesAddressesThatLeaveTheRoot) {
     EXPECT_FALSE(content::CheckAddress("./Table/Config.bytes").has_value());
 }
 
-// Loading into one buffer, as the table loader does: the bytes of each asset at the front, the
-// buffer grown only for a larger asset, failures reported as LoadBytes reports them. A directory
-// reads into the buffer itself; any other source goes through LoadBytes.
+// Loading into one buffer, as the table loader does: the bytes of each asset in the buffer, the
+// vector grown only for a larger asset, failures reported as LoadBytes reports them. A directory
+// reads into the buffer itself (or maps a large file); any other source goes through LoadBytes.
 TEST_F(DirectorySourceTest, LoadsIntoOneGrowingBuffer) {
     Write(root_ / "content" / "Big.bytes", std::string(300, 'b'));
     content::DirectorySource directory(root_ / "content");
@@ -83,18 +83,18 @@ TEST_F(DirectorySourceTest, LoadsIntoOneGrowingBuffer) {
     memory.Add("Big.bytes", std::vector<std::uint8_t>(300, 'b'));
     memory.Add("Empty.bytes", {});
     for (content::IContentSource* source : {static_cast<content::IContentSource*>(&directory), static_cast<content::IContentSource*>(&memory)}) {
-        std::vector<std::uint8_t> buffer;
+        content::LoadBuffer buffer;
         const auto big = source->LoadBytesInto("Big.bytes", buffer);
         ASSERT_TRUE(big.Ok()) << big.error;
-        EXPECT_EQ(big.data.size(), 300u);
-        EXPECT_EQ(big.data.data(), buffer.data());
-        const std::uint8_t* storage = buffer.data();
+        EXPECT_EQ(std::string(big.data.begin(), big.data.end()), std::string(300, 'b'));
+        EXPECT_EQ(buffer.Capacity(), 300u);
+        const std::uint8_t* storage = big.data.data();
 
         const auto small = source->LoadBytesInto("Table/Config.bytes", buffer);
         ASSERT_TRUE(small.Ok()) << small.error;
         EXPECT_EQ(std::vector<std::uint8_t>(small.data.begin(), small.data.end()), (std::vector<std::uint8_t>{1, 0, 0, 0, 0xFF}));
-        EXPECT_EQ(buffer.data(), storage);  // no new memory for a smaller asset
-        EXPECT_EQ(buffer.size(), 300u);
+        EXPECT_EQ(small.data.data(), storage);  // no new memory for a smaller asset
+        EXPECT_EQ(buffer.Capacity(), 300u);
 
         const auto empty = source->LoadBytesInto("Empty.bytes", buffer);
         ASSERT_TRUE(empty.Ok());
@@ -105,6 +105,29 @@ TEST_F(DirectorySourceTest, LoadsIntoOneGrowingBuffer) {
         EXPECT_FALSE(missing.error.empty());
         EXPECT_EQ(source->LoadBytesInto("../secret.txt", buffer).status, content::LoadStatus::InvalidAddress);
     }
+}
+
+// A large file is mapped, not copied: its bytes as they are in the file, the vector untouched,
+// and the mapping let go by the next load (a small file read into the vector after it).
+TEST_F(DirectorySourceTest, MapsLargeFiles) {
+    std::string large(content::DirectorySource::kMapBytes + 12345, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 131) >> 3);
+    Write(root_ / "content" / "Large.bytes", large);
+    content::DirectorySource directory(root_ / "content");
+    content::LoadBuffer buffer;
+    const auto mapped = directory.LoadBytesInto("Large.bytes", buffer);
+    ASSERT_TRUE(mapped.Ok()) << mapped.error;
+    EXPECT_EQ(std::string(mapped.data.begin(), mapped.data.end()), large);
+    EXPECT_TRUE(buffer.HoldsMapping());
+    EXPECT_EQ(buffer.Capacity(), 0u);
+    const auto small = directory.LoadBytesInto("Table/Config.bytes", buffer);
+    ASSERT_TRUE(small.Ok()) << small.error;
+    EXPECT_FALSE(buffer.HoldsMapping());
+    EXPECT_EQ(directory.LoadBytes("Table/Config.bytes").data, std::vector<std::uint8_t>(small.data.begin(), small.data.end()));
+    // A failed load holds nothing either.
+    ASSERT_TRUE(directory.LoadBytesInto("Large.bytes", buffer).Ok());
+    EXPECT_EQ(directory.LoadBytesInto("Nope.bytes", buffer).status, content::LoadStatus::NotFound);
+    EXPECT_FALSE(buffer.HoldsMapping());
 }
 
 TEST(MemorySourceTest, ServesAddedAssets) {
