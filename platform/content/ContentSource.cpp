@@ -61,15 +61,6 @@ void LoadBuffer::Release() {
     mappedSize_ = 0;
 }
 
-std::vector<std::uint8_t>& LoadBuffer::Reserve(std::size_t n) {
-    Release();
-    if (bytes_.size() < n) {
-        bytes_.clear();  // nothing of the old bytes is kept: no copy when the storage moves
-        bytes_.resize(n);
-    }
-    return bytes_;
-}
-
 std::span<const std::uint8_t> LoadBuffer::HoldMapping(void* p, std::size_t n) {
     Release();
     mapped_ = p;
@@ -78,14 +69,13 @@ std::span<const std::uint8_t> LoadBuffer::HoldMapping(void* p, std::size_t n) {
 }
 
 BytesViewResult IContentSource::LoadBytesInto(std::string_view address, LoadBuffer& buffer) {
-    buffer.Release();
+    std::vector<std::uint8_t>& v = buffer.Bytes();
     BytesResult bytes = LoadBytes(address);
     BytesViewResult r;
     r.status = bytes.status;
     r.error = std::move(bytes.error);
     if (!bytes.Ok()) return r;
     const std::size_t n = bytes.data.size();
-    std::vector<std::uint8_t>& v = buffer.Reserve(0);
     if (v.size() < n)
         v = std::move(bytes.data);
     else if (n > 0)
@@ -122,10 +112,60 @@ LoadResult<std::filesystem::path> DirectorySource::FileOf(std::string_view addre
 }
 
 namespace {
-// Reads the whole file into `buffer` from its front, growing it to the file's size when it is
-// smaller (growth only: the bytes past the file are left as they are). The file's size, or the
-// failure.
-LoadResult<std::size_t> ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& buffer) {
+// Grows `buffer` to at least n bytes without keeping its old bytes (no copy when the storage
+// moves): growth only, the bytes past n are left as they are.
+void GrowTo(std::vector<std::uint8_t>& buffer, std::size_t n) {
+    if (buffer.size() >= n) return;
+    buffer.clear();
+    buffer.resize(n);
+}
+
+#if RK_CONTENT_MAPS_FILES
+// Reads the whole file into `buffer` from its front through one descriptor; with `buffer` given
+// a LoadBuffer, a file of at least kMapBytes is mapped read-only into it instead (where the
+// system will; otherwise it is read as well). The file's size, or the failure.
+LoadResult<std::size_t> ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& buffer, LoadBuffer* mapInto,
+                                 std::span<const std::uint8_t>* mapped) {
+    using SizeResult = LoadResult<std::size_t>;
+    struct Descriptor {
+        int fd;
+        ~Descriptor() {
+            if (fd >= 0) ::close(fd);
+        }
+    } file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) return Fail<SizeResult>(LoadStatus::ReadError, "cannot open \"" + path.string() + "\": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0 || st.st_size < 0) return Fail<SizeResult>(LoadStatus::ReadError, "cannot size \"" + path.string() + "\"");
+    const auto n = static_cast<std::size_t>(st.st_size);
+    if (mapInto && n >= DirectorySource::kMapBytes) {
+        int flags = MAP_PRIVATE;
+#ifdef MAP_POPULATE
+        flags |= MAP_POPULATE;  // the whole file is read at once: fault it in with one call
+#endif
+        void* p = ::mmap(nullptr, n, PROT_READ, flags, file.fd, 0);
+        if (p != MAP_FAILED) {
+            *mapped = mapInto->HoldMapping(p, n);
+            SizeResult r;
+            r.status = LoadStatus::Ok;
+            r.data = n;
+            return r;
+        }
+    }
+    GrowTo(buffer, n);
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::read(file.fd, buffer.data() + done, n - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return Fail<SizeResult>(LoadStatus::ReadError, "cannot read \"" + path.string() + "\"");
+        done += static_cast<std::size_t>(got);
+    }
+    SizeResult r;
+    r.status = LoadStatus::Ok;
+    r.data = n;
+    return r;
+}
+#else
+LoadResult<std::size_t> ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& buffer, LoadBuffer*, std::span<const std::uint8_t>*) {
     using SizeResult = LoadResult<std::size_t>;
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail<SizeResult>(LoadStatus::ReadError, "cannot open \"" + path.string() + "\": " + std::strerror(errno));
@@ -134,10 +174,7 @@ LoadResult<std::size_t> ReadFile(const std::filesystem::path& path, std::vector<
     in.seekg(0, std::ios::beg);
     if (size < 0) return Fail<SizeResult>(LoadStatus::ReadError, "cannot size \"" + path.string() + "\"");
     const auto n = static_cast<std::size_t>(size);
-    if (buffer.size() < n) {
-        buffer.clear();  // nothing of the old bytes is kept: no copy when the storage moves
-        buffer.resize(n);
-    }
+    GrowTo(buffer, n);
     if (n > 0 && !in.read(reinterpret_cast<char*>(buffer.data()), size))
         return Fail<SizeResult>(LoadStatus::ReadError, "cannot read \"" + path.string() + "\"");
     SizeResult r;
@@ -145,59 +182,28 @@ LoadResult<std::size_t> ReadFile(const std::filesystem::path& path, std::vector<
     r.data = n;
     return r;
 }
+#endif
 }  // namespace
 
 BytesResult DirectorySource::LoadBytes(std::string_view address) {
     auto file = FileOf(address);
     if (!file.Ok()) return Fail<BytesResult>(file.status, std::move(file.error));
     BytesResult r;
-    auto read = ReadFile(file.data, r.data);
+    auto read = ReadFile(file.data, r.data, nullptr, nullptr);
     if (!read.Ok()) return Fail<BytesResult>(read.status, std::move(read.error));
     r.status = LoadStatus::Ok;
     return r;
 }
 
-namespace {
-#if RK_CONTENT_MAPS_FILES
-// The file mapped read-only into `buffer` when it is large enough to be worth it; false (and
-// nothing held) when it is smaller or the system refuses, and the caller reads it instead.
-bool MapFile(const std::filesystem::path& path, LoadBuffer& buffer, std::span<const std::uint8_t>& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    void* p = MAP_FAILED;
-    std::size_t n = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= static_cast<off_t>(DirectorySource::kMapBytes)) {
-        n = static_cast<std::size_t>(st.st_size);
-        int flags = MAP_PRIVATE;
-#ifdef MAP_POPULATE
-        flags |= MAP_POPULATE;  // the whole file is read at once: fault it in with one call
-#endif
-        p = ::mmap(nullptr, n, PROT_READ, flags, fd, 0);
-    }
-    ::close(fd);
-    if (p == MAP_FAILED) return false;
-    out = buffer.HoldMapping(p, n);
-    return true;
-}
-#endif
-}  // namespace
-
 BytesViewResult DirectorySource::LoadBytesInto(std::string_view address, LoadBuffer& buffer) {
-    buffer.Release();
+    std::vector<std::uint8_t>& bytes = buffer.Bytes();
     auto file = FileOf(address);
     if (!file.Ok()) return Fail<BytesViewResult>(file.status, std::move(file.error));
     BytesViewResult r;
-#if RK_CONTENT_MAPS_FILES
-    if (MapFile(file.data, buffer, r.data)) {
-        r.status = LoadStatus::Ok;
-        return r;
-    }
-#endif
-    auto read = ReadFile(file.data, buffer.Reserve(0));
+    auto read = ReadFile(file.data, bytes, &buffer, &r.data);
     if (!read.Ok()) return Fail<BytesViewResult>(read.status, std::move(read.error));
     r.status = LoadStatus::Ok;
-    r.data = buffer.Front(read.data);
+    if (!buffer.HoldsMapping()) r.data = buffer.Front(read.data);
     return r;
 }
 

@@ -55,8 +55,12 @@ public:
 
     // Drops the mapping of the last load, if it was mapped; the vector stays.
     void Release();
-    // For sources: the vector, at least n bytes long (grown without keeping its old bytes).
-    std::vector<std::uint8_t>& Reserve(std::size_t n);
+    // For sources: the vector, after letting go of any mapping. It grows only, and a source that
+    // grows it need not keep its old bytes.
+    std::vector<std::uint8_t>& Bytes() {
+        Release();
+        return bytes_;
+    }
     std::span<const std::uint8_t> Front(std::size_t n) const { return {bytes_.data(), n}; }
     // For sources: hands the buffer a mapping of n bytes at p, which it unmaps on Release.
     std::span<const std::uint8_t> HoldMapping(void* p, std::size_t n);
