@@ -4,7 +4,6 @@
 
 #include <asio.hpp>
 #include <functional>
-#include <tuple>
 
 #include "platform/room/tests/RoomFixture.h"
 
@@ -261,12 +260,15 @@ TEST_F(RelayRows, RelayStoppedDisconnectsTheClientsWithinTheTimeOut) {
 TEST_F(RelayRows, FloodingSenderIsClosedWhileASlowerReaderStaysAndReceives) {
     Peer flood{far.Client()}, third{far.Client()};
     Recorder floodRec(*flood.client), thirdRec(*third.client);
-    for (auto [peer, rec, user] : {std::tuple{&flood, &floodRec, "flood"}, std::tuple{&third, &thirdRec, "third"}}) {
-        ASSERT_TRUE(peer->client->Connect(far.Settings(user)));
-        ASSERT_TRUE(Until(far, {peer->client.get()}, [&] { return rec->Has("master"); }));
-        ASSERT_TRUE(peer->client->JoinRoom("R"));
-        ASSERT_TRUE(Until(far, {peer->client.get()}, [&] { return rec->Has("joined"); }));
-    }
+    const auto join = [&](Peer& peer, Recorder& rec, const std::string& user) {
+        ASSERT_TRUE(peer.client->Connect(far.Settings(user)));
+        ASSERT_TRUE(Until(far, {peer.client.get()}, [&] { return rec.Has("master"); }));
+        ASSERT_TRUE(peer.client->JoinRoom("R"));
+        ASSERT_TRUE(Until(far, {peer.client.get()}, [&] { return rec.Has("joined"); }));
+    };
+    join(flood, floodRec, "flood");
+    join(third, thirdRec, "third");
+    ASSERT_FALSE(HasFatalFailure());
     // A reader on a slower link than the flood: 16 KiB taken every pass, against 60 KB raised.
     Raw reader(far.Relay().Port());
     reader.Socket().set_option(asio::socket_base::receive_buffer_size(65536));
@@ -338,7 +340,9 @@ public:
         Send({Op::AuthOk, {}});
         ASSERT_TRUE(Until(far, {&client}, [&] { return rec.Has("master"); }));
         ASSERT_TRUE(client.JoinRoom("R"));
-        Send({Op::Joined, {"R", 1, 1, ValueArray{ValueArray{1, "1", true}}, ValueMap{}}});
+        ValueArray actors;
+        actors.emplace_back(ValueArray{1, "1", true});  // [[actor, user id, active]]
+        Send({Op::Joined, {"R", 1, 1, std::move(actors), ValueMap{}}});
         ASSERT_TRUE(Until(far, {&client}, [&] { return rec.Has("joined"); }));
     }
     void Send(const Message& m) { Write(EncodeFrame(m)); }
