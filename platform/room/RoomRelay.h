@@ -31,7 +31,7 @@ struct RelaySettings {
     std::size_t MaxQueuedBytes = 1024 * 1024;
     std::int64_t CheckMicros = 100'000;  // how often time-outs are checked
     // A sender's budget in each second: raised events and property changes, and their frames' bytes.
-    std::size_t MaxEventsPerSecond = 500;
+    std::size_t MaxEventsPerSecond = 2000;
     std::size_t MaxEventBytesPerSecond = 256 * 1024;
     std::int64_t StopGraceMicros = 200'000;
 };
