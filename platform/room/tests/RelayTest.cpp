@@ -464,6 +464,24 @@ TEST(LoopbackSteering, RefusalsFailuresDelaysAndUnexpectedCallbacks) {
     EXPECT_FALSE(far.Actors("R")[0].Active);
 }
 
+TEST(LoopbackBounds, ARoomWithoutAPlayerLimitStillTakesAtMostMaxActors) {
+    LoopbackFar far;
+    far.OpenRoom("Open", 0);
+    std::vector<std::unique_ptr<LoopbackRoomClient>> clients;
+    std::vector<std::unique_ptr<Recorder>> recs;
+    for (std::size_t i = 0; i <= kMaxActors; ++i) {
+        clients.push_back(far.Service().CreateClient());
+        recs.push_back(std::make_unique<Recorder>(*clients.back()));
+        ASSERT_TRUE(clients.back()->Connect(far.Settings("u" + std::to_string(i))));
+        ASSERT_TRUE(Until(far, {clients.back().get()}, [&] { return recs.back()->Has("master"); }));
+        ASSERT_TRUE(clients.back()->JoinRoom("Open"));
+        ASSERT_TRUE(Until(far, {clients.back().get()}, [&] { return recs.back()->lines.size() > 1; }));
+    }
+    EXPECT_TRUE(clients[kMaxActors - 1]->InRoom());
+    EXPECT_EQ(recs.back()->lines.back(), "join failed " + std::to_string(JoinError::GameFull));
+    EXPECT_EQ(far.Actors("Open").size(), kMaxActors);
+}
+
 }  // namespace
 }  // namespace roomtest
 
