@@ -372,7 +372,9 @@ TEST_F(RelayRows, ClientBoundsEndTheConnectionWithProtocolError) {
          }},
         {"inbox past the bound", [](ScriptedRelay& r, TcpRoomClient&) {
              Bytes batch;
-             for (int i = 0; i < 40; ++i) EncodeFrame(Message{Op::Event, {9, 2, Bytes(60000, 1)}}, batch);
+             // More than the kernel's buffers hold, so the client's thread has read most of it
+             // by the time the write returns.
+             for (int i = 0; i < 200; ++i) EncodeFrame(Message{Op::Event, {9, 2, Bytes(60000, 1)}}, batch);
              r.Write(batch);
              std::this_thread::sleep_for(std::chrono::milliseconds(300));  // read, not serviced
          }},
