@@ -107,5 +107,76 @@ check_prose() {
   fi
 }
 check_prose
+
+# 5. A co_await stands in a plain statement, never inside a condition (if, switch, while) nor as
+#    an operand of &&, || or ?:. g++ 12 miscompiles those forms: `if (co_await x)` crashes when
+#    the coroutine resumes, and temporaries of such an expression are destroyed twice (docs/tasks.md
+#    has the minimal case). Write `const bool ok = co_await x;` and test `ok` in the next statement.
+check_co_await() {
+  local list
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    list=$(git ls-files --cached --others --exclude-standard)
+  else
+    list=$(find . -type f -not -path './build*' -not -path './.git/*' | sed 's|^\./||')
+  fi
+  local found
+  found=$(printf '%s\n' "$list" | grep -E '\.(h|hpp|cpp|cc|inl)$' | grep -v '^build' |
+    perl -ne '
+      chomp; my $file = $_; next unless -f $file;
+      open(my $in, "<", $file) or next;
+      my ($block, $text, @lines) = (0, "", ());
+      # The code without comments and literals, statement by statement (a statement may span lines).
+      while (my $line = <$in>) {
+        my $code = $line;
+        if ($block) { if ($code =~ s{^.*?\*/}{}) { $block = 0; } else { next; } }
+        $code =~ s/\x27(?:[^\x27\\]|\\.)\x27/ /g;
+        $code =~ s/"(?:[^"\\]|\\.)*"/ /g;
+        $code =~ s{/\*.*?\*/}{ }g;
+        $code =~ s{//.*$}{};
+        if ($code =~ s{/\*.*$}{}) { $block = 1; }
+        next unless $code =~ /\bco_await\b/;
+        my $bad = 0;
+        # Inside the parentheses of a condition.
+        while ($code =~ /\b(if|switch|while)\s*\(/g) {
+          my ($depth, $i, $cond) = (1, pos($code), "");
+          while ($i < length($code) && $depth > 0) {
+            my $c = substr($code, $i, 1);
+            $depth++ if $c eq "(";
+            $depth-- if $c eq ")";
+            $cond .= $c if $depth > 0;
+            $i++;
+          }
+          # An if with an init-statement: only the part after the last ";" is the condition.
+          my $test = $cond;
+          $test =~ s/^.*;//s;
+          $bad = 1 if $test =~ /\bco_await\b/;
+        }
+        # An operand of &&, || or ?: (either side).
+        $bad = 1 if $code =~ /(&&|\|\||\?)\s*[!(\s]*co_await\b/;
+        $bad = 1 if $code =~ /\?[^;]*:\s*[(\s]*co_await\b/;
+        # After the awaited expression, at its own depth (a ?: inside its argument is fine).
+        while ($code =~ /\bco_await\b/g) {
+          my ($depth, $i) = (0, pos($code));
+          while ($i < length($code)) {
+            my $c = substr($code, $i, 1);
+            my $two = substr($code, $i, 2);
+            last if $c eq ";" || $c eq "{" || $c eq "}";
+            $depth++ if $c eq "(" || $c eq "[";
+            if ($c eq ")" || $c eq "]") { last if $depth == 0; $depth--; }
+            if ($depth == 0 && ($two eq "&&" || $two eq "||" || $c eq "?")) { $bad = 1; last; }
+            $i++;
+          }
+        }
+        print "$file:$.: $line" if $bad;
+      }
+    ' || true)
+  if [ -n "$found" ]; then
+    echo "co_await inside a condition or as an operand of &&, || or ?: (g++ 12 miscompiles it;"
+    echo "await in a plain statement first, e.g. \"const bool ok = co_await x;\", then test the value):"
+    echo "$found"
+    status=1
+  fi
+}
+check_co_await
 [ $status -eq 0 ] && echo "source rules: ok"
 exit $status

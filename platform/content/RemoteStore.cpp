@@ -1,5 +1,6 @@
 #include "platform/content/RemoteStore.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -98,22 +99,28 @@ bool WriteAtomically(const fs::path& path, std::string_view bytes, std::string& 
 
 }  // namespace
 
-// One download: over HTTP, or a file read at once.
+// One download: over HTTP, or a file read at once. With a file to write (`toFile`), the bytes
+// go there as they arrive, hashed on the way, and `body` stays empty.
 struct RemoteStore::Fetch {
     bool isHttp = false;
     http::HttpRequest request;
     bool ok = false;
     std::string body;
     std::string error;
+    std::string toFile;
+    std::uint64_t written = 0;
+    std::string sha256;
 
     bool Done() const { return !isHttp || request.Done(); }
-    std::uint64_t Received() const { return isHttp ? request.Received() : body.size(); }
+    std::uint64_t Received() const { return isHttp ? request.Received() : (toFile.empty() ? body.size() : written); }
     // Once done: the outcome into ok / body / error.
     void Take() {
         if (!isHttp) return;
         ok = request.GetResult() == http::Result::Success;
         if (ok) {
-            body = request.Body();
+            if (toFile.empty()) body = request.Body();
+            written = request.Received();
+            sha256 = request.BodySha256();
         } else {
             error = std::string(http::ResultName(request.GetResult())) + ": " + request.Error();
         }
@@ -147,12 +154,16 @@ std::string RemoteStore::ResolveLocation(const BundleInfo& bundle) const {
     return BaseChild(id);
 }
 
-std::shared_ptr<RemoteStore::Fetch> RemoteStore::StartFetch(const std::string& location, std::uint64_t maxBytes) {
+std::shared_ptr<RemoteStore::Fetch> RemoteStore::StartFetch(const std::string& location, std::uint64_t maxBytes, const std::string& toFile) {
     auto f = std::make_shared<Fetch>();
+    f->toFile = toFile;
     if (IsHttpUrl(location)) {
         if (!http_) http_ = std::make_unique<http::HttpClient>(settings_.http);
         http::RequestOptions options = settings_.requestOptions;
         options.maxBodyBytes = maxBytes;
+        options.bodyFile = toFile;
+        // A large bundle gets the time a slow steady link needs (never less than the setting).
+        if (!toFile.empty()) options.deadline = std::max(options.deadline, http::DeadlineFor(maxBytes));
         f->isHttp = true;
         f->request = http_->Get(location, options);
         return f;
@@ -168,9 +179,29 @@ std::shared_ptr<RemoteStore::Fetch> RemoteStore::StartFetch(const std::string& l
         return f;
     }
     std::ifstream in(location, std::ios::binary);
-    f->body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    f->ok = static_cast<bool>(in) || in.eof();
-    if (!f->ok) f->error = "cannot read " + location;
+    if (toFile.empty()) {
+        f->body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        f->ok = static_cast<bool>(in) || in.eof();
+        if (!f->ok) f->error = "cannot read " + location;
+        return f;
+    }
+    // Copied in pieces, hashed on the way.
+    std::ofstream out(toFile, std::ios::binary | std::ios::trunc);
+    if (!in || !out) {
+        f->error = "cannot copy " + location + " to " + toFile;
+        return f;
+    }
+    http::Sha256 sha;
+    std::vector<char> buf(1 << 16);
+    while (in.read(buf.data(), static_cast<std::streamsize>(buf.size())) || in.gcount() > 0) {
+        const auto n = static_cast<std::size_t>(in.gcount());
+        sha.Update(buf.data(), n);
+        if (!out.write(buf.data(), static_cast<std::streamsize>(n))) break;
+        f->written += n;
+    }
+    f->ok = in.eof() && out.flush();
+    if (!f->ok) f->error = "cannot copy " + location + " to " + toFile;
+    f->sha256 = sha.FinishHex();
     return f;
 }
 
@@ -319,7 +350,9 @@ StoreOperation RemoteStore::DownloadDependencies(std::string_view label) {
                     return true;
                 }
                 const BundleInfo& b = (*pending)[*index];
-                *current = StartFetch(ResolveLocation(b), b.size);
+                std::error_code dirError;
+                fs::create_directories(settings_.cacheDir, dirError);
+                *current = StartFetch(ResolveLocation(b), b.size, CachePath(b).string() + ".tmp");
             }
             Fetch& f = **current;
             if (!f.Done()) {
@@ -328,25 +361,20 @@ StoreOperation RemoteStore::DownloadDependencies(std::string_view label) {
             }
             f.Take();
             const BundleInfo& b = (*pending)[*index];
-            if (!f.ok) {
-                FailOp(*state, "bundle \"" + b.name + "\": " + f.error);
+            // The temporary file enters the cache only whole and checked.
+            const auto refuse = [&](const std::string& why) {
+                std::error_code ignore;
+                fs::remove(f.toFile, ignore);
+                FailOp(*state, "bundle \"" + b.name + "\": " + why);
                 return true;
-            }
-            if (f.body.size() != b.size) {
-                FailOp(*state, "bundle \"" + b.name + "\": " + std::to_string(f.body.size()) + " bytes, the catalogue says " +
-                                   std::to_string(b.size));
-                return true;
-            }
-            if (http::Sha256Hex(f.body) != b.sha256) {
-                FailOp(*state, "bundle \"" + b.name + "\": the SHA-256 does not match the catalogue");
-                return true;
-            }
-            std::string error;
+            };
+            if (!f.ok) return refuse(f.error);
+            if (f.written != b.size) return refuse(std::to_string(f.written) + " bytes, the catalogue says " + std::to_string(b.size));
+            if (f.sha256 != b.sha256) return refuse("the SHA-256 does not match the catalogue");
             ForgetVerified(b.sha256);
-            if (!WriteAtomically(CachePath(b), f.body, error)) {
-                FailOp(*state, "bundle \"" + b.name + "\": " + error);
-                return true;
-            }
+            std::error_code ec;
+            fs::rename(f.toFile, CachePath(b), ec);
+            if (ec) return refuse("cannot rename " + f.toFile + ": " + ec.message());
             *finished += b.size;
             state->downloadedBytes = *finished;
             current->reset();

@@ -150,7 +150,7 @@ public:
 private:
     struct Fetch;
     struct Job;
-    std::shared_ptr<Fetch> StartFetch(const std::string& location, std::uint64_t maxBytes);
+    std::shared_ptr<Fetch> StartFetch(const std::string& location, std::uint64_t maxBytes, const std::string& toFile = {});
     std::string BaseChild(std::string_view name) const;
     bool BaseIsHttp() const;
     void LoadCachedCatalogue();

@@ -1,13 +1,19 @@
 #include "platform/http/HttpClient.h"
 
-#include <httplib.h>
+#include <openssl/ssl.h>
 
 #include <algorithm>
+#include <array>
+#include <asio.hpp>
+#include <asio/ssl.hpp>
 #include <cctype>
 #include <charconv>
 #include <condition_variable>
+#include <cstdio>
+#include <limits>
 
 #include "platform/base/Log.h"
+#include "platform/http/Sha256.h"
 
 namespace http {
 
@@ -36,6 +42,10 @@ bool Fail(std::string* why, std::string text) {
 }
 
 }  // namespace
+
+std::chrono::milliseconds DeadlineFor(std::uint64_t bytes) {
+    return std::chrono::milliseconds(30000 + static_cast<std::int64_t>(bytes / (256 * 1024)) * 1000);
+}
 
 std::string Url::Origin() const {
     const bool v6 = host.find(':') != std::string::npos;
@@ -152,9 +162,9 @@ struct RequestState {
     std::string body;
     std::string finalUrl;
     std::optional<std::uint64_t> expected;
+    std::string bodySha256;
     std::atomic<std::uint64_t> received{0};
     std::atomic<bool> cancelled{false};
-    httplib::ClientImpl* active = nullptr;  // the connection in use, for Cancel()
 
     void Finish(Result r, std::string why) {
         {
@@ -195,6 +205,11 @@ std::string HttpRequest::Body() const {
     std::lock_guard lock(state_->mutex);
     return state_->body;
 }
+std::string HttpRequest::BodySha256() const {
+    if (!state_) return {};
+    std::lock_guard lock(state_->mutex);
+    return state_->bodySha256;
+}
 std::uint64_t HttpRequest::Received() const { return state_ ? state_->received.load() : 0; }
 std::optional<std::uint64_t> HttpRequest::Expected() const {
     if (!state_) return std::nullopt;
@@ -207,10 +222,7 @@ std::string HttpRequest::FinalUrl() const {
     return state_->finalUrl;
 }
 void HttpRequest::Cancel() {
-    if (!state_) return;
-    state_->cancelled = true;
-    std::lock_guard lock(state_->mutex);
-    if (state_->active) state_->active->stop();
+    if (state_) state_->cancelled = true;  // the worker sees it within a slice of its wait
 }
 bool HttpRequest::Wait(std::chrono::milliseconds timeout) const {
     if (!state_) return true;
@@ -222,123 +234,378 @@ namespace {
 
 bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
+using Clock = std::chrono::steady_clock;
+
+// Why an exchange ended early, with the result it gives.
+struct Stop {
+    Result result;
+    std::string why;
+};
+
+// One connection of one hop, on the worker thread. Every wait runs the connection's own
+// io_context in short slices, so that a cancel, the read time-out and the request's deadline
+// end it however the far side behaves.
+class Exchange {
+public:
+    Exchange(detail::RequestState& s, const RequestOptions& o, Clock::time_point deadline)
+        : s_(s), options_(o), deadline_(deadline), tcp_(io_) {}
+
+    std::optional<Stop> Connect(const Url& url, const ClientSettings& settings) {
+        asio::ip::tcp::resolver resolver(io_);
+        asio::ip::tcp::resolver::results_type endpoints;
+        asio::error_code ec;
+        if (auto stop = Wait(
+                [&](auto done) {
+                    resolver.async_resolve(url.host, std::to_string(url.port), [&, done](const asio::error_code& e, asio::ip::tcp::resolver::results_type r) {
+                        endpoints = std::move(r);
+                        done(e);
+                    });
+                },
+                options_.connectTimeout, "Connection timed out", [&] { resolver.cancel(); }, ec))
+            return stop;
+        if (ec) return Stop{Result::ConnectionError, "Connection failed (" + url.host + ": " + ec.message() + ")"};
+        if (auto stop = Wait([&](auto done) { asio::async_connect(tcp_, endpoints, [done](const asio::error_code& e, const asio::ip::tcp::endpoint&) { done(e); }); },
+                             options_.connectTimeout, "Connection timed out", [&] { Close(); }, ec))
+            return stop;
+        if (ec) return Stop{Result::ConnectionError, "Connection failed (" + ec.message() + ")"};
+        if (!url.Https()) return std::nullopt;
+        ssl_.emplace(asio::ssl::context::tls_client);
+        ssl_->set_verify_mode(asio::ssl::verify_peer);
+        if (!settings.caCertFile.empty()) ssl_->load_verify_file(settings.caCertFile, ec);
+        else ssl_->set_default_verify_paths(ec);
+        if (ec) return Stop{Result::ConnectionError, "SSL certificates cannot be loaded (" + ec.message() + ")"};
+        tls_.emplace(tcp_, *ssl_);
+        tls_->set_verify_callback(asio::ssl::host_name_verification(url.host));
+        asio::error_code literal;
+        asio::ip::make_address(url.host, literal);
+        if (literal) SSL_set_tlsext_host_name(tls_->native_handle(), url.host.c_str());
+        if (auto stop = Wait([&](auto done) { tls_->async_handshake(asio::ssl::stream_base::client, [done](const asio::error_code& e) { done(e); }); },
+                             options_.connectTimeout, "SSL connection timed out", [&] { Close(); }, ec))
+            return stop;
+        if (ec) return Stop{Result::ConnectionError, "SSL connection failed (" + ec.message() + ")"};
+        return std::nullopt;
+    }
+
+    std::optional<Stop> WriteAll(const std::string& bytes) {
+        asio::error_code ec;
+        auto stop = Wait(
+            [&](auto done) {
+                auto handler = [done](const asio::error_code& e, std::size_t) { done(e); };
+                if (tls_) asio::async_write(*tls_, asio::buffer(bytes), handler);
+                else asio::async_write(tcp_, asio::buffer(bytes), handler);
+            },
+            options_.readTimeout, "Write timed out", [&] { Close(); }, ec);
+        if (stop) return stop;
+        if (ec) return Stop{Result::ConnectionError, "Write failed (" + ec.message() + ")"};
+        return std::nullopt;
+    }
+
+    // Some bytes appended to `out`; `eof` at the end of the stream.
+    std::optional<Stop> ReadSome(std::string& out, bool& eof) {
+        asio::error_code ec;
+        std::size_t n = 0;
+        auto stop = Wait(
+            [&](auto done) {
+                auto handler = [&n, done](const asio::error_code& e, std::size_t k) {
+                    n = k;
+                    done(e);
+                };
+                if (tls_) tls_->async_read_some(asio::buffer(chunk_), handler);
+                else tcp_.async_read_some(asio::buffer(chunk_), handler);
+            },
+            options_.readTimeout, "Read timed out (no byte for " + std::to_string(options_.readTimeout.count()) + " ms)", [&] { Close(); }, ec);
+        if (stop) return stop;
+        out.append(chunk_.data(), n);
+        eof = ec == asio::error::eof || ec == asio::ssl::error::stream_truncated;
+        if (ec && !eof) return Stop{Result::ConnectionError, "Read failed (" + ec.message() + ")"};
+        return std::nullopt;
+    }
+
+    void Close() {
+        asio::error_code ignore;
+        tcp_.shutdown(asio::ip::tcp::socket::shutdown_both, ignore);
+        tcp_.close(ignore);
+    }
+
+private:
+    // Starts `start(done)` and runs the loop until done is called, the wait passes `limit`, the
+    // request's deadline passes or the request is cancelled (then `abort` ends the operation
+    // and its handler still runs before this returns).
+    template <typename Start, typename Abort>
+    std::optional<Stop> Wait(Start start, std::chrono::milliseconds limit, const std::string& timedOut, Abort abort, asio::error_code& ec) {
+        bool finished = false;
+        start([&finished, &ec](const asio::error_code& e) {
+            finished = true;
+            ec = e;
+        });
+        io_.restart();
+        const Clock::time_point until = std::min(Clock::now() + limit, deadline_);
+        std::optional<Stop> stop;
+        while (!finished) {
+            const Clock::time_point now = Clock::now();
+            if (s_.cancelled) stop = Stop{Result::ConnectionError, "cancelled"};
+            else if (now >= deadline_) stop = Stop{Result::ConnectionError, "the request took longer than its deadline of " + std::to_string(options_.deadline.count()) + " ms"};
+            else if (now >= until) stop = Stop{Result::ConnectionError, timedOut};
+            if (stop) {
+                abort();
+                io_.restart();
+                while (!finished && io_.run_one() > 0) {
+                }
+                return stop;
+            }
+            io_.run_one_for(std::min<Clock::duration>(until - now, std::chrono::milliseconds(20)));
+            if (io_.stopped()) io_.restart();
+        }
+        return std::nullopt;
+    }
+
+    detail::RequestState& s_;
+    const RequestOptions& options_;
+    Clock::time_point deadline_;
+    asio::io_context io_;
+    asio::ip::tcp::socket tcp_;
+    std::optional<asio::ssl::context> ssl_;
+    std::optional<asio::ssl::stream<asio::ip::tcp::socket&>> tls_;
+    std::array<char, 16384> chunk_{};
+};
+
+struct Head {
+    int status = 0;
+    std::vector<std::pair<std::string, std::string>> headers;
+    const std::string* Find(std::string_view name) const {
+        for (const auto& [k, v] : headers)
+            if (Lower(k) == Lower(name)) return &v;
+        return nullptr;
+    }
+};
+
+std::string TrimSpaces(std::string_view v) {
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r')) v.remove_suffix(1);
+    return std::string(v);
+}
+
+// The status line and header lines of `text` (without the blank line).
+std::optional<Stop> ParseHead(std::string_view text, const RequestOptions& o, Head& head) {
+    std::size_t pos = text.find("\r\n");
+    const std::string_view statusLine = text.substr(0, pos);
+    if (statusLine.size() < 12 || statusLine.substr(0, 7) != "HTTP/1." || statusLine[8] != ' ')
+        return Stop{Result::ConnectionError, "the answer is not HTTP/1.x"};
+    int status = 0;
+    auto [end, ec] = std::from_chars(statusLine.data() + 9, statusLine.data() + 12, status);
+    if (ec != std::errc{} || end != statusLine.data() + 12 || status < 100)
+        return Stop{Result::ConnectionError, "the answer's status line is malformed"};
+    head.status = status;
+    while (pos != std::string_view::npos) {
+        const std::size_t start = pos + 2;
+        pos = text.find("\r\n", start);
+        const std::string_view line = text.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
+        if (line.empty()) continue;
+        if (head.headers.size() >= o.maxHeaderCount)
+            return Stop{Result::DataProcessingError, "the response head has more than " + std::to_string(o.maxHeaderCount) + " header lines"};
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos || colon == 0) return Stop{Result::DataProcessingError, "a malformed header line in the response head"};
+        head.headers.emplace_back(std::string(line.substr(0, colon)), TrimSpaces(line.substr(colon + 1)));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> ParseNumber(std::string_view text, int base = 10) {
+    std::uint64_t n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n, base);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return n;
+}
+
+// Where the body goes: memory, or the request's file (hashed on the way).
+class BodySink {
+public:
+    BodySink(detail::RequestState& s, const RequestOptions& o) : s_(s), o_(o) {}
+    ~BodySink() {
+        if (file_) std::fclose(file_);
+    }
+    bool Open(std::string& why) {
+        if (o_.bodyFile.empty()) return true;
+        file_ = std::fopen(o_.bodyFile.c_str(), "wb");
+        if (!file_) why = "cannot write " + o_.bodyFile;
+        return file_ != nullptr;
+    }
+    // False with the stop when the body goes past its bound or cannot be written.
+    std::optional<Stop> Add(std::string_view bytes) {
+        if (received_ + bytes.size() > o_.maxBodyBytes)
+            return Stop{Result::DataProcessingError, "the body is longer than " + std::to_string(o_.maxBodyBytes) + " bytes"};
+        if (file_) {
+            if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+                return Stop{Result::DataProcessingError, "cannot write " + o_.bodyFile};
+            sha_.Update(bytes.data(), bytes.size());
+        } else {
+            std::lock_guard lock(s_.mutex);
+            s_.body.append(bytes);
+        }
+        received_ += bytes.size();
+        s_.received = received_;
+        return std::nullopt;
+    }
+    std::optional<Stop> Finish() {
+        if (!file_) return std::nullopt;
+        const bool ok = std::fflush(file_) == 0;
+        std::fclose(file_);
+        file_ = nullptr;
+        if (!ok) return Stop{Result::DataProcessingError, "cannot write " + o_.bodyFile};
+        std::lock_guard lock(s_.mutex);
+        s_.bodySha256 = sha_.FinishHex();
+        return std::nullopt;
+    }
+    std::uint64_t Received() const { return received_; }
+
+private:
+    detail::RequestState& s_;
+    const RequestOptions& o_;
+    std::FILE* file_ = nullptr;
+    Sha256 sha_;
+    std::uint64_t received_ = 0;
+};
+
+// Reads the body after the head: `buffered` holds the bytes that came with it.
+std::optional<Stop> ReadBody(Exchange& x, const Head& head, std::string buffered, BodySink& sink) {
+    const std::string* te = head.Find("Transfer-Encoding");
+    bool eof = false;
+    if (te && Lower(*te).find("chunked") != std::string::npos) {
+        for (;;) {
+            std::size_t line;
+            while ((line = buffered.find("\r\n")) == std::string::npos) {
+                if (buffered.size() > 1024) return Stop{Result::DataProcessingError, "a malformed chunk size"};
+                if (eof) return Stop{Result::DataProcessingError, "the chunked body is cut"};
+                if (auto stop = x.ReadSome(buffered, eof)) return stop;
+            }
+            std::string_view sizeText = std::string_view(buffered).substr(0, line);
+            sizeText = sizeText.substr(0, sizeText.find(';'));
+            const auto size = ParseNumber(TrimSpaces(sizeText), 16);
+            if (!size) return Stop{Result::DataProcessingError, "a malformed chunk size"};
+            buffered.erase(0, line + 2);
+            if (*size == 0) return std::nullopt;  // trailers are not read: the connection closes
+            if (sink.Received() + *size > 0 && *size > std::numeric_limits<std::uint64_t>::max() - sink.Received())
+                return Stop{Result::DataProcessingError, "a malformed chunk size"};
+            std::uint64_t left = *size;
+            while (left > 0) {
+                if (buffered.empty()) {
+                    if (eof) return Stop{Result::DataProcessingError, "the chunked body is cut"};
+                    if (auto stop = x.ReadSome(buffered, eof)) return stop;
+                    continue;
+                }
+                const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffered.size()));
+                if (auto stop = sink.Add(std::string_view(buffered).substr(0, take))) return stop;
+                buffered.erase(0, take);
+                left -= take;
+            }
+            while (buffered.size() < 2) {
+                if (eof) return Stop{Result::DataProcessingError, "the chunked body is cut"};
+                if (auto stop = x.ReadSome(buffered, eof)) return stop;
+            }
+            if (buffered.compare(0, 2, "\r\n") != 0) return Stop{Result::DataProcessingError, "a chunk does not end with CRLF"};
+            buffered.erase(0, 2);
+        }
+    }
+    std::optional<std::uint64_t> length;
+    if (const std::string* cl = head.Find("Content-Length")) length = ParseNumber(*cl);
+    for (;;) {
+        if (length && buffered.size() > *length - sink.Received()) buffered.resize(static_cast<std::size_t>(*length - sink.Received()));
+        if (!buffered.empty()) {
+            if (auto stop = sink.Add(buffered)) return stop;
+            buffered.clear();
+        }
+        if (length && sink.Received() == *length) return std::nullopt;
+        if (eof) return std::nullopt;  // the caller compares with the announced length
+        if (auto stop = x.ReadSome(buffered, eof)) return stop;
+    }
+}
+
 // One request, on its worker thread: every hop, every check, exactly one Finish.
 void Run(detail::RequestState& s, Url url, const RequestOptions& options, const ClientSettings& settings) {
+    const Clock::time_point deadline = Clock::now() + options.deadline;
     for (int hop = 0;; ++hop) {
         if (s.cancelled) return s.Finish(Result::ConnectionError, "cancelled");
-        std::unique_ptr<httplib::ClientImpl> cli;
-        if (url.Https()) {
-            auto ssl = std::make_unique<httplib::SSLClient>(url.host, url.port);
-            ssl->enable_server_certificate_verification(true);
-            if (!settings.caCertFile.empty()) ssl->set_ca_cert_path(settings.caCertFile.c_str());
-            cli = std::move(ssl);
-        } else {
-            cli = std::make_unique<httplib::ClientImpl>(url.host, url.port);
-        }
-        cli->set_connection_timeout(options.connectTimeout);
-        cli->set_read_timeout(options.readTimeout);
-        cli->set_write_timeout(options.readTimeout);
-        cli->set_follow_location(false);
-        cli->set_keep_alive(false);
-        cli->set_decompress(false);  // the body's bytes are the wire's bytes; no Accept-Encoding
         {
             std::lock_guard lock(s.mutex);
-            s.active = cli.get();
             s.finalUrl = url.Origin() + url.target;
             s.body.clear();
             s.expected.reset();
             s.status = 0;
         }
         s.received = 0;
-        if (s.cancelled) {
-            std::lock_guard lock(s.mutex);
-            s.active = nullptr;
-            break;
-        }
+        Exchange x(s, options, deadline);
+        if (auto stop = x.Connect(url, settings)) return s.Finish(stop->result, stop->why);
+        const bool v6 = url.host.find(':') != std::string::npos;
+        std::string host = v6 ? "[" + url.host + "]" : url.host;
+        if (url.port != (url.Https() ? 443 : 80)) host += ":" + std::to_string(url.port);
+        const std::string request = "GET " + url.target + " HTTP/1.1\r\nHost: " + host +
+                                    "\r\nAccept: */*\r\nAccept-Encoding: identity\r\nConnection: close\r\n\r\n";
+        if (auto stop = x.WriteAll(request)) return s.Finish(stop->result, stop->why);
 
-        int status = 0;
-        std::string location;
-        bool redirect = false;
-        bool tooBig = false;
-        std::optional<std::uint64_t> expected;
-        std::string body;
-        httplib::Result res = cli->Get(
-            url.target, httplib::Headers{},
-            [&](const httplib::Response& r) {
-                status = r.status;
-                {
-                    std::lock_guard lock(s.mutex);
-                    s.status = r.status;
-                }
-                if (IsRedirect(r.status) && r.has_header("Location")) {
-                    redirect = true;
-                    location = r.get_header_value("Location");
-                    return false;  // the redirect's own body is not read
-                }
-                if (r.has_header("Content-Length")) {
-                    const std::string text = r.get_header_value("Content-Length");
-                    std::uint64_t n = 0;
-                    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-                    if (ec == std::errc{} && end == text.data() + text.size()) {
-                        expected = n;
-                        std::lock_guard lock(s.mutex);
-                        s.expected = n;
-                    }
-                    if (expected && *expected > options.maxBodyBytes) {
-                        tooBig = true;
-                        return false;
-                    }
-                }
-                return !s.cancelled.load();
-            },
-            [&](const char* data, std::size_t length) {
-                if (s.cancelled) return false;
-                if (body.size() + length > options.maxBodyBytes) {
-                    tooBig = true;
-                    return false;
-                }
-                body.append(data, length);
-                s.received = body.size();
-                return true;
-            });
+        // The head, bounded before it is parsed.
+        std::string buffered;
+        std::size_t end = std::string::npos;
+        bool eof = false;
+        while ((end = buffered.find("\r\n\r\n")) == std::string::npos) {
+            if (buffered.size() > options.maxHeadBytes)
+                return s.Finish(Result::DataProcessingError, "the response head is longer than " + std::to_string(options.maxHeadBytes) + " bytes");
+            if (eof) return s.Finish(Result::ConnectionError, buffered.empty() ? "the server closed the connection without an answer" : "the response head is cut");
+            if (auto stop = x.ReadSome(buffered, eof)) return s.Finish(stop->result, stop->why);
+        }
+        if (end > options.maxHeadBytes)
+            return s.Finish(Result::DataProcessingError, "the response head is longer than " + std::to_string(options.maxHeadBytes) + " bytes");
+        Head head;
+        if (auto stop = ParseHead(std::string_view(buffered).substr(0, end), options, head)) return s.Finish(stop->result, stop->why);
+        buffered.erase(0, end + 4);
         {
             std::lock_guard lock(s.mutex);
-            s.active = nullptr;
-            s.body = body;
+            s.status = head.status;
         }
-        if (redirect) {
+        if (IsRedirect(head.status) && head.Find("Location")) {
+            // The redirect's own body is not read.
             if (hop >= options.maxRedirects)
-                return s.Finish(Result::ConnectionError,
-                                "more than " + std::to_string(options.maxRedirects) + " redirects");
+                return s.Finish(Result::ConnectionError, "more than " + std::to_string(options.maxRedirects) + " redirects");
             std::string why;
-            auto next = ResolveLocation(url, location, &why);
+            auto next = ResolveLocation(url, *head.Find("Location"), &why);
             if (!next) return s.Finish(Result::ConnectionError, "bad redirect: " + why);
             if (auto refused = CheckRedirect(url, *next, settings)) return s.Finish(Result::ConnectionError, *refused);
             url = *next;
             continue;
         }
-        if (s.cancelled) return s.Finish(Result::ConnectionError, "cancelled");
-        if (tooBig)
-            return s.Finish(Result::DataProcessingError,
-                            "the body is longer than " + std::to_string(options.maxBodyBytes) + " bytes");
-        if (!res) {
-            if (status != 0) {
-                // The head arrived, the body did not: cut, or stalled past the read time-out.
-                std::string why = "reading the body failed (" + httplib::to_string(res.error()) + ") after " +
-                                  std::to_string(body.size()) + " bytes";
-                if (expected) why += " of " + std::to_string(*expected);
-                return s.Finish(Result::DataProcessingError, why);
-            }
-            return s.Finish(Result::ConnectionError, httplib::to_string(res.error()));
+        if (head.status >= 400 || head.status < 200 || IsRedirect(head.status))
+            return s.Finish(Result::ProtocolError, "HTTP status " + std::to_string(head.status));
+        std::optional<std::uint64_t> expected;
+        if (const std::string* cl = head.Find("Content-Length")) {
+            expected = ParseNumber(*cl);
+            if (!expected) return s.Finish(Result::DataProcessingError, "the Content-Length \"" + *cl + "\" is not a number");
+            std::lock_guard lock(s.mutex);
+            s.expected = expected;
         }
-        if (status >= 400 || status < 200 || IsRedirect(status))
-            return s.Finish(Result::ProtocolError, "HTTP status " + std::to_string(status));
-        if (expected && *expected != body.size())
-            return s.Finish(Result::DataProcessingError, "the body has " + std::to_string(body.size()) +
-                                                              " bytes, announced " + std::to_string(*expected));
+        if (expected && *expected > options.maxBodyBytes)
+            return s.Finish(Result::DataProcessingError, "the body is longer than " + std::to_string(options.maxBodyBytes) + " bytes");
+        BodySink sink(s, options);
+        std::string why;
+        if (!sink.Open(why)) return s.Finish(Result::DataProcessingError, why);
+        if (head.status != 204) {
+            if (auto stop = ReadBody(x, head, std::move(buffered), sink)) {
+                if (stop->result == Result::ConnectionError && stop->why != "cancelled" && stop->why.rfind("the request took", 0) != 0) {
+                    // The head arrived, the body did not: cut, or stalled past the read time-out.
+                    std::string text = "reading the body failed (" + stop->why + ") after " + std::to_string(sink.Received()) + " bytes";
+                    if (expected) text += " of " + std::to_string(*expected);
+                    return s.Finish(Result::DataProcessingError, text);
+                }
+                return s.Finish(stop->result, stop->why);
+            }
+        }
+        if (auto stop = sink.Finish()) return s.Finish(stop->result, stop->why);
+        if (expected && *expected != sink.Received()) {
+            if (sink.Received() < *expected)
+                return s.Finish(Result::DataProcessingError, "reading the body failed (the connection closed) after " + std::to_string(sink.Received()) +
+                                                                  " bytes of " + std::to_string(*expected));
+            return s.Finish(Result::DataProcessingError, "the body has " + std::to_string(sink.Received()) + " bytes, announced " + std::to_string(*expected));
+        }
         return s.Finish(Result::Success, "");
     }
-    s.Finish(Result::ConnectionError, "cancelled");
 }
 
 }  // namespace

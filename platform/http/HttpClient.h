@@ -5,8 +5,10 @@
 //   http::HttpRequest req = client.Get("http://127.0.0.1:8080/doc.json", {});
 //   ... each frame: if (req.Done()) { req.Result(), req.Status(), req.Body() }
 //
-// Every request ends with exactly one result; nothing throws out of a request. A request runs on
-// its own worker thread; the handle only reads the shared state (under a lock), so it may be
+// Every request ends with exactly one result; nothing throws out of a request. The client speaks
+// HTTP/1.1 itself over asio (TLS through OpenSSL), so that every limit holds: the connect and
+// read time-outs, a deadline for the whole request, a bound on the response head and on the
+// body. A request runs on its own worker thread; the handle only reads the shared state (under a lock), so it may be
 // polled at any time. Cancel() ends a running request (its socket is shut) with a
 // ConnectionError "cancelled". Destroying the client cancels every running request and joins
 // its thread. Redirects are followed here, not by the library, so that every hop is checked.
@@ -38,10 +40,24 @@ struct RequestOptions {
     std::chrono::milliseconds connectTimeout{10000};
     // The longest wait for the next bytes of the answer.
     std::chrono::milliseconds readTimeout{10000};
+    // The whole request, every redirect included: past it the request ends (ConnectionError),
+    // however steadily the server trickles bytes.
+    std::chrono::milliseconds deadline{30000};
     // Bodies above this are refused (DataProcessingError) as soon as it is known.
     std::uint64_t maxBodyBytes = 1u << 20;  // 1 MiB, the documents' cap
+    // The response head (status line and header lines): past either bound, DataProcessingError.
+    std::size_t maxHeadBytes = 64 * 1024;
+    std::size_t maxHeaderCount = 100;
     int maxRedirects = 5;
+    // When set, the body is written to this file (created or truncated) as it arrives, hashed on
+    // the way (BodySha256()), and Body() stays empty: a large download is never held in memory.
+    // The file holds what arrived, whatever the result; the caller keeps or removes it.
+    std::string bodyFile;
 };
+
+// The whole-request deadline for a download of `bytes`: 30 s and one more second for every
+// 256 KiB, the slowest steady link the content update waits for.
+std::chrono::milliseconds DeadlineFor(std::uint64_t bytes);
 
 struct ClientSettings {
     // Hosts that may be reached over plain http (compared case-insensitively). Every other host
@@ -86,6 +102,8 @@ public:
     int Status() const;          // the last HTTP status seen, 0 before any
     std::string Error() const;   // empty on success
     std::string Body() const;    // the body so far (the whole body once done with Success)
+    // With RequestOptions::bodyFile: the SHA-256 (lower-case hex) of the bytes written, once done.
+    std::string BodySha256() const;
     std::uint64_t Received() const;
     // The announced body length, none when the server did not announce one.
     std::optional<std::uint64_t> Expected() const;

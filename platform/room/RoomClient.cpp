@@ -141,7 +141,9 @@ bool RoomClient::ApplyJoined(const Message& m) {
     r.Name = *m.fields[0].AsString();
     r.LocalActor = *m.fields[1].As<std::int32_t>();
     r.MasterClientId = *m.fields[2].As<std::int32_t>();
-    for (const Value& a : *m.fields[3].AsArray()) {
+    const ValueArray& actors = *m.fields[3].AsArray();
+    if (actors.size() > kMaxActors || m.fields[4].AsMap()->size() > kMaxProperties) return false;
+    for (const Value& a : actors) {
         const ValueArray* f = a.AsArray();
         if (!f || f->size() != 3 || !(*f)[0].As<std::int32_t>() || !(*f)[1].AsString() || !(*f)[2].As<bool>()) return false;
         r.Actors.push_back({*(*f)[0].As<std::int32_t>(), *(*f)[1].AsString(), *(*f)[2].As<bool>()});
@@ -219,6 +221,8 @@ void RoomClient::Handle(const Message& m) {
                     }
                 if (!found) room_.Properties.emplace_back(k, v);
             }
+            // The service holds at most kMaxProperties: more is a far side gone wrong.
+            if (room_.Properties.size() > kMaxProperties) return Lost(DisconnectCause::ProtocolError);
             Notify([&](RoomListener& l) { l.OnRoomPropertiesChanged(changed); });
             return;
         }
@@ -232,6 +236,7 @@ void RoomClient::Handle(const Message& m) {
                     found = true;
                 }
             if (!found) {
+                if (room_.Actors.size() >= kMaxActors) return Lost(DisconnectCause::ProtocolError);
                 room_.Actors.push_back({n, *m.fields[1].AsString(), true});
                 std::sort(room_.Actors.begin(), room_.Actors.end(), [](const Actor& a, const Actor& b) { return a.Number < b.Number; });
             }

@@ -31,6 +31,11 @@ struct RoomRelay::Impl {
         bool gone = false;
         std::int64_t lastHeard = 0;
         std::int64_t closeBy = 0;
+        std::size_t writingFrames = 0;  // the frames at the queue's front that the write in flight owns
+        // The sender's budget: what it raised in the second that began at budgetStart.
+        std::int64_t budgetStart = 0;
+        std::size_t budgetEvents = 0;
+        std::size_t budgetBytes = 0;
     };
 
     Impl(RoomRelay& owner, RelaySettings settings, ITokenVerifier& verifier)
@@ -38,6 +43,7 @@ struct RoomRelay::Impl {
           settings(settings),
           acceptor(io),
           timer(io),
+          stopTimer(io),
           service(settings.Service, verifier,
                   RoomService::Host{[this](SessionId id, Message m) { Send(id, m); },
                                     [this](SessionId id, DisconnectCause cause, const std::string& reason) { Close(id, cause, reason); },
@@ -70,10 +76,36 @@ struct RoomRelay::Impl {
             conn->lastHeard = SteadyMicros();
             if (!conn->reader.Feed(std::span(conn->buffer.data(), n))) return Close(conn->id, DisconnectCause::ProtocolError, conn->reader.Error());
             Message m;
-            while (!conn->closing && conn->reader.Next(m)) service.Receive(conn->id, m, conn->lastHeard);
+            std::size_t before = conn->reader.Buffered();
+            while (!conn->closing && conn->reader.Next(m)) {
+                const std::size_t after = conn->reader.Buffered();
+                if ((m.op == Op::RaiseEvent || m.op == Op::SetProperties) && !Spend(*conn, before - after)) return;
+                before = after;
+                service.Receive(conn->id, m, conn->lastHeard);
+            }
             if (!conn->closing && conn->reader.Failed()) return Close(conn->id, DisconnectCause::ProtocolError, conn->reader.Error());
             Read(conn);
         });
+    }
+
+    // Charges a fanned-out frame to its sender; false (and the sender closed) past the budget.
+    bool Spend(Conn& conn, std::size_t bytes) {
+        if (conn.lastHeard - conn.budgetStart >= 1'000'000) {
+            conn.budgetStart = conn.lastHeard;
+            conn.budgetEvents = 0;
+            conn.budgetBytes = 0;
+        }
+        ++conn.budgetEvents;
+        conn.budgetBytes += bytes;
+        if (conn.budgetEvents > settings.MaxEventsPerSecond) {
+            Close(conn.id, DisconnectCause::ProtocolError, "over " + std::to_string(settings.MaxEventsPerSecond) + " events in a second");
+            return false;
+        }
+        if (conn.budgetBytes > settings.MaxEventBytesPerSecond) {
+            Close(conn.id, DisconnectCause::ProtocolError, "over " + std::to_string(settings.MaxEventBytesPerSecond) + " event bytes in a second");
+            return false;
+        }
+        return true;
     }
 
     void Send(SessionId id, const Message& m) {
@@ -100,14 +132,26 @@ struct RoomRelay::Impl {
             if (conn->closing) Gone(conn);
             return;
         }
+        // Everything that waits goes out in one write (the deque keeps the frames in place while
+        // more are queued behind them).
         conn->writing = true;
-        asio::async_write(conn->socket, asio::buffer(conn->queue.front()), [this, conn](const asio::error_code& ec, std::size_t) {
+        conn->writingFrames = conn->queue.size();
+        std::vector<asio::const_buffer> buffers;
+        buffers.reserve(conn->writingFrames);
+        for (const Bytes& frame : conn->queue) buffers.push_back(asio::buffer(frame));
+        asio::async_write(conn->socket, buffers, [this, conn](const asio::error_code& ec, std::size_t) {
             conn->writing = false;
-            if (conn->gone) return;
-            const std::size_t n = conn->queue.front().size();
-            conn->queuedBytes -= n;
-            owner.queued_ -= n;
-            conn->queue.pop_front();
+            if (conn->gone) {
+                conn->queue.clear();
+                return;
+            }
+            for (std::size_t i = 0; i < conn->writingFrames; ++i) {
+                const std::size_t n = conn->queue.front().size();
+                conn->queuedBytes -= n;
+                owner.queued_ -= n;
+                conn->queue.pop_front();
+            }
+            conn->writingFrames = 0;
             if (ec) return Gone(conn);
             Write(conn);
         });
@@ -148,6 +192,7 @@ struct RoomRelay::Impl {
         owner.connections_ = conns.size();
         // Later, not now: the room model may be walking its actors (a send that found a slow reader).
         if (!conn->closing) asio::post(io, [this, id] { service.Closed(id, SteadyMicros()); });
+        if (stopping && conns.empty()) io.stop();
     }
 
     void Tick() {
@@ -167,19 +212,28 @@ struct RoomRelay::Impl {
         });
     }
 
+    // A last bye to each connection, written while the peers take it; after the grace every
+    // connection still open is closed. The thread's loop ends with the last connection.
     void StopAll() {
+        stopping = true;
         asio::error_code ignore;
         acceptor.close(ignore);
         timer.cancel();
         std::vector<std::shared_ptr<Conn>> all;
         for (auto& [id, c] : conns) all.push_back(c);
         for (auto& c : all) {
-            // A last bye, written without waiting.
-            const Bytes bye = EncodeFrame(Message{Op::Bye, {static_cast<std::int32_t>(DisconnectCause::DisconnectByServer), "relay stopped"}});
-            asio::error_code e;
-            if (!c->writing) asio::write(c->socket, asio::buffer(bye), e);
-            Gone(c);
+            if (c->gone || c->closing) continue;
+            c->closing = true;
+            Queue(c, EncodeFrame(Message{Op::Bye, {static_cast<std::int32_t>(DisconnectCause::DisconnectByServer), "relay stopped"}}));
         }
+        if (conns.empty()) return io.stop();
+        stopTimer.expires_after(std::chrono::microseconds(settings.StopGraceMicros));
+        stopTimer.async_wait([this](const asio::error_code&) {
+            std::vector<std::shared_ptr<Conn>> left;
+            for (auto& [id, c] : conns) left.push_back(c);
+            for (auto& c : left) Gone(c);
+            io.stop();
+        });
     }
 
     RoomRelay& owner;
@@ -187,6 +241,8 @@ struct RoomRelay::Impl {
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor;
     asio::steady_timer timer;
+    asio::steady_timer stopTimer;
+    bool stopping = false;
     RoomService service;
     std::map<SessionId, std::shared_ptr<Conn>> conns;
     SessionId nextId = 1;
@@ -222,10 +278,7 @@ bool RoomRelay::Start(std::string* error) {
 
 void RoomRelay::Stop() {
     if (!impl_->thread.joinable()) return;
-    asio::post(impl_->io, [this] {
-        impl_->StopAll();
-        impl_->io.stop();
-    });
+    asio::post(impl_->io, [this] { impl_->StopAll(); });
     impl_->thread.join();
 }
 

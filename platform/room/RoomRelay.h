@@ -6,7 +6,10 @@
 // field types, an op out of order, event data above 64 KiB, over 64 properties) closes only
 // that connection with bye(ProtocolError), the reason logged (never a token). A connection
 // without authentication after 5 s, silent for 10 s, or with over 1 MiB queued for it is
-// dropped.
+// dropped. Each sender has a budget of events (and their bytes) per second: past it the sender
+// is closed, so that one flooding player cannot push the others over the slow-reader bound.
+// What waits for a connection goes out in one write. Stop says bye to every connection and
+// waits at most StopGraceMicros for the byes to be written, whether the peers read or not.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -27,6 +30,10 @@ struct RelaySettings {
     std::int64_t SilenceMicros = 10'000'000;
     std::size_t MaxQueuedBytes = 1024 * 1024;
     std::int64_t CheckMicros = 100'000;  // how often time-outs are checked
+    // A sender's budget in each second: raised events and property changes, and their frames' bytes.
+    std::size_t MaxEventsPerSecond = 2000;
+    std::size_t MaxEventBytesPerSecond = 256 * 1024;
+    std::int64_t StopGraceMicros = 200'000;
 };
 
 class RoomRelay {
@@ -40,7 +47,8 @@ public:
     void OpenRoom(const std::string& name, std::int32_t players);
     // Binds and starts the thread; false with the reason when the address cannot be bound.
     bool Start(std::string* error = nullptr);
-    // Closes every connection (bye DisconnectByServer) and joins the thread.
+    // Closes every connection (bye DisconnectByServer, written within StopGraceMicros or not at
+    // all) and joins the thread.
     void Stop();
     std::uint16_t Port() const { return port_; }
 

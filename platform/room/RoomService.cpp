@@ -163,7 +163,7 @@ void RoomService::Join(SessionId s, Session& session, const std::string& name, b
         return;
     }
     if (mine == room.Actors.end()) {
-        if (room.Players > 0 && static_cast<std::int32_t>(room.Actors.size()) >= room.Players) {
+        if ((room.Players > 0 && static_cast<std::int32_t>(room.Actors.size()) >= room.Players) || room.Actors.size() >= kMaxActors) {
             host_.Send(s, {Op::JoinFailed, {JoinError::GameFull, "room \"" + name + "\" is full"}});
             return;
         }

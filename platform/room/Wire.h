@@ -43,6 +43,8 @@ struct Message {
 inline constexpr std::size_t kMaxFrameBytes = 256 * 1024;
 inline constexpr std::size_t kMaxEventDataBytes = 64 * 1024;
 inline constexpr std::size_t kMaxProperties = 64;
+// Actors a room holds at most (active and inactive); a join past it fails as a full room.
+inline constexpr std::size_t kMaxActors = 256;
 
 // The frame (length prefix and body) of a message.
 Bytes EncodeFrame(const Message& message);

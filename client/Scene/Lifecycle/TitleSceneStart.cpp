@@ -170,12 +170,14 @@ tasks::Task<bool> TitleSceneController::PelkProcess() {
     PelkManager* kit = PelkManager::Instance();
     if (kit == nullptr) throw std::runtime_error("PelkProcess: no publisher-kit manager");
     kit->Initialize();
-    switch (co_await kit->Setup()) {
+    const PelkManager::ResultCode setup = co_await kit->Setup();
+    switch (setup) {
         case PelkManager::ResultCode::Success: break;
         case PelkManager::ResultCode::CriticalError: Quit(); co_return false;
         case PelkManager::ResultCode::Failed: co_return false;
     }
-    switch (co_await kit->CheckMaintenance()) {
+    const PelkManager::ResultCode maintenance = co_await kit->CheckMaintenance();
+    switch (maintenance) {
         case PelkManager::ResultCode::Success: co_return true;
         case PelkManager::ResultCode::Failed: ShowStepCodePopup(" (MR)"); co_return false;
         case PelkManager::ResultCode::CriticalError: Quit(); co_return false;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <asio.hpp>
+#include <atomic>
+#include <filesystem>
+#include <functional>
 
 #include "platform/http/Sha256.h"
 #include "tests/support/FakeHttpServer.h"
@@ -24,6 +29,54 @@ int RefusedPort() {
     asio::io_context io;
     asio::ip::tcp::acceptor a(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     return a.local_endpoint().port();
+}
+
+// A server written by hand for answers the test server cannot give: it accepts connections on
+// 127.0.0.1, reads the request and runs `answer` on the socket until that returns.
+class RawHttpServer {
+public:
+    using Answer = std::function<void(asio::ip::tcp::socket&)>;
+    explicit RawHttpServer(Answer answer)
+        : acceptor_(io_, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)), answer_(std::move(answer)) {
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                asio::ip::tcp::socket socket(io_);
+                asio::error_code ec;
+                acceptor_.accept(socket, ec);
+                if (ec || stop_) return;
+                std::array<char, 4096> buf{};
+                socket.read_some(asio::buffer(buf), ec);
+                if (!ec) answer_(socket);
+            }
+        });
+    }
+    ~RawHttpServer() {
+        stop_ = true;
+        asio::error_code ec;
+        asio::ip::tcp::socket poke(io_);
+        poke.connect(acceptor_.local_endpoint(), ec);
+        thread_.join();
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(acceptor_.local_endpoint().port()) + path; }
+
+private:
+    asio::io_context io_;
+    asio::ip::tcp::acceptor acceptor_;
+    Answer answer_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Writes `text` repeatedly (a pause between the writes) until the client goes or the server stops.
+RawHttpServer::Answer Endless(std::string first, std::string text, std::chrono::milliseconds pause) {
+    return [first, text, pause](asio::ip::tcp::socket& socket) {
+        asio::error_code ec;
+        asio::write(socket, asio::buffer(first), ec);
+        for (int i = 0; i < 100000 && !ec; ++i) {
+            asio::write(socket, asio::buffer(text), ec);
+            if (pause.count() > 0) std::this_thread::sleep_for(pause);
+        }
+    };
 }
 
 TEST(HttpClient, ResultsTable) {
@@ -54,6 +107,17 @@ TEST(HttpClient, ResultsTable) {
     http::RequestOptions smallCap;
     smallCap.maxBodyBytes = 1000;
     const std::string refused = "http://127.0.0.1:" + std::to_string(RefusedPort()) + "/x";
+    // A body of one byte every 100 ms: each read is in time, the whole request is not.
+    server.Serve("/trickle", std::string(100, 't'));
+    server.SetSlowBody("/trickle", 1, 100ms);
+    http::RequestOptions shortDeadline;
+    shortDeadline.deadline = 700ms;
+    RawHttpServer endlessHead(Endless("HTTP/1.1 200 OK\r\n", "X-Filler: " + std::string(1000, 'f') + "\r\n", 0ms));
+    std::string manyHeaders = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n";
+    for (int i = 0; i < 150; ++i) manyHeaders += "X-" + std::to_string(i) + ": v\r\n";
+    RawHttpServer countedHead(Endless(manyHeaders + "\r\nok", "", 0ms));
+    RawHttpServer tricklingHead(Endless("HTTP/1.1 200 OK\r\n", "X", 100ms));
+    RawHttpServer chunked(Endless("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=1\r\n world\r\n0\r\n\r\n", "", 0ms));
     const std::vector<Row> rows = {
         {"200", server.Url("/ok"), {}, Result::Success, 200, "hello", ""},
         {"404", server.Url("/missing"), {}, Result::ProtocolError, 404, "", "404"},
@@ -71,6 +135,11 @@ TEST(HttpClient, ResultsTable) {
         {"bad URL", "ftp://127.0.0.1/x", {}, Result::ConnectionError, 0, "", "bad URL"},
         {"no host", "http:///x", {}, Result::ConnectionError, 0, "", "no host"},
         {"bad port", "http://127.0.0.1:99999/x", {}, Result::ConnectionError, 0, "", "port"},
+        {"trickling body past the deadline", server.Url("/trickle"), shortDeadline, Result::ConnectionError, 200, "", "deadline of 700 ms"},
+        {"trickling head past the deadline", tricklingHead.Url("/x"), shortDeadline, Result::ConnectionError, 0, "", "deadline"},
+        {"endless head", endlessHead.Url("/x"), {}, Result::DataProcessingError, 0, "", "head is longer than 65536 bytes"},
+        {"too many header lines", countedHead.Url("/x"), {}, Result::DataProcessingError, 0, "", "more than 100 header lines"},
+        {"chunked body", chunked.Url("/x"), {}, Result::Success, 200, "hello world", ""},
     };
     http::HttpClient client;
     for (const Row& row : rows) {
@@ -88,6 +157,39 @@ TEST(HttpClient, ResultsTable) {
     }
     EXPECT_EQ(server.RequestCount("/loop"), 6u);  // the first and five redirects
     EXPECT_EQ(client.Pending(), 0u);
+}
+
+// A large body written to a file: hashed on the way, never held in memory.
+TEST(HttpClient, BodyFileKeepsPeakMemoryBounded) {
+    constexpr std::size_t kBytes = 48u << 20;
+    std::string body(kBytes, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7919 >> 8);
+    const std::string digest = http::Sha256Hex(body);
+    // Served from the one copy (the test server would copy the body per request).
+    RawHttpServer server([&body](asio::ip::tcp::socket& socket) {
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+        asio::error_code ec;
+        asio::write(socket, asio::buffer(head), ec);
+        asio::write(socket, asio::buffer(body), ec);
+    });
+    const std::string path = ::testing::TempDir() + "http-body-file.bin";
+    http::RequestOptions options;
+    options.maxBodyBytes = kBytes;
+    options.bodyFile = path;
+    http::HttpClient client;
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    http::HttpRequest r = Finish(client, client.Get(server.Url("/bundle"), options));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    ASSERT_EQ(r.GetResult(), Result::Success) << r.Error();
+    EXPECT_EQ(r.Body(), "");
+    EXPECT_EQ(r.Received(), kBytes);
+    EXPECT_EQ(r.BodySha256(), digest);
+    EXPECT_EQ(std::filesystem::file_size(path), kBytes);
+    // ru_maxrss is the peak in KiB: the download adds far less than the body's size.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024);
+    std::filesystem::remove(path);
 }
 
 TEST(HttpClient, ProgressAndCompletionCallbackOnPoll) {

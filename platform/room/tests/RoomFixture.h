@@ -105,7 +105,7 @@ private:
 
 class TcpFar : public Far {
 public:
-    TcpFar() : relay_(RelayConfig(), verifier) {}
+    explicit TcpFar(RelaySettings settings = RelayConfig()) : relay_(settings, verifier) {}
     void OpenRoom(const std::string& name, std::int32_t players) override { relay_.OpenRoom(name, players); }
     void Start() override { relay_.Start(); }
     std::unique_ptr<IRoomClient> Client() override {

@@ -272,6 +272,53 @@ TEST_F(TaskTest, ATaskIsAwaitedByOneCoroutineAtATimeAndKeepsItsResult) {
     EXPECT_EQ(shared.GetResult(), 5);
 }
 
+// Steps folded into shared coroutines that hand on their inner task's result with
+// `co_return co_await`, each step holding a value with a destructor across its wait: every frame
+// and every value ends exactly once, whether the inner step finishes at once or later.
+struct Counted {
+    explicit Counted(int& live) : live(&live) { ++live; }
+    Counted(const Counted& o) : live(o.live) { ++*live; }
+    ~Counted() { --*live; }
+    int* live;
+};
+
+Task<int> Step(CompletionSource<int>* source, Counted held, int add) {
+    const Counted inFrame = held;
+    int v = 0;
+    if (source) v = co_await *source;
+    co_return v + add;
+}
+
+Task<int> Folded(CompletionSource<int>* source, int& live) { co_return co_await Step(source, Counted(live), 1); }
+
+Task<int> FoldedTwice(CompletionSource<int>* source, int& live) {
+    const int first = co_await Folded(source, live);
+    co_return co_await Step(nullptr, Counted(live), first);
+}
+
+TEST_F(TaskTest, CoReturnCoAwaitThroughSharedStepsEndsEveryFrameOnce) {
+    int live = 0;
+    {
+        CompletionSource<int> later;
+        Task<int> t = FoldedTwice(&later, live);
+        EXPECT_FALSE(t.IsReady());
+        EXPECT_GT(live, 0);
+        later.TrySetResult(10);
+        Tick();
+        ASSERT_TRUE(t.IsReady());
+        EXPECT_EQ(t.GetResult(), 11);
+        EXPECT_EQ(live, 0);
+        Task<int> now = FoldedTwice(nullptr, live);
+        ASSERT_TRUE(now.IsReady());
+        EXPECT_EQ(now.GetResult(), 1);
+    }
+    EXPECT_EQ(live, 0);
+    // Destroyed while the inner step waits: everything it held ends with it.
+    CompletionSource<int> never;
+    { Task<int> dropped = FoldedTwice(&never, live); }
+    EXPECT_EQ(live, 0);
+}
+
 TEST_F(TaskTest, SwitchToMainThreadFromAWorker) {
     std::thread::id ranOn;
     std::thread worker([&] { ContinueOnMain(ranOn).Forget(); });
