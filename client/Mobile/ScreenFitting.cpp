@@ -5,6 +5,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/OwnedSubscription.h"
 #include "platform/engine/RectTransform.h"
 
 float SafeArea::ConvertSafeAreaPixel(float pixels, float scaleFactor) const {
@@ -28,20 +29,51 @@ void SafeArea::UpdateSize(bool isEnabled) {
     rect->SetOffsetMax({-right, 0});
 }
 
+void SafeArea::OnCreate() {
+    UpdateSize(true);
+    engine::Subscribe(GetEngine().GetDevice().screenChanged, *this, [this] { UpdateSize(true); });
+}
+
 void FoldResolutionHelper::OnStart() {
+    Apply();
+    engine::Subscribe(GetEngine().GetDevice().screenChanged, *this, [this] { Apply(); });
+}
+
+void FoldResolutionHelper::Apply() {
     const engine::Device& d = GetEngine().GetDevice();
     if (d.ScreenHeight() <= 0) return;
-    if (static_cast<float>(d.ScreenWidth()) / static_cast<float>(d.ScreenHeight()) >= 1.3f) return;
+    engine::RectTransform* rect = GetGameObject().GetRectTransform();
+    if (!saved_) {
+        saved_ = true;
+        savedSize_ = rect ? rect->SizeDelta() : engine::Vector2{};
+        savedScale_ = GetTransform().LocalScale();
+    }
+    if (static_cast<float>(d.ScreenWidth()) / static_cast<float>(d.ScreenHeight()) >= 1.3f) {
+        if (rect) rect->SetSizeDelta(savedSize_);
+        GetTransform().SetLocalScale(savedScale_);
+        return;
+    }
     if (ResizeX > 0 && ResizeY > 0) {
-        if (engine::RectTransform* rect = GetGameObject().GetRectTransform()) rect->SetSizeDelta({ResizeX, ResizeY});
+        if (rect) rect->SetSizeDelta({ResizeX, ResizeY});
     } else if (ResizeRatioX > 0 && ResizeRatioY > 0) {
         GetTransform().SetLocalScale({ResizeRatioX, ResizeRatioY, 0});
     }
 }
 
 void CanvasScalerAutoSetter::OnCreate() {
+    Apply();
+    engine::Subscribe(GetEngine().GetDevice().screenChanged, *this, [this] { Apply(); });
+}
+
+void CanvasScalerAutoSetter::Apply() {
     const engine::Device& d = GetEngine().GetDevice();
     auto* scaler = GetGameObject().GetComponent<engine::CanvasScaler>();
     if (!scaler || d.ScreenWidth() <= 0) return;
-    if (static_cast<float>(d.ScreenHeight()) / static_cast<float>(d.ScreenWidth()) > 0.75f) scaler->matchWidthOrHeight = 0.25f;
+    if (static_cast<float>(d.ScreenHeight()) / static_cast<float>(d.ScreenWidth()) > 0.75f) {
+        if (sceneMatch_ < 0) sceneMatch_ = scaler->matchWidthOrHeight;
+        scaler->matchWidthOrHeight = 0.25f;
+    } else if (sceneMatch_ >= 0) {
+        scaler->matchWidthOrHeight = sceneMatch_;
+        sceneMatch_ = -1;
+    }
 }

@@ -16,7 +16,9 @@ public:
     float ConvertSafeAreaPixel(float pixels, float scaleFactor) const;
 
 protected:
-    void OnCreate() override { UpdateSize(true); }
+    // Fitted when created, and again whenever the screen changes (a window resized, a phone
+    // turned): the insets are UI units of the canvas's scale, which follows the screen.
+    void OnCreate() override;
 };
 
 class FoldResolutionHelper : public engine::Component {
@@ -25,10 +27,24 @@ public:
     float ResizeRatioX = 0, ResizeRatioY = 0;
 
 protected:
+    // Applied when started, and again whenever the screen changes: a nearly square screen gets
+    // the size or scale, a wider one the layout it had when it started.
     void OnStart() override;
+
+private:
+    void Apply();
+    bool saved_ = false;
+    engine::Vector2 savedSize_;
+    engine::Vector3 savedScale_;
 };
 
 class CanvasScalerAutoSetter : public engine::Component {
 protected:
+    // Set when created, and again whenever the screen changes (a squarer screen gets 0.25, a
+    // wider one the scene's own value back).
     void OnCreate() override;
+
+private:
+    void Apply();
+    float sceneMatch_ = -1;  // the scaler's value before this component changed it
 };

@@ -198,10 +198,21 @@ void InputField::Apply(std::string t, bool notify) {
 void InputField::Refresh() {
     if (Text* tc = textComponent.Get()) tc->SetText(text_);
     if (Graphic* ph = placeholder.Get()) ph->GetGameObject().SetActive(text_.empty());
+    RestartCaret();
+}
+
+void InputField::RestartCaret() { caretSince_ = GetEngine().GetClock().unscaledTime; }
+
+bool InputField::CaretVisible() const {
+    if (!focused_ || readOnly || !IsActiveAndEnabled()) return false;
+    if (caretBlinkRate <= 0) return true;
+    const double cycles = (GetEngine().GetClock().unscaledTime - caretSince_) * caretBlinkRate;
+    return cycles - std::floor(cycles) < 0.5;
 }
 
 void InputField::ActivateInputField() {
     if (!IsInteractable() || readOnly) return;
+    if (!focused_) RestartCaret();
     focused_ = true;
     if (GetEngine().GetInput().CurrentSelected() != &GetGameObject()) GetEngine().GetInput().SetSelectedGameObject(&GetGameObject());
 }
@@ -215,12 +226,16 @@ void InputField::DeactivateInputField() {
 void InputField::OnPointerDown(PointerEventData&) {
     if (!IsInteractable()) return;
     GetEngine().GetInput().SetSelectedGameObject(&GetGameObject());
+    if (!readOnly && !focused_) RestartCaret();
     if (!readOnly) focused_ = true;  // also when it stayed selected after an earlier edit
 }
 
 void InputField::OnSelect() {
     Selectable::OnSelect();
-    if (!focused_ && IsInteractable() && !readOnly) focused_ = true;
+    if (!focused_ && IsInteractable() && !readOnly) {
+        focused_ = true;
+        RestartCaret();
+    }
 }
 
 void InputField::OnDeselect() {

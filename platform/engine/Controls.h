@@ -144,6 +144,19 @@ public:
     Ref<Graphic> placeholder;
     LineType lineType = LineType::SingleLine;
     bool readOnly = false;
+    // How the window shows the field. Without a `textComponent` it draws the text itself, left
+    // aligned and centred in the field's rectangle inset by `textPadding` on each side, at
+    // `fontSize` (0: half the rectangle's height), in `textColor`. While the field is focused a
+    // caret of `caretWidth` after the text blinks `caretBlinkRate` times a second (real time, on
+    // from each change), in `caretColor` (alpha 0: the text's colour).
+    Color textColor = Color::FromBytes(50, 50, 50);
+    float fontSize = 0;
+    float textPadding = 10;
+    float caretBlinkRate = 0.85f;
+    float caretWidth = 2;
+    Color caretColor = Color::Clear();
+    // Whether the caret shows now: focused, editable, in the lit half of its blink.
+    bool CaretVisible() const;
 
     const std::string& GetText() const { return text_; }
     void SetText(std::string t);
@@ -167,9 +180,11 @@ protected:
 private:
     void Apply(std::string t, bool notify);
     void Refresh();
+    void RestartCaret();
     std::string text_;
     int limit_ = 0;
     bool focused_ = false;
+    double caretSince_ = 0;  // unscaled time of the last focus or change
 };
 
 }  // namespace engine

@@ -25,10 +25,19 @@ void Device::SetUtcSource(std::function<TimePoint()> source) {
 }
 
 void Device::SetScreen(int width, int height, float dpi) {
+    const Rect whole{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    const bool changed = width != width_ || height != height_ || dpi != dpi_ || !(whole == safeArea_);
     width_ = width;
     height_ = height;
     dpi_ = dpi;
-    safeArea_ = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    safeArea_ = whole;
+    if (changed) screenChanged.Invoke();
+}
+
+void Device::SetSafeArea(Rect area) {
+    if (area == safeArea_) return;
+    safeArea_ = area;
+    screenChanged.Invoke();
 }
 
 void Device::Vibrate() {

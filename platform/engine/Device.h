@@ -52,7 +52,10 @@ public:
     Rect SafeArea() const { return safeArea_; }
     // Sets the size; the safe area becomes the whole screen.
     void SetScreen(int width, int height, float dpi);
-    void SetSafeArea(Rect area) { safeArea_ = area; }
+    void SetSafeArea(Rect area);
+    // Raised when the screen's size, dpi or safe area changes (a window resized, a phone turned),
+    // after the new values are in place.
+    rk::Event<> screenChanged;
     int SleepTimeout() const { return sleepTimeout_; }  // -1: never sleep
     void SetSleepTimeout(int t) { sleepTimeout_ = t; }
 

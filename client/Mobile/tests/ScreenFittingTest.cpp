@@ -87,4 +87,49 @@ TEST_F(ScreenFittingTest, FoldAndScalerRatios) {
     EXPECT_EQ(panel.GetTransform().LocalScale(), (engine::Vector3{0.8f, 0.9f, 0}));
 }
 
+// A window resized (or a phone turned) changes the screen after the UI was made: each fitting
+// follows the device's new screen, and a wider screen gets the scene's own layout back.
+TEST_F(ScreenFittingTest, FittingsFollowTheScreenWhenItChanges) {
+    eng.GetDevice().SetScreen(2400, 1080, 400);
+    eng.GetDevice().SetSafeArea({88, 0, 2312, 1080});
+    engine::GameObject& canvas = eng.CreateObject("Canvas");
+    canvas.SetActive(false);
+    canvas.MakeRect();
+    canvas.AddComponent<engine::Canvas>();
+    auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1200, 540};
+    scaler.matchWidthOrHeight = 1;  // scale 2 on 2400 x 1080
+    canvas.AddComponent<CanvasScalerAutoSetter>();
+    engine::GameObject& panel = canvas.CreateChild("Panel");
+    panel.MakeRect();
+    panel.AddComponent<SafeArea>();
+    engine::GameObject& popup = panel.CreateChild("Popup");
+    popup.MakeRect().SetSizeDelta({100, 100});
+    auto& fold = popup.AddComponent<FoldResolutionHelper>();
+    fold.ResizeX = 1600;
+    fold.ResizeY = 900;
+    canvas.SetActive(true);
+    Frames(1);
+    const auto* rt = panel.GetRectTransform();
+    const auto* popupRt = popup.GetRectTransform();
+    EXPECT_TRUE(engine::Near(rt->OffsetMin(), {44, 0}));
+
+    // A squarer screen: the scaler's match becomes 0.25, the fold size applies, and the safe
+    // area (the whole screen after a resize) insets nothing.
+    eng.GetDevice().SetScreen(2208, 1768, 400);
+    EXPECT_FLOAT_EQ(scaler.matchWidthOrHeight, 0.25f);
+    EXPECT_EQ(popupRt->SizeDelta(), engine::Vector2(1600, 900));
+    EXPECT_TRUE(engine::Near(rt->OffsetMin(), {0, 0}));
+    // A notch again, on a screen at another scale: the inset in UI units follows the scale.
+    eng.GetDevice().SetSafeArea({120, 0, 2088, 1768});
+    const float scale = canvas.GetComponent<engine::Canvas>()->ScaleFactor();
+    EXPECT_TRUE(engine::Near(rt->OffsetMin(), {120 / scale, 0}));
+
+    // Wide again: the scene's own match and size come back.
+    eng.GetDevice().SetScreen(2400, 1080, 400);
+    EXPECT_FLOAT_EQ(scaler.matchWidthOrHeight, 1);
+    EXPECT_EQ(popupRt->SizeDelta(), engine::Vector2(100, 100));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -46,10 +47,48 @@ bool OpenMixer(std::string& why) {
 }
 }  // namespace
 
+SoundProbe SoundProbe::FromEnvironment() {
+    SoundProbe p;
+    auto env = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    };
+    p.driver = env("SDL_AUDIODRIVER");
+    p.pulseServer = env("PULSE_SERVER");
+    p.runtimeDir = env("XDG_RUNTIME_DIR");
+    p.home = env("HOME");
+    return p;
+}
+
+bool SoundOutputMayExist(const SoundProbe& p) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto exists = [&](const fs::path& path) { return !path.empty() && fs::exists(path, ec); };
+    if (!p.driver.empty() || !p.pulseServer.empty()) return true;  // chosen by the user: theirs to answer
+    // A sound server of the session or of the system.
+    if (!p.runtimeDir.empty() &&
+        (exists(fs::path(p.runtimeDir) / "pulse" / "native") || exists(fs::path(p.runtimeDir) / "pipewire-0")))
+        return true;
+    if (exists(p.systemPulse)) return true;
+    // ALSA configured to send sound somewhere of its own choosing.
+    if (exists(p.alsaConfig) || (!p.home.empty() && exists(fs::path(p.home) / ".asoundrc"))) return true;
+    // A sound card's playback device.
+    if (exists(p.devSnd))
+        for (const auto& entry : fs::directory_iterator(p.devSnd, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("pcmC", 0) == 0 && !name.empty() && name.back() == 'p') return true;
+        }
+    return false;
+}
+
 bool AudioOutput::Open() {
     Mix_Init(MIX_INIT_OGG);
     std::string why;
-    if (!OpenMixer(why)) {
+    // Without any sound device the system libraries that SDL would try first (ALSA above all)
+    // print their failures on stderr; the dummy driver is chosen straight away instead.
+    const bool mayExist = SoundOutputMayExist(SoundProbe::FromEnvironment());
+    if (!mayExist) why = "none found";
+    if (!mayExist || !OpenMixer(why)) {
         // No sound device (a server, Xvfb): the dummy driver keeps the mixer's channels and their
         // state going without output, so a machine without sound behaves as one with it.
         const char* before = SDL_getenv("SDL_AUDIODRIVER");

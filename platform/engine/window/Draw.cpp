@@ -9,6 +9,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Text.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/Controls.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
@@ -285,6 +286,9 @@ struct CanvasDrawer::Walk {
         };
         const bool plain = !fx.grey && !fx.multiply && fx.blend == SDL_BLENDMODE_BLEND && fx.over.a == 0 && fx.blur == 0;
         if (!plain) return geometry(true);
+        // Textures are shared with the world pass and the effect passes, which draw them in other
+        // modes: every draw sets the mode it needs.
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         const bool axisAligned = !Cutting() && std::fabs(q.p[0].x - q.p[1].x) < 0.01f && std::fabs(q.p[1].y - q.p[2].y) < 0.01f &&
                                  q.p[2].x >= q.p[1].x && q.p[0].y >= q.p[1].y;
         int tw = 1, th = 1;
@@ -422,10 +426,23 @@ struct CanvasDrawer::Walk {
                 DrawImage(*image, world, rect, c, canvasScaleRef);
             else if (auto* raw = dynamic_cast<RawImage*>(g))
                 DrawRaw(*raw, world, rect, c);
-            else if (auto* text = dynamic_cast<Text*>(g))
-                DrawText(*text, world, rect, col, alpha);
+            else if (auto* text = dynamic_cast<Text*>(g)) {
+                const TextEnd end = DrawText(*text, world, rect, col, alpha);
+                if (editing && editing->textComponent.Get() == text && editing->CaretVisible())
+                    DrawCaret(end, world, editing->caretWidth, CaretColour(*editing, col, alpha));
+            }
         }
         fx = {};
+        const InputField* field = go.GetComponent<InputField>();
+        if (field && !field->IsActiveAndEnabled()) field = nullptr;
+        if (field && !field->textComponent.Get()) DrawFieldText(*field, world, rect, CanvasGroup::EffectiveAlpha(go));
+        const InputField* editingBefore = editing;
+        if (field && field->textComponent.Get()) editing = field;
+        struct RestoreEditing {
+            const InputField*& slot;
+            const InputField* value;
+            ~RestoreEditing() { slot = value; }
+        } restoreEditing{editing, editingBefore};
         // Only a mask's holes reach into its subtree.
         if (!mask && go.GetComponent<RectMask>() == nullptr) holes.resize(holesBefore);
         if (const UIParticle* up = go.GetComponent<UIParticle>(); up && up->IsActiveAndEnabled()) DrawUiParticles(go, *up);
@@ -691,7 +708,71 @@ struct CanvasDrawer::Walk {
                   uv[1] + dv * v1, c);
     }
 
-    void DrawText(Text& text, const Affine& w, const Rect& r, Color base, float alpha);
+    // What a text draws: the string and its look; `mesh` hands back moved character quads.
+    struct TextLook {
+        std::string_view str;
+        std::string_view fontName;
+        float size = 14;
+        float lineSpacing = 1;
+        bool rich = false;
+        Text::Anchor alignment = Text::Anchor::UpperLeft;
+        const Text* mesh = nullptr;
+    };
+    // Where the text ends, local to its rectangle's space: the pen after the last character and
+    // the last line's bottom and top (a caret's place).
+    struct TextEnd {
+        float x = 0, bottom = 0, top = 0;
+    };
+    TextEnd DrawText(Text& text, const Affine& w, const Rect& r, Color base, float alpha);
+    TextEnd DrawTextLook(const TextLook& look, const Affine& w, const Rect& r, Color base, float alpha);
+    // A caret at a text's end, `width` canvas units wide.
+    void DrawCaret(const TextEnd& end, const Affine& w, float width, Color c) {
+        const SDL_Color sc{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+        if (sc.a == 0) return;
+        const Fx saved = fx;
+        fx = {};
+        DrawLocal(d.white_, w, end.x, end.bottom, end.x + std::max(width, 0.5f), end.top, 0, 0, 1, 1, sc);
+        fx = saved;
+    }
+    // An input field without a text component: its text drawn by the field's own look, clipped
+    // to its rectangle, and its caret.
+    void DrawFieldText(const InputField& field, const Affine& w, const Rect& r, float alpha) {
+        const Quad q = Corners(w, r.x, r.y, r.x + r.width, r.y + r.height);
+        float minx = q.p[0].x, maxx = q.p[0].x, miny = q.p[0].y, maxy = q.p[0].y;
+        for (const auto& p : q.p) {
+            minx = std::min(minx, p.x);
+            maxx = std::max(maxx, p.x);
+            miny = std::min(miny, p.y);
+            maxy = std::max(maxy, p.y);
+        }
+        SDL_Rect clip{static_cast<int>(std::lround(minx)), static_cast<int>(std::lround(miny)), 0, 0};
+        clip.w = static_cast<int>(std::lround(maxx)) - clip.x;
+        clip.h = static_cast<int>(std::lround(maxy)) - clip.y;
+        if (!clips.empty()) {
+            SDL_Rect out{};
+            if (!SDL_IntersectRect(&clips.back(), &clip, &out)) out = {0, 0, 0, 0};
+            clip = out;
+        }
+        clips.push_back(clip);
+        SetClip();
+        const float pad = std::clamp(field.textPadding, 0.0f, r.width / 2);
+        const Rect inner{r.x + pad, r.y, r.width - 2 * pad, r.height};
+        TextLook look;
+        look.str = field.GetText();
+        look.size = field.fontSize > 0 ? field.fontSize : std::max(8.0f, r.height * 0.5f);
+        look.alignment = Text::Anchor::MiddleLeft;
+        const Color base = field.textColor;
+        const TextEnd end = DrawTextLook(look, w, inner, base, alpha * base.a);
+        if (field.CaretVisible()) DrawCaret(end, w, field.caretWidth, CaretColour(field, base, alpha * base.a));
+        clips.pop_back();
+        SetClip();
+    }
+    static Color CaretColour(const InputField& field, Color text, float alpha) {
+        if (field.caretColor.a > 0) return {field.caretColor.r, field.caretColor.g, field.caretColor.b, field.caretColor.a * alpha};
+        return {text.r, text.g, text.b, alpha};
+    }
+    // The focused input field whose text component is being walked (its caret follows the text).
+    const InputField* editing = nullptr;
 
     // The particle systems under a UIParticle, drawn in the canvas: positions from the
     // UIParticle's object and sizes times its scale.
@@ -741,14 +822,36 @@ struct CanvasDrawer::Walk {
     }
 };
 
-void CanvasDrawer::Walk::DrawText(Text& text, const Affine& w, const Rect& r, Color base, float alpha) {
-    if (text.GetText().empty()) return;
+CanvasDrawer::Walk::TextEnd CanvasDrawer::Walk::DrawText(Text& text, const Affine& w, const Rect& r, Color base, float alpha) {
+    TextLook look;
+    look.str = text.GetText();
+    look.fontName = text.FontName();
+    look.size = text.FontSize();
+    look.lineSpacing = text.LineSpacing();
+    look.rich = text.RichTextEnabled();
+    look.alignment = text.Alignment();
+    look.mesh = &text;
+    return DrawTextLook(look, w, r, base, alpha);
+}
+
+CanvasDrawer::Walk::TextEnd CanvasDrawer::Walk::DrawTextLook(const TextLook& text, const Affine& w, const Rect& r, Color base,
+                                                              float alpha) {
+    const int ax = static_cast<int>(text.alignment) % 3, ay = static_cast<int>(text.alignment) / 3;
+    const float lineH = text.size * text.lineSpacing;
+    TextEnd end;
+    {
+        // An empty text ends where its first character would start (one line, as drawn below).
+        const float top = r.y + r.height - (r.height - lineH) * (ay * 0.5f);
+        const float baseline = top - 0.8f * text.size;
+        end = {r.x + r.width * (ax * 0.5f), baseline - 0.2f * text.size, baseline + 0.8f * text.size};
+    }
+    if (text.str.empty()) return end;
     ++d.stats.texts;
     // Pixels per canvas unit on screen (the canvas scale, lossy for rotated texts).
     const SDL_FPoint e0 = ToSdl(w.Apply({0, 0, 0})), e1 = ToSdl(w.Apply({1, 0, 0}));
     const float scale = std::max(0.01f, std::hypot(e1.x - e0.x, e1.y - e0.y));
-    const auto runs = text.RichTextEnabled() ? RichText::Parse(text.GetText()) : std::vector<RichText::Run>{{text.GetText()}};
-    const float lineH = text.FontSize() * text.LineSpacing();
+    const std::string whole(text.str);
+    const auto runs = text.rich ? RichText::Parse(whole) : std::vector<RichText::Run>{{whole}};
 
     struct Piece {
         TTF_Font* font;
@@ -757,7 +860,7 @@ void CanvasDrawer::Walk::DrawText(Text& text, const Affine& w, const Rect& r, Co
     };
     std::vector<std::vector<Piece>> lines(1);
     for (const auto& run : runs) {
-        const float size = run.size > 0 ? run.size : text.FontSize();
+        const float size = run.size > 0 ? run.size : text.size;
         Color col = base;
         float runAlpha = alpha;
         if (!run.color.empty()) {
@@ -769,8 +872,8 @@ void CanvasDrawer::Walk::DrawText(Text& text, const Affine& w, const Rect& r, Co
         }
         const SDL_Color sc{ToByte(col.r), ToByte(col.g), ToByte(col.b), ToByte(runAlpha)};
         const int px = std::max(1, static_cast<int>(std::lround(size * scale)));
-        TTF_Font* font = d.fonts_.Get(text.FontName(), px, run.bold, run.italic);
-        if (!font) return;  // no font at all: logged once, drawn as nothing
+        TTF_Font* font = d.fonts_.Get(text.fontName, px, run.bold, run.italic);
+        if (!font) return end;  // no font at all: logged once, drawn as nothing
         std::string_view rest(run.text);
         while (true) {
             const auto nl = rest.find('\n');
@@ -781,11 +884,11 @@ void CanvasDrawer::Walk::DrawText(Text& text, const Affine& w, const Rect& r, Co
         }
     }
     // Handed-back vertices (arched text) draw glyph by glyph where the mesh puts them.
-    const TextInfo& info = text.GetTextInfo();
-    const auto& shown = text.DisplayedVertices();
-    const bool moved = !shown.empty() && shown.size() == info.vertices.size() && shown != info.vertices;
+    static const std::vector<Vector3> none;
+    const std::vector<Vector3>& shown = text.mesh ? text.mesh->DisplayedVertices() : none;
+    const bool moved = text.mesh && !shown.empty() && shown.size() == text.mesh->GetTextInfo().vertices.size() &&
+                       shown != text.mesh->GetTextInfo().vertices;
 
-    const int ax = static_cast<int>(text.Alignment()) % 3, ay = static_cast<int>(text.Alignment()) / 3;
     const float totalH = static_cast<float>(lines.size()) * lineH;
     const float top = r.y + r.height - (r.height - totalH) * (ay * 0.5f);  // local y of the first line's top
     int visibleIndex = 0;
@@ -796,7 +899,7 @@ void CanvasDrawer::Walk::DrawText(Text& text, const Affine& w, const Rect& r, Co
                 if (const FontCache::Glyph* g = d.fonts_.GetGlyph(p.font, rk::text::DecodeUtf8(p.s, i)))
                     lineW += static_cast<float>(g->advance) / scale;
         float x = r.x + (r.width - lineW) * (ax * 0.5f);
-        const float baseline = top - static_cast<float>(li) * lineH - 0.8f * text.FontSize();
+        const float baseline = top - static_cast<float>(li) * lineH - 0.8f * text.size;
         for (const auto& p : lines[li]) {
             const int ascent = TTF_FontAscent(p.font);
             for (std::size_t i = 0; i < p.s.size();) {
@@ -823,7 +926,10 @@ void CanvasDrawer::Walk::DrawText(Text& text, const Affine& w, const Rect& r, Co
                 x += adv;
             }
         }
+        // The line's box around its baseline: 0.8 of the size above it, 0.2 below.
+        end = {x, baseline - 0.2f * text.size, baseline + 0.8f * text.size};
     }
+    return end;
 }
 
 CanvasDrawer::CanvasDrawer(SDL_Renderer* renderer, FontCache& fonts) : renderer_(renderer), fonts_(fonts) {

@@ -114,6 +114,22 @@ private:
     friend struct WorldPass;
 };
 
+// Where a sound device could be: the driver asked for, a sound server's socket, an ALSA
+// configuration, a sound card's playback device.
+struct SoundProbe {
+    std::string driver;       // SDL_AUDIODRIVER
+    std::string pulseServer;  // PULSE_SERVER
+    std::string runtimeDir;   // XDG_RUNTIME_DIR (pulse/native, pipewire-0)
+    std::string home;         // HOME (.asoundrc)
+    std::string systemPulse = "/var/run/pulse/native";
+    std::string alsaConfig = "/etc/asound.conf";
+    std::string devSnd = "/dev/snd";  // pcmC<card>D<device>p
+    static SoundProbe FromEnvironment();
+};
+// False when the machine has no sound device at all: no driver asked for, no sound server, no
+// ALSA configuration and no playback device.
+bool SoundOutputMayExist(const SoundProbe& probe);
+
 // Plays the engine's audio sources with SDL_mixer.
 class AudioOutput {
 public:

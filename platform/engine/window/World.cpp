@@ -149,15 +149,17 @@ struct CanvasDrawer::WorldPass {
         idx.clear();
     }
 
+    // Every draw sets its blend mode (the textures are shared with the canvases and with the
+    // other passes); plain colours go untextured, in the draw blend mode, put back afterwards.
     void Submit(SDL_Texture* tex, SDL_BlendMode mode) {
-        SDL_SetTextureBlendMode(tex, mode);
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
         d.stats.triangles += static_cast<int>(idx.size() / 3);
-        // Plain colours go untextured (the draw blend mode then applies).
         if (tex == d.white_) {
             SDL_SetRenderDrawBlendMode(d.renderer_, mode);
             tex = nullptr;
+        } else {
+            SDL_SetTextureBlendMode(tex, mode);
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
         }
         if (SDL_RenderGeometry(d.renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
                                static_cast<int>(idx.size())) != 0)

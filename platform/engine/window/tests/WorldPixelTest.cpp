@@ -265,3 +265,76 @@ TEST(WorldPixels, ArcHotOpacityAndSubMeshes) {
 
 }  // namespace
 }  // namespace engine::window::testing
+
+namespace engine::window::testing {
+namespace {
+
+// A hit flash adds its colour through a silhouette of the flashed triangles; a plain-coloured
+// renderer's silhouette is the white pixel that the canvases draw their plain rectangles with.
+// The flash must not leave that picture additive: the HUD drawn after it, in the flash's frame
+// and in the frames after it, keeps the pixels it had before the flash.
+TEST(WorldPixels, AHitFlashLeavesTheHudAsItWas) {
+    RK_NEED_DISPLAY();
+    DemoWindow win(false, false);
+    ASSERT_TRUE(win.backend) << win.error;
+    GameObject& camGo = GameObject::Create("Camera");
+    camGo.SetTag("MainCamera");
+    camGo.GetTransform().SetPosition({0, 10, 0});
+    camGo.GetTransform().SetRotation(Quaternion::Euler(90, 0, 0));
+    Camera& cam = camGo.AddComponent<Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = 5;
+    cam.clearFlags = Camera::ClearFlags::SolidColor;
+    cam.backgroundColor = Color::FromBytes(90, 60, 40);
+    // A plain-coloured token on the left, flashed red later.
+    GameObject& token = GameObject::Create("Token");
+    token.GetTransform().SetPosition({-6, 0, 0});
+    token.GetTransform().SetRotation(Quaternion::Euler(90, 0, 0));
+    auto& r = token.AddComponent<MeshRenderer>();
+    r.mesh = Mesh::Quad(2, 2);
+    auto m = std::make_shared<Material>("Unlit/Transparent");
+    m->SetColor("_Color", {0.2f, 0.2f, 0.6f, 1});
+    r.SetSharedMaterial(m);
+    // The HUD on the right: a half-transparent dark panel over the world and an opaque bar.
+    GameObject& canvasGo = GameObject::Create("Hud");
+    canvasGo.MakeRect();
+    canvasGo.AddComponent<Canvas>();
+    auto panel = [&](const char* name, Vector2 at, Color c) {
+        GameObject& go = canvasGo.CreateChild(name);
+        RectTransform& rt = go.MakeRect();
+        rt.SetAnchoredPosition(at);
+        rt.SetSizeDelta({80, 60});
+        go.AddComponent<Image>().SetColor(c);
+    };
+    panel("Panel", {150, 0}, Color{0, 0, 0, 0.5f});
+    panel("Bar", {250, 0}, Color::FromBytes(40, 160, 60));
+    auto hudPixels = [&] {
+        int w = 0, h = 0;
+        const auto px = win.backend->ReadPixels(w, h);
+        auto at = [&](int x, int y) {  // engine screen point
+            const std::uint8_t* p = &px[(static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+            return Rgb{p[0], p[1], p[2]};
+        };
+        const Vector3 t = cam.WorldToScreenPoint({-6, 0, 0});
+        return std::array<Rgb, 3>{at(320 + 150, 180), at(320 + 250, 180), at(static_cast<int>(t.x), static_cast<int>(t.y))};
+    };
+    win.FrameAndPresent();
+    const auto before = hudPixels();
+    EXPECT_TRUE(Is(before[0], {45, 30, 20}));
+    EXPECT_TRUE(Is(before[1], {40, 160, 60}));
+    m->SetColor("_Flash", {0.8f, 0, 0, 1});
+    win.FrameAndPresent();
+    const auto flashed = hudPixels();
+    EXPECT_GT(flashed[2][0], before[2][0] + 150) << "the token flashes";
+    EXPECT_TRUE(Is(flashed[0], before[0]));
+    EXPECT_TRUE(Is(flashed[1], before[1]));
+    m->SetColor("_Flash", Color::Clear());
+    win.FrameAndPresent();
+    const auto after = hudPixels();
+    EXPECT_TRUE(Is(after[2], before[2]));
+    EXPECT_TRUE(Is(after[0], before[0]));
+    EXPECT_TRUE(Is(after[1], before[1]));
+}
+
+}  // namespace
+}  // namespace engine::window::testing
