@@ -2,9 +2,12 @@
 // boot scene ("CI") to the lobby: the game server at HOST:PORT answers the address step, the
 // documents and the content come from --content-url or the local content folder, the publisher
 // kit and the ads are the local ones. Without a server it opens the offline trial match.
-// Headless (no display, or --headless) it prints scene changes, popups and match states;
+// Headless (no display, or --headless) it prints scene changes, pages, popups and match states;
 // --until SCENE exits 0 once that scene is active (else 1 when the frames run out or the client
-// quits first).
+// quits first). Options, the offline match they ask for and the content are checked before a
+// window opens: a bad option ends the run with one line and exit code 2. A window runs in real
+// time (frames paced by the target rate, the engine stepped by the wall clock); headless frames
+// step 1/rate of game time as fast as they run (docs/client-startup.md).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -20,6 +20,13 @@ mkdir -p "$truncated"
 cp -r "$content"/. "$truncated"/
 head -c "$(( $(stat -c %s "$content/DBJson.json") / 2 ))" "$content/DBJson.json" >"$truncated/DBJson.json"
 
+# Malformed input scripts: the line and what is wrong with it.
+printf '# a comment\n\n@ 30 tap 1 2\n' >"$work/no-scene.input"
+printf '@Lobby\n' >"$work/no-frame.input"
+printf '@Lobby tap 1 2\n' >"$work/word-frame.input"
+printf '5 tap 1\n' >"$work/half-tap.input"
+printf '5 tap 1 2 3\n' >"$work/long-tap.input"
+
 # command | exit code | a text the single stderr line holds
 cases=(
   "client --rules 99999|2|RuleSet 99999 not found"
@@ -36,6 +43,11 @@ cases=(
   "client --server nowhere|2|--server needs HOST:PORT"
   "client --input-script $work/none.input|2|cannot read"
   "client --content $work/no-such-folder|2|no content folder"
+  "client --input-script $work/no-scene.input|2|input script line 3: a scene name must follow '@'"
+  "client --input-script $work/no-frame.input|2|input script line 1: a frame must follow the scene"
+  "client --input-script $work/word-frame.input|2|input script line 1: the frame must be a whole number from 1"
+  "client --input-script $work/half-tap.input|2|input script line 1: a position X Y is missing"
+  "client --input-script $work/long-tap.input|2|input script line 1: unexpected '3'"
   "client --content $truncated|1|the content cannot be played"
   "result-preview --rank -3|2|--rank needs a placing from 1 to 100"
   "result-preview --rank 0|2|--rank needs a placing"
