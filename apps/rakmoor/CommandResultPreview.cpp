@@ -16,6 +16,7 @@
 #include "client/User/BasicStructure.h"
 #include "client/User/SessionData.h"
 #include "platform/base/Text.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StoredSettings.h"
@@ -90,6 +91,7 @@ int RunPreview(const std::vector<std::string>& args) {
     rk::proto::MessagePackInitializer::Initialize();
     engine::Engine eng;
     tween::InstallDriver(eng);
+    eng.GetDevice().SetScreen(960, 540, 96);  // the window's screen, headless too
     const fs::path data = fs::temp_directory_path() / "rakmoor-result-preview";
     fs::create_directories(data);
     eng.Settings().Open(engine::StoredSettings::ProfilePath(data.string(), "device"));
