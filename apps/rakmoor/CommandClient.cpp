@@ -2,9 +2,12 @@
 // boot scene ("CI") to the lobby: the game server at HOST:PORT answers the address step, the
 // documents and the content come from --content-url or the local content folder, the publisher
 // kit and the ads are the local ones. Without a server it opens the offline trial match.
-// Headless (no display, or --headless) it prints scene changes, popups and match states;
+// Headless (no display, or --headless) it prints scene changes, pages, popups and match states;
 // --until SCENE exits 0 once that scene is active (else 1 when the frames run out or the client
-// quits first).
+// quits first). Options, the offline match they ask for and the content are checked before a
+// window opens: a bad option ends the run with one line and exit code 2. A window runs in real
+// time (frames paced by the target rate, the engine stepped by the wall clock); headless frames
+// step 1/rate of game time as fast as they run (docs/client-startup.md).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,7 +24,10 @@
 #include "apps/rakmoor/ClientSetup.h"
 #include "apps/rakmoor/InputScript.h"
 #include "client/Scene/Lifecycle/StartupRoad.h"
+#include "client/Game/GameContent.h"
 #include "client/Game/IngameController.h"
+#include "client/OutgameCore/UIController.h"
+#include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/RakmoorsCore/SuperObject.h"
 #include "client/Scene/TitleSceneController.h"
 #include "client/System/GameInitializer/GameInitializer.h"
@@ -35,6 +41,8 @@
 #include "platform/lockstep/Physics2D.h"
 #include "platform/lockstepview/DefaultRunner.h"
 #include "sim/combat/PlayerOps.h"
+#include "sim/flow/LocalMatch.h"
+#include "sim/flow/MatchStartCheck.h"
 #include "sim/model/Frame.h"
 #include "platform/base/Text.h"
 #include "platform/content/RemoteStore.h"
@@ -48,12 +56,14 @@
 #include "platform/tween/EngineTweens.h"
 #include "protocol/C2G/Catalogue.h"
 #include "protocol/core/Protocol.h"
+#include "tables/Tables.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct ClientOptions {
+    bool help = false;
     std::optional<std::string> server;
     std::optional<std::string> room;
     bool findMatch = false;
@@ -66,9 +76,32 @@ struct ClientOptions {
     std::string screenshot;
     std::int32_t rules = 9001;
     std::string map = "Battleground";
+    bool mapGiven = false;
     std::int32_t bots = 3;
     std::optional<std::string> inputScript;
 };
+
+// Every option with what it does (`rakmoor client --help`).
+constexpr const char* kClientHelp =
+    "usage: rakmoor client [OPTIONS]\n"
+    "The game client: without --server the offline trial match (or --rules R on --map NAME), in a\n"
+    "window where a display exists, else headless.\n"
+    "  --server HOST:PORT     walk the start-up road against the game server at HOST:PORT\n"
+    "  --room HOST:PORT       the room relay a found match joins (needs --server)\n"
+    "  --find-match           press \"Find match\" once the lobby is up (needs --server)\n"
+    "  --content-url URL      documents and content over HTTP from URL\n"
+    "  --content DIR          the content folder (default: the built sample content)\n"
+    "  --data DIR             the device profile and the publisher kit's folder\n"
+    "  --headless             no window, even where a display exists\n"
+    "  --frames N             stop after N frames (1 to 100000000)\n"
+    "  --until SCENE          exit 0 once SCENE is active, 1 when the run ends first\n"
+    "  --input-script FILE    keys, mouse and taps by frame (docs/match-controls.md)\n"
+    "  --screenshot FILE      write the last frame as PNG (needs a window)\n"
+    "  --rules R              offline rule set (default 9001, the trial match; 9000 the tutorial)\n"
+    "  --map NAME             offline map scene for --rules other than 9001 (default Battleground)\n"
+    "  --bots N               offline bots (0 to 63, default 3)\n"
+    "  --help                 this list\n"
+    "Bad options end the client with one line and exit code 2, before any window opens.\n";
 
 ClientOptions Parse(const std::vector<std::string>& args) {
     ClientOptions o;
@@ -82,10 +115,12 @@ ClientOptions Parse(const std::vector<std::string>& args) {
             const std::string& text = value();
             auto n = rk::text::ParseInt64(text);
             if (!n || *n < lo || *n > hi)
-                throw std::invalid_argument(a + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+                throw std::invalid_argument(a + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                                            ", not '" + text + "'");
             return *n;
         };
-        if (a == "--server") o.server = value();
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--server") o.server = value();
         else if (a == "--room") o.room = value();
         else if (a == "--find-match") o.findMatch = true;
         else if (a == "--content-url") o.contentUrl = value();
@@ -96,17 +131,63 @@ ClientOptions Parse(const std::vector<std::string>& args) {
         else if (a == "--until") o.until = value();
         else if (a == "--screenshot") o.screenshot = value();
         else if (a == "--rules") o.rules = static_cast<std::int32_t>(number(0, INT32_MAX));
-        else if (a == "--map") o.map = value();
-        else if (a == "--bots") o.bots = static_cast<std::int32_t>(number(0, 63));
+        else if (a == "--map") {
+            o.map = value();
+            o.mapGiven = true;
+        } else if (a == "--bots") o.bots = static_cast<std::int32_t>(number(0, 63));
         else if (a == "--input-script") o.inputScript = value();
-        else throw std::invalid_argument("unknown option '" + a + "'");
+        else throw std::invalid_argument("unknown option '" + a + "' (rakmoor client --help lists them)");
     }
     if (o.server && !TitleSceneController::SplitServerAddress(*o.server))
         throw std::invalid_argument("--server needs HOST:PORT with a port from 1 to 65535");
     if (o.room && !TitleSceneController::SplitServerAddress(*o.room))
         throw std::invalid_argument("--room needs HOST:PORT with a port from 1 to 65535");
     if ((o.room || o.findMatch) && !o.server) throw std::invalid_argument("--room and --find-match need --server");
+    if (o.until && o.until->empty()) throw std::invalid_argument("--until needs a scene name");
     return o;
+}
+
+// Whether the offline match the options ask for can be played: empty, or the one line that says
+// why not. Runs on the loaded tables and asset database, before any window opens.
+std::string CheckOfflineMatch(const ClientOptions& o) {
+    const std::string scene = "Scenes/" + o.map;
+    if (o.mapGiven || o.rules != LocalGameStarter::ExperienceRuleSet) {
+        if (o.map.empty() || !engine::SceneRegistry::Global().Find(scene)) {
+            std::string known;
+            for (const std::string& name : engine::SceneRegistry::Global().Names())
+                if (name.rfind("Scenes/", 0) == 0) known += (known.empty() ? "" : ", ") + name.substr(7);
+            return "--map: no map '" + o.map + "' in the content (maps: " + (known.empty() ? "none" : known) + ")";
+        }
+    }
+    if (o.rules == LocalGameStarter::ExperienceRuleSet) {
+        // The trial match has its own scene.
+        if (o.mapGiven && o.map != "Experience")
+            return "--map " + o.map + " needs --rules: the trial match (rule set 9001) plays on its own map";
+        return {};
+    }
+    // The tutorial and the trial scenes play their own rule set.
+    if (o.map == "Tutorial" || o.map == "Experience") {
+        const std::int32_t own = o.map == "Tutorial" ? LocalGameStarter::TutorialRuleSet : LocalGameStarter::ExperienceRuleSet;
+        if (o.rules != own)
+            return "--map " + o.map + " plays rule set " + std::to_string(own) + ", not --rules " + std::to_string(o.rules);
+        return {};
+    }
+    const lockstep::AssetDatabase* assets = GameContent::Assets();
+    if (assets == nullptr) return "the content's asset database is not loaded";
+    Sim::BotMatchSpec spec;
+    spec.RuleSetID = o.rules;
+    spec.Players = o.bots + 1;
+    spec.Bots = o.bots;
+    spec.Seed = 1;
+    spec.Map = o.map;
+    std::vector<std::string> errors;
+    std::optional<Sim::RuntimeConfig> config = Sim::MakeBotMatchConfig(spec, *assets, errors);
+    if (config) errors = Sim::CheckMatchStart(*config, Tables{}, *assets);
+    if (errors.empty()) return {};
+    std::string line = "--rules " + std::to_string(o.rules) + " --map " + o.map + " --bots " + std::to_string(o.bots) + " cannot be played: ";
+    for (std::size_t i = 0; i < errors.size() && i < 3; ++i) line += (i ? "; " : "") + errors[i];
+    if (errors.size() > 3) line += "; and " + std::to_string(errors.size() - 3) + " more";
+    return line;
 }
 
 // Prints what a headless run shows: the active scene, the popups, the match state.
@@ -146,6 +227,15 @@ public:
             const auto index = static_cast<std::size_t>(*game_);
             std::printf("[%llu] game %s\n", static_cast<unsigned long long>(frame), index < std::size(kStates) ? kStates[index] : "?");
         }
+        // The page the UI controller shows (screens opened through it), by its object's name.
+        std::string page;
+        if (auto* entry = static_cast<UIController::History*>(UIController::CurrentPage()); entry != nullptr && entry->screen)
+            page = entry->screen->GetGameObject().Name();
+        if (const auto clone = page.rfind("(Clone)"); clone != std::string::npos && clone + 7 == page.size()) page.erase(clone);
+        if (page != page_) {
+            if (!page.empty()) std::printf("[%llu] page %s\n", static_cast<unsigned long long>(frame), page.c_str());
+            page_ = page;
+        }
         if (MatchManager::Exists()) {
             const auto state = MatchManager::Instance()->State();
             if (!state_ || *state_ != state) {
@@ -159,6 +249,7 @@ public:
 
 private:
     std::string scene_;
+    std::string page_;
     std::vector<std::string> popups_;
     std::optional<MatchManager::StateType> state_;
     int step_ = 0;
@@ -185,20 +276,70 @@ std::optional<engine::Vector2> LocalCharacterPosition(bool* robotSkill1Cooling =
     return at;
 }
 
+// The window's size; headless runs take the same screen.
+constexpr int kScreenWidth = 960;
+constexpr int kScreenHeight = 540;
+
+// The match's clock against the wall: the verified frame's advance from the first frame a
+// runner had one, and the wall time over the same frames.
+class MatchClock {
+public:
+    void Frame(std::chrono::steady_clock::time_point now) {
+        lockstepview::DefaultRunner* runner = lockstepview::DefaultRunner::Default();
+        const lockstep::Frame* frame = runner ? runner->VerifiedFrame() : nullptr;
+        if (frame == nullptr) return;
+        if (!first_ || frame->Number() < firstNumber_) {
+            first_ = now;
+            firstNumber_ = frame->Number();
+        }
+        last_ = now;
+        lastNumber_ = frame->Number();
+    }
+    std::int32_t Ticks() const { return first_ ? lastNumber_ - firstNumber_ : 0; }
+    double Wall() const { return first_ ? std::chrono::duration<double>(last_ - *first_).count() : 0.0; }
+
+private:
+    std::optional<std::chrono::steady_clock::time_point> first_;
+    std::chrono::steady_clock::time_point last_;
+    std::int32_t firstNumber_ = 0, lastNumber_ = 0;
+};
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::invalid_argument("cannot read the input script " + path);
+    if (!in) throw std::invalid_argument("--input-script: cannot read " + path);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
+// A bad option: one line, exit 2 (as `rakmoor match` refuses a match).
+int Refuse(const std::string& why) {
+    std::fprintf(stderr, "rakmoor client: %s\n", why.c_str());
+    return 2;
+}
+
 int RunClient(const std::vector<std::string>& args) {
-    const ClientOptions o = Parse(args);
-    const std::vector<rk::app::ScriptedInput> script =
-        o.inputScript ? rk::app::ParseInputScript(ReadFile(*o.inputScript)) : std::vector<rk::app::ScriptedInput>{};
+    ClientOptions o;
+    try {
+        o = Parse(args);
+    } catch (const std::invalid_argument& e) {
+        return Refuse(e.what());
+    }
+    if (o.help) {
+        std::fputs(kClientHelp, stdout);
+        return 0;
+    }
+    std::vector<rk::app::ScriptedInput> parsed;
+    if (o.inputScript) {
+        try {
+            parsed = rk::app::ParseInputScript(ReadFile(*o.inputScript));
+        } catch (const std::invalid_argument& e) {
+            return Refuse(e.what());
+        }
+    }
+    rk::app::InputScriptPlayer script(std::move(parsed));
     std::optional<engine::Vector2> scriptStart;
-    if (!fs::is_directory(o.content)) throw std::invalid_argument("no content folder at " + o.content);
+    if (!fs::is_directory(o.content)) return Refuse("--content: no content folder at " + o.content);
     const fs::path data = o.data.empty() ? fs::temp_directory_path() / "rakmoor-client" : fs::path(o.data);
     fs::create_directories(data);
 
@@ -207,8 +348,25 @@ int RunClient(const std::vector<std::string>& args) {
     engine::Engine eng;
     tween::InstallDriver(eng);
     eng.GetDevice().SetAppVersion(std::string(rk::app::ClientVersion));
+    // The window's screen, so that one input script serves a headless run and a window.
+    eng.GetDevice().SetScreen(kScreenWidth, kScreenHeight, 96);
     eng.Settings().Open(engine::StoredSettings::ProfilePath(data.string(), "device"));
     rk::app::InstallClientContent(eng, o.content);
+
+    // The scenes, the tables and the asset database first: what the options ask for is checked
+    // against them before a window opens.
+    rk::app::RegisterClientScenes();
+    InstallStartupProviders();
+    rk::app::PrepareMatchScenes(o.content);
+    if (GameContent::Assets() == nullptr) {
+        std::string error;
+        if (!GameContent::Load(o.content, &error)) {
+            std::fprintf(stderr, "rakmoor client: the content cannot be played: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!o.server)
+        if (const std::string refused = CheckOfflineMatch(o); !refused.empty()) return Refuse(refused);
 
     const bool wantWindow = !o.headless && engine::window::WindowBackend::HasDisplay();
     std::unique_ptr<engine::window::WindowBackend> backend;
@@ -216,8 +374,8 @@ int RunClient(const std::vector<std::string>& args) {
         std::string error;
         engine::window::WindowOptions windowOptions;
         windowOptions.contentDir = o.content;
-        windowOptions.width = 960;
-        windowOptions.height = 540;
+        windowOptions.width = kScreenWidth;
+        windowOptions.height = kScreenHeight;
         backend = engine::window::WindowBackend::Open(eng, windowOptions, &error);
         if (!backend) {
             std::fprintf(stderr, "rakmoor client: cannot open a window: %s\n", error.c_str());
@@ -233,15 +391,12 @@ int RunClient(const std::vector<std::string>& args) {
     }
     const bool headless = backend == nullptr;
 
-    rk::app::RegisterClientScenes();
-    InstallStartupProviders();
     PelkManager::UseKit(std::make_shared<pelk::LocalKit>(pelk::LocalKitSettings{data / "pelk", {}}));
     GameInitializer::RuntimeInitialize();
     // The service root exists before the first scene, so every manager hangs under an active
     // root from its first use.
     (void)SuperObject::Instance();
 
-    rk::app::PrepareMatchScenes(o.content);
     std::string first;
     if (o.server) {
         TitleSceneController::FixedServerURL = *o.server;
@@ -281,20 +436,36 @@ int RunClient(const std::vector<std::string>& args) {
 
     const std::uint64_t frames = o.frames != 0 ? o.frames : (o.until || headless ? 36000 : 0);
     Narrator narrator;
+    MatchClock matchClock;
     std::uint64_t ran = 0;
     bool reached = false;
     bool askedMatch = false;
     int settle = 0;
-    const auto frameTime = std::chrono::microseconds(1'000'000 / 60);
-    auto next = std::chrono::steady_clock::now();
+    using clock = std::chrono::steady_clock;
+    const auto started = clock::now();
+    auto last = started;
     while ((frames == 0 || ran < frames) && !eng.QuitRequested()) {
         const int fps = eng.TargetFrameRate() > 0 ? eng.TargetFrameRate() : 60;
+        // A window runs in real time: each frame waits for its share of a second at the current
+        // target rate (the match hub sets 30) and steps the engine by the wall-clock time since
+        // the last one, as the engine's own real-time loop does. Headless frames step 1/rate of
+        // game time each, as fast as they run (docs/client-startup.md).
+        if (!headless && !backend->PacesFrames())
+            std::this_thread::sleep_until(last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps)));
         if (backend) backend->PollEvents(eng);
-        if (!script.empty()) {
-            if (ran == script.front().frame - 1 || (!scriptStart && ran + 1 >= script.front().frame)) scriptStart = LocalCharacterPosition();
-            rk::app::PlayInputScript(script, ran + 1, eng.GetInput());
+        if (!script.Empty()) {
+            script.Observe(ran + 1, narrator.Scene());
+            if (!scriptStart && !script.Due(ran + 1).empty()) scriptStart = LocalCharacterPosition();
+            for (const rk::app::ScriptedInput* e : script.Play(ran + 1, eng.GetInput()))
+                std::printf("[%llu] input %s (line %d)\n", static_cast<unsigned long long>(ran + 1), rk::app::Describe(*e).c_str(), e->line);
         }
-        eng.Step(1.0 / fps);
+        double dt = 1.0 / fps;
+        if (!headless) {
+            const auto now = clock::now();
+            dt = std::min(std::chrono::duration<double>(now - last).count(), eng.MaximumDeltaTime());
+            last = now;
+        }
+        eng.Step(dt);
         if (backend) {
             backend->BeginFrame(eng);
             backend->Draw(eng);
@@ -302,6 +473,7 @@ int RunClient(const std::vector<std::string>& args) {
         }
         ++ran;
         narrator.Frame(eng, ran);
+        matchClock.Frame(clock::now());
         // "Find match" once, as the lobby's button does, when the lobby is up and nothing is
         // being found.
         if (o.findMatch && !askedMatch && narrator.Scene() == "Lobby" && MatchManager::Exists() &&
@@ -320,11 +492,9 @@ int RunClient(const std::vector<std::string>& args) {
         if (headless) {
             // Headless frames run as fast as the sockets and timers allow, a little real time each.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } else {
-            next += frameTime;
-            std::this_thread::sleep_until(next);
         }
     }
+    const double wall = std::chrono::duration<double>(clock::now() - started).count();
     if (!o.screenshot.empty() && backend) {
         std::string error;
         if (!backend->SaveScreenshot(o.screenshot, &error)) {
@@ -344,6 +514,12 @@ int RunClient(const std::vector<std::string>& args) {
         else
             std::printf("input script: no local character to follow\n");
     }
+    // Both clocks of the run: a window keeps game time with the wall clock, a headless run
+    // steps as fast as it can.
+    std::printf("clock: %s, wall %.3f s, engine %.3f s", headless ? "headless" : "window", wall, eng.GetClock().unscaledTime);
+    if (matchClock.Ticks() > 0)
+        std::printf(", match %.3f s over %.3f s of wall time", matchClock.Ticks() / 30.0, matchClock.Wall());
+    std::printf("\n");
     std::printf("frames %llu, active scene '%s'%s\n", static_cast<unsigned long long>(ran), narrator.Scene().c_str(),
                 eng.QuitRequested() ? ", quit" : "");
     if (o.until) {
@@ -356,7 +532,7 @@ int RunClient(const std::vector<std::string>& args) {
 const rk::app::CommandRegistrar reg(
     "client",
     "client [--server HOST:PORT [--room HOST:PORT] [--find-match]] [--content-url URL] [--content DIR] [--data DIR] [--headless] [--frames N] [--until SCENE] [--input-script FILE] "
-    "[--screenshot FILE] [--rules R] [--map NAME] [--bots N]  the game client (offline trial match without --server)",
+    "[--screenshot FILE] [--rules R] [--map NAME] [--bots N] [--help]  the game client (offline trial match without --server)",
     &RunClient);
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "client/System/Managers/PelkManager.h"
 #include "client/User/BasicStructure.h"
 #include "client/User/SessionData.h"
+#include "platform/base/Text.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StoredSettings.h"
@@ -40,27 +42,56 @@ PFinalRewardDeltaPerItem Delta(RewardType type, int master, std::int64_t value) 
     return item;
 }
 
+constexpr const char* kPreviewHelp =
+    "usage: rakmoor result-preview [OPTIONS]\n"
+    "The result screen of a made-up result, headless unless --screenshot.\n"
+    "  --rank N            the player's placing (1 to 100, default 4)\n"
+    "  --room              a room result: the winner panel first\n"
+    "  --frames N          frames to run (1 to 100000, default 240)\n"
+    "  --content DIR       the content folder (default: the built sample content)\n"
+    "  --screenshot FILE   draw in a window and write the last frame as PNG\n"
+    "  --help              this list\n";
+
 int RunPreview(const std::vector<std::string>& args) {
     std::string screenshot, content = RK_BUILT_CONTENT_DIR;
     int rank = 4, frames = 240;
     bool room = false;
+    // A bad option: one line and exit 2, before anything opens.
+    auto refuse = [](const std::string& why) {
+        std::fprintf(stderr, "rakmoor result-preview: %s\n", why.c_str());
+        return 2;
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
-            return args[++i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kPreviewHelp, stdout);
+            return 0;
+        }
+        if (a == "--room") {
+            room = true;
+            continue;
+        }
+        if (a != "--screenshot" && a != "--rank" && a != "--frames" && a != "--content")
+            return refuse("unknown option '" + a + "' (rakmoor result-preview --help lists them)");
+        if (i + 1 >= args.size()) return refuse(a + " needs a value");
+        const std::string& value = args[++i];
+        auto number = [&](std::int64_t lo, std::int64_t hi, int& out) {
+            const auto n = rk::text::ParseInt64(value);
+            if (!n || *n < lo || *n > hi) return false;
+            out = static_cast<int>(*n);
+            return true;
         };
-        if (a == "--screenshot") screenshot = value();
-        else if (a == "--rank") rank = std::stoi(value());
-        else if (a == "--frames") frames = std::stoi(value());
-        else if (a == "--content") content = value();
-        else if (a == "--room") room = true;
-        else throw std::invalid_argument("unknown option " + a);
+        if (a == "--screenshot") screenshot = value;
+        else if (a == "--content") content = value;
+        else if (a == "--rank" && !number(1, 100, rank)) return refuse("--rank needs a placing from 1 to 100, not '" + value + "'");
+        else if (a == "--frames" && !number(1, 100'000, frames)) return refuse("--frames needs a whole number from 1 to 100000, not '" + value + "'");
     }
+    if (!fs::is_directory(content)) return refuse("--content: no content folder at " + content);
     C2G::LinkCatalogue();
     rk::proto::MessagePackInitializer::Initialize();
     engine::Engine eng;
     tween::InstallDriver(eng);
+    eng.GetDevice().SetScreen(960, 540, 96);  // the window's screen, headless too
     const fs::path data = fs::temp_directory_path() / "rakmoor-result-preview";
     fs::create_directories(data);
     eng.Settings().Open(engine::StoredSettings::ProfilePath(data.string(), "device"));
@@ -137,7 +168,7 @@ int RunPreview(const std::vector<std::string>& args) {
 }
 
 const rk::app::CommandRegistrar reg("result-preview",
-                                    "result-preview [--rank N] [--room] [--frames N] [--content DIR] [--screenshot FILE]  the result "
+                                    "result-preview [--rank N] [--room] [--frames N] [--content DIR] [--screenshot FILE] [--help]  the result "
                                     "screen of a made-up result",
                                     &RunPreview);
 

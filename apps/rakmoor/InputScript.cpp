@@ -1,7 +1,7 @@
 #include "apps/rakmoor/InputScript.h"
 
 #include <cctype>
-#include <map>
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
@@ -22,6 +22,28 @@ engine::KeyCode KeyOf(std::string name) {
     return it == named.end() ? engine::KeyCode::None : it->second;
 }
 
+const char* KeyName(engine::KeyCode key) {
+    static thread_local char one[2] = {0, 0};
+    const int k = static_cast<int>(key);
+    if (k >= static_cast<int>(engine::KeyCode::A) && k <= static_cast<int>(engine::KeyCode::A) + 25) {
+        one[0] = static_cast<char>('a' + (k - static_cast<int>(engine::KeyCode::A)));
+        return one;
+    }
+    if (k >= static_cast<int>(engine::KeyCode::Alpha0) && k <= static_cast<int>(engine::KeyCode::Alpha0) + 9) {
+        one[0] = static_cast<char>('0' + (k - static_cast<int>(engine::KeyCode::Alpha0)));
+        return one;
+    }
+    switch (key) {
+        case engine::KeyCode::Space: return "space";
+        case engine::KeyCode::UpArrow: return "up";
+        case engine::KeyCode::DownArrow: return "down";
+        case engine::KeyCode::LeftArrow: return "left";
+        case engine::KeyCode::RightArrow: return "right";
+        case engine::KeyCode::Escape: return "escape";
+        default: return "?";
+    }
+}
+
 }  // namespace
 
 std::vector<ScriptedInput> ParseInputScript(const std::string& text) {
@@ -37,6 +59,12 @@ std::vector<ScriptedInput> ParseInputScript(const std::string& text) {
             throw std::invalid_argument("input script line " + std::to_string(number) + ": " + why);
         };
         ScriptedInput e;
+        e.line = number;
+        if (frame[0] == '@') {
+            e.scene = frame.substr(1);
+            if (e.scene.empty()) fail("a scene name must follow '@'");
+            if (!(words >> frame)) fail("a frame must follow the scene");
+        }
         try {
             std::size_t used = 0;
             const long long n = std::stoll(frame, &used);
@@ -51,6 +79,7 @@ std::vector<ScriptedInput> ParseInputScript(const std::string& text) {
             if (!(words >> x >> y)) fail("a position X Y is missing");
             e.position = {x, y};
         };
+        bool tap = false;
         if (kind == "keydown" || kind == "keyup") {
             std::string key;
             if (!(words >> key) || (e.key = KeyOf(key)) == engine::KeyCode::None) fail("an unknown key");
@@ -64,19 +93,52 @@ std::vector<ScriptedInput> ParseInputScript(const std::string& text) {
         } else if (kind == "mousemove") {
             position();
             e.kind = ScriptedInput::Kind::MouseMove;
+        } else if (kind == "tap") {
+            position();
+            e.kind = ScriptedInput::Kind::MouseDown;
+            tap = true;
         } else {
             fail("unknown event kind '" + kind + "'");
         }
         std::string extra;
         if (words >> extra) fail("unexpected '" + extra + "'");
         events.push_back(e);
+        if (tap) {
+            e.kind = ScriptedInput::Kind::MouseUp;
+            ++e.frame;
+            events.push_back(e);
+        }
     }
     return events;
 }
 
-void PlayInputScript(const std::vector<ScriptedInput>& script, std::uint64_t frame, engine::Input& input) {
-    for (const ScriptedInput& e : script) {
-        if (e.frame != frame) continue;
+void InputScriptPlayer::Observe(std::uint64_t runFrame, const std::string& activeScene) {
+    if (!activeScene.empty()) sceneStart_.emplace(activeScene, runFrame);
+}
+
+std::uint64_t InputScriptPlayer::SceneStart(const std::string& scene) const {
+    const auto it = sceneStart_.find(scene);
+    return it == sceneStart_.end() ? 0 : it->second;
+}
+
+std::vector<const ScriptedInput*> InputScriptPlayer::Due(std::uint64_t runFrame) const {
+    std::vector<const ScriptedInput*> due;
+    for (const ScriptedInput& e : script_) {
+        std::uint64_t at = e.frame;
+        if (!e.scene.empty()) {
+            const std::uint64_t start = SceneStart(e.scene);
+            if (start == 0) continue;
+            at = start + e.frame - 1;
+        }
+        if (at == runFrame) due.push_back(&e);
+    }
+    return due;
+}
+
+std::vector<const ScriptedInput*> InputScriptPlayer::Play(std::uint64_t runFrame, engine::Input& input) const {
+    const std::vector<const ScriptedInput*> due = Due(runFrame);
+    for (const ScriptedInput* p : due) {
+        const ScriptedInput& e = *p;
         switch (e.kind) {
             case ScriptedInput::Kind::KeyDown: input.KeyDown(e.key); break;
             case ScriptedInput::Kind::KeyUp: input.KeyUp(e.key); break;
@@ -95,6 +157,23 @@ void PlayInputScript(const std::vector<ScriptedInput>& script, std::uint64_t fra
                 break;
         }
     }
+    return due;
+}
+
+std::string Describe(const ScriptedInput& e) {
+    std::string out = e.scene.empty() ? std::string() : "@" + e.scene + " ";
+    out += std::to_string(e.frame) + " ";
+    char at[64];
+    std::snprintf(at, sizeof at, " %g %g", static_cast<double>(e.position.x), static_cast<double>(e.position.y));
+    const char* button = e.button == 0 ? "left" : "right";
+    switch (e.kind) {
+        case ScriptedInput::Kind::KeyDown: return out + "keydown " + KeyName(e.key);
+        case ScriptedInput::Kind::KeyUp: return out + "keyup " + KeyName(e.key);
+        case ScriptedInput::Kind::MouseMove: return out + "mousemove" + at;
+        case ScriptedInput::Kind::MouseDown: return out + "mousedown " + button + at;
+        case ScriptedInput::Kind::MouseUp: return out + "mouseup " + button + at;
+    }
+    return out;
 }
 
 }  // namespace rk::app

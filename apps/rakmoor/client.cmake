@@ -86,3 +86,25 @@ add_test(NAME rakmoor_client_input_script_window
          --screenshot ${CMAKE_CURRENT_BINARY_DIR}/client-input-script.png --data ${CMAKE_CURRENT_BINARY_DIR}/client-script-window-data)
 set_tests_properties(rakmoor_client_input_script_window PROPERTIES LABELS window SKIP_REGULAR_EXPRESSION "cannot open a window"
                      PASS_REGULAR_EXPRESSION "at least 1 unit along \\+Y; robot skill 1 cooling down.*screenshot written to|screenshot written to.*at least 1 unit along \\+Y; robot skill 1 cooling down")
+
+# Bad options and unplayable content end the run before a window opens: one line, exit 2 (1 for
+# content), for the client and the result preview; --help lists every option
+# (tests/client-options.sh, a table of cases).
+add_test(NAME rakmoor_client_options
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/client-options.sh $<TARGET_FILE:rakmoor> ${PROJECT_SOURCE_DIR}
+                 ${PROJECT_BINARY_DIR}/content/sample ${CMAKE_CURRENT_BINARY_DIR}/client-options)
+set_tests_properties(rakmoor_client_options PROPERTIES TIMEOUT 180)
+# A window keeps game time with the wall clock: the engine's and the match's clocks of 300
+# frames match the wall time within a tolerance (tests/client-clock.sh; skipped without a display).
+add_test(NAME rakmoor_client_clock_window
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/client-clock.sh $<TARGET_FILE:rakmoor> ${CMAKE_CURRENT_BINARY_DIR}/client-clock)
+set_tests_properties(rakmoor_client_clock_window PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS window)
+# Offline dead ends and scene-counted script lines: the trial's Exit tapped 150 frames after the
+# trial scene's activation leads to the lobby; "Find match" tapped 30 frames after the lobby's
+# activation starts no search, since no game server is set (the state line says so).
+add_test(NAME rakmoor_client_offline_lobby
+         COMMAND rakmoor client --headless --frames 300 --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/offline-lobby.input
+         --data ${CMAKE_CURRENT_BINARY_DIR}/client-offline-lobby-data)
+set_tests_properties(rakmoor_client_offline_lobby PROPERTIES TIMEOUT 120
+  PASS_REGULAR_EXPRESSION "\\[151\\] input @Scenes/Experience 150 mousedown left 127 422.*scene Lobby.*input @Lobby 30 mousedown left 480 270.*no game server is set: no match can be found"
+  FAIL_REGULAR_EXPRESSION "match Finding")

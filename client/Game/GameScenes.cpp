@@ -174,7 +174,9 @@ std::vector<std::string> RegisterGameScenes(const std::string& contentDir) {
         ps.simulationSpace = engine::ParticleSystem::SimulationSpace::World;
         root.AddComponent<engine::ParticleSystemRenderer>();
     });
-    if (!contentDir.empty() && (!GameContent::Assets() || GameContent::Directory() != contentDir)) {
+    // Loaded again when the tables were cleared since (a test program that runs whole clears
+    // them between tests), so a second registration finds the same map rows as the first.
+    if (!contentDir.empty() && (!GameContent::Assets() || GameContent::Directory() != contentDir || !Tables::Map())) {
         std::string error;
         if (!GameContent::Load(contentDir, &error))
             rk::Log::Warning("{}{}", rk::Log::Prefix("GameScenes", "RegisterGameScenes"), error);

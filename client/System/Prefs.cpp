@@ -1,6 +1,7 @@
 #include "client/System/Prefs.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -113,14 +114,19 @@ void Prefs::AddNewNotice(NewNoticeType keyType, std::span<const std::int32_t> id
     if (ids.empty()) return;
     const std::string key = GetNewNoticeKey(keyType);
     const std::string read = ReadString(key);
+    // The stored ids and the ids taken so far as sets: linear in both lists.
     const std::vector<std::string> parts = Split(read);
+    const std::unordered_set<std::string> stored(parts.begin(), parts.end());
     std::string text = read;
-    std::vector<std::int32_t> added;
+    std::unordered_set<std::int32_t> added;
+    added.reserve(ids.size());
     for (std::int32_t id : ids) {
-        if (std::find(added.begin(), added.end(), id) != added.end()) continue;
-        added.push_back(id);
-        const std::string decimal = std::to_string(id);
-        if (!Contains(parts, decimal)) text += "," + decimal;
+        if (!added.insert(id).second) continue;
+        std::string decimal = std::to_string(id);
+        if (!stored.contains(decimal)) {
+            text += ',';
+            text += decimal;
+        }
     }
     WriteString(key, text);
 }

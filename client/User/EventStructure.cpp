@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "client/System/Prefs.h"
 #include "client/User/ItemStructure.h"
@@ -70,11 +72,34 @@ void SessionData::EventStructure::SetMark(std::int32_t eventId, std::int32_t val
 }
 
 void SessionData::EventStructure::SetEventHistory(std::vector<RakmEvent> events) {
+    // Linear in the list: the records indexed by id once (the first of an id, as the history
+    // lookup finds it), the marks read before any is written and written in one transaction.
+    engine::Engine* eng = engine::Engine::CurrentOrNull();
+    const std::string prefix = Prefs::GetNewNoticeKey(NewNoticeType::Event);
     std::vector<std::int32_t> collected;
-    for (const RakmEvent& e : events)
-        if (GetMark(e.eventMasterID) != MarkSeen) collected.push_back(e.eventMasterID);
+    if (eng != nullptr)
+        for (const RakmEvent& e : events)
+            if (eng->Settings().GetInt(prefix + std::to_string(e.eventMasterID), 0) != MarkSeen) collected.push_back(e.eventMasterID);
     eventHistory_ = std::move(events);
-    for (std::int32_t id : collected) SetMark(id, IsFurtherRewardsLeft(id) ? MarkNew : MarkSeen);
+    if (collected.empty()) return;
+    std::unordered_map<std::int32_t, const RakmEvent*> byId;
+    byId.reserve(eventHistory_.size());
+    for (const RakmEvent& e : eventHistory_) byId.emplace(e.eventMasterID, &e);
+    std::vector<std::pair<std::string, std::int32_t>> marks;
+    marks.reserve(collected.size());
+    for (std::int32_t id : collected) {
+        const auto found = byId.find(id);
+        marks.emplace_back(prefix + std::to_string(id),
+                           found != byId.end() && FurtherRewardsLeft(*found->second) ? MarkNew : MarkSeen);
+    }
+    eng->Settings().SetInts(marks);
+}
+
+bool SessionData::EventStructure::FurtherRewardsLeft(const RakmEvent& record) const {
+    const EventScheduleTableRow* row = Schedule(record.eventMasterID);
+    if (row == nullptr) return false;
+    auto it = EventInfoData.find(row->EventType);
+    return it != EventInfoData.end() && record.eventRewardStep < static_cast<std::int64_t>(it->second.size());
 }
 
 const RakmEvent* SessionData::EventStructure::GetEventHistory(std::int32_t eventId) const {
@@ -85,10 +110,7 @@ const RakmEvent* SessionData::EventStructure::GetEventHistory(std::int32_t event
 
 bool SessionData::EventStructure::IsFurtherRewardsLeft(std::int32_t eventId) const {
     const RakmEvent* record = GetEventHistory(eventId);
-    const EventScheduleTableRow* row = Schedule(eventId);
-    if (record == nullptr || row == nullptr) return false;
-    auto it = EventInfoData.find(row->EventType);
-    return it != EventInfoData.end() && record->eventRewardStep < static_cast<std::int64_t>(it->second.size());
+    return record != nullptr && FurtherRewardsLeft(*record);
 }
 
 bool SessionData::EventStructure::IsRewardsAvailable(std::int32_t eventId) const {
@@ -429,13 +451,20 @@ void SessionData::EventStructure::OnChangeEventMissionMetaSig(const C2G::ChangeE
 void SessionData::EventStructure::OnChangeEventMissionActSig(const C2G::ChangeEventMissionActSig& sig) {
     InitializeEventMissionHistory();
     if (cachedEventMissionMetaInfos_.empty()) return;
-    for (const auto& pushed : OrDefault(sig.EventMissionActInfos)) {
-        if (!pushed) continue;
-        for (PEventMissionMetaInfo& meta : cachedEventMissionMetaInfos_)
-            for (auto& act : rk::proto::EnsurePresent(meta.EventMissionActInfos))
-                if (act && act->EventMasterId == pushed->EventMasterId && act->EventMissionMasterId == pushed->EventMissionMasterId)
-                    act->MissionCount = pushed->MissionCount;
-    }
+    // Each pushed count by its (event, mission) key, the last push of a key winning as when the
+    // pushes are applied one by one; then one walk over the held acts.
+    std::unordered_map<std::uint64_t, std::int32_t> counts;
+    const auto key = [](std::int32_t event, std::int32_t mission) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(event)) << 32) | static_cast<std::uint32_t>(mission);
+    };
+    for (const auto& pushed : OrDefault(sig.EventMissionActInfos))
+        if (pushed) counts[key(pushed->EventMasterId, pushed->EventMissionMasterId)] = pushed->MissionCount;
+    if (counts.empty()) return;
+    for (PEventMissionMetaInfo& meta : cachedEventMissionMetaInfos_)
+        for (auto& act : rk::proto::EnsurePresent(meta.EventMissionActInfos))
+            if (act)
+                if (const auto found = counts.find(key(act->EventMasterId, act->EventMissionMasterId)); found != counts.end())
+                    act->MissionCount = found->second;
 }
 
 void SessionData::EventStructure::OnChangePilotInfoSig(const C2G::ChangePilotInfoSig& sig) {

@@ -51,6 +51,8 @@ public:
     void SetEventHistory(std::vector<RakmEvent> events);
     const RakmEvent* GetEventHistory(std::int32_t eventId) const;
     bool IsFurtherRewardsLeft(std::int32_t eventId) const;
+    // The same for a record at hand.
+    bool FurtherRewardsLeft(const RakmEvent& record) const;
     bool IsRewardsAvailable(std::int32_t eventId) const;
     bool HasNewUserReward() const { return IsRewardsAvailable(2); }
     bool HasReturnUserReward() const { return IsRewardsAvailable(3); }

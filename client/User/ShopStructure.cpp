@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/RakmoorsCore/TransparentLoading.h"
@@ -508,12 +509,19 @@ void SessionData::ShopStructure::OnTriggerConditionalShopSig(const C2G::TriggerC
 
 void SessionData::ShopStructure::OnUpdateConditionalInAppPackageSig(const C2G::UpdateConditionalInAppPackageSig& sig) {
     std::vector<C2G::PConditionalInAppPackageInfo> copy = Present(sig.addOrUpdateInfos);
+    // A pushed package replaces the first held one of its id (the pushes taken from the last, so
+    // the first push of an id is the one that stays); the others are appended in push order.
+    // The held ids are indexed once, so the push costs its length, not length times held.
+    std::unordered_map<std::int32_t, std::size_t> held;
+    held.reserve(ConditionalPackages.size());
+    for (std::size_t i = 0; i < ConditionalPackages.size(); ++i) held.emplace(ConditionalPackages[i].shopMasterID, i);
+    std::vector<bool> replaced(copy.size(), false);
     for (std::size_t i = copy.size(); i-- > 0;) {
-        auto it = std::find_if(ConditionalPackages.begin(), ConditionalPackages.end(),
-                               [&](const C2G::PConditionalInAppPackageInfo& h) { return h.shopMasterID == copy[i].shopMasterID; });
-        if (it == ConditionalPackages.end()) continue;
-        *it = copy[i];
-        copy.erase(copy.begin() + static_cast<std::ptrdiff_t>(i));
+        const auto it = held.find(copy[i].shopMasterID);
+        if (it == held.end()) continue;
+        ConditionalPackages[it->second] = copy[i];
+        replaced[i] = true;
     }
-    ConditionalPackages.insert(ConditionalPackages.end(), copy.begin(), copy.end());
+    for (std::size_t i = 0; i < copy.size(); ++i)
+        if (!replaced[i]) ConditionalPackages.push_back(std::move(copy[i]));
 }

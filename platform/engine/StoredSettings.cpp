@@ -191,9 +191,7 @@ void StoredSettings::OnWriteError(const std::string& what, int code) {
     }
 }
 
-bool StoredSettings::Write(std::string_view key, const Value* value) {
-    if (!db_) return true;
-    // One statement is its own committed transaction.
+int StoredSettings::Step(std::string_view key, const Value* value) {
     sqlite3_stmt* st = value ? upsert_ : delete_;
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
@@ -210,7 +208,14 @@ bool StoredSettings::Write(std::string_view key, const Value* value) {
             sqlite3_bind_text(st, 4, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
         }
     }
-    const int rc = sqlite3_step(st);
+    return sqlite3_step(st);
+}
+
+bool StoredSettings::Write(std::string_view key, const Value* value) {
+    if (!db_) return true;
+    // Outside a transaction one statement is its own committed transaction.
+    sqlite3_stmt* st = value ? upsert_ : delete_;
+    const int rc = Step(key, value);
     if (rc != SQLITE_DONE) {
         const std::string what = sqlite3_errmsg(db_);
         const int code = sqlite3_extended_errcode(db_) & 0xff;
@@ -220,6 +225,36 @@ bool StoredSettings::Write(std::string_view key, const Value* value) {
     }
     sqlite3_reset(st);
     return true;
+}
+
+void StoredSettings::SetInts(std::span<const std::pair<std::string, std::int32_t>> entries) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, value] : entries) values_[key] = value;
+    if (!db_ || entries.empty()) return;
+    std::string error;
+    if (!Exec("BEGIN IMMEDIATE", error)) {
+        OnWriteError(error, sqlite3_errcode(db_));
+        return;
+    }
+    for (const auto& [key, value] : entries) {
+        const Value v = value;
+        const int rc = Step(key, &v);
+        sqlite3_reset(upsert_);
+        if (rc != SQLITE_DONE) {
+            const std::string what = sqlite3_errmsg(db_);
+            const int code = sqlite3_extended_errcode(db_) & 0xff;
+            std::string ignored;
+            Exec("ROLLBACK", ignored);
+            OnWriteError(what, code);
+            return;
+        }
+    }
+    if (!Exec("COMMIT", error)) {
+        const int code = sqlite3_extended_errcode(db_) & 0xff;
+        std::string ignored;
+        Exec("ROLLBACK", ignored);
+        OnWriteError(error, code);
+    }
 }
 
 std::int32_t StoredSettings::GetInt(std::string_view key, std::int32_t defaultValue) const {

@@ -12,8 +12,10 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 struct sqlite3;
@@ -49,6 +51,10 @@ public:
     bool HasKey(std::string_view key) const;
     void SetInt(std::string_view key, std::int32_t value);
     void SetString(std::string_view key, std::string_view value);
+    // Sets every entry in order (a later entry of a key wins) in one committed transaction: as
+    // durable as that many SetInt calls, at the cost of one. A failed write keeps the values in
+    // memory and reports as a single write does.
+    void SetInts(std::span<const std::pair<std::string, std::int32_t>> entries);
     void DeleteKey(std::string_view key);
     void DeleteAll();
     // Every write is already durable; kept for callers that save explicitly.
@@ -61,6 +67,7 @@ private:
     void SetAside(const std::filesystem::path& file);
     void Close();
     bool Write(std::string_view key, const Value* value);  // null: delete
+    int Step(std::string_view key, const Value* value);    // one statement, its SQLite result
     bool Exec(const char* sql, std::string& error);
     void OnWriteError(const std::string& what, int code);
 

@@ -5,8 +5,8 @@
 # out; at Reward the client reports the match (SingleGameResultReq) and the server pushes the
 # player's result (EndGamePlayerSig, placing 9, no reward deltas), so the road goes to "Result"
 # rather than to the lobby after the wait; the result screen's "Lobby" button (clicked again and
-# again from frame 11000 on; the pass season runs for two more weeks of server time, so the button
-# does not end in the ended-season restart, where the button sits on a 1920 x 1080 screen) leads back to the lobby.
+# again once the result scene is up; the pass season runs for two more weeks of server time, so the
+# button does not end in the ended-season restart) leads back to the lobby.
 set -u
 roomserver=$1 rakmoor=$2 fakeservers=$3 work=$4
 mkdir -p "$work"
@@ -36,9 +36,11 @@ cat >"$work/script.json" <<JSON
   }
 }
 JSON
-# The lobby button: (440, -300) from the centre of the 1280 x 720 canvas, scaled by 1.5.
-for f in $(seq 11000 20 15980); do
-  echo "$f mousedown left 1620 90"; echo "$((f + 2)) mouseup left 1620 90"
+# The lobby button: (440, -300) from the centre of the 1280 x 720 canvas, scaled by 0.75 to the
+# 960 x 540 screen (y counted from the bottom), tapped every 20 frames from the result scene's
+# activation on.
+for f in $(seq 60 20 2000); do
+  echo "@Result $f tap 810 45"
 done >"$work/clicks.input"
 port=$((20000 + RANDOM % 20000))
 "$roomserver" --port "$port" --room m-single-1:1 >"$work/roomserver.out" 2>&1 &

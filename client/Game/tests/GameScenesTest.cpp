@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/Game/tests/WorldViewTemplates.h"
+#include "client/Game/GameContent.h"
 #include "client/Game/GameScenes.h"
 #include "client/Game/MatchViewScene.h"
 #include "client/Game/GameTestHelper.h"
@@ -67,6 +68,18 @@ TEST_F(GameScenesTest, EveryMapRowIsASceneThatRunsTheHooksOnItsHub) {
 }
 
 #ifdef RK_SAMPLE_CONTENT_DIR
+// Registration is repeatable: after the tables are cleared (as a test program that runs whole
+// does between tests) a second registration finds the same map scenes as the first.
+TEST(GameScenesSample, RegisteringAgainAfterTheTablesAreClearedFindsTheSameScenes) {
+    engine::Engine eng;
+    const std::vector<std::string> first = RegisterGameScenes(RK_SAMPLE_CONTENT_DIR);
+    ASSERT_FALSE(first.empty());
+    Tables::Clear();
+    EXPECT_EQ(RegisterGameScenes(RK_SAMPLE_CONTENT_DIR), first);
+    EXPECT_NE(GameContent::Assets(), nullptr);
+    Tables::Clear();
+}
+
 // The sample bot match through its match scene, headless, for 60 s of frames.
 TEST(GameScenesSample, TheBotMatchRunsThroughTheMatchScene) {
     clienttest::RegisterCoreOnce();

@@ -4,7 +4,11 @@
 
 #include "client/Libraries/UIExtensions/Extensions.h"
 #include "platform/engine/Engine.h"
+#include "client/Scene/Lifecycle/SetNameSceneController.h"
 #include "client/Scene/SceneBridge.h"
+#include "client/System/Popup/PopupManager.h"
+#include "client/System/Strings.h"
+#include "platform/base/Log.h"
 #include "client/System/Managers/MatchManager.h"
 #include "client/User/BasicStructure.h"
 #include "client/User/SessionData.h"
@@ -26,13 +30,25 @@ void LobbyPlaceholderController::OnDestroy() {
 void LobbyPlaceholderController::OnUpdate() {
     SessionData* account = SessionData::Exists() ? SessionData::Instance() : nullptr;
     if (NameText) NameText->SetText(account != nullptr && account->Basic ? account->Basic->Name : std::string());
-    if (StateText)
-        if (MatchManager* match = MatchManager::Exists() ? MatchManager::Instance() : nullptr)
+    if (StateText) {
+        if (NoGameServerSet()) StateText->SetText(Strings::Get("System_Match_NoServer"));
+        else if (MatchManager* match = MatchManager::Exists() ? MatchManager::Instance() : nullptr)
             StateText->SetText(ToString(match->State()));
+    }
 }
 
 void LobbyPlaceholderController::FindMatch() {
-    if (MatchManager* match = MatchManager::Instance()) match->StartMatchmaking();
+    MatchManager* match = MatchManager::Instance();
+    if (match == nullptr) return;
+    // Offline nothing would answer a search: it is not started (the state line says why).
+    if (NoGameServerSet()) {
+        rk::Log::Warning("[LobbyPlaceholderController.FindMatch] no game server is set: no match can be found");
+        if (PopupManager* popups = PopupManager::Instance()) popups->ShowToast(Strings::Get("System_Match_NoServer"), 2);
+        return;
+    }
+    // A second press cancels the search.
+    if (match->State() == MatchManager::StateType::None) match->StartMatchmaking();
+    else match->CancelMatchmaking();
 }
 
 void LobbyPlaceholderController::Practice() {

@@ -29,6 +29,12 @@ bool HasName() {
 
 }  // namespace
 
+bool NoGameServerSet() {
+    if (!NetworkManager::Exists()) return true;
+    const NetworkManager* net = NetworkManager::Instance();
+    return net->CurrentSocket() == nullptr && net->ConnectionLifeCycle() == 0;
+}
+
 void SetNameSceneController::SeedSuggestion(std::uint32_t seed) { Suggestions().seed(seed); }
 
 std::string SetNameSceneController::SuggestedName(std::int32_t number) {
@@ -45,6 +51,16 @@ void SetNameSceneController::OnEnable() {
 engine::Routine SetNameSceneController::NameEntryRoutine() {
     if (Dim) Dim->SetActive(false);
     if (Form) Form->SetActive(false);
+    if (NoGameServerSet()) {
+        // Offline nothing can take the name: say so, then the lobby (whose trial leads back).
+        rk::Log::Warning("[SetNameSceneController] no game server is set: the name cannot be sent; going on to the lobby");
+        if (SpeechBubbles.size() > 0 && SpeechBubbles[0]) SpeechBubbles[0]->SetActive(false);
+        if (SpeechBubbles.size() > 1 && SpeechBubbles[1]) SpeechBubbles[1]->SetActive(true);
+        if (UsernameText) UsernameText->SetText(Strings::Get("EnterNickname_NoServer"));
+        co_await engine::WaitForSeconds(3);
+        if (SceneBridge* bridge = SceneBridge::Instance()) bridge->ChangeScene("Lobby", SceneBridgeCanvas::Background::Default);
+        co_return;
+    }
     const auto number = std::uniform_int_distribution<std::int32_t>(0, 9998)(Suggestions());
     if (UsernameInputField) UsernameInputField->SetText(SuggestedName(number));
     co_await engine::WaitForSeconds(1.5);

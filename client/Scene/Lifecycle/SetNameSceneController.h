@@ -1,6 +1,8 @@
 #pragma once
 // The name-entry scene ("SetName"): a suggested name, the form until the server accepts a name,
 // the confirmation bubble with the accepted name (the server's `changedName`), then the lobby.
+// Without a game server (an offline tutorial's end) no name can be sent: the bubble says so
+// ("EnterNickname_NoServer") and the scene goes on to the lobby.
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -13,6 +15,11 @@
 #include "platform/engine/Graphic.h"
 #include "platform/engine/Routine.h"
 #include "platform/tasks/Task.h"
+
+// Whether the client runs without a game server: no connection was ever made (an offline run,
+// started without a server). A connection that was made and lost is not this: the road's
+// reconnection handles it.
+bool NoGameServerSet();
 
 class SetNameSceneController final : public SceneBehaviour<SetNameSceneController> {
 public:

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/engine/Device.h"
@@ -67,6 +69,27 @@ TEST_F(SettingsTest, ValuesSurviveAReopen) {
     EXPECT_EQ(s.Count(), 0u);
     StoredSettings again(file);
     EXPECT_EQ(again.Count(), 0u);
+}
+
+// A batch of ints is one transaction: every entry is in the reopened file, a later entry of a
+// key wins, and a batch over a string key replaces it; without a file the batch stays in memory.
+TEST_F(SettingsTest, ABatchOfIntsSurvivesAReopen) {
+    const std::vector<std::pair<std::string, std::int32_t>> batch{{"R:42:Event1", 1}, {"R:42:Event2", 2}, {"R:42:Event1", 2}, {"name", 5}};
+    {
+        StoredSettings s(file);
+        s.SetString("name", "text");
+        s.SetInts(batch);
+        s.SetInts({});
+    }
+    StoredSettings s(file);
+    EXPECT_TRUE(s.LastError().empty());
+    EXPECT_EQ(s.Count(), 3u);
+    EXPECT_EQ(s.GetInt("R:42:Event1"), 2);
+    EXPECT_EQ(s.GetInt("R:42:Event2"), 2);
+    EXPECT_EQ(s.GetInt("name"), 5);
+    StoredSettings memory;
+    memory.SetInts(batch);
+    EXPECT_EQ(memory.GetInt("R:42:Event1"), 2);
 }
 
 // The child writes, saves and dies at once: by _exit (no destructors, no close) and by SIGKILL

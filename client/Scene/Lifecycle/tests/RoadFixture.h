@@ -54,7 +54,9 @@ inline std::vector<std::uint8_t> LanguageFile() {
              {"Error_GameJoinFail", "The match could not be joined."},
              {"Default_NickName_Prisoner", "Prisoner{0}"},
              {"EnterNickname_UI_SpeechBubble2", "Welcome, {0}!"},
-             {"Toast_NameWordError", "That name is not allowed."}}) {
+             {"Toast_NameWordError", "That name is not allowed."},
+             {"EnterNickname_NoServer", "No server: no name."},
+             {"System_Match_NoServer", "No server: no match."}}) {
         LanguageTableRow row;
         row.Key = key;
         row.English = text;

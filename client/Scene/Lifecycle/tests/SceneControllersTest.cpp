@@ -1,11 +1,13 @@
 // The intro's timing and taps, the name entry's checks and replies, and the soft restart.
 #include "client/Scene/Lifecycle/BootScenes.h"
+#include "client/Scene/Lifecycle/PlaceholderScenes.h"
 #include "client/Scene/Lifecycle/RejoinSceneController.h"
 #include "client/Scene/Lifecycle/RestartSceneController.h"
 #include "client/Scene/Lifecycle/SetNameSceneController.h"
 #include "client/Scene/Lifecycle/tests/RoadFixture.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/System/Filter/StringFilter.h"
+#include "client/System/Managers/MatchManager.h"
 #include "client/System/Managers/NetworkManager.h"
 #include "client/System/Managers/SessionManager.h"
 #include "client/System/Prefs.h"
@@ -142,6 +144,34 @@ TEST_F(SetNameTest, ARefusedOrUnansweredChangeRestartsTheClient) {
     TopCommonPopup()->OneConfirmButton->onClick.Invoke();
     EXPECT_TRUE(RunUntilScene("Restart"));
     EXPECT_TRUE(RunUntilScene("CI"));
+}
+
+// ---- without a game server ------------------------------------------------------------------------
+
+class OfflineTest : public RoadFixture {};
+
+// An offline tutorial's end: the name entry cannot send a name, says so and goes on to the
+// lobby, whose "Find match" starts no search (and whose state line says why).
+TEST_F(OfflineTest, TheNameEntrySaysSoAndTheLobbyStartsNoSearch) {
+    ASSERT_TRUE(NoGameServerSet());
+    eng.Scenes().LoadScene("SetName");
+    ASSERT_TRUE(RunUntil([&] {
+        SetNameSceneController* c = SetNameSceneController::Instance();
+        return c != nullptr && c->SpeechBubbles[1]->ActiveSelf();
+    }));
+    SetNameSceneController* name = SetNameSceneController::Instance();
+    EXPECT_EQ(name->UsernameText->GetText(), "No server: no name.");
+    EXPECT_FALSE(name->Form->ActiveSelf());
+    ASSERT_TRUE(RunUntilScene("Lobby", 400));
+    LobbyPlaceholderController* lobby = LobbyPlaceholderController::Instance();
+    ASSERT_NE(lobby, nullptr);
+    for (int press = 0; press < 2; ++press) {
+        lobby->FindMatchButton->onClick.Invoke();
+        eng.Step(1.0 / 60);
+        EXPECT_EQ(MatchManager::Instance()->State(), MatchManager::StateType::None) << press;
+    }
+    EXPECT_EQ(lobby->StateText->GetText(), "No server: no match.");
+    for (const auto& f : server_.Frames()) EXPECT_NE(f.msgType, MsgType::CtoG_StartMatchmakingReq);
 }
 
 // ---- soft restart ---------------------------------------------------------------------------------
