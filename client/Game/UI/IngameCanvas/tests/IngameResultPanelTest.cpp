@@ -160,8 +160,10 @@ TEST_F(IngameResultPanelTest, TheRoadOutRunsOncePerMatchAndLeavesNoTransition) {
     Deliver(decided);
     EXPECT_EQ(controller->LocalGameState(), GameState::Reward);
     Run(16);  // past the 10 s wait, the out phase and a second road's would-be start
-    ASSERT_EQ(scenes.size(), 1u);
-    EXPECT_EQ(scenes[0].scene, "Lobby");
+    EXPECT_EQ(scenes.size(), 1u);
+    if (!scenes.empty()) {
+        EXPECT_EQ(scenes[0].scene, "Lobby");
+    }
     EXPECT_EQ(NetworkManager::Instance()->QueuedCount(), queuedBefore + 1);
     // The transition went back to its pool after its out phase: nothing stays on the layer.
     ASSERT_TRUE(ScreenTransitionLayer::Exists());
