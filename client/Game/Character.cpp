@@ -73,15 +73,22 @@ void Character::OnCreate() {
             }
         if (wave != nullptr) waveEffect_ = wave->GetComponentInChildren<engine::ParticleSystem>(true);
     }
-    if (lockstepview::EntityView* view = entityView_.Get())
+    if (lockstepview::EntityView* view = entityView_.Get()) {
         subscriptions_.push_back(view->OnEntityInstantiated.Subscribe([this](lockstepview::EntityView& v) { OnEntityInstantiated(v); }));
+        // The pieces go back with the entity, while the view object can still be moved: the
+        // view object itself is destroyed right after.
+        entityDestroyed_ = view->OnEntityDestroyed.Subscribe([this](lockstepview::EntityView&) { ReturnPooledPieces(); });
+    }
     SubscribeEvents();
 }
 
 void Character::OnDestroy() {
-    if (lockstepview::EntityView* view = entityView_.Get())
+    if (lockstepview::EntityView* view = entityView_.Get()) {
         for (rk::EventToken token : subscriptions_) view->OnEntityInstantiated.Unsubscribe(token);
+        view->OnEntityDestroyed.Unsubscribe(entityDestroyed_);
+    }
     subscriptions_.clear();
+    entityDestroyed_ = 0;
     UnsubscribeEvents();
 }
 
@@ -102,6 +109,11 @@ void Character::OnDisable() {
 }
 
 void Character::CleanupObjects() {
+    ReturnPooledPieces();
+    InstancePool::ReleaseWithChildren(&GetGameObject());
+}
+
+void Character::ReturnPooledPieces() {
     for (auto& mc : materialControllers_) {
         MaterialController* controller = mc.Get();
         if (controller == nullptr) continue;
@@ -117,7 +129,6 @@ void Character::CleanupObjects() {
     passiveRangeIndicator_.Reset();
     passiveRangeIndicatorMesh_ = nullptr;
     HudRegistry::Release(marker_);
-    InstancePool::ReleaseWithChildren(&GetGameObject());
 }
 
 void Character::CleanupEffects() {

@@ -70,7 +70,13 @@ public:
     void UpdateReferences();
     void ForceUpdateCurrentAlpha();
     void ClearMaterialShader();
+    // Returns what this view owns (see ReturnPooledPieces), then every pooled piece still under
+    // the view object.
     void CleanupObjects();
+    // Returns the pieces this view fetched and holds (effects, the sneak range indicator, the
+    // overhead display and the ground marker) and forgets them; restores materials and
+    // animators. Runs on the entity view's destroyed notification.
+    void ReturnPooledPieces();
     void SetAlpha(float value);
     void SetRGB(RGBColor color);
     void SetFlash(engine::Color color);
@@ -99,7 +105,10 @@ protected:
     void OnUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnCloned(const engine::CloneMap& map) override { PrefabRoot = map.Remap(PrefabRoot); }
+    void OnCloned(const engine::CloneMap& map) override {
+        PrefabRoot = map.Remap(PrefabRoot);
+        BushSightCircleRange = map.Remap(BushSightCircleRange);  // the copy's own circle
+    }
 
 private:
     void SubscribeEvents();
@@ -130,6 +139,7 @@ private:
     IAimingCircleMesh* passiveRangeIndicatorMesh_ = nullptr;
     std::optional<float> currentAlpha_;
     std::vector<rk::EventToken> subscriptions_;
+    rk::EventToken entityDestroyed_ = 0;
     std::vector<lockstepview::Subscription> eventSubscriptions_;
     rk::EventToken stateChanged_ = 0;
 };

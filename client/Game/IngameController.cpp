@@ -371,6 +371,9 @@ void IngameController::Reconcile(const Sim::Frame& verified) {
 
 void IngameController::OnTeamResult(const Sim::EventTeamResult& e) {
     if (e.Rank != 1) return;
+    // Once the road out has begun (Reward) it is taken once: a match decided meanwhile does
+    // not send the hub back through the finish states into a second Reward.
+    if (localGameState_ == GameState::Reward) return;
     const std::int64_t uid = LocalAccountUID();
     const bool won = std::find(e.UIDs.begin(), e.UIDs.end(), uid) != e.UIDs.end();
     SetLocalGameState(won ? GameState::FinishWin : GameState::FinishLose);

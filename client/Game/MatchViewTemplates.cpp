@@ -9,6 +9,7 @@
 #include "client/Game/EntityViewExtensions.h"
 #include "client/Game/NPC.h"
 #include "client/Game/Player.h"
+#include "client/Game/UI/AimingGuides/AimingCircleMesh.h"
 #include "client/Game/UnitViewSetters.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "platform/base/Format.h"
@@ -42,6 +43,22 @@ std::shared_ptr<engine::Material> UnitMaterial(const std::string& name) {
     m->SetColor("_Color", engine::Color::White());
     m->SetColor("_Flash", engine::Color::Clear());
     return m;
+}
+
+// The ring of the bush sight radius around the followed player in a bush: hidden until the
+// character view shows, scales and fades it.
+IAimingCircleMesh& BushSightCircle(engine::GameObject& root) {
+    engine::GameObject& circle = root.CreateChild("BushSightCircleRange");
+    engine::GameObject& mesh = circle.CreateChild("Mesh");
+    auto& filter = mesh.AddComponent<engine::MeshFilter>();
+    auto material = std::make_shared<engine::Material>("Unlit/Transparent");
+    material->SetColor("_Color", engine::Color{1, 1, 1, 0});
+    mesh.AddComponent<engine::MeshRenderer>().SetSharedMaterial(material);
+    auto& ring = circle.AddComponent<AimingCircleMesh>();
+    ring.CircleMeshFilter = &filter;
+    ring.SetOutlineColor(engine::Color{1, 1, 1, 0.35f});
+    circle.SetActive(false);
+    return ring;
 }
 
 // A model root under the view and a picture under it, with the height shown as scale.
@@ -190,6 +207,7 @@ void Register() {
         view.FollowTransform = true;
         auto& character = root.AddComponent<Character>();
         engine::GameObject& token = ModelWithPicture(root, character, "", 1.4f);
+        character.BushSightCircleRange = &BushSightCircle(root);
         root.AddComponent<Player>();  // before the stand-in: the models exist when it looks
         root.AddComponent<PlayerTokenStandIn>().Token = token.GetComponent<engine::SpriteRenderer>();
     });

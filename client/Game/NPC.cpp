@@ -26,12 +26,18 @@ void NPC::OnCreate() {
     entityView_ = GetGameObject().GetComponent<lockstepview::EntityView>();
     character_ = GetGameObject().GetComponent<Character>();
     SubscribeEvents();
-    if (lockstepview::EntityView* view = entityView_.Get())
+    if (lockstepview::EntityView* view = entityView_.Get()) {
         instantiated_ = view->OnEntityInstantiated.Subscribe([this](lockstepview::EntityView& v) { OnEntityInstantiated(v); });
+        // The model goes back with the entity, before the view object is destroyed.
+        destroyed_ = view->OnEntityDestroyed.Subscribe([this](lockstepview::EntityView&) { CleanupObjects(); });
+    }
 }
 
 void NPC::OnDestroy() {
-    if (lockstepview::EntityView* view = entityView_.Get()) view->OnEntityInstantiated.Unsubscribe(instantiated_);
+    if (lockstepview::EntityView* view = entityView_.Get()) {
+        view->OnEntityInstantiated.Unsubscribe(instantiated_);
+        view->OnEntityDestroyed.Unsubscribe(destroyed_);
+    }
     for (lockstepview::Subscription& s : subscriptions_) s.Dispose();
     subscriptions_.clear();
 }

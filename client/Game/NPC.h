@@ -65,5 +65,6 @@ private:
     bool campActivated_ = false;
     float voiceCooltime_ = 0;
     rk::EventToken instantiated_ = 0;
+    rk::EventToken destroyed_ = 0;
     std::vector<lockstepview::Subscription> subscriptions_;
 };

@@ -248,6 +248,9 @@ void Player::OnEntityDestroyed(lockstepview::EntityView&) {
         robot->GetTransform().SetLocalPosition(p);
     }
     ReleaseAll();
+    // The character view returns what it holds itself (its effects, the sneak range indicator,
+    // the marker) before the sweep below, so that no piece has two owners.
+    if (Character* character = character_.Get()) character->ReturnPooledPieces();
     // The two effects this view made go back to the pool with the entity, like every pooled piece
     // the view fetched: the view object is destroyed next, and the pool cannot take back a piece
     // of an object being destroyed.

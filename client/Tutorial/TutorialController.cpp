@@ -54,6 +54,7 @@ void TutorialController::OnCloned(const engine::CloneMap& map) {
     for (auto* list : {&LocalInputChildren, &MoveButtons, &PilotSkillButtons, &PilotSkillPowerUpButtons, &RobotSkillButtons})
         for (auto& o : *list) o = map.Remap(o);
     HealKitButton = map.Remap(HealKitButton);
+    LocalInput = map.Remap(LocalInput);
     DimmedBackground = map.Remap(DimmedBackground);
     ArrowObject = map.Remap(ArrowObject);
     ItemGuideText = map.Remap(ItemGuideText);
@@ -72,6 +73,7 @@ void TutorialController::OnStart() {
         if (o) o->SetActive(false);
     for (auto& f : Fingers)
         if (f.Image) f.Image->GetGameObject().SetActive(false);
+    CopyWorldUIRoot();
     auto make = [](Groups& groups, const std::vector<engine::Ref<engine::GameObject>>& owners) {
         groups.clear();
         for (const auto& o : owners)
@@ -97,6 +99,37 @@ void TutorialController::OnStart() {
     stepSubscription_ = lockstepview::Events::Subscribe<Sim::EventTutorialStepChangedEvent>(
         *this, std::function<void(const Sim::EventTutorialStepChangedEvent&)>([this](const auto& e) { OnTutorialStepChanged(e.Step); }), options);
     CatchUp();
+}
+
+void TutorialController::CopyWorldUIRoot() {
+    ThreeDUIRoot* source = ThreeDUIRoot::Instance();
+    ::LocalInput* input = LocalInput.Get();
+    if (source == nullptr || input == nullptr) {
+        rk::Log::Warning("{}no world-UI root or local input: no speech bubbles", rk::Log::Prefix("TutorialController", "Start"));
+        return;
+    }
+    engine::Engine& eng = GetEngine();
+    engine::GameObject& sourceRoot = source->GetGameObject();
+    // The copy is made under an inactive holder, so nothing of it is created before it is
+    // trimmed: it keeps the root's placement and look, but neither the scene's root marker (the
+    // match's world UI stays the registered root) nor the displays living under the root now.
+    engine::GameObject& holder = eng.CreateObject("CopiedWorldUIRootHolder");
+    holder.SetActive(false);
+    engine::GameObject& copy = eng.Instantiate(sourceRoot, &holder, true);
+    if (ThreeDUIRoot* marker = copy.GetComponent<ThreeDUIRoot>()) eng.DestroyImmediate(marker);
+    while (copy.ChildCount() > 0) eng.DestroyImmediate(copy.GetChild(copy.ChildCount() - 1));
+    copy.SetName("CopiedWorldUIRoot");
+    copy.SetParent(&input->GetGameObject(), true);
+    copy.GetTransform().SetLocalScale({1, 1, 1});
+    copy.SetSiblingIndex(sourceRoot.GetSiblingIndex() + 1);
+    eng.DestroyImmediate(&holder);
+    copiedWorldUIRoot_ = &copy;
+}
+
+SpeechBubbleDialogue* TutorialController::ShowDialogue(engine::Transform& target, const std::string& text, float duration) {
+    engine::GameObject* root = copiedWorldUIRoot_.Get();
+    if (root == nullptr) return nullptr;
+    return SpeechBubbleDialogue::ShowDialogue(root->GetTransform(), target, text, duration);
 }
 
 void TutorialController::CatchUp() {

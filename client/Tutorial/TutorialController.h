@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Game/UI/LocalInput.h"
 #include "client/RakmoorsCore/SceneBehaviour.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Controls.h"
@@ -24,6 +25,7 @@
 namespace Sim {
 class Frame;
 }
+class SpeechBubbleDialogue;
 
 class TutorialController final : public SceneBehaviour<TutorialController> {
 public:
@@ -50,6 +52,8 @@ public:
 
     std::vector<engine::Ref<engine::GameObject>> DisableObjectsOnStart;
     std::vector<Finger> Fingers;
+    // The scene's local input: the copied world-UI root goes under its object.
+    engine::Ref<::LocalInput> LocalInput;
     std::vector<engine::Ref<engine::GameObject>> LocalInputChildren, MoveButtons, PilotSkillButtons, PilotSkillPowerUpButtons,
         RobotSkillButtons;
     engine::Ref<engine::GameObject> HealKitButton;
@@ -82,6 +86,11 @@ public:
     void SinkWayBlocker(Sim::TutorialStep step);
     // Shows "fx_tutorial_zone" of every next-step area view whose WorkTutorialStep is the step.
     void ActiveNextStepAreaEffect(Sim::TutorialStep step);
+    // A speech bubble ("Prefabs/SpeechBubbleDialogue", not pooled) with the text over the target
+    // under CopiedWorldUIRoot for the duration; null without the root or the resource.
+    SpeechBubbleDialogue* ShowDialogue(engine::Transform& target, const std::string& text, float duration);
+    // The copy of the match's world-UI root made at start (the parent of speech bubbles), or null.
+    engine::GameObject* CopiedWorldUIRoot() const { return copiedWorldUIRoot_.Get(); }
     // The view of the first NPC of that type (entity order) that has one.
     static bool TryFindNPCView(const Sim::Frame& frame, std::int32_t type, lockstepview::EntityView*& view);
     // Whether a way blocker's view has sunk (its dust was detached).
@@ -116,6 +125,7 @@ private:
     engine::Routine EndSequence();
     static void SetControls(engine::GameObject& root, bool usable);
     void SetSticks(const std::vector<engine::Ref<engine::GameObject>>& owners, bool draggable, std::optional<float> alpha);
+    void CopyWorldUIRoot();
 
     Groups moveButtonCanvasGroups, pilotSkillButtonCanvasGroups, pilotSkillPowerUpButtonCanvasGroups, robotSkillButtonCanvasGroups,
         localInputCanvasGroups;
@@ -124,4 +134,5 @@ private:
     std::map<std::pair<std::int32_t, std::int32_t>, engine::Ref<engine::GameObject>> sunk_;
     lockstepview::Subscription stepSubscription_;
     bool ending_ = false;
+    engine::Ref<engine::GameObject> copiedWorldUIRoot_;
 };

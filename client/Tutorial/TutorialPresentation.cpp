@@ -1,10 +1,13 @@
 #include "client/Tutorial/TutorialPresentation.h"
 
+#include <algorithm>
+
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
+#include "platform/tween/Ease.h"
 
 void AnnouncerTalk::SetTalk(const std::string& t, std::optional<float> time) {
     if (Text && Text->GetText() == t) return;
@@ -42,11 +45,19 @@ void TutorialCompletePopup::OnUpdate() {
 
 SpeechBubbleDialogue* SpeechBubbleDialogue::ShowDialogue(engine::Transform& parent, engine::Transform& target, const std::string& text,
                                                          float duration) {
-    auto* bubble = InstancePool::FetchUnmanaged<SpeechBubbleDialogue>(ResourcePath, &parent.GetGameObject());
+    auto* bubble = InstancePool::FetchUnmanaged<SpeechBubbleDialogue>(ResourcePath);
     if (bubble == nullptr) return nullptr;
-    bubble->GetTransform().SetLocalScale({0, 0, 0});
+    // Placed over the target as the main camera sees it, then moved under the parent keeping
+    // that place, at scale 1.
+    if (engine::Camera* camera = engine::Camera::Main()) {
+        const engine::Vector3 screen = camera->WorldToScreenPoint(target.Position() + bubble->Offset);
+        bubble->GetTransform().SetPosition({screen.x, screen.y, 0});
+    }
+    bubble->GetGameObject().SetParent(&parent.GetGameObject(), true);
+    bubble->GetTransform().SetLocalScale({1, 1, 1});
     if (bubble->Text) bubble->Text->SetText(text);
     bubble->target_ = engine::Ref<engine::Transform>(&target);
+    bubble->GetTransform().SetLocalScale({0, 0, 0});
     bubble->StartRoutine(bubble->Sequence(duration), "Dialogue");
     return bubble;
 }
@@ -63,12 +74,13 @@ engine::Routine SpeechBubbleDialogue::Sequence(float duration) {
     engine::CanvasGroup* group = GetGameObject().GetComponent<engine::CanvasGroup>();
     if (group == nullptr) group = &GetGameObject().AddComponent<engine::CanvasGroup>();
     group->SetAlpha(0);
-    // Pop in (alpha in 0.1 s, scale in 0.3 d), hold 0.4 d, fade 0.2 d, then gone.
+    // Pop in (alpha in 0.1 s; scale in 0.3 d, elastic out), hold 0.4 d, fade 0.2 d (out-back),
+    // then gone.
     const float grow = 0.3f * duration;
     float t = 0;
     while (t < grow) {
         group->SetAlpha(std::min(1.0f, t / 0.1f));
-        const float s = t / grow;
+        const float s = tween::Evaluate(tween::Ease::OutElastic, t / grow);
         GetTransform().SetLocalScale({s, s, s});
         co_await engine::NextFrame{};
         t += static_cast<float>(engine::Time::DeltaTime());
@@ -79,10 +91,11 @@ engine::Routine SpeechBubbleDialogue::Sequence(float duration) {
     const float fade = 0.2f * duration;
     t = 0;
     while (t < fade) {
-        group->SetAlpha(1 - t / fade);
+        group->SetAlpha(std::clamp(1 - tween::Evaluate(tween::Ease::OutBack, t / fade), 0.0f, 1.0f));
         co_await engine::NextFrame{};
         t += static_cast<float>(engine::Time::DeltaTime());
     }
+    group->SetAlpha(0);
     engine::Engine::Current().Destroy(&GetGameObject());
 }
 

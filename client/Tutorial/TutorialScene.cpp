@@ -60,6 +60,7 @@ TutorialController* BuildTutorialHud(GameObject& canvasRoot) {
     arrow.SetActive(false);
 
     auto& controller = hud.AddComponent<TutorialController>();
+    controller.LocalInput = RefOf(input);
     controller.DimmedBackground = RefOf(overlay.GetRectTransform());
     controller.ArrowObject = RefOf(&arrow);
     controller.MoveButtons = {OwnerOf(input->MoveThumbstick)};

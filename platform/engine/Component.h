@@ -118,9 +118,21 @@ public:
     virtual Object* Find(const Object* original) const = 0;
     // The copy of `original` when it belongs to the copied tree, else `original` itself.
     template <typename T>
+        requires std::is_base_of_v<Object, T>
     T* Remap(T* original) const {
         Object* o = Find(original);
         return o ? static_cast<T*>(o) : original;
+    }
+    // The same for a component held through one of its interfaces (a polymorphic base that is
+    // not an engine object): the copy's component seen through that interface.
+    template <typename I>
+        requires(!std::is_base_of_v<Object, I> && std::is_polymorphic_v<I>)
+    I* Remap(I* original) const {
+        if (original == nullptr) return nullptr;
+        const auto* object = dynamic_cast<const Object*>(original);
+        Object* o = object ? Find(object) : nullptr;
+        I* copy = o ? dynamic_cast<I*>(o) : nullptr;
+        return copy ? copy : original;
     }
     template <typename T>
     Ref<T> Remap(const Ref<T>& original) const {

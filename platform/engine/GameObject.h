@@ -42,6 +42,9 @@ public:
     void SetActive(bool active);
     // Destroy() was called and the end of the frame has not come yet.
     bool IsPendingDestroy() const { return pendingDestroy_; }
+    // The object's destruction has begun (its disable and destroy hooks are running) and it is
+    // not gone yet: it can no longer be moved, reparented or activated.
+    bool IsBeingDestroyed() const { return destroyed_ && IsAlive(); }
 
     // Hierarchy. SetParent(nullptr) makes the object a root of its scene. Parenting an object
     // under itself or one of its descendants throws std::invalid_argument.

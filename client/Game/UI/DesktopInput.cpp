@@ -58,21 +58,32 @@ bool DesktopInput::HeldByAnother(Thumbstick& stick, Slot slot) const {
     return stick.IsHolding() && stick.TrackedPointerId() != VirtualPointerId(slot);
 }
 
+bool DesktopInput::Tracks(Thumbstick& stick, Slot slot) const {
+    return stick.IsHolding() && stick.TrackedPointerId() == VirtualPointerId(slot);
+}
+
 void DesktopInput::Press(Slot slot) {
     Thumbstick* stick = StickOf(slot);
     Finger& finger = fingers_[slot];
-    if (!stick || finger.down || !stick->IsActiveAndEnabled() || HeldByAnother(*stick, slot)) return;
+    if (!stick) return;
+    if (finger.down) {
+        // Held, but the stick let go of the finger (it was disabled, or a disabled stick refused
+        // the press): pressed again as soon as the stick would take it.
+        if (Tracks(*stick, slot) || !stick->IsEnabled()) return;
+        finger.down = false;
+    }
+    if (!stick->IsActiveAndEnabled() || HeldByAnother(*stick, slot)) return;
     const engine::Vector2 at = stick->StickSpaceToScreen(stick->OriginPosition());
     engine::PointerEventData e = Pointer(VirtualPointerId(slot), at, at);
     stick->OnPointerDown(e);
+    // A refused press (a disabled stick) still counts as the key's one press, so that the stick
+    // reports it once; the finger is re-pressed once the stick is enabled again.
     finger.down = true;
 }
 
 void DesktopInput::DragTo(Slot slot, engine::Vector2 offset) {
     Thumbstick* stick = StickOf(slot);
-    if (!stick || !fingers_[slot].down || !stick->IsDraggable() || !stick->IsHolding() ||
-        stick->TrackedPointerId() != VirtualPointerId(slot))
-        return;
+    if (!stick || !fingers_[slot].down || !stick->IsDraggable() || !Tracks(*stick, slot)) return;
     auto* bg = stick->BackgroundImage.Get();
     const auto* rt = bg ? dynamic_cast<const engine::RectTransform*>(&bg->GetTransform()) : nullptr;
     const engine::Vector2 base = rt ? rt->AnchoredPosition() : stick->OriginPosition();
@@ -86,7 +97,7 @@ void DesktopInput::Release(Slot slot) {
     if (!finger.down) return;
     finger.down = false;
     Thumbstick* stick = StickOf(slot);
-    if (!stick) return;
+    if (!stick || !Tracks(*stick, slot)) return;  // nothing of this finger to lift
     const engine::Vector2 at = stick->StickSpaceToScreen(stick->OriginPosition());
     engine::PointerEventData e = Pointer(VirtualPointerId(slot), at, at);
     e.pressed = false;

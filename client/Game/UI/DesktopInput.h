@@ -59,6 +59,8 @@ private:
     void DragTo(Slot slot, engine::Vector2 offset);
     void Release(Slot slot);
     bool HeldByAnother(Thumbstick& stick, Slot slot) const;
+    // Whether the stick tracks this slot's virtual finger.
+    bool Tracks(Thumbstick& stick, Slot slot) const;
     void UpdateMove(engine::Input& in);
     void UpdateAimed(engine::Input& in, Slot slot, bool held, engine::Vector2 cursor);
     // The followed character's ground position (x, z) and screen point, when known.

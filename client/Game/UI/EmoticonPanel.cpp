@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "client/Game/UI/MatchMessagesHub.h"
-#include "client/System/Utilities/AtlasManager.h"
 #include "platform/engine/RectTransform.h"
 #include "tables/AllTables.h"
+#include "tables/ConfigTable.h"
 #include "tables/Tables.h"
 
 int EmoticonPanel::GetIndex(float a) {
@@ -23,8 +23,15 @@ int EmoticonPanel::IndexOfLocalPoint(engine::Vector2 p) {
 
 void EmoticonPanel::AccentEmoticon(int index) {
     if (index == latestIndex_) return;
-    for (std::size_t i = 0; i < Emoticons.size(); ++i)
-        if (engine::GameObject* select = Emoticons[i].Select.Get()) select->SetActive(static_cast<int>(i) == index);
+    for (std::size_t i = 0; i < Emoticons.size(); ++i) {
+        const bool highlighted = static_cast<int>(i) == index;
+        // An entry without frames (no row for its slot) keeps what it shows.
+        if (ImageWithFrames* frames = Emoticons[i].Frames.Get(); frames && frames->FrameCount() > 0) {
+            if (highlighted) frames->Play(duration, repeatCount);
+            else frames->Stop();
+        }
+        if (engine::GameObject* select = Emoticons[i].Select.Get()) select->SetActive(highlighted);
+    }
     latestIndex_ = index;
 }
 
@@ -35,17 +42,21 @@ void EmoticonPanel::PrintEmoticon(int index) {
     if (const std::int32_t id = hub->EmoticonIdBySlot(1 << index)) hub->SendEmoticon(id);
 }
 
+void EmoticonPanel::OnCreate() {
+    if (const auto& config = Tables::Config()) {
+        duration = ConfigTableExtension::GetFloatValue(*config, "Emoticon_Duration", 1);
+        repeatCount = ConfigTableExtension::GetIntValue(*config, "Emoticon_RepeatCount", 3);
+    }
+}
+
 void EmoticonPanel::OnStart() {
     MatchMessagesHub* hub = MatchMessagesHub::Current();
     const auto& table = Tables::Emoticon();
     if (!hub || !table) return;
     for (std::size_t i = 0; i < Emoticons.size() && i < 5; ++i) {
+        ImageWithFrames* frames = Emoticons[i].Frames.Get();
         const EmoticonTableRow* row = (*table)[hub->EmoticonIdBySlot(1 << i)];
-        engine::Image* image = Emoticons[i].Image.Get();
-        if (!row || !image || row->Emoticon_Resource.empty()) continue;
-        if (AtlasManager* atlases = AtlasManager::Instance())
-            if (auto s = atlases->GetSpriteFromAtlasType(AtlasManager::eAtlasTypes::UI_Emoticon, row->Emoticon_Resource.front(), false))
-                image->SetSprite(std::move(s));
+        if (frames && row) frames->SetData(row);
     }
 }
 
@@ -72,5 +83,6 @@ void EmoticonPanel::OnCloned(const engine::CloneMap& map) {
     for (EmoticonData& d : Emoticons) {
         d.Select = map.Remap(d.Select);
         d.Image = map.Remap(d.Image);
+        d.Frames = map.Remap(d.Frames);
     }
 }

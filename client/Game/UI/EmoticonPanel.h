@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/UI/Sequence/SequenceEffects.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Graphic.h"
@@ -19,6 +20,7 @@ public:
     struct EmoticonData {
         engine::Ref<engine::GameObject> Select;
         engine::Ref<engine::Image> Image;
+        engine::Ref<ImageWithFrames> Frames;  // plays while the entry is highlighted
     };
     engine::Ref<engine::GameObject> ImagesRoot;
     // Index i shows the slot bit 1 << i: 0 Top, 1 Left, 2 Center, 3 Right, 4 Bottom.
@@ -33,7 +35,14 @@ public:
     void PrintEmoticon(int index);
     int LatestIndex() const { return latestIndex_; }
 
-    // Each entry shows the first frame of the emoticon in its slot (an id without a row leaves it).
+    // The frame players' animation: config "Emoticon_Duration" (1) and "Emoticon_RepeatCount" (3).
+    float duration = 1;
+    int repeatCount = 3;
+
+    // Reads the animation's configuration.
+    void OnCreate() override;
+    // Each entry's frame player gets the row of the emoticon in its slot (an id without a row
+    // leaves it).
     void OnStart() override;
     void OnPointerDown(engine::PointerEventData& e) override;
     void OnDrag(engine::PointerEventData& e) override;

@@ -208,7 +208,10 @@ EmoticonPanel& BuildEmoticonPanel(engine::GameObject& parent) {
         engine::Image& bg = AddImage(images, "Emoticon" + std::to_string(i), at[i], {64, 64}, {0, 0, 0, 0.6f});
         engine::Image& select = AddImage(bg.GetGameObject(), "Select", {0, 0}, {72, 72}, {1, 1, 1, 0.4f});
         select.GetGameObject().SetActive(false);
-        panel.Emoticons.push_back({&select.GetGameObject(), &AddImage(bg.GetGameObject(), "Image", {0, 0}, {56, 56}, engine::Color::White())});
+        engine::Image& picture = AddImage(bg.GetGameObject(), "Image", {0, 0}, {56, 56}, engine::Color::White());
+        auto& frames = picture.GetGameObject().AddComponent<ImageWithFrames>();
+        frames.Image = &picture;
+        panel.Emoticons.push_back({&select.GetGameObject(), &picture, &frames});
     }
     images.SetActive(false);
     panel.ImagesRoot = &images;

@@ -28,7 +28,6 @@ std::optional<PingEvent> PingEvent::TryRead(const room::Value& data) {
     const auto tm = team->As<std::int16_t>();
     if (!px || !py || !t || !p || !tm) return Drop("a value of another type");
     if (!std::isfinite(*px) || !std::isfinite(*py)) return Drop("a position that is not a number");
-    if (*t < 1 || *t > 4) return Drop("an unknown ping type");
     e.PositionX = *px;
     e.PositionY = *py;
     e.PingType = static_cast<::PingType>(*t);

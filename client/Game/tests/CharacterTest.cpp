@@ -121,6 +121,45 @@ TEST_F(CharacterTest, BushTintTheLaterBuffsLookAndHitFlashes) {
     (void)theirs;
 }
 
+TEST_F(CharacterTest, TheFollowedPlayerInABushShowsItsOwnSightCircleFadingIn) {
+    SetSeen(true);
+    Frames(2);
+    Character& mine = *ViewOf(me);
+    Character& theirs = *ViewOf(other);
+    ASSERT_NE(mine.BushSightCircleRange, nullptr);
+    ASSERT_NE(theirs.BushSightCircleRange, nullptr);
+    // Each view holds the circle under its own object, not the template's.
+    engine::GameObject& circle = mine.BushSightCircleRange->Object();
+    EXPECT_TRUE(circle.IsChildOf(mine.GetGameObject()));
+    EXPECT_TRUE(theirs.BushSightCircleRange->Object().IsChildOf(theirs.GetGameObject()));
+    EXPECT_FALSE(circle.ActiveSelf());
+    auto alpha = [&] {
+        auto* renderer = circle.GetComponentInChildren<engine::MeshRenderer>(true);
+        return renderer->Materials().front()->GetColor("_Color").a;
+    };
+    const float outline = mine.BushSightCircleRange->OutlineColor().a;
+    frame->TryGet<Sim::Sight>(me)->BushIndex = 1;
+    struct Step {
+        int frames;
+        bool active;
+        float share;  // of the outline alpha
+    };
+    const std::vector<Step> steps = {{1, true, 1.0f / 3}, {1, true, 2.0f / 3}, {2, true, 1}};
+    for (const Step& step : steps) {
+        Frames(step.frames);
+        EXPECT_EQ(circle.ActiveSelf(), step.active);
+        EXPECT_NEAR(alpha(), step.share * outline, 1e-4);
+    }
+    EXPECT_NEAR(circle.GetComponentInChildren<engine::MeshFilter>(true)->GetTransform().LocalScale().x, 511134 / 65536.0f, 1e-3);
+    EXPECT_FALSE(theirs.BushSightCircleRange->Object().ActiveSelf());  // not followed
+    // Out of the bush it fades out and goes once the alpha is 0.
+    frame->TryGet<Sim::Sight>(me)->BushIndex = 0;
+    Frames(3);
+    EXPECT_TRUE(circle.ActiveSelf() == false || alpha() < 1e-4f);
+    Frames(1);
+    EXPECT_FALSE(circle.ActiveSelf());
+}
+
 TEST_F(CharacterTest, SpeedEffectsFollowTheSumOfTheMoveBuffs) {
     Frames(1);
     struct Case {

@@ -141,6 +141,12 @@ GameObject* InstancePool::HandOut(State& s, Pool& pool) {
 }
 
 void InstancePool::Return(State& s, Pool& pool, GameObject& instance) {
+    // An instance whose destruction has begun (a scene torn down, a view destroyed with its
+    // pieces) can no longer be moved: the pool forgets it, as it would one it destroyed itself.
+    if (instance.IsBeingDestroyed()) {
+        Forget(s, pool, instance);
+        return;
+    }
     const std::uint64_t id = instance.InstanceId();
     s.Data(pool.category_).poolByInstance.erase(id);
     s.activeInstances.erase(id);
@@ -155,14 +161,18 @@ void InstancePool::Return(State& s, Pool& pool, GameObject& instance) {
     pool.idle_.emplace_back(&instance);
 }
 
-void InstancePool::DestroyInstance(State& s, Pool& pool, GameObject& instance) {
+void InstancePool::Forget(State& s, Pool& pool, GameObject& instance) {
     const std::uint64_t id = instance.InstanceId();
     s.Data(pool.category_).poolByInstance.erase(id);
     s.activeInstances.erase(id);
     s.categoryByInstance.erase(id);
     if (pool.countAll_ > 0) --pool.countAll_;
     OnInstanceRemoved().Invoke(&instance);
-    s.engine->Destroy(&instance);
+}
+
+void InstancePool::DestroyInstance(State& s, Pool& pool, GameObject& instance) {
+    Forget(s, pool, instance);
+    if (!instance.IsBeingDestroyed()) s.engine->Destroy(&instance);
 }
 
 // ---- pooled copies ----------------------------------------------------------------------------

@@ -89,6 +89,8 @@ public:
     // Returns a live instance and every pool instance nested under it to their pools, nested
     // ones first. An object that is not a live pool instance is skipped, so releasing twice does
     // nothing the second time and releasing a plain object returns only the instances inside it.
+    // An instance whose destruction has begun is forgotten where it is (counted out of its
+    // pool), never moved.
     static void Release(engine::GameObject* instance);
     template <typename T>
     static void Release(T* component) {
@@ -164,6 +166,8 @@ private:
     static engine::GameObject* HandOut(State& s, Pool& pool);
     static void Return(State& s, Pool& pool, engine::GameObject& instance);
     static void DestroyInstance(State& s, Pool& pool, engine::GameObject& instance);
+    // Drops the pool's records of an instance that leaves it for good (counted out, announced).
+    static void Forget(State& s, Pool& pool, engine::GameObject& instance);
     static void Resize(Pool& pool, std::size_t newCapacity);
     static void LogMissingPath(const std::type_info& type);
     friend struct ObjectPoolExtension;

@@ -86,7 +86,8 @@ void WinnerPanel::OnStart() {
         if (PosterGroups[static_cast<std::size_t>(mvp)].MVPIcon) PosterGroups[static_cast<std::size_t>(mvp)].MVPIcon->SetActive(true);
     }
     StartRoutine(FireworksProcess(), "Fireworks");
-    StartRoutine(Presentation(static_cast<int>(players.size())), "Presentation");
+    // Only the players a poster group shows are presented: a longer list adds no wait.
+    StartRoutine(Presentation(static_cast<int>(shown)), "Presentation");
 }
 
 engine::Routine WinnerPanel::FireworksProcess() {

@@ -3,6 +3,8 @@
 // the popup closing after 5 s of real time, "SetName", the analytics) and the skip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/Game/UI/GameUI.h"
 #include "client/Game/UI/IngameCanvas.h"
 #include "client/Game/UI/LocalInput.h"
@@ -56,6 +58,11 @@ protected:
         kit = std::make_shared<pelk::ScriptedKit>();
         PelkManager::UseKit(kit);
         eng.GetDevice().SetScreen(1280, 720, 96);
+        // The match scene's world-UI root, with a display living under it.
+        worldUIRoot = &engine::GameObject::Create("ThreeDUIRoot");
+        worldUIRoot->AddComponent<ThreeDUIRoot>();
+        worldUIRoot->GetTransform().SetLocalScale({2, 2, 2});
+        worldUIRoot->CreateChild("DamageText");
         hud = &engine::Instantiate(*eng.GetResources().LoadPrefab(ingamecanvas::IngameCanvasPath));
         input = hud->GetComponentInChildren<LocalInput>(true);
         tutorial = BuildTutorialHud(*hud);
@@ -90,6 +97,7 @@ protected:
     std::string ActiveScene() { return eng.Scenes().GetActiveScene().Name(); }
 
     std::shared_ptr<pelk::ScriptedKit> kit;
+    engine::GameObject* worldUIRoot = nullptr;
     engine::GameObject* hud = nullptr;
     LocalInput* input = nullptr;
     TutorialController* tutorial = nullptr;
@@ -316,6 +324,40 @@ TEST_F(Tutorial, ItemHintOverTheFirstSkillPointDuringMove) {
     f.GetSingleton<Sim::TutorialData>()->TutorialStep = static_cast<std::int16_t>(Step::ItemLoot);
     Steps(1);
     EXPECT_FALSE(hint.ActiveSelf());
+}
+
+TEST_F(Tutorial, TheCopiedWorldUIRootHoldsTheDialogues) {
+    engine::GameObject* copy = tutorial->CopiedWorldUIRoot();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, worldUIRoot);
+    EXPECT_EQ(copy->Parent(), &input->GetGameObject());
+    EXPECT_EQ(copy->GetTransform().LocalScale(), (engine::Vector3{1, 1, 1}));
+    EXPECT_EQ(copy->GetSiblingIndex(),
+              std::min(worldUIRoot->GetSiblingIndex() + 1, static_cast<int>(input->GetTransform().ChildCount()) - 1));
+    EXPECT_EQ(copy->ChildCount(), 0u);                          // the displays stay with the match
+    EXPECT_EQ(ThreeDUIRoot::Instance(), worldUIRoot->GetComponent<ThreeDUIRoot>());  // still the match's root
+
+    // A dialogue of 2 s: elastic pop-in over 0.6 s, shown until 1.4 s, faded out and gone by 1.8 s.
+    engine::GameObject& target = engine::GameObject::Create("Target");
+    SpeechBubbleDialogue* bubble = tutorial->ShowDialogue(target.GetTransform(), "Over here", 2);
+    ASSERT_NE(bubble, nullptr);
+    const engine::Ref<engine::GameObject> object(&bubble->GetGameObject());
+    EXPECT_EQ(object->Parent(), copy);
+    EXPECT_EQ(bubble->Text->GetText(), "Over here");
+    auto scale = [&] { return object->GetTransform().LocalScale().x; };
+    auto alpha = [&] { return object->GetComponent<engine::CanvasGroup>()->Alpha(); };
+    EXPECT_FLOAT_EQ(scale(), 0);
+    Frames(3, 1.0 / 30);  // 0.1 s of 0.6: an elastic-out curve is past 0.8 already (linear: 0.17)
+    EXPECT_GT(scale(), 0.8f);
+    Frames(16, 1.0 / 30);  // 0.63 s
+    EXPECT_FLOAT_EQ(scale(), 1);
+    EXPECT_FLOAT_EQ(alpha(), 1);
+    Frames(22, 1.0 / 30);  // 1.37 s
+    EXPECT_FLOAT_EQ(alpha(), 1);
+    Frames(6, 1.0 / 30);  // 1.57 s: fading
+    EXPECT_LT(alpha(), 1);
+    Frames(10, 1.0 / 30);  // 1.9 s
+    EXPECT_FALSE(object);
 }
 
 TEST_F(Tutorial, AnnouncerKeepsTheTimeOfTheTextShown) {

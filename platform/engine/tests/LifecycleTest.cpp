@@ -184,6 +184,37 @@ TEST_F(LifecycleTest, DeferredAndImmediateDestruction) {
     eng.DestroyImmediate(rb.Get());  // null: ignored
 }
 
+TEST_F(LifecycleTest, BeingDestroyedHoldsFromTheFirstHookUntilTheObjectIsGone) {
+    for (bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "DestroyImmediate" : "Destroy");
+        GameObject& a = GameObject::Create("A");
+        GameObject& child = a.CreateChild("Child");
+        Recorder& ra = Add(a, "a");
+        Recorder& rc = Add(child, "child");
+        ra.recordTicks = rc.recordTicks = false;
+        std::vector<std::string> seen;
+        auto look = [&](Recorder& r) {
+            seen.push_back(r.Label() + (r.GetGameObject().IsBeingDestroyed() ? ":being" : ":not") +
+                           (child.IsBeingDestroyed() ? "/child being" : "/child not"));
+        };
+        ra.onDisable = rc.onDestroy = look;
+        eng.Step(0.01);
+        Take();
+        EXPECT_FALSE(a.IsBeingDestroyed());
+        Ref<GameObject> ref(&a);
+        if (immediate) {
+            eng.DestroyImmediate(&a);
+        } else {
+            eng.Destroy(&a);
+            EXPECT_FALSE(a.IsBeingDestroyed());  // only marked until the end of the frame
+            eng.Step(0.01);
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"a:being/child being", "child:being/child being"}));
+        EXPECT_FALSE(ref);
+        Take();
+    }
+}
+
 TEST_F(LifecycleTest, DestroyingSelfInsideOwnHooksIsSafe) {
     GameObject& a = GameObject::Create("A");
     Recorder& ra = Add(a, "a");
@@ -353,6 +384,36 @@ TEST_F(LifecycleTest, InstantiateCopiesTheTreeAndRemapsReferences) {
     EXPECT_EQ(copy.GetTransform().LocalPosition(), (engine::Vector3{1, 2, 3}));
     EXPECT_EQ(copy.Layer(), 3);
     EXPECT_EQ(copy.Tag(), "T");
+}
+
+TEST_F(LifecycleTest, AComponentHeldThroughAnInterfaceIsRemappedToTheCopys) {
+    struct Shape {
+        virtual ~Shape() = default;
+        virtual int Sides() const = 0;
+    };
+    struct Square final : engine::Component, Shape {
+        int Sides() const override { return 4; }
+    };
+    struct Holder : engine::Component {
+        Shape* inside = nullptr;   // a component of the copied tree
+        Shape* outside = nullptr;  // a component elsewhere
+        void OnCloned(const engine::CloneMap& map) override {
+            inside = map.Remap(inside);
+            outside = map.Remap(outside);
+        }
+    };
+    GameObject& src = GameObject::Create("Src");
+    auto& square = src.CreateChild("Square").AddComponent<Square>();
+    auto& elsewhere = GameObject::Create("Elsewhere").AddComponent<Square>();
+    auto& holder = src.AddComponent<Holder>();
+    holder.inside = &square;
+    holder.outside = &elsewhere;
+    GameObject& copy = eng.Instantiate(src);
+    auto* copied = copy.GetComponent<Holder>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->inside, static_cast<Shape*>(copy.GetChild(0)->GetComponent<Square>()));
+    EXPECT_NE(copied->inside, static_cast<Shape*>(&square));
+    EXPECT_EQ(copied->outside, static_cast<Shape*>(&elsewhere));
 }
 
 TEST_F(LifecycleTest, ApplicationPauseAndQuitReachActiveComponents) {

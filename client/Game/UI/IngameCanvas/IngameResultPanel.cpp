@@ -114,14 +114,12 @@ void IngameResultPanel::TakeRoadOut() {
         sound->PlayEffect(InstancePool::GetCachedResource<engine::AudioClip>(SceneChangeSound), 1, MixerType::Sfx2D, 0);
     MatchManager* match = LiveMatch();
     if (match && match->IsOfflineMatch) SendSingleGameResult();
-    if (ScreenTransition::Fetch<ScreenTransitionGameFinish>() == nullptr) {
-        // No transition layer (a scene played on its own): the sequence runs on the persistent
-        // match manager instead.
-        rk::Log::Warning("{}no game-finish transition; leaving without it", rk::Log::Prefix("IngameResultPanel", "OnGameStateChanged"));
-        if (match) match->StartRoutine(SceneChangeSequence(), "SceneChangeSequence");
-        return;
-    }
-    ScreenTransition::Process<ScreenTransitionGameFinish>(SceneChangeSequence());
+    // The transition is taken from its pool only to run the sequence, which returns it at the
+    // end of its out phase. Without the layer or its resource (a scene played on its own) the
+    // sequence runs on the persistent match manager instead.
+    if (ScreenTransition::Process<ScreenTransitionGameFinish>(SceneChangeSequence()).IsRunning()) return;
+    rk::Log::Warning("{}no game-finish transition; leaving without it", rk::Log::Prefix("IngameResultPanel", "OnGameStateChanged"));
+    if (match) match->StartRoutine(SceneChangeSequence(), "SceneChangeSequence");
 }
 
 engine::Routine IngameResultPanel::SceneChangeSequence() {

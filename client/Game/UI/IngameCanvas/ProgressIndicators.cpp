@@ -115,6 +115,13 @@ void GameProgressPanel::PlayAnimation(engine::Text& text, bool isBig, bool isSho
     tween::DOKill(text.GetTransform());
     tween::DOKill(text);
     engine::Transform& t = text.GetTransform();
+    // The normal scale is the one the text had before its first animation: a change that lands
+    // mid-animation starts from it again, and every animation ends on it.
+    const engine::Vector3 normal = RestScale(text);
+    const engine::Ref<engine::Transform> transform(&t);
+    auto settle = [transform, normal] {
+        if (engine::Transform* x = transform.Get()) x->SetLocalScale(normal);
+    };
     if (isShowdown) {
         ShakeText(text);
         const engine::Color color = text.GetColor();
@@ -134,15 +141,21 @@ void GameProgressPanel::PlayAnimation(engine::Text& text, bool isBig, bool isSho
                 if (engine::Text* x = ref.Get()) x->SetFontSize(size);
             });
     } else if (isBig) {
-        const engine::Vector3 normal = t.LocalScale();
         t.SetLocalScale(normal * 1.5f);
-        tween::DOScale(t, normal, 0.6f).SetLoops(2, tween::LoopType::Yoyo).SetEase(tween::Ease::OutQuint);
+        tween::DOScale(t, normal, 0.6f).SetLoops(2, tween::LoopType::Yoyo).SetEase(tween::Ease::OutQuint).OnComplete(settle);
         ShakeText(text);
     } else {
-        const engine::Vector3 normal = t.LocalScale();
         t.SetLocalScale(normal * 0.7f);
-        tween::DOScale(t, normal, 0.5f).SetEase(tween::Ease::OutElastic);
+        tween::DOScale(t, normal, 0.5f).SetEase(tween::Ease::OutElastic).OnComplete(settle);
     }
+}
+
+engine::Vector3 GameProgressPanel::RestScale(const engine::Text& text) {
+    std::optional<engine::Vector3>* slot = &teamRestScale_;
+    if (&text == KillCountText.Get()) slot = &killRestScale_;
+    else if (&text == RemainCountText.Get()) slot = &playerRestScale_;
+    if (!slot->has_value()) *slot = text.GetTransform().LocalScale();
+    return **slot;
 }
 
 GameProgressPanel::Animation GameProgressPanel::LastAnimation(const engine::Text& text) const {

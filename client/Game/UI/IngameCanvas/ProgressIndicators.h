@@ -3,6 +3,7 @@
 // (followed player's kills, remaining players and teams, round score), the plain remaining
 // counter, the danger-zone timer with its phase styles, and the low-HP vignette.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/base/Event.h"
@@ -42,6 +43,9 @@ private:
     std::int32_t currentRemainPlayerCount_ = -1;
     std::int32_t currentKillCount_ = -1;
     Animation killAnimation_ = Animation::None, playerAnimation_ = Animation::None, teamAnimation_ = Animation::None;
+    // The counters' normal scales, kept from before their first animation.
+    engine::Vector3 RestScale(const engine::Text& text);
+    std::optional<engine::Vector3> killRestScale_, playerRestScale_, teamRestScale_;
     lockstepview::Subscription gameStarted_;
 };
 

@@ -185,3 +185,41 @@ TEST_F(DesktopInputTest, DisabledAndUndraggableSticks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesktopInputTest, AHeldKeyMovesAgainOnceItsStickTakesPressesAgain) {
+    struct Case {
+        const char* name;
+        bool pressWhileOff;                 // W goes down while the stick is off (else before)
+        void (*off)(Thumbstick& stick);
+        void (*on)(Thumbstick& stick);
+    };
+    const std::vector<Case> cases = {
+        {"held across a disable", false, [](Thumbstick& s) { s.SetIsEnabled(false); }, [](Thumbstick& s) { s.SetIsEnabled(true); }},
+        {"pressed while disabled", true, [](Thumbstick& s) { s.SetIsEnabled(false); }, [](Thumbstick& s) { s.SetIsEnabled(true); }},
+        {"held across a component disable", false, [](Thumbstick& s) { s.SetEnabled(false); }, [](Thumbstick& s) { s.SetEnabled(true); }},
+    };
+    Thumbstick& move = *input->MoveThumbstick;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.pressWhileOff) {
+            Keys({KeyCode::W});
+            EXPECT_NE(input->OnInput().EncodedMovementDirection, 0);
+        }
+        c.off(move);
+        if (c.pressWhileOff) Keys({KeyCode::W});
+        Frames(3);
+        EXPECT_EQ(input->OnInput().EncodedMovementDirection, 0);
+        c.on(move);
+        Frames(2);  // W is still held: no new press needed
+        const Sim::Input in = input->OnInput();
+        EXPECT_NE(in.EncodedMovementDirection, 0);
+        EXPECT_NEAR(F(in.MovementVector().Y), 1, 0.03);
+        EXPECT_EQ(move.TrackedPointerId(), DesktopInput::VirtualPointerId(DesktopInput::Move));
+        Keys({}, {KeyCode::W});
+        EXPECT_EQ(input->OnInput().EncodedMovementDirection, 0);
+    }
+}
+
+}  // namespace

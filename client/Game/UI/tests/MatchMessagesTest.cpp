@@ -378,6 +378,34 @@ TEST_F(MatchMessagesTest, EmoticonPanelSendsThePickedSlot) {
     EXPECT_EQ(panel.LatestIndex(), -1);
 }
 
+TEST_F(MatchMessagesTest, TheHighlightedEmoticonPlaysItsFrames) {
+    engine::GameObject& holder = Holder();
+    EmoticonPanel& panel = matchmessages::BuildEmoticonPanel(holder);
+    holder.SetActive(true);
+    Frames(1);
+    ASSERT_EQ(panel.Emoticons.size(), 5u);
+    auto sprite = [] { return std::make_shared<engine::Sprite>(); };
+    for (auto& entry : panel.Emoticons) {
+        ASSERT_TRUE(entry.Frames);
+        entry.Frames->SetFrames(std::vector<std::shared_ptr<engine::Sprite>>{sprite(), sprite(), sprite()});
+    }
+    auto playing = [&] {
+        std::vector<bool> out;
+        for (auto& entry : panel.Emoticons) out.push_back(entry.Frames->IsPlaying);
+        return out;
+    };
+    engine::PointerEventData e;
+    panel.OnPointerDown(e);  // the centre
+    EXPECT_EQ(playing(), (std::vector<bool>{false, false, true, false, false}));
+    Frames(4, 0.1);  // the frames move on while it stays highlighted
+    EXPECT_GT(panel.Emoticons[2].Frames->Index(), 0);
+    panel.AccentEmoticon(0);
+    EXPECT_EQ(playing(), (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_EQ(panel.Emoticons[2].Frames->Index(), 0);  // stopped on its still frame
+    panel.OnPointerUp(e);
+    EXPECT_EQ(playing(), (std::vector<bool>(5, false)));
+}
+
 TEST_F(MatchMessagesTest, EmoticonBubble) {
     EmoticonTableRow frames, empty;
     frames.EmoticonID = 1;

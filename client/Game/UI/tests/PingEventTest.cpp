@@ -39,7 +39,6 @@ TEST(PingEventTest, MalformedPayloadsAreDropped) {
         {"team out of 16 bits", Value(With("Team", Value(70000)))},
         {"NaN position", Value(With("PositionX", Value(std::numeric_limits<float>::quiet_NaN())))},
         {"infinite position", Value(With("PositionY", Value(std::numeric_limits<float>::infinity())))},
-        {"unknown ping type", Value(With("PingType", Value(9)))},
     };
     for (const Case& c : cases) {
         rk::LogCapture log;
@@ -58,6 +57,15 @@ TEST(PingEventTest, AWellFormedPayloadReadsBack) {
     EXPECT_EQ(e->Team, 1);
 }
 
+TEST(PingEventTest, AnyPingTypeIsRead) {
+    // Types outside 1-4 are well formed: the readers show them without an icon change or text.
+    for (std::int32_t type : {0, 5, 9, -1, std::numeric_limits<std::int32_t>::max()}) {
+        const auto e = PingEvent::TryRead(Value(With("PingType", Value(type))));
+        ASSERT_TRUE(e.has_value()) << type;
+        EXPECT_EQ(static_cast<std::int32_t>(e->PingType), type);
+    }
+}
+
 class TeamPingTest : public hudtest::MatchFixture {};
 
 TEST_F(TeamPingTest, OnlyTheOwnTeamsPingsBecomeLines) {
@@ -67,10 +75,12 @@ TEST_F(TeamPingTest, OnlyTheOwnTeamsPingsBecomeLines) {
     input->OnRawEventReceived(1, Value(With("Team", Value(2))));    // another team
     input->OnRawEventReceived(0, Value(Good()));                    // an emoticon's code
     input->OnRawEventReceived(1, Value(Without("PilotId")));        // malformed
-    ASSERT_EQ(lines.size(), 1u);
+    input->OnRawEventReceived(1, Value(With("PingType", Value(5))));  // a type without a line text
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].PilotId, 101);
     EXPECT_EQ(lines[0].PingType, PingType::Help);
     EXPECT_EQ(lines[0].MinDurationSec, 5);
+    EXPECT_EQ(static_cast<std::int32_t>(lines[1].PingType), 5);
 }
 
 }  // namespace

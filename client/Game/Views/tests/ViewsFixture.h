@@ -27,7 +27,9 @@ inline constexpr const char* kPrototypes = R"({"assets": [
   {"kind": "EntityPrototype", "path": "Proto/AirDropBox", "view": "Prefabs/Views/AirDropBox", "components": [{"type": "Transform2D"}]},
   {"kind": "EntityPrototype", "path": "Proto/Spawn", "view": "Prefabs/Views/GrimoireSpawnIndicator", "components": [{"type": "Transform2D"}]},
   {"kind": "EntityPrototype", "path": "Proto/Zone", "view": "Prefabs/Views/GrimoireTransferZone", "components": [{"type": "Transform2D"}]},
-  {"kind": "EntityPrototype", "path": "Proto/Train", "view": "Prefabs/Views/Train", "components": [{"type": "Transform2D"}]}
+  {"kind": "EntityPrototype", "path": "Proto/Train", "view": "Prefabs/Views/Train", "components": [{"type": "Transform2D"}]},
+  {"kind": "EntityPrototype", "path": "Proto/Player", "view": "Prefabs/Views/Player", "components": [{"type": "Transform2D"}]},
+  {"kind": "EntityPrototype", "path": "Proto/NPC", "view": "Prefabs/Views/NPC", "components": [{"type": "Transform2D"}]}
 ]})";
 
 inline lockstep::AssetDatabase& Prototypes() {

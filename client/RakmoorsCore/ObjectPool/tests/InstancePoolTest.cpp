@@ -242,6 +242,53 @@ TEST_F(InstancePoolTest, InstancesDestroyedBehindThePoolsBackAreForgotten) {
     EXPECT_EQ(InstancePool::LiveCount(), 0u);
 }
 
+// A view that returns the pieces it fetched when it goes (as a view does on its disable hook).
+class PieceOwner final : public engine::Component {
+public:
+    std::vector<engine::Ref<GameObject>> pieces;
+    void OnDisable() override {
+        for (auto& piece : pieces)
+            if (GameObject* go = piece.Get()) InstancePool::Release(go);
+        pieces.clear();
+    }
+};
+
+TEST_F(InstancePoolTest, InstancesBeingDestroyedAreForgottenWhereTheyAre) {
+    struct Case {
+        const char* name;
+        void (*destroy)(engine::Engine& eng, GameObject& owner);
+    };
+    const std::vector<Case> cases = {
+        {"owner destroyed at the end of the frame", [](engine::Engine& eng, GameObject& owner) {
+             eng.Destroy(&owner);
+             eng.Step(0.016);
+         }},
+        {"owner destroyed at once", [](engine::Engine& eng, GameObject& owner) { eng.DestroyImmediate(&owner); }},
+        {"the owner's scene torn down", [](engine::Engine& eng, GameObject&) { eng.Scenes().LoadScene("Test/PoolScene"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<InstancePool::Pool> pool = InstancePool::GetPool("Prefabs/Test/A", Category::Ingame);
+        ASSERT_NE(pool, nullptr);
+        GameObject& owner = GameObject::Create("View");
+        auto& view = owner.AddComponent<PieceOwner>();
+        for (int i = 0; i < 2; ++i) view.pieces.emplace_back(FetchA(Category::Ingame, &owner));
+        ASSERT_EQ(pool->CountActive(), 2u);
+        ASSERT_EQ(InstancePool::LiveCount(), 2u);
+        rk::LogCapture capture(rk::LogLevel::Warning);
+        c.destroy(eng, owner);
+        EXPECT_TRUE(capture.Lines().empty()) << (capture.Lines().empty() ? "" : capture.Lines().front().text);
+        // Both pieces went with their owner; the pool counts them out.
+        EXPECT_EQ(pool->CountActive(), 0u);
+        EXPECT_EQ(pool->CountAll(), pool->CountInactive());
+        EXPECT_EQ(InstancePool::LiveCount(), 0u);
+        GameObject* fresh = FetchA(Category::Ingame);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_TRUE(fresh->ActiveInHierarchy());
+        InstancePool::Release(fresh);
+    }
+}
+
 TEST_F(InstancePoolTest, ComponentCacheFollowsInstances) {
     Widget* w = InstancePool::Fetch<Widget>("Prefabs/Test/A", Category::Outgame);
     GameObject* go = &w->GetGameObject();

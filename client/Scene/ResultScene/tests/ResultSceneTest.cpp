@@ -449,6 +449,26 @@ TEST_F(ResultSceneTest, WinnerPanelFirstThenResultPanel) {
     EXPECT_EQ(session->LobbyReward->Trophy, 3);
 }
 
+TEST_F(ResultSceneTest, ALongTopPlayerListWaitsOnlyForThePosterGroups) {
+    match->LatestPlayerResult = PlayerResult(1, {});
+    C2G::EndGameRoomSig room;
+    auto& top = rk::proto::EnsurePresent(room.topPlayerList);
+    for (int i = 0; i < 300; ++i) top.emplace_back(Top(100 + i, i % 7));
+    match->LatestRoomResult = room;
+    Open();
+    WinnerPanel* winner = Find<WinnerPanel>();
+    ASSERT_NE(winner, nullptr);
+    const std::size_t groups = winner->PosterGroups.size();
+    ASSERT_GE(groups, 1u);
+    ASSERT_LT(groups, 300u);
+    // 1.25 s to the first poster, 0.2 s for each further group, 0.25 s to skippable.
+    const double skippableAt = 1.25 + 0.2 * static_cast<double>(groups - 1);
+    Seconds(skippableAt + 0.1);
+    EXPECT_TRUE(winner->IsSkippable());
+    Seconds(5.05);
+    EXPECT_FALSE(winner->GetGameObject().ActiveSelf());
+}
+
 TEST_F(ResultSceneTest, FriendlyResultGroupsTeamsByFirstMember) {
     match->IsFriendlyMatch = true;
     match->RuleSetID = 2;

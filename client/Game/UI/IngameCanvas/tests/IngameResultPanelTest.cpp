@@ -146,6 +146,31 @@ TEST_F(IngameResultPanelTest, TheRoadOutWaitsForThePlayerResult) {
     }
 }
 
+TEST_F(IngameResultPanelTest, TheRoadOutRunsOncePerMatchAndLeavesNoTransition) {
+    // The local player left spectating for the road out; the match is decided 1 s later.
+    match->IsOfflineMatch = true;
+    const std::size_t queuedBefore = NetworkManager::Instance()->QueuedCount();
+    controller->SetLocalGameState(GameState::Spectating);
+    controller->SetLocalGameState(GameState::Reward);
+    Run(1);
+    Sim::EventTeamResult decided;
+    decided.Rank = 1;
+    decided.Team = 1;
+    decided.UIDs = {hubtest::kLocalUID, 11};
+    Deliver(decided);
+    EXPECT_EQ(controller->LocalGameState(), GameState::Reward);
+    Run(16);  // past the 10 s wait, the out phase and a second road's would-be start
+    EXPECT_EQ(scenes.size(), 1u);
+    if (!scenes.empty()) {
+        EXPECT_EQ(scenes[0].scene, "Lobby");
+    }
+    EXPECT_EQ(NetworkManager::Instance()->QueuedCount(), queuedBefore + 1);
+    // The transition went back to its pool after its out phase: nothing stays on the layer.
+    ASSERT_TRUE(ScreenTransitionLayer::Exists());
+    for (auto* transition : ScreenTransitionLayer::Instance()->GetGameObject().GetComponentsInChildren<ScreenTransitionGameFinish>(true))
+        EXPECT_FALSE(transition->GetGameObject().ActiveInHierarchy());
+}
+
 TEST_F(IngameResultPanelTest, OnlyAnOfflineMatchReportsItsResult) {
     for (bool offline : {false, true}) {
         match->IsOfflineMatch = offline;

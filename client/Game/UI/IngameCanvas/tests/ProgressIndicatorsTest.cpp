@@ -51,6 +51,35 @@ TEST_F(ProgressIndicatorsTest, CountersRedrawOnChangeWithTheirAnimations) {
     EXPECT_EQ(panel->LastAnimation(*panel->TeamRemainCountText), Animation::Showdown);
 }
 
+TEST_F(ProgressIndicatorsTest, EveryCounterAnimationEndsOnTheNormalScale) {
+    ASSERT_NE(panel, nullptr);
+    Steps(1);
+    const engine::Vector3 normal = panel->KillCountText->GetTransform().LocalScale();
+    struct Row {
+        const char* name;
+        std::vector<std::int16_t> kills;  // each 0.1 s after the one before
+    };
+    const std::vector<Row> rows = {
+        {"the third kill (big)", {3}},
+        {"a small change mid big", {3, 4}},
+        {"a small change mid small", {5, 6}},
+        {"a big change mid small", {2, 3}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Frame().TryGet<Sim::Player>(Entity(0))->KillCount = 0;
+        Steps(90);
+        for (std::int16_t kills : row.kills) {
+            Frame().TryGet<Sim::Player>(Entity(0))->KillCount = kills;
+            Steps(3);
+        }
+        Steps(90);  // 3 s: every animation has ended
+        const engine::Vector3 scale = panel->KillCountText->GetTransform().LocalScale();
+        EXPECT_NEAR(scale.x, normal.x, 1e-4);
+        EXPECT_NEAR(scale.y, normal.y, 1e-4);
+    }
+}
+
 TEST_F(ProgressIndicatorsTest, ThePlainCounterSitsWithTheMinimap) {
     auto* remain = canvas->GetComponentInChildren<RemainCountPanel>(true);
     ASSERT_NE(remain, nullptr);
