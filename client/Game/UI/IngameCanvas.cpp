@@ -1,5 +1,6 @@
 #include "client/Game/UI/IngameCanvas.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,9 @@ Thumbstick& BuildThumbstick(engine::GameObject& parent, const StickLayout& layou
     Place(cooldownTextObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {knob, 40});
     engine::Text& cooldownText = cooldownTextObject.AddComponent<engine::Text>();
     cooldownText.SetRaycastTarget(false);
+    // The seconds left, large in the middle of the button.
+    cooldownText.SetFontSize(std::max(20.0f, knob * 0.4f));
+    cooldownText.SetAlignment(engine::Text::Anchor::MiddleCenter);
     cooldownBase.SetActive(false);
 
     engine::GameObject& chargeBase = origin.GetGameObject().CreateChild("AutoCharge");
@@ -92,6 +96,8 @@ Thumbstick& BuildThumbstick(engine::GameObject& parent, const StickLayout& layou
     Place(chargeTextObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {36, 36});
     engine::Text& chargeText = chargeTextObject.AddComponent<engine::Text>();
     chargeText.SetRaycastTarget(false);
+    chargeText.SetFontSize(20);
+    chargeText.SetAlignment(engine::Text::Anchor::MiddleCenter);
     chargeBase.SetActive(false);
 
     engine::Image& subTimer = AddImage(origin.GetGameObject(), "SubTimer", {knob + 16, knob + 16}, {0.3f, 0.8f, 1, 1});
@@ -160,6 +166,7 @@ HealKitButton& BuildHealKitButton(engine::GameObject& parent, engine::Vector2 po
     Place(cooldownTextObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 40});
     engine::Text& cooldownText = cooldownTextObject.AddComponent<engine::Text>();
     cooldownText.SetRaycastTarget(false);
+    cooldownText.SetFontSize(32);
     cooldownText.SetAlignment(engine::Text::Anchor::MiddleCenter);
     cooldownImage.GetGameObject().SetActive(false);
 
@@ -200,6 +207,8 @@ engine::Button& LevelUpButton(engine::GameObject& parent, const std::string& nam
     Place(label, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 56});
     engine::Text& text = label.AddComponent<engine::Text>();
     text.SetText("+");
+    text.SetFontSize(32);
+    text.SetAlignment(engine::Text::Anchor::MiddleCenter);
     text.SetRaycastTarget(false);
     o.SetActive(false);
     return button;
