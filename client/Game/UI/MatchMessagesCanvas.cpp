@@ -23,6 +23,7 @@
 #include "platform/engine/Layout.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/UIBuild.h"
 #include "platform/engine/UIEffects.h"
 
 namespace matchmessages {
@@ -44,7 +45,7 @@ engine::Image& AddImage(engine::GameObject& parent, const std::string& name, eng
                         engine::Color color, engine::Vector2 anchor = {0.5f, 0.5f}) {
     engine::GameObject& o = parent.CreateChild(name);
     Place(o, anchor, {0.5f, 0.5f}, position, size);
-    engine::Image& image = o.AddComponent<engine::Image>();
+    engine::Image& image = engine::uibuild::AddFill(o);
     image.SetColor(color);
     image.SetRaycastTarget(false);
     return image;
@@ -139,7 +140,7 @@ CommonMessageController& BuildCommonMessages(engine::GameObject& parent) {
         engine::GameObject& body = holder.CreateChild("Root");
         engine::RectTransform& rt = Place(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 64});
         auto& group = body.AddComponent<engine::CanvasGroup>();
-        engine::Image& bg = body.AddComponent<engine::Image>();
+        engine::Image& bg = engine::uibuild::AddFill(body);
         bg.SetColor({0, 0, 0, 0.627451f});
         bg.SetRaycastTarget(false);
         engine::Image& icon = AddImage(body, "Icon", {-230, 0}, {52, 52}, engine::Color::White(), {0.5f, 0.5f});
@@ -186,7 +187,7 @@ PingPanel& BuildPingPanel(engine::GameObject& parent) {
     for (int type = 1; type <= 4; ++type) {
         engine::GameObject& b = root.CreateChild("PingButton" + std::to_string(type));
         Place(b, {0.5f, 1}, {0.5f, 1}, {0, -static_cast<float>(type - 1) * 62}, {56, 56});
-        engine::Image& image = b.AddComponent<engine::Image>();
+        engine::Image& image = engine::uibuild::AddFill(b);
         image.SetColor(colours[type - 1]);
         engine::Button& button = b.AddComponent<engine::Button>();
         panel.PingButtonGroups.push_back({type, &AddPingIcon(b), &button});
@@ -197,7 +198,7 @@ PingPanel& BuildPingPanel(engine::GameObject& parent) {
 EmoticonPanel& BuildEmoticonPanel(engine::GameObject& parent) {
     engine::GameObject& root = parent.CreateChild("EmoticonPanel");
     Place(root, {1, 0.5f}, {0.5f, 0.5f}, {-48, -200}, {64, 64});
-    engine::Image& image = root.AddComponent<engine::Image>();
+    engine::Image& image = engine::uibuild::AddFill(root);
     image.SetColor({1, 0.8f, 0.3f, 0.9f});
     AddText(root, "Face", {0, 0}, {64, 64}, 30).SetText(":)");
     engine::GameObject& images = root.CreateChild("ImagesRoot");
@@ -221,7 +222,7 @@ MiniMap& BuildMiniMap(engine::GameObject& parent) {
     // The small frame masks the map content, which moves to keep the followed player centred.
     engine::GameObject& small = root.CreateChild("Small");
     Place(small, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 220});
-    engine::Image& frame = small.AddComponent<engine::Image>();
+    engine::Image& frame = engine::uibuild::AddFill(small);
     frame.SetColor({0.05f, 0.08f, 0.1f, 0.85f});
     small.AddComponent<engine::RectMask>();
     engine::Button& smallButton = small.AddComponent<engine::Button>();
@@ -229,17 +230,17 @@ MiniMap& BuildMiniMap(engine::GameObject& parent) {
     engine::GameObject& big = small.CreateChild("Big");
     Place(big, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 560});
     // Outside the safe circle the map shows darker; inside, the elliptic mask shows it as it is.
-    engine::Image& bigImage = big.AddComponent<engine::Image>();
+    engine::Image& bigImage = engine::uibuild::AddFill(big);
     bigImage.SetColor({0.55f, 0.38f, 0.36f, 0.95f});
     engine::Button& bigButton = big.AddComponent<engine::Button>();
 
     engine::GameObject& zone1 = big.CreateChild("DangerZone1");
     engine::RectTransform& zone1Rect = Place(zone1, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     zone1.AddComponent<engine::Mask>().shape = engine::Mask::Shape::Ellipse;
-    zone1.AddComponent<engine::Image>().SetColor({1, 1, 1, 0.01f});
+    engine::uibuild::AddFill(zone1).SetColor({1, 1, 1, 0.01f});
     engine::GameObject& zone1Map = zone1.CreateChild("DangerZone1Map");
     engine::RectTransform& zone1MapRect = Place(zone1Map, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 560});
-    engine::Image& inner = zone1Map.AddComponent<engine::Image>();
+    engine::Image& inner = engine::uibuild::AddFill(zone1Map);
     inner.SetColor({0.62f, 0.78f, 0.56f, 1});
     engine::Image& zone2 = AddImage(big, "DangerZone2", {0, 0}, {0, 0}, {1, 0.25f, 0.2f, 0.9f});
     engine::Image& safety = AddImage(big, "SafetyZone", {0, 0}, {0, 0}, {1, 1, 1, 0.8f});

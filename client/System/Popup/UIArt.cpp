@@ -4,10 +4,12 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/UIBuild.h"
 
 namespace uiart {
 
 std::shared_ptr<engine::Sprite> Sprite(std::string_view name) {
+    if (name == White) return engine::uibuild::FillPicture();
     engine::Engine* eng = engine::Engine::CurrentOrNull();
     if (eng == nullptr) return nullptr;
     engine::Resources& resources = eng->GetResources();

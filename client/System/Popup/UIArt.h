@@ -17,12 +17,13 @@ inline constexpr std::string_view Frame = "Panel";
 inline constexpr std::string_view ConfirmButton = "Button";
 inline constexpr std::string_view CancelButton = "Button_Gray";
 inline constexpr std::string_view Close = "Icon_Close";
+// The plain white picture of tinted fills (engine::uibuild::FillPicture).
 inline constexpr std::string_view White = "White";
 // The reference size of the popup canvas and the road's scenes (the size the screens and the
 // HUD are laid out for).
 inline constexpr engine::Vector2 ReferenceResolution{1280, 720};
 
-// The named sprite of the outgame atlas, or null.
+// The named sprite of the outgame atlas (White: the fill picture), or null.
 std::shared_ptr<engine::Sprite> Sprite(std::string_view name);
 // An image with the named picture, nine-sliced when the picture has borders.
 engine::Image& Picture(engine::GameObject& go, std::string_view name);

@@ -1,0 +1,117 @@
+// The scenes a player sees, on the built sample content and headless: the start-up road's
+// scenes, the result scene and the HUD of a running offline match. Every shown image (active,
+// enabled, not see-through) has a picture; an image without one would draw as a flat square.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "apps/rakmoor/ClientSetup.h"
+#include "client/RakmoorsCore/SuperObject.h"
+#include "client/Scene/Lifecycle/StartupRoad.h"
+#include "client/System/Managers/MatchManager.h"
+#include "client/System/Managers/PelkManager.h"
+#include "client/User/BasicStructure.h"
+#include "client/User/SessionData.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Graphic.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/StoredSettings.h"
+#include "platform/pelk/LocalKit.h"
+#include "platform/tasks/Scheduler.h"
+#include "platform/tween/EngineTweens.h"
+#include "protocol/C2G/Catalogue.h"
+#include "protocol/core/Protocol.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "Canvas/Panel/Image" of every shown image without a picture (each path once).
+std::set<std::string> ImagesWithoutPicture(engine::Engine& eng) {
+    std::set<std::string> found;
+    for (engine::Image* image : eng.FindObjectsOfType<engine::Image>()) {
+        if (!image->IsActiveAndEnabled() || image->EffectiveAlpha() <= 0.01f || image->GetSprite()) continue;
+        if (const engine::RectTransform* rt = image->GetRectTransform(); rt && (rt->GetRect().width <= 0 || rt->GetRect().height <= 0)) continue;
+        std::string path = image->GetGameObject().Name();
+        for (const engine::GameObject* p = image->GetGameObject().Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+        found.insert(path);
+    }
+    return found;
+}
+
+std::string Joined(const std::set<std::string>& v) {
+    std::string s;
+    for (const auto& e : v) s += "\n  " + e;
+    return s;
+}
+
+class SceneImages : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        C2G::LinkCatalogue();
+        rk::proto::MessagePackInitializer::Initialize();
+    }
+    SceneImages() {
+        tasks::Scheduler::Main().BindMainThread();
+        tasks::Scheduler::Main().Reset();
+        tween::InstallDriver(eng);
+        data = fs::temp_directory_path() / ("rakmoor-scene-images-" + std::to_string(::getpid()));
+        fs::create_directories(data);
+        eng.Settings().Open(engine::StoredSettings::ProfilePath(data.string(), "device"));
+        rk::app::InstallClientContent(eng, RK_BUILT_CONTENT_DIR);
+        rk::app::RegisterClientScenes();
+        InstallStartupProviders();
+        PelkManager::UseKit(std::make_shared<pelk::LocalKit>(pelk::LocalKitSettings{data / "pelk", {}}));
+        (void)SuperObject::Instance();
+        rk::app::PrepareMatchScenes(RK_BUILT_CONTENT_DIR);
+    }
+    ~SceneImages() override {
+        tasks::Scheduler::Main().Reset();
+        std::error_code ignored;
+        fs::remove_all(data, ignored);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) eng.Step(1.0 / 60);
+    }
+    engine::Engine eng;
+    fs::path data;
+};
+
+TEST_F(SceneImages, TheRoadsScenesShowOnlyPictures) {
+    for (const char* scene : {"CI", "Title", "Intro", "SetName", "Rejoin", "Restart"}) {
+        SCOPED_TRACE(scene);
+        eng.Scenes().LoadScene(scene);
+        Frames(3);
+        EXPECT_EQ(Joined(ImagesWithoutPicture(eng)), "");
+    }
+}
+
+TEST_F(SceneImages, TheResultSceneShowsOnlyPictures) {
+    SessionData::Instance()->Basic->UID = 9001;
+    MatchManager* match = MatchManager::Instance();
+    match->RuleSetID = 1;
+    PlayerGameInfo me;
+    me.playerUID = 9001;
+    me.pilotMasterID = 101;
+    me.name = "Preview";
+    match->PlayerInfo = me;
+    C2G::EndGamePlayerSig result;
+    result.rank = 1;
+    match->LatestPlayerResult = result;
+    eng.Scenes().LoadScene("Result");
+    Frames(240);
+    EXPECT_EQ(Joined(ImagesWithoutPicture(eng)), "");
+}
+
+TEST_F(SceneImages, TheMatchHudShowsOnlyPictures) {
+    eng.Scenes().LoadScene(rk::app::StartOfflineMatch(1, "Battleground", 5));
+    Frames(600);
+    EXPECT_EQ(Joined(ImagesWithoutPicture(eng)), "");
+}
+
+}  // namespace
