@@ -12,15 +12,19 @@
 #include "apps/rakmoor/ClientSetup.h"
 #include "client/RakmoorsCore/SuperObject.h"
 #include "client/Scene/Lifecycle/StartupRoad.h"
+#include "client/System/Managers/BuildSettings.h"
 #include "client/System/Managers/MatchManager.h"
 #include "client/System/Managers/PelkManager.h"
+#include "client/System/Popup/PopupManager.h"
 #include "client/User/BasicStructure.h"
 #include "client/User/SessionData.h"
+#include "platform/engine/Controls.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StoredSettings.h"
+#include "platform/engine/window/tests/WindowTestKit.h"
 #include "platform/pelk/LocalKit.h"
 #include "platform/tasks/Scheduler.h"
 #include "platform/tween/EngineTweens.h"
@@ -63,6 +67,8 @@ protected:
         data = fs::temp_directory_path() / ("rakmoor-scene-images-" + std::to_string(::getpid()));
         fs::create_directories(data);
         eng.Settings().Open(engine::StoredSettings::ProfilePath(data.string(), "device"));
+        // The title scene asks the content host for its version document: nothing answers here.
+        BuildSettings::ContentHost = "http://127.0.0.1:9";
         rk::app::InstallClientContent(eng, RK_BUILT_CONTENT_DIR);
         rk::app::RegisterClientScenes();
         InstallStartupProviders();
@@ -89,6 +95,58 @@ TEST_F(SceneImages, TheRoadsScenesShowOnlyPictures) {
         Frames(3);
         EXPECT_EQ(Joined(ImagesWithoutPicture(eng)), "");
     }
+}
+
+// The road's scenes in the client's 960 x 540 window: every shown text and button lies inside
+// the window (RK_GALLERY_DIR=<folder> writes the pictures there, to look at).
+TEST_F(SceneImages, TheRoadsScenesFitTheWindow) {
+    RK_NEED_DISPLAY();
+    constexpr int W = 960, H = 540;
+    engine::window::WindowOptions options;
+    options.width = W;
+    options.height = H;
+    options.hidden = true;
+    options.software = true;
+    options.audio = false;
+    options.contentDir = RK_BUILT_CONTENT_DIR;
+    std::string error;
+    auto backend = engine::window::WindowBackend::Open(eng, options, &error);
+    ASSERT_TRUE(backend) << error;
+    eng.SetBackend(backend.get());
+    for (const char* scene : {"Title", "Intro", "SetName"}) {
+        SCOPED_TRACE(scene);
+        eng.Scenes().LoadScene(scene);
+        // Two seconds: the name form opens after 1.5 s.
+        for (int i = 0; i < 120; ++i) {
+            // The title's road ends on its error popup (no content host): the scene is what is looked at.
+            if (i == 118)
+                if (PopupManager* popups = PopupManager::Exists() ? PopupManager::Instance() : nullptr) popups->CloseAll();
+            backend->PollEvents(eng);
+            eng.Step(1.0 / 60);
+            backend->BeginFrame(eng);
+            backend->Draw(eng);
+        }
+        if (const char* dir = std::getenv("RK_GALLERY_DIR")) {
+            int w = 0, h = 0;
+            const auto px = backend->ReadPixels(w, h);
+            engine::window::testing::SavePng(px, w, h, fs::path(dir) / (std::string(scene) + ".png"));
+        }
+        int checked = 0;
+        auto inside = [&](const engine::Component& c, const std::string& what) {
+            const engine::RectTransform* rt = c.GetGameObject().GetRectTransform();
+            if (!rt) return;
+            ++checked;
+            for (const auto& corner : rt->GetWorldCorners())
+                EXPECT_TRUE(corner.x >= -1 && corner.x <= W + 1 && corner.y >= -1 && corner.y <= H + 1)
+                    << what << " '" << c.GetGameObject().Name() << "' reaches " << corner.x << ", " << corner.y;
+        };
+        for (engine::Text* text : eng.FindObjectsOfType<engine::Text>())
+            if (text->IsActiveAndEnabled() && !text->GetText().empty()) inside(*text, "text");
+        for (engine::Button* button : eng.FindObjectsOfType<engine::Button>())
+            if (button->IsActiveAndEnabled()) inside(*button, "button");
+        EXPECT_GT(checked, 0);
+    }
+    eng.SetBackend(nullptr);
 }
 
 TEST_F(SceneImages, TheResultSceneShowsOnlyPictures) {
