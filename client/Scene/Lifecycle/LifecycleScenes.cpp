@@ -176,9 +176,9 @@ void BuildRestart(engine::Scene) {
 void BuildLobby(engine::Scene) {
     engine::GameObject& canvas = Canvas("LobbyCanvas");
     Panel(canvas, "Background", engine::Color::FromBytes(24, 40, 56));
-    Label(canvas, "Title", {0, 220}, 48).SetText("Lobby");
-    engine::Text& name = Label(canvas, "NameText", {0, 200}, 32);
-    engine::Text& state = Label(canvas, "StateText", {0, 150}, 22);
+    Label(canvas, "Title", {0, 260}, 48).SetText("Lobby");
+    engine::Text& name = Label(canvas, "NameText", {0, 180}, 32);
+    engine::Text& state = Label(canvas, "StateText", {0, 120}, 22);
     engine::Button& find = ButtonAt(canvas, "FindMatchButton", "Find match", {0, 0});
     engine::Button& practice = ButtonAt(canvas, "PracticeButton", "Practice", {0, -110});
     auto& controller = canvas.AddComponent<LobbyPlaceholderController>();
