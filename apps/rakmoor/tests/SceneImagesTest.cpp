@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -19,6 +22,7 @@
 #include "client/User/BasicStructure.h"
 #include "client/User/SessionData.h"
 #include "platform/engine/Controls.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
@@ -170,6 +174,82 @@ TEST_F(SceneImages, TheMatchHudShowsOnlyPictures) {
     eng.Scenes().LoadScene(rk::app::StartOfflineMatch(1, "Battleground", 5));
     Frames(600);
     EXPECT_EQ(Joined(ImagesWithoutPicture(eng)), "");
+}
+
+// The screen rectangle of a rectangle (x0, y0, x1, y1).
+std::array<float, 4> ScreenBox(const engine::RectTransform& rt) {
+    const auto c = rt.GetWorldCorners();
+    std::array<float, 4> b{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const auto& p : c) {
+        b[0] = std::min(b[0], p.x);
+        b[1] = std::min(b[1], p.y);
+        b[2] = std::max(b[2], p.x);
+        b[3] = std::max(b[3], p.y);
+    }
+    return b;
+}
+
+bool Overlap(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+}
+
+std::vector<engine::RectTransform*> Named(engine::Engine& eng, std::string_view name) {
+    std::vector<engine::RectTransform*> found;
+    for (engine::RectTransform* rt : eng.FindObjectsOfType<engine::RectTransform>(true))
+        if (rt->GetGameObject().Name() == name) found.push_back(rt);
+    return found;
+}
+
+// At fixed moments of the sample battle royale, every banner and notice of the HUD (whether or
+// not one is showing at that moment) leaves the followed character's name, level and HP gauge
+// uncovered, and the spectator's rank box leaves the minimap uncovered.
+TEST_F(SceneImages, TheHudLeavesTheFollowedCharacterClear) {
+    eng.Scenes().LoadScene(rk::app::StartOfflineMatch(1, "Battleground", 5));
+    const float cx = static_cast<float>(eng.GetDevice().ScreenWidth()) / 2;
+    const float cy = static_cast<float>(eng.GetDevice().ScreenHeight()) / 2;
+    int done = 0;
+    for (int moment : {300, 900, 1800}) {
+        SCOPED_TRACE("frame " + std::to_string(moment));
+        Frames(moment - done);
+        done = moment;
+        // The followed character's overhead group: the one nearest the screen's centre.
+        engine::GameObject* followed = nullptr;
+        float best = 1e30f;
+        for (engine::RectTransform* top : Named(eng, "TopGroup")) {
+            if (!top->GetGameObject().ActiveInHierarchy()) continue;
+            const auto b = ScreenBox(*top);
+            const float d = std::abs(b[0] - cx) + std::abs(b[1] - cy);
+            if (d < best) best = d, followed = top->GetGameObject().Parent();
+        }
+        ASSERT_NE(followed, nullptr) << "no overhead display shown";
+        std::vector<std::pair<std::string, std::array<float, 4>>> own;
+        for (engine::RectTransform* rt : followed->GetComponentsInChildren<engine::RectTransform>(true))
+            if (rt->GetGameObject().Name() == "Name" || rt->GetGameObject().Name() == "Level") own.emplace_back(rt->GetGameObject().Name(), ScreenBox(*rt));
+        if (engine::GameObject* handle = followed->Parent())
+            for (engine::RectTransform* rt : handle->GetComponentsInChildren<engine::RectTransform>(true))
+                if (rt->GetGameObject().Name() == "HpGauge") own.emplace_back("HpGauge", ScreenBox(*rt));
+        ASSERT_GE(own.size(), 3u);
+        // The character itself at the screen's centre (its token is about 80 HUD units across).
+        const float unit = 2 * cy / 720;
+        own.emplace_back("token", std::array<float, 4>{cx - 45 * unit, cy - 45 * unit, cx + 45 * unit, cy + 45 * unit});
+        int banners = 0;
+        for (const char* name : {"AnnouncerMessage", "CenterMessage", "PingMessageItem", "IngameNewbieGuide", "GuideText", "KillLog"})
+            for (engine::RectTransform* banner : Named(eng, name)) {
+                engine::RectTransform* box = banner;
+                // A message banner's drawn body is its "Root" child.
+                for (engine::RectTransform* child : banner->GetGameObject().GetComponentsInChildren<engine::RectTransform>(true))
+                    if (child->GetGameObject().Name() == "Root") box = child;
+                ++banners;
+                for (const auto& [what, rect] : own)
+                    EXPECT_FALSE(Overlap(ScreenBox(*box), rect)) << name << " covers the followed character's " << what;
+            }
+        EXPECT_GE(banners, 5);
+        for (engine::RectTransform* rank : Named(eng, "RankingInfoPanel"))
+            for (engine::RectTransform* map : Named(eng, "Small"))
+                if (map->GetGameObject().Parent() && map->GetGameObject().Parent()->Name() == "MiniMapPanel") {
+                    EXPECT_FALSE(Overlap(ScreenBox(*rank), ScreenBox(*map))) << "the spectator's rank box covers the minimap";
+                }
+    }
 }
 
 }  // namespace

@@ -138,15 +138,15 @@ CommonMessageController& BuildCommonMessages(engine::GameObject& parent) {
         engine::GameObject& holder = root.CreateChild(name);
         Place(holder, {0.5f, 1}, {0.5f, 0.5f}, position, {0, 0});
         engine::GameObject& body = holder.CreateChild("Root");
-        engine::RectTransform& rt = Place(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 64});
+        engine::RectTransform& rt = Place(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {480, 50});
         auto& group = body.AddComponent<engine::CanvasGroup>();
         engine::Image& bg = engine::uibuild::AddFill(body);
         bg.SetColor({0, 0, 0, 0.627451f});
         bg.SetRaycastTarget(false);
-        engine::Image& icon = AddImage(body, "Icon", {-230, 0}, {52, 52}, engine::Color::White(), {0.5f, 0.5f});
-        engine::Image& emoticon = AddImage(body, "Emoticon", {-230, 0}, {52, 52}, engine::Color::White(), {0.5f, 0.5f});
+        engine::Image& icon = AddImage(body, "Icon", {-212, 0}, {44, 44}, engine::Color::White(), {0.5f, 0.5f});
+        engine::Image& emoticon = AddImage(body, "Emoticon", {-212, 0}, {44, 44}, engine::Color::White(), {0.5f, 0.5f});
         emoticon.GetGameObject().SetActive(false);
-        engine::Text& text = AddText(body, "Text", {30, 0}, {400, 48}, 24, engine::Text::Anchor::MiddleLeft);
+        engine::Text& text = AddText(body, "Text", {26, 0}, {400, 44}, 22, engine::Text::Anchor::MiddleLeft);
         CommonMessage& m = holder.AddComponent<CommonMessage>();
         m.Type = type;
         m.RootTransform = &rt;
@@ -156,14 +156,17 @@ CommonMessageController& BuildCommonMessages(engine::GameObject& parent) {
         m.MessageEmoticon = &emoticon;
         m.MessageText = &text;
     };
-    banner(CommonMessageType::Announcer, "AnnouncerMessage", {0, -150});
-    banner(CommonMessageType::Center, "CenterMessage", {0, -300});
+    // Below the followed character (the screen's centre, its name and gauges above it) and
+    // above the heal-kit button, clear of the skill buttons: the announcer, then the notices.
+    banner(CommonMessageType::Announcer, "AnnouncerMessage", {0, -445});
+    banner(CommonMessageType::Center, "CenterMessage", {0, -499});
     return root.AddComponent<CommonMessageController>();
 }
 
 SystemMessage& BuildPingStrip(engine::GameObject& parent) {
     engine::GameObject& root = parent.CreateChild("PingMessage");
-    Place(root, {0.5f, 1}, {0.5f, 0.5f}, {0, -220}, {420, 40});
+    // At the left under the minimap's counters, away from the followed character at the centre.
+    Place(root, {0, 1}, {0, 0.5f}, {16, -312}, {420, 40});
     engine::GameObject& itemObject = root.CreateChild("PingMessageItem");
     Place(itemObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 40});
     auto& group = itemObject.AddComponent<engine::CanvasGroup>();
