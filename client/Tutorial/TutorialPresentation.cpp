@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/UIBuild.h"
 
 void AnnouncerTalk::SetTalk(const std::string& t, std::optional<float> time) {
     if (Text && Text->GetText() == t) return;
@@ -102,7 +103,7 @@ void RegisterTutorialPresentation() {
     });
     engine::RegisterPrefab(SpeechBubbleDialogue::ResourcePath, [](engine::GameObject& root) {
         root.MakeRect().SetSizeDelta({260, 80});
-        root.AddComponent<engine::Image>().SetColor(engine::Color::White());
+        engine::uibuild::Fill(root, engine::Color::White());
         root.AddComponent<engine::CanvasGroup>();
         engine::GameObject& text = root.CreateChild("Text");
         text.MakeRect().SetSizeDelta({240, 70});
