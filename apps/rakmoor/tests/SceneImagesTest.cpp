@@ -13,6 +13,7 @@
 #include <string>
 
 #include "apps/rakmoor/ClientSetup.h"
+#include "client/Game/UI/CommonMessage.h"
 #include "client/RakmoorsCore/SuperObject.h"
 #include "client/Scene/Lifecycle/StartupRoad.h"
 #include "client/System/Managers/BuildSettings.h"
@@ -210,6 +211,14 @@ TEST_F(SceneImages, TheHudLeavesTheFollowedCharacterClear) {
     int done = 0;
     for (int moment : {300, 900, 1800}) {
         SCOPED_TRACE("frame " + std::to_string(moment));
+        // A long line on both message banners, which size themselves to their text.
+        for (CommonMessageController* messages : eng.FindObjectsOfType<CommonMessageController>())
+            for (CommonMessageType type : {CommonMessageType::Announcer, CommonMessageType::Center}) {
+                CommonMessageArgs line;
+                line.type = type;
+                line.text = "Supplies incoming! The danger zone closes in ten seconds";
+                messages->Enqueue(line);
+            }
         Frames(moment - done);
         done = moment;
         // The followed character's overhead group: the one nearest the screen's centre.
@@ -240,6 +249,10 @@ TEST_F(SceneImages, TheHudLeavesTheFollowedCharacterClear) {
                 for (engine::RectTransform* child : banner->GetGameObject().GetComponentsInChildren<engine::RectTransform>(true))
                     if (child->GetGameObject().Name() == "Root") box = child;
                 ++banners;
+                if (std::string_view(name) == "AnnouncerMessage" || std::string_view(name) == "CenterMessage") {
+                    const auto b = ScreenBox(*box);
+                    EXPECT_GT(b[2] - b[0], 300 * unit) << name << " does not show the long line";
+                }
                 for (const auto& [what, rect] : own)
                     EXPECT_FALSE(Overlap(ScreenBox(*box), rect)) << name << " covers the followed character's " << what;
             }

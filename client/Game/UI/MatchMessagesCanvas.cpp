@@ -138,15 +138,26 @@ CommonMessageController& BuildCommonMessages(engine::GameObject& parent) {
         engine::GameObject& holder = root.CreateChild(name);
         Place(holder, {0.5f, 1}, {0.5f, 0.5f}, position, {0, 0});
         engine::GameObject& body = holder.CreateChild("Root");
-        engine::RectTransform& rt = Place(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {480, 50});
+        // Built at its margins (icon and padding around an empty text): the banner's width is
+        // measured from them and follows each message's text.
+        engine::RectTransform& rt = Place(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {84, 50});
         auto& group = body.AddComponent<engine::CanvasGroup>();
         engine::Image& bg = engine::uibuild::AddFill(body);
         bg.SetColor({0, 0, 0, 0.627451f});
         bg.SetRaycastTarget(false);
-        engine::Image& icon = AddImage(body, "Icon", {-212, 0}, {44, 44}, engine::Color::White(), {0.5f, 0.5f});
-        engine::Image& emoticon = AddImage(body, "Emoticon", {-212, 0}, {44, 44}, engine::Color::White(), {0.5f, 0.5f});
+        engine::Image& icon = AddImage(body, "Icon", {30, 0}, {44, 44}, engine::Color::White(), {0, 0.5f});
+        engine::Image& emoticon = AddImage(body, "Emoticon", {30, 0}, {44, 44}, engine::Color::White(), {0, 0.5f});
         emoticon.GetGameObject().SetActive(false);
-        engine::Text& text = AddText(body, "Text", {26, 0}, {400, 44}, 22, engine::Text::Anchor::MiddleLeft);
+        engine::Text& text = AddText(body, "Text", {0, 0}, {0, 0}, 22, engine::Text::Anchor::MiddleLeft);
+        {
+            engine::RectTransform& textRect = *text.GetGameObject().GetRectTransform();
+            textRect.SetAnchorMin({0, 0});
+            textRect.SetAnchorMax({1, 1});
+            textRect.SetOffsetMin({64, 0});
+            textRect.SetOffsetMax({-20, 0});
+            // The margins the banner measures at creation: 84 across (icon and padding), 20 down.
+            rt.SetSizeDelta({84 + text.PreferredWidth(), 20 + text.PreferredHeight()});
+        }
         CommonMessage& m = holder.AddComponent<CommonMessage>();
         m.Type = type;
         m.RootTransform = &rt;
@@ -155,6 +166,8 @@ CommonMessageController& BuildCommonMessages(engine::GameObject& parent) {
         m.MessageIcon = &icon;
         m.MessageEmoticon = &emoticon;
         m.MessageText = &text;
+        m.IconAnnouncer = IngameAtlasSprite("ingame_icon_announcer");
+        m.IconAirdrop = IngameAtlasSprite("ingame_icon_airdrop");
     };
     // Below the followed character (the screen's centre, its name and gauges above it) and
     // above the heal-kit button, clear of the skill buttons: the announcer, then the notices.
