@@ -41,6 +41,8 @@ const std::vector<std::uint8_t>& EmbeddedLanguageFile() {
             {"StartProcess_StartingGame", "Starting the game..."},
             {"Error_Popup_Title", "Error"},
             {"Error_ServerConnectFail_2", "Could not connect to the server. Please try again later. Code: "},
+            {"ButtonOK", "OK"},
+            {"ButtonCancel", "Cancel"},
         };
         std::vector<LanguageTableRow> rows;
         for (const Text& t : kTexts) {

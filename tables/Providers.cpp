@@ -1,5 +1,8 @@
 #include "tables/Providers.h"
 
+#include <set>
+
+#include "platform/base/Log.h"
 #include "platform/content/ContentSource.h"
 #include "tables/TextTables.h"
 #include "tables/Tables.h"
@@ -37,7 +40,20 @@ std::string LanguageTableText::Get(std::string_view key) const {
     if (key.empty()) return {};
     const auto& table = Tables::Language();
     const LanguageTableRow* row = table ? (*table)[key] : nullptr;
-    if (row == nullptr) return "Need to translate";
+    if (row == nullptr) {
+        // Once per key for each Language table, as the client's own lookup reports it.
+        static std::set<std::string, std::less<>> logged;
+        static std::weak_ptr<const LanguageTable> loggedFor;
+        if (table) {
+            if (loggedFor.lock() != table) {
+                logged.clear();
+                loggedFor = table;
+            }
+            if (logged.emplace(key).second)
+                rk::Log::Warning("{}no Language row for key '{}'", rk::Log::Prefix("LanguageTableText", "Get"), key);
+        }
+        return "Need to translate";
+    }
     const std::string& text = LanguageTableExtension::GetByLanguageCode(*row, TableServices::TextLanguage());
     if (text.empty()) return "#" + std::string(key);
     return text;

@@ -7,7 +7,7 @@ namespace art {
 
 namespace {
 
-constexpr const char* kShapes[] = {"disc", "ring", "square", "roundrect", "diamond", "triangle", "cross", "bolt", "frame"};
+constexpr const char* kShapes[] = {"disc", "ring", "square", "roundrect", "diamond", "triangle", "cross", "bolt", "frame", "fill"};
 
 std::int64_t Sq(std::int64_t v) { return v * v; }
 
@@ -126,7 +126,7 @@ void Canvas::Shape(const std::string& shape, std::int64_t cx, std::int64_t cy, s
             const std::int64_t d = Sq(x - cx) + Sq(y - cy);
             return d <= Sq(r) && d >= Sq(in);
         });
-    } else if (shape == "square") {
+    } else if (shape == "square" || shape == "fill") {
         Rect(cx - r, cy - r, cx + r, cy + r, c);
     } else if (shape == "roundrect" || shape == "frame") {
         const std::int64_t k = r / 3, h = r - k;

@@ -15,7 +15,8 @@ struct Color {
 };
 
 // The shapes of the sources: "disc", "ring", "square", "roundrect", "diamond", "triangle",
-// "cross", "bolt" and "frame" (a rounded panel for nine-slicing).
+// "cross", "bolt", "frame" (a rounded panel for nine-slicing) and "fill" (the whole picture, edge
+// to edge: the plain picture that tinted fills draw with).
 bool IsShapeName(const std::string& name);
 
 struct Point {

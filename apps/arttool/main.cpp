@@ -136,7 +136,7 @@ Look LookOf(const Sources& s, const json& j, const std::string& file, const std:
     Look l;
     if (j.contains("shape")) {
         if (!j["shape"].is_string() || !art::IsShapeName(j["shape"].get<std::string>()))
-            Fail(file, where + ".shape", "expected one of disc, ring, square, roundrect, diamond, triangle, cross, bolt, frame");
+            Fail(file, where + ".shape", "expected one of disc, ring, square, roundrect, diamond, triangle, cross, bolt, frame, fill");
         l.shape = j["shape"].get<std::string>();
     } else if (needShape) {
         Fail(file, where, "no \"shape\"");
@@ -424,7 +424,11 @@ public:
         const std::int64_t centreY = std::int64_t{8} * y + std::int64_t{4} * size;
         const std::int64_t r = std::int64_t{8} * size * 15 / 32;
         const std::int64_t w = std::max<std::int64_t>(8, std::int64_t{8} * size / 24);
-        if (look.shape == "frame") {
+        if (look.shape == "fill") {
+            // Edge to edge, no outline: a tinted fill shows no rim when stretched.
+            c.Rect(std::int64_t{8} * x, std::int64_t{8} * y, std::int64_t{8} * (x + size) - 1, std::int64_t{8} * (y + size) - 1,
+                   look.color);
+        } else if (look.shape == "frame") {
             c.OutlinedShape("roundrect", centreX, centreY, r, w * 2, look.color, Named("frame"));
         } else if (look.outline) {
             c.OutlinedShape(look.shape, centreX, centreY, r, w, look.color, Named("outline"));

@@ -3,6 +3,7 @@
 #include "client/RakmoorsCore/Utilities/SmallBehaviours.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
 
@@ -106,8 +107,12 @@ void BuildTransparentLoadingPrefab(engine::GameObject& root) {
     loading.blockerTransform = &blocker;
 
     engine::GameObject& indicator = root.CreateChild("Indicator");
-    indicator.MakeRect();
-    indicator.AddComponent<engine::Image>().SetRaycastTarget(false);
+    indicator.MakeRect().SetSizeDelta({64, 64});
+    auto& spinner = indicator.AddComponent<engine::Image>();
+    spinner.SetRaycastTarget(false);
+    // The turning picture; headless runs have none (Has() asks without logging a miss).
+    if (engine::Engine* eng = engine::Engine::CurrentOrNull(); eng && eng->GetResources().Has(TransparentLoading::SpinnerPicture))
+        spinner.SetSprite(eng->GetResources().Load<engine::Sprite>(TransparentLoading::SpinnerPicture));
     auto& spin = indicator.AddComponent<Rotater>();
     spin.Speed = -360;
     loading.indicatorTransform = &indicator;

@@ -23,6 +23,8 @@
 class TransparentLoading final : public SuperObject::Behaviour<TransparentLoading> {
 public:
     static constexpr std::string_view ResourcePath = "Prefabs/System/TransparentLoading";
+    // The spinner's picture (content path).
+    static constexpr std::string_view SpinnerPicture = "UI/Loading/Spinner.png";
 
     class Handler {
     public:

@@ -5,11 +5,14 @@
 
 #include "client/OutgameCore/UIController.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
+#include "client/RakmoorsCore/TransparentLoading.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/UIBuild.h"
 
 // ---- canvas -------------------------------------------------------------------------------------
 
@@ -160,6 +163,11 @@ void RegisterSceneBridge() {
         engine::GameObject& root = engine::GameObject::Create("SceneBridgeCanvas");
         root.MakeRect();
         root.AddComponent<engine::Canvas>().sortingOrder = 29000;
+        // Laid out like the screens and the HUD: 1280 x 720, scaled to the window's height.
+        auto& scaler = root.AddComponent<engine::CanvasScaler>();
+        scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler.referenceResolution = {1280, 720};
+        scaler.matchWidthOrHeight = 1;
         root.AddComponent<engine::GraphicRaycaster>();
         auto& canvas = root.AddComponent<SceneBridgeCanvas>();
         for (auto [type, name] : {std::pair{SceneBridgeCanvas::Background::Default, "Default"},
@@ -173,13 +181,17 @@ void RegisterSceneBridge() {
             }
             engine::GameObject& go = root.CreateChild(name);
             go.MakeRect().StretchToParent();
-            go.AddComponent<engine::Image>();
+            engine::uibuild::Fill(go, engine::Color::FromBytes(30, 38, 56));  // the loading colour
             canvas.Backgrounds.push_back({type, engine::Ref<SceneBridgeBackground>(&go.AddComponent<SceneBridgeBackground>())});
             go.SetActive(false);
         }
         engine::GameObject& indicator = root.CreateChild("Indicator");
-        indicator.MakeRect();
-        indicator.AddComponent<engine::Image>().SetRaycastTarget(false);
+        indicator.MakeRect().SetSizeDelta({64, 64});
+        engine::Image& spinner = indicator.AddComponent<engine::Image>();
+        spinner.SetRaycastTarget(false);
+        // The loading spinner's picture, where the content has it.
+        if (engine::Engine* eng = engine::Engine::CurrentOrNull(); eng && eng->GetResources().Has(TransparentLoading::SpinnerPicture))
+            spinner.SetSprite(eng->GetResources().Load<engine::Sprite>(TransparentLoading::SpinnerPicture));
         indicator.SetActive(false);
         canvas.Indicator = engine::Ref<engine::GameObject>(&indicator);
     });

@@ -16,6 +16,22 @@ const LanguageTableRow* FindRow(std::string_view key) {
     return table ? (*table)[key] : nullptr;
 }
 
+// Once per key for each Language table (a table loaded later may bring the row): the line that
+// the end-to-end runs fail on, so a key the client asks for and the sample lacks is found.
+void LogMissingKey(std::string_view key) {
+    static std::set<std::string, std::less<>> logged;
+    static std::weak_ptr<const LanguageTable> loggedFor;
+    const auto& table = Tables::Language();
+    if (!table) return;  // before the tables load every key is missing: nothing to report
+    if (loggedFor.lock() != table) {
+        logged.clear();
+        loggedFor = table;
+    }
+    if (logged.find(key) != logged.end()) return;
+    logged.emplace(key);
+    rk::Log::Warning("{}no Language row for key '{}'", rk::Log::Prefix("Strings", "Get"), key);
+}
+
 const rk::tables::TableString& TextIn(const LanguageTableRow& row) {
     const auto language = static_cast<rk::tables::SystemLanguage>(static_cast<std::int32_t>(GameSettings::TextLanguage().Value()));
     return LanguageTableExtension::GetByLanguageCode(row, language);
@@ -26,7 +42,10 @@ const rk::tables::TableString& TextIn(const LanguageTableRow& row) {
 std::string Strings::Get(std::string_view key) {
     if (key.empty()) return {};
     const LanguageTableRow* row = FindRow(key);
-    if (row == nullptr) return "Need to translate";
+    if (row == nullptr) {
+        LogMissingKey(key);
+        return "Need to translate";
+    }
     const rk::tables::TableString& text = TextIn(*row);
     if (text.empty()) return "#" + std::string(key);
     return text;

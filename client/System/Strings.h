@@ -5,7 +5,8 @@
 //   label.SetText(Strings::Get("Lobby_Play"));
 //   label.SetText(Strings::Format("TextDuration2", hours, minutes));   // the text as a format
 //
-// A missing key gives "Need to translate", a missing translation "#" + key, so untranslated
+// A missing key gives "Need to translate" (and one warning per key, "no Language row for key"),
+// a missing translation "#" + key, so untranslated
 // text shows on screen rather than blank. Table texts are data: a text that the formatter
 // refuses (a malformed format, an index past the values) is shown unformatted and logged once
 // per key and Language table. Main thread only.

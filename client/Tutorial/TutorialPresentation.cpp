@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "client/System/Popup/UIArt.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/UIBuild.h"
 #include "platform/tween/Ease.h"
 
 void AnnouncerTalk::SetTalk(const std::string& t, std::optional<float> time) {
@@ -102,18 +104,19 @@ engine::Routine SpeechBubbleDialogue::Sequence(float duration) {
 void RegisterTutorialPresentation() {
     engine::RegisterPrefab(TutorialCompletePopup::ResourcePath, [](engine::GameObject& root) {
         root.MakeRect().SetSizeDelta({700, 300});
-        root.AddComponent<engine::Image>().SetColor(engine::Color::FromBytes(20, 30, 60, 240));
+        uiart::Picture(root, uiart::Frame);
         engine::GameObject& text = root.CreateChild("Text");
         text.MakeRect().SetSizeDelta({680, 120});
         auto& label = text.AddComponent<engine::Text>();
         label.SetFontSize(40);
         label.SetAlignment(engine::Text::Anchor::MiddleCenter);
         label.SetText("Tutorial complete!");
+        label.SetRaycastTarget(false);
         root.AddComponent<TutorialCompletePopup>();
     });
     engine::RegisterPrefab(SpeechBubbleDialogue::ResourcePath, [](engine::GameObject& root) {
         root.MakeRect().SetSizeDelta({260, 80});
-        root.AddComponent<engine::Image>().SetColor(engine::Color::White());
+        engine::uibuild::Fill(root, engine::Color::White());
         root.AddComponent<engine::CanvasGroup>();
         engine::GameObject& text = root.CreateChild("Text");
         text.MakeRect().SetSizeDelta({240, 70});

@@ -1,7 +1,6 @@
 // The tutorial HUD, built in code into the match scene of the "Tutorial" map (the scene
 // "Scenes/Tutorial"): the controller over the HUD canvas's controls, three progress indicators,
 // the finger hints, the dimmed overlay, the arrow, the announcer's bubble and a skip button.
-#include "platform/engine/UIBuild.h"
 #include "client/Tutorial/TutorialScene.h"
 
 #include "client/Game/GameScenes.h"
@@ -16,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/UIBuild.h"
 #include "tables/MatchTables.h"
 
 namespace {
@@ -29,7 +29,7 @@ using FingerType = TutorialController::Finger::FingerType;
 using engine::uibuild::Box;
 
 engine::Image& Fill(GameObject& go, Color color) {
-    auto& image = go.AddComponent<engine::Image>();
+    auto& image = engine::uibuild::AddFill(go);
     image.SetColor(color);
     image.SetRaycastTarget(false);
     return image;

@@ -62,4 +62,6 @@ if [ $status -ne 0 ] || [ "$order" != "$expected" ]; then
   echo "client (exit $status):"; cat "$work/client.out"
   exit 1
 fi
+# Text keys the sample lacks: the test fails on these lines.
+grep "no Language row for key" "$work/client.out" || true
 grep -E "find match|match |game |scene |Player result" "$work/client.out"

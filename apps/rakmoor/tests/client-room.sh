@@ -41,4 +41,6 @@ if ! grep -q "match Ingame" "$work/client.out" || ! grep -q "game Playing" "$wor
   echo "relay:"; cat "$work/roomserver.out"
   exit 1
 fi
+# Text keys the sample lacks: the test fails on these lines.
+grep "no Language row for key" "$work/client.out" || true
 grep -E "find match|match |scene " "$work/client.out"

@@ -199,7 +199,8 @@ void BuildGuideMarker(GameObject& canvasRoot) {
     marker.AirDropGuide = RefOf(Shape(air, "AirDropGuide", {0, 250}, {32, 32}, Color::White(), 45));
     marker.AirDropArrow = RefOf(Shape(air, "AirDropArrow", {0, 274}, {14, 14}, Color::FromBytes(120, 200, 255), 45));
 
-    engine::Text& hint = engine::uibuild::Label(root, "GuideText", {0, -170}, 26, {720, 40});
+    // Under the notice banners, above the heal-kit button: clear of the followed character.
+    engine::Text& hint = engine::uibuild::Label(root, "GuideText", {0, -188}, 24, {720, 36});
     hint.SetColor(Color::FromBytes(255, 240, 200, 0));
     marker.GuideText = RefOf(hint);
 }

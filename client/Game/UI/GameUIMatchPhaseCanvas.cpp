@@ -120,7 +120,8 @@ void BuildSpectating(GameObject& canvasRoot) {
     GameObject& panel = Box(canvasRoot, "SpectatingPanel", {0, 0}, {1280, 720});
     auto& spectating = panel.AddComponent<SpectatingPanel>();
     spectating.ExitButton = RefOf(ButtonAt(panel, "ExitButton", "Exit", {520, 300}, {180, 60}));
-    GameObject& ranking = Box(panel, "RankingInfoPanel", {-520, 300}, {200, 60});
+    // Right of the minimap, left of the progress panel.
+    GameObject& ranking = Box(panel, "RankingInfoPanel", {-300, 300}, {200, 60});
     Fill(ranking, Color::FromBytes(10, 14, 30, 200));
     spectating.RankingInfoPanel = RefOf(ranking);
     spectating.MyRankingText = RefOf(Label(ranking, "MyRankingText", {0, 0}, 32, {200, 60}));
@@ -154,12 +155,13 @@ void BuildSpectating(GameObject& canvasRoot) {
 }
 
 void BuildNewbieGuide(GameObject& canvasRoot) {
-    GameObject& bar = Box(Group(canvasRoot), "IngameNewbieGuide", {0, 220}, {720, 60});
+    // Under the progress panel, above the followed character's name (the screen's centre).
+    GameObject& bar = Box(Group(canvasRoot), "IngameNewbieGuide", {0, 256}, {720, 52});
     Fill(bar, Color::FromBytes(10, 14, 30, 190));
     auto& group = bar.AddComponent<engine::CanvasGroup>();
     group.SetAlpha(0);
     auto& guide = bar.AddComponent<IngameNewbieGuide>();
-    guide.GuideMessageText = RefOf(Label(bar, "GuideMessageText", {0, 0}, 26, {700, 56}));
+    guide.GuideMessageText = RefOf(Label(bar, "GuideMessageText", {0, 0}, 24, {700, 48}));
     guide.CanvasGroup = RefOf(group);
 }
 

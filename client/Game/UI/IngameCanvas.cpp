@@ -1,5 +1,6 @@
 #include "client/Game/UI/IngameCanvas.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/engine/Controls.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/UIBuild.h"
 #include "platform/engine/UIEffects.h"
 
 namespace ingamecanvas {
@@ -42,7 +44,7 @@ engine::Image& AddImage(engine::GameObject& parent, const std::string& name, eng
                         bool raycast = false) {
     engine::GameObject& o = parent.CreateChild(name);
     Place(o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
-    engine::Image& image = o.AddComponent<engine::Image>();
+    engine::Image& image = engine::uibuild::AddFill(o);
     image.SetColor(color);
     image.SetRaycastTarget(raycast);
     return image;
@@ -55,7 +57,7 @@ Thumbstick& BuildThumbstick(engine::GameObject& parent, const StickLayout& layou
     root.SetActive(false);  // the stick wakes up once its references are set
     Place(root, layout.anchor, layout.anchor, layout.anchoredPosition, layout.areaSize);
     // The press area: clear, but it takes the hits.
-    root.AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
+    engine::uibuild::AddFill(root).SetColor({1, 1, 1, 0});
 
     const float ring = static_cast<float>(layout.inputRadius) * 2;
     const float knob = static_cast<float>(layout.handleRadius) * (layout.move ? 1.2f : 2.0f);
@@ -82,6 +84,9 @@ Thumbstick& BuildThumbstick(engine::GameObject& parent, const StickLayout& layou
     Place(cooldownTextObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {knob, 40});
     engine::Text& cooldownText = cooldownTextObject.AddComponent<engine::Text>();
     cooldownText.SetRaycastTarget(false);
+    // The seconds left, large in the middle of the button.
+    cooldownText.SetFontSize(std::max(20.0f, knob * 0.4f));
+    cooldownText.SetAlignment(engine::Text::Anchor::MiddleCenter);
     cooldownBase.SetActive(false);
 
     engine::GameObject& chargeBase = origin.GetGameObject().CreateChild("AutoCharge");
@@ -92,6 +97,8 @@ Thumbstick& BuildThumbstick(engine::GameObject& parent, const StickLayout& layou
     Place(chargeTextObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {36, 36});
     engine::Text& chargeText = chargeTextObject.AddComponent<engine::Text>();
     chargeText.SetRaycastTarget(false);
+    chargeText.SetFontSize(20);
+    chargeText.SetAlignment(engine::Text::Anchor::MiddleCenter);
     chargeBase.SetActive(false);
 
     engine::Image& subTimer = AddImage(origin.GetGameObject(), "SubTimer", {knob + 16, knob + 16}, {0.3f, 0.8f, 1, 1});
@@ -143,7 +150,7 @@ HealKitButton& BuildHealKitButton(engine::GameObject& parent, engine::Vector2 po
 
     engine::GameObject& use = root.CreateChild("UseButton");
     Place(use, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
-    use.AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 0.5f});
+    engine::uibuild::AddFill(use).SetColor({0.1f, 0.1f, 0.1f, 0.5f});
     engine::Button& button = use.AddComponent<engine::Button>();
 
     engine::Image& kit = AddImage(use, "HealKitImage", {70, 70}, {1, 1, 1, 1});
@@ -160,6 +167,7 @@ HealKitButton& BuildHealKitButton(engine::GameObject& parent, engine::Vector2 po
     Place(cooldownTextObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 40});
     engine::Text& cooldownText = cooldownTextObject.AddComponent<engine::Text>();
     cooldownText.SetRaycastTarget(false);
+    cooldownText.SetFontSize(32);
     cooldownText.SetAlignment(engine::Text::Anchor::MiddleCenter);
     cooldownImage.GetGameObject().SetActive(false);
 
@@ -194,12 +202,14 @@ namespace {
 engine::Button& LevelUpButton(engine::GameObject& parent, const std::string& name, engine::Vector2 position) {
     engine::GameObject& o = parent.CreateChild(name);
     Place(o, {1, 0}, {0.5f, 0.5f}, position, {56, 56});
-    o.AddComponent<engine::Image>().SetColor({1, 0.8f, 0.2f, 0.95f});
+    engine::uibuild::AddFill(o).SetColor({1, 0.8f, 0.2f, 0.95f});
     engine::Button& button = o.AddComponent<engine::Button>();
     engine::GameObject& label = o.CreateChild("Label");
     Place(label, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 56});
     engine::Text& text = label.AddComponent<engine::Text>();
     text.SetText("+");
+    text.SetFontSize(32);
+    text.SetAlignment(engine::Text::Anchor::MiddleCenter);
     text.SetRaycastTarget(false);
     o.SetActive(false);
     return button;
@@ -208,7 +218,7 @@ engine::Button& LevelUpButton(engine::GameObject& parent, const std::string& nam
 ImageWithFrames& LevelFrame(engine::GameObject& stickRoot, float knob) {
     engine::GameObject& o = stickRoot.CreateChild("LevelFrame");
     Place(o, {0.5f, 0.5f}, {0.5f, 0.5f}, {knob / 2, -knob / 2}, {28, 28});
-    engine::Image& image = o.AddComponent<engine::Image>();
+    engine::Image& image = engine::uibuild::AddFill(o);
     image.SetRaycastTarget(false);
     image.SetEnabled(false);  // level 0 shows nothing; the canvas art brings the level pictures
     ImageWithFrames& frames = o.AddComponent<ImageWithFrames>();
@@ -221,7 +231,7 @@ IngameSkillTooltip& BuildTooltip(engine::GameObject& parent) {
     engine::RectTransform& rt = root.MakeRect();
     rt.SetPivot({1, 0});
     rt.SetSizeDelta({380, 150});
-    root.AddComponent<engine::Image>().SetColor({0.06f, 0.08f, 0.12f, 0.9f});
+    engine::uibuild::AddFill(root).SetColor({0.06f, 0.08f, 0.12f, 0.9f});
     root.GetComponent<engine::Image>()->SetRaycastTarget(false);
     auto text = [&](const char* name, engine::Vector2 at, int size) -> engine::Text& {
         engine::GameObject& o = root.CreateChild(name);
@@ -262,7 +272,7 @@ void BuildIngameCanvas(engine::GameObject& root) {
 
     engine::GameObject& bush = root.CreateChild("BushEffect");
     bush.MakeRect().StretchToParent();
-    engine::Image& bushImage = bush.AddComponent<engine::Image>();
+    engine::Image& bushImage = engine::uibuild::AddFill(bush);
     bushImage.SetColor({0.05f, 0.25f, 0.1f, 0});
     bushImage.SetRaycastTarget(false);
     bush.SetActive(false);

@@ -23,6 +23,7 @@
 #include "platform/engine/Layout.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/UIBuild.h"
 #include "platform/engine/UIEffects.h"
 
 namespace matchmessages {
@@ -44,7 +45,7 @@ engine::Image& AddImage(engine::GameObject& parent, const std::string& name, eng
                         engine::Color color, engine::Vector2 anchor = {0.5f, 0.5f}) {
     engine::GameObject& o = parent.CreateChild(name);
     Place(o, anchor, {0.5f, 0.5f}, position, size);
-    engine::Image& image = o.AddComponent<engine::Image>();
+    engine::Image& image = engine::uibuild::AddFill(o);
     image.SetColor(color);
     image.SetRaycastTarget(false);
     return image;
@@ -137,15 +138,26 @@ CommonMessageController& BuildCommonMessages(engine::GameObject& parent) {
         engine::GameObject& holder = root.CreateChild(name);
         Place(holder, {0.5f, 1}, {0.5f, 0.5f}, position, {0, 0});
         engine::GameObject& body = holder.CreateChild("Root");
-        engine::RectTransform& rt = Place(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 64});
+        // Built at its margins (icon and padding around an empty text): the banner's width is
+        // measured from them and follows each message's text.
+        engine::RectTransform& rt = Place(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {84, 50});
         auto& group = body.AddComponent<engine::CanvasGroup>();
-        engine::Image& bg = body.AddComponent<engine::Image>();
+        engine::Image& bg = engine::uibuild::AddFill(body);
         bg.SetColor({0, 0, 0, 0.627451f});
         bg.SetRaycastTarget(false);
-        engine::Image& icon = AddImage(body, "Icon", {-230, 0}, {52, 52}, engine::Color::White(), {0.5f, 0.5f});
-        engine::Image& emoticon = AddImage(body, "Emoticon", {-230, 0}, {52, 52}, engine::Color::White(), {0.5f, 0.5f});
+        engine::Image& icon = AddImage(body, "Icon", {30, 0}, {44, 44}, engine::Color::White(), {0, 0.5f});
+        engine::Image& emoticon = AddImage(body, "Emoticon", {30, 0}, {44, 44}, engine::Color::White(), {0, 0.5f});
         emoticon.GetGameObject().SetActive(false);
-        engine::Text& text = AddText(body, "Text", {30, 0}, {400, 48}, 24, engine::Text::Anchor::MiddleLeft);
+        engine::Text& text = AddText(body, "Text", {0, 0}, {0, 0}, 22, engine::Text::Anchor::MiddleLeft);
+        {
+            engine::RectTransform& textRect = *text.GetGameObject().GetRectTransform();
+            textRect.SetAnchorMin({0, 0});
+            textRect.SetAnchorMax({1, 1});
+            textRect.SetOffsetMin({64, 0});
+            textRect.SetOffsetMax({-20, 0});
+            // The margins the banner measures at creation: 84 across (icon and padding), 20 down.
+            rt.SetSizeDelta({84 + text.PreferredWidth(), 20 + text.PreferredHeight()});
+        }
         CommonMessage& m = holder.AddComponent<CommonMessage>();
         m.Type = type;
         m.RootTransform = &rt;
@@ -154,15 +166,20 @@ CommonMessageController& BuildCommonMessages(engine::GameObject& parent) {
         m.MessageIcon = &icon;
         m.MessageEmoticon = &emoticon;
         m.MessageText = &text;
+        m.IconAnnouncer = IngameAtlasSprite("ingame_icon_announcer");
+        m.IconAirdrop = IngameAtlasSprite("ingame_icon_airdrop");
     };
-    banner(CommonMessageType::Announcer, "AnnouncerMessage", {0, -150});
-    banner(CommonMessageType::Center, "CenterMessage", {0, -300});
+    // Below the followed character (the screen's centre, its name and gauges above it) and
+    // above the heal-kit button, clear of the skill buttons: the announcer, then the notices.
+    banner(CommonMessageType::Announcer, "AnnouncerMessage", {0, -445});
+    banner(CommonMessageType::Center, "CenterMessage", {0, -499});
     return root.AddComponent<CommonMessageController>();
 }
 
 SystemMessage& BuildPingStrip(engine::GameObject& parent) {
     engine::GameObject& root = parent.CreateChild("PingMessage");
-    Place(root, {0.5f, 1}, {0.5f, 0.5f}, {0, -220}, {420, 40});
+    // At the left under the minimap's counters, away from the followed character at the centre.
+    Place(root, {0, 1}, {0, 0.5f}, {16, -312}, {420, 40});
     engine::GameObject& itemObject = root.CreateChild("PingMessageItem");
     Place(itemObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 40});
     auto& group = itemObject.AddComponent<engine::CanvasGroup>();
@@ -186,7 +203,7 @@ PingPanel& BuildPingPanel(engine::GameObject& parent) {
     for (int type = 1; type <= 4; ++type) {
         engine::GameObject& b = root.CreateChild("PingButton" + std::to_string(type));
         Place(b, {0.5f, 1}, {0.5f, 1}, {0, -static_cast<float>(type - 1) * 62}, {56, 56});
-        engine::Image& image = b.AddComponent<engine::Image>();
+        engine::Image& image = engine::uibuild::AddFill(b);
         image.SetColor(colours[type - 1]);
         engine::Button& button = b.AddComponent<engine::Button>();
         panel.PingButtonGroups.push_back({type, &AddPingIcon(b), &button});
@@ -197,7 +214,7 @@ PingPanel& BuildPingPanel(engine::GameObject& parent) {
 EmoticonPanel& BuildEmoticonPanel(engine::GameObject& parent) {
     engine::GameObject& root = parent.CreateChild("EmoticonPanel");
     Place(root, {1, 0.5f}, {0.5f, 0.5f}, {-48, -200}, {64, 64});
-    engine::Image& image = root.AddComponent<engine::Image>();
+    engine::Image& image = engine::uibuild::AddFill(root);
     image.SetColor({1, 0.8f, 0.3f, 0.9f});
     AddText(root, "Face", {0, 0}, {64, 64}, 30).SetText(":)");
     engine::GameObject& images = root.CreateChild("ImagesRoot");
@@ -224,7 +241,7 @@ MiniMap& BuildMiniMap(engine::GameObject& parent) {
     // The small frame masks the map content, which moves to keep the followed player centred.
     engine::GameObject& small = root.CreateChild("Small");
     Place(small, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 220});
-    engine::Image& frame = small.AddComponent<engine::Image>();
+    engine::Image& frame = engine::uibuild::AddFill(small);
     frame.SetColor({0.05f, 0.08f, 0.1f, 0.85f});
     small.AddComponent<engine::RectMask>();
     engine::Button& smallButton = small.AddComponent<engine::Button>();
@@ -232,17 +249,17 @@ MiniMap& BuildMiniMap(engine::GameObject& parent) {
     engine::GameObject& big = small.CreateChild("Big");
     Place(big, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 560});
     // Outside the safe circle the map shows darker; inside, the elliptic mask shows it as it is.
-    engine::Image& bigImage = big.AddComponent<engine::Image>();
+    engine::Image& bigImage = engine::uibuild::AddFill(big);
     bigImage.SetColor({0.55f, 0.38f, 0.36f, 0.95f});
     engine::Button& bigButton = big.AddComponent<engine::Button>();
 
     engine::GameObject& zone1 = big.CreateChild("DangerZone1");
     engine::RectTransform& zone1Rect = Place(zone1, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     zone1.AddComponent<engine::Mask>().shape = engine::Mask::Shape::Ellipse;
-    zone1.AddComponent<engine::Image>().SetColor({1, 1, 1, 0.01f});
+    engine::uibuild::AddFill(zone1).SetColor({1, 1, 1, 0.01f});
     engine::GameObject& zone1Map = zone1.CreateChild("DangerZone1Map");
     engine::RectTransform& zone1MapRect = Place(zone1Map, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 560});
-    engine::Image& inner = zone1Map.AddComponent<engine::Image>();
+    engine::Image& inner = engine::uibuild::AddFill(zone1Map);
     inner.SetColor({0.62f, 0.78f, 0.56f, 1});
     engine::Image& zone2 = AddImage(big, "DangerZone2", {0, 0}, {0, 0}, {1, 0.25f, 0.2f, 0.9f});
     engine::Image& safety = AddImage(big, "SafetyZone", {0, 0}, {0, 0}, {1, 1, 1, 0.8f});

@@ -7,6 +7,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/UIBuild.h"
 #include "platform/engine/UIEffects.h"
 
 namespace uieffects {
@@ -21,7 +22,7 @@ namespace {
 void Build(engine::GameObject& root, engine::Color color, float size, float lifetime) {
     engine::RectTransform& rt = root.MakeRect();
     rt.SetSizeDelta({size, size});
-    engine::Image& image = root.AddComponent<engine::Image>();
+    engine::Image& image = engine::uibuild::AddFill(root);
     image.SetColor(color);
     image.SetRaycastTarget(false);
     root.AddComponent<engine::UIParticle>();

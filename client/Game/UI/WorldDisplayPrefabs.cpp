@@ -27,6 +27,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/UIBuild.h"
 
 namespace worlddisplays {
 namespace {
@@ -86,7 +87,7 @@ engine::GameObject& Rect(engine::GameObject& parent, const char* name, engine::V
 }
 
 engine::Image& Img(engine::GameObject& parent, const char* name, engine::Vector2 position, engine::Vector2 size, engine::Color color) {
-    engine::Image& image = Rect(parent, name, position, size).AddComponent<engine::Image>();
+    engine::Image& image = engine::uibuild::AddFill(Rect(parent, name, position, size));
     image.SetColor(color);
     image.SetRaycastTarget(false);
     return image;

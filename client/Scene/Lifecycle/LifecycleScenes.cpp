@@ -16,6 +16,7 @@
 #include "client/System/Managers/AudioOutputHandler.h"
 #include "client/System/Popup/CDNUpdatePopup.h"
 #include "client/System/Popup/PopupManager.h"
+#include "client/System/Popup/UIArt.h"
 #include "client/System/Utilities/AtlasManager.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
@@ -23,10 +24,16 @@
 
 namespace {
 
+// Every scene of the road is laid out for the reference size of the screens and the HUD
+// (1280 x 720, scaled to the window's height), so it fits any window of that shape or wider.
 engine::GameObject& Canvas(const std::string& name) {
     engine::GameObject& root = engine::GameObject::Create(name);
     root.MakeRect();
     root.AddComponent<engine::Canvas>();
+    auto& scaler = root.AddComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = uiart::ReferenceResolution;
+    scaler.matchWidthOrHeight = 1;
     root.AddComponent<engine::GraphicRaycaster>();
     root.AddComponent<GraphicRaycasterController>();
     return root;
@@ -35,7 +42,7 @@ engine::GameObject& Canvas(const std::string& name) {
 engine::Image& Panel(engine::GameObject& parent, const std::string& name, engine::Color color) {
     engine::GameObject& go = parent.CreateChild(name);
     go.MakeRect().StretchToParent();
-    auto& image = go.AddComponent<engine::Image>();
+    auto& image = uiart::Picture(go, uiart::White);
     image.SetColor(color);
     return image;
 }
@@ -57,9 +64,10 @@ engine::Button& ButtonAt(engine::GameObject& parent, const std::string& name, co
     auto& rect = go.MakeRect();
     rect.SetAnchoredPosition(at);
     rect.SetSizeDelta({320, 80});
-    go.AddComponent<engine::Image>().SetColor(engine::Color::FromBytes(40, 90, 160));
-    auto& button = go.AddComponent<engine::Button>();
-    Label(go, "Text", {0, 0}, 30).SetText(caption);
+    engine::Ref<engine::Text> label;
+    auto& button = uiart::TextButton(go, uiart::ConfirmButton, label);
+    label->SetFontSize(30);
+    label->SetText(caption);
     return button;
 }
 
@@ -84,7 +92,7 @@ void BuildTitle(engine::Scene) {
     engine::GameObject& gauge = canvas.CreateChild("LoadingGauge");
     gauge.MakeRect().SetSizeDelta({800, 24});
     gauge.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -230});
-    gauge.AddComponent<engine::Image>().SetColor(engine::Color::FromBytes(60, 60, 60));
+    uiart::Picture(gauge, uiart::White).SetColor(engine::Color::FromBytes(60, 60, 60));
     auto& slider = gauge.AddComponent<engine::Slider>();
     auto& controller = canvas.AddComponent<TitleSceneController>();
     controller.VersionDataText = engine::Ref<engine::Text>(&version);
@@ -101,7 +109,16 @@ void BuildIntro(engine::Scene) {
     Label(story, "Caption", {0, 0}, 36).SetText("...");
     engine::Text& skipMessage = Label(canvas, "SkipMessage", {0, -300}, 22);
     skipMessage.SetText("Tap to continue");
-    engine::Button& skip = ButtonAt(canvas, "SkipButton", "Skip", {520, 300});
+    engine::Button& skip = ButtonAt(canvas, "SkipButton", "Skip", {0, 0});
+    {
+        // In the top right corner, clear of the edges.
+        engine::RectTransform& rt = *skip.GetGameObject().GetComponent<engine::RectTransform>();
+        rt.SetAnchorMin({1, 1});
+        rt.SetAnchorMax({1, 1});
+        rt.SetPivot({1, 1});
+        rt.SetSizeDelta({220, 72});
+        rt.SetAnchoredPosition({-32, -32});
+    }
     auto& controller = canvas.AddComponent<IntroSceneController>();
     controller.StoryAnimator = engine::Ref<engine::Animator>(&animator);
     controller.SkipMessage = engine::Ref<engine::GameObject>(&skipMessage.GetGameObject());
@@ -124,7 +141,7 @@ void BuildSetName(engine::Scene) {
     form.MakeRect();
     engine::GameObject& field = form.CreateChild("UsernameInputField");
     field.MakeRect().SetSizeDelta({600, 70});
-    field.AddComponent<engine::Image>();
+    uiart::Picture(field, uiart::White);
     auto& input = field.AddComponent<engine::InputField>();
     auto& filter = field.AddComponent<Jeml_InputFieldFilter>(Jeml_InputFieldFilter::FilterType::Name);
     engine::Button& confirm = ButtonAt(form, "UsernameConfirmButton", "OK", {0, -120});
@@ -159,9 +176,9 @@ void BuildRestart(engine::Scene) {
 void BuildLobby(engine::Scene) {
     engine::GameObject& canvas = Canvas("LobbyCanvas");
     Panel(canvas, "Background", engine::Color::FromBytes(24, 40, 56));
-    Label(canvas, "Title", {0, 220}, 48).SetText("Lobby");
-    engine::Text& name = Label(canvas, "NameText", {0, 200}, 32);
-    engine::Text& state = Label(canvas, "StateText", {0, 150}, 22);
+    Label(canvas, "Title", {0, 260}, 48).SetText("Lobby");
+    engine::Text& name = Label(canvas, "NameText", {0, 180}, 32);
+    engine::Text& state = Label(canvas, "StateText", {0, 120}, 22);
     engine::Button& find = ButtonAt(canvas, "FindMatchButton", "Find match", {0, 0});
     engine::Button& practice = ButtonAt(canvas, "PracticeButton", "Practice", {0, -110});
     auto& controller = canvas.AddComponent<LobbyPlaceholderController>();

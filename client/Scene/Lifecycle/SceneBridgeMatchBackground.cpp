@@ -15,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/UIBuild.h"
 #include "sim/flow/SharedHelpers.h"
 #include "sim/model/SimAssets.h"
 #include "tables/MatchTables.h"
@@ -154,7 +155,7 @@ void SceneBridgeMatchBackground::OnUpdate() {
 SceneBridgeBackground& BuildSceneBridgeMatchBackground(engine::GameObject& canvas) {
     engine::GameObject& root = canvas.CreateChild("Match");
     root.MakeRect().StretchToParent();
-    auto& picture = root.AddComponent<engine::Image>();
+    auto& picture = engine::uibuild::AddFill(root);
     auto label = [&root](const char* name, engine::Vector2 at, float size) -> engine::Text& {
         engine::GameObject& go = root.CreateChild(name);
         go.MakeRect().SetAnchoredPosition(at);
@@ -168,23 +169,23 @@ SceneBridgeBackground& BuildSceneBridgeMatchBackground(engine::GameObject& canva
     engine::Text& mapDesc = label("MapDescriptionText", {0, 185}, 22);
     engine::GameObject& minimap = root.CreateChild("MapImage");
     minimap.MakeRect().SetSizeDelta({300, 300});
-    auto& minimapImage = minimap.AddComponent<engine::Image>();
+    auto& minimapImage = engine::uibuild::AddFill(minimap);
     auto marker = [&minimap](const char* name) -> engine::GameObject& {
         engine::GameObject& go = minimap.CreateChild(name);
         go.MakeRect().SetSizeDelta({18, 18});
         engine::GameObject& border = go.CreateChild("Border");
         border.MakeRect().StretchToParent();
-        border.AddComponent<engine::Image>();
+        engine::uibuild::AddFill(border);
         engine::GameObject& icon = go.CreateChild("Icon");
         icon.MakeRect().SetSizeDelta({14, 14});
-        icon.AddComponent<engine::Image>();
+        engine::uibuild::AddFill(icon);
         return go;
     };
     engine::GameObject& me = marker("PlayerPositionSource");
     engine::GameObject& others = marker("OtherPlayerPositionSource");
     engine::GameObject& npc = minimap.CreateChild("NPCPositionSource");
     npc.MakeRect().SetSizeDelta({10, 10});
-    npc.AddComponent<engine::Image>().SetColor(engine::Color::FromBytes(250, 200, 60));
+    engine::uibuild::AddFill(npc).SetColor(engine::Color::FromBytes(250, 200, 60));
     engine::GameObject& group = root.CreateChild("MatchGroupDescArea");
     group.MakeRect().SetAnchoredPosition({0, -190});
     engine::Text& groupName = label("MatchGroupText", {0, -180}, 26);
@@ -199,7 +200,7 @@ SceneBridgeBackground& BuildSceneBridgeMatchBackground(engine::GameObject& canva
     gaugeRect.SetAnchorMin({0, 0});
     gaugeRect.SetAnchorMax({0, 0.02f});
     gaugeRect.SetSizeDelta({0, 0});
-    auto& gaugeImage = gauge.AddComponent<engine::Image>();
+    auto& gaugeImage = engine::uibuild::AddFill(gauge);
     gaugeImage.SetColor(engine::Color::FromBytes(13, 191, 0));
 
     auto& background = root.AddComponent<SceneBridgeMatchBackground>();

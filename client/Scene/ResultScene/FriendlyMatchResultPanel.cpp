@@ -11,6 +11,7 @@
 #include "client/User/BasicStructure.h"
 #include "client/User/SessionData.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/UIBuild.h"
 #include "protocol/records/RecordAccess.h"
 #include "tables/MatchTables.h"
 #include "tables/Tables.h"
@@ -143,7 +144,7 @@ engine::GameObject& Medal(engine::GameObject& parent, const char* name, engine::
     auto& rect = go.MakeRect();
     rect.SetAnchoredPosition(at);
     rect.SetSizeDelta({40, 40});
-    go.AddComponent<engine::Image>().SetColor(color);
+    engine::uibuild::AddFill(go).SetColor(color);
     go.SetActive(false);
     return go;
 }
@@ -153,7 +154,7 @@ engine::GameObject& Medal(engine::GameObject& parent, const char* name, engine::
 void RegisterFriendlyMatchResultPrefabs() {
     engine::RegisterPrefab(ResultSlot::ResourcePath, [](engine::GameObject& root) {
         root.MakeRect().SetSizeDelta({560, 50});
-        auto& background = root.AddComponent<engine::Image>();
+        auto& background = engine::uibuild::AddFill(root);
         background.SetColor(engine::Color::FromBytes(40, 50, 80));
         engine::Text& name = RowText(root, "UserName", {-120, 0}, 260);
         engine::Text& kills = RowText(root, "KillCount", {120, 0}, 80);

@@ -120,8 +120,11 @@ void ResultPanel::ResultProcess(std::int32_t rank) {
             const PilotTableRow* row = pilots ? (*pilots)[pilot] : nullptr;
             if (row != nullptr && AtlasManager::Exists()) {
                 auto sprite = AtlasManager::Instance()->GetSpriteFromAtlasType(AtlasManager::eAtlasTypes::UI_UnitSkin, row->Thumbnail);
-                if (!sprite) rk::Log::Warning("[ResultPanel] no thumbnail sprite \"{}\" of pilot {}", row->Thumbnail, pilot);
-                RewardPilotExpImage->SetSprite(sprite);
+                // A missing thumbnail leaves the placeholder the prefab gives.
+                if (!sprite)
+                    rk::Log::Warning("[ResultPanel] no thumbnail sprite \"{}\" of pilot {}", row->Thumbnail, pilot);
+                else
+                    RewardPilotExpImage->SetSprite(sprite);
             }
         }
         if (directData.SfxPath)

@@ -4,6 +4,7 @@
 // first time its object is active (after the winner panel when one is shown).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "client/Scene/ResultScene/ResultDirect.h"
 #include "platform/engine/Animator.h"
@@ -18,6 +19,8 @@ class ModelRenderer;
 
 class ResultPanel final : public engine::Component {
 public:
+    // What RewardPilotExpImage shows until (or where) the pilot's thumbnail is found.
+    static constexpr std::string_view PilotPlaceholderPicture = "Sprites/UnitIcon/UnitIcon.png";
     engine::Ref<engine::Animator> ResultController;
     engine::Ref<engine::Image> BackGround;
     engine::Ref<engine::Text> RankText, RankSub;

@@ -97,7 +97,10 @@ ResultPanel& BuildResultPanel(GameObject& canvas) {
     engine::Text& grimoire = RewardLine(grimoireGroup, "RewardGrimoire", "Grimoire", 0);
     GameObject& grimoireGuide = Box(right, "GrimoirePenaltyGuideText", {0, 5}, {520, 20});
     GameObject& expLine = Box(right, "RewardPilotExpLine", {0, -20}, {520, 60});
+    // The pilot's thumbnail; until it is known (and where the atlas lacks it) the unit placeholder.
     engine::Image& expImage = Fill(Box(expLine, "RewardPilotExpImage", {-220, 0}, {56, 56}), Color::White());
+    if (engine::Engine* eng = engine::Engine::CurrentOrNull(); eng && eng->GetResources().Has(ResultPanel::PilotPlaceholderPicture))
+        expImage.SetSprite(eng->GetResources().Load<engine::Sprite>(ResultPanel::PilotPlaceholderPicture));
     Label(expLine, "Caption", {-90, 0}, 26, {200, 50}).SetText("Pilot EXP");
     engine::Text& exp = Label(expLine, "RewardPilotExp", {130, 0}, 30, {260, 50});
     engine::Text& rankPoint = Label(right, "RewardRankGamePoint", {130, -70}, 30, {260, 50});

@@ -1,5 +1,6 @@
 #include "client/System/Popup/CDNUpdatePopup.h"
 
+#include "client/System/Popup/UIArt.h"
 #include "client/System/Strings.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
@@ -24,6 +25,8 @@ void CDNUpdatePopup::OnCloned(const engine::CloneMap& map) {
 
 void CDNUpdatePopup::SetData(std::int64_t patchSize) {
     if (engine::Text* text = PatchSizeText.Get()) text->SetText(Strings::SizeFromBytes(patchSize));
+    if (engine::Button* confirm = ConfirmButton.Get())
+        for (engine::Text* label : confirm->GetGameObject().GetComponentsInChildren<engine::Text>(true)) label->SetText(Strings::Get("ButtonOK"));
     StopAllRoutines();
     StartRoutine(WifiIndicator(), "wifi");
 }
@@ -51,29 +54,24 @@ engine::Routine CDNUpdatePopup::WifiIndicator() {
     }
 }
 
+// A framed dialog (reference size 1280 x 720): the size above, the indicator beneath it, the
+// button at the bottom.
 void RegisterCDNUpdatePopup() {
     engine::RegisterPrefab(CDNUpdatePopup::ResourcePath, [](engine::GameObject& root) {
-        root.MakeRect();
+        root.MakeRect().SetSizeDelta({720, 360});
+        uiart::Picture(root, uiart::Frame);
         auto& popup = root.AddComponent<CDNUpdatePopup>();
-        engine::GameObject& size = root.CreateChild("PatchSizeText");
-        size.MakeRect();
-        auto& text = size.AddComponent<engine::Text>();
-        text.SetRaycastTarget(false);
-        popup.PatchSizeText = engine::Ref<engine::Text>(&text);
-        engine::GameObject& on = root.CreateChild("ConnectWifi");
-        on.MakeRect();
-        on.AddComponent<engine::Image>();
+        engine::GameObject& size = uiart::Anchored(root, "PatchSizeText", {0.5f, 1}, {0, -40}, {640, 64});
+        popup.PatchSizeText = engine::Ref<engine::Text>(&uiart::Label(size, 36));
+        engine::GameObject& on = uiart::Anchored(root, "ConnectWifi", {0.5f, 0.5f}, {0, 10}, {96, 96});
+        uiart::Picture(on, "Icon_Wifi").SetRaycastTarget(false);
         popup.ConnectWifi = engine::Ref<engine::GameObject>(&on);
-        engine::GameObject& off = root.CreateChild("NotConnectWifi");
-        off.MakeRect();
-        off.AddComponent<engine::Image>();
+        engine::GameObject& off = uiart::Anchored(root, "NotConnectWifi", {0.5f, 0.5f}, {0, 10}, {96, 96});
+        uiart::Picture(off, "Icon_Mobile").SetRaycastTarget(false);
         off.SetActive(false);
         popup.NotConnectWifi = engine::Ref<engine::GameObject>(&off);
-        engine::GameObject& confirm = root.CreateChild("ConfirmButton");
-        confirm.MakeRect();
-        auto& image = confirm.AddComponent<engine::Image>();
-        auto& button = confirm.AddComponent<engine::Button>();
-        button.targetGraphic = engine::Ref<engine::Graphic>(&image);
-        popup.ConfirmButton = engine::Ref<engine::Button>(&button);
+        engine::Ref<engine::Text> label;
+        popup.ConfirmButton = engine::Ref<engine::Button>(&uiart::TextButton(
+            uiart::Anchored(root, "ConfirmButton", {0.5f, 0}, {0, 32}, {280, 72}), uiart::ConfirmButton, label));
     });
 }

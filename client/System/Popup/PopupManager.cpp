@@ -6,6 +6,7 @@
 #include "client/System/Popup/BackButtonOverrideHandler.h"
 #include "client/System/Popup/CommonPopup.h"
 #include "client/System/Popup/SystemNoticePopup.h"
+#include "client/System/Popup/UIArt.h"
 #include "client/System/Strings.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/OwnedSubscription.h"
@@ -218,60 +219,56 @@ engine::Routine SystemNoticePopup::Fade() {
 
 // ---- prefabs ----------------------------------------------------------------------------------------
 
-namespace {
-
-engine::Text& Label(engine::GameObject& parent, const char* name) {
-    engine::GameObject& go = parent.CreateChild(name);
-    go.MakeRect();
-    auto& text = go.AddComponent<engine::Text>();
-    text.SetRaycastTarget(false);
-    return text;
-}
-
-engine::Button& TextButton(engine::GameObject& parent, const char* name, engine::Ref<engine::Text>& label) {
-    engine::GameObject& go = parent.CreateChild(name);
-    go.MakeRect();
-    auto& image = go.AddComponent<engine::Image>();
-    auto& button = go.AddComponent<engine::Button>();
-    button.targetGraphic = engine::Ref<engine::Graphic>(&image);
-    label = engine::Ref<engine::Text>(&Label(go, "Text"));
-    return button;
-}
-
-}  // namespace
-
+// Laid out for the popup canvas's reference size (1280 x 720, scaled to the window's height like
+// the screens and the HUD): a framed dialog in the middle, a toast in the upper third.
 void RegisterPopup() {
+    using uiart::Anchored;
+    using uiart::Inset;
     engine::RegisterPrefab(PopupManager::ResourcePath, [](engine::GameObject& root) {
         root.MakeRect();
         root.AddComponent<engine::Canvas>().sortingOrder = 30000;  // above the screens, under the input blocker
+        auto& scaler = root.AddComponent<engine::CanvasScaler>();
+        scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler.referenceResolution = uiart::ReferenceResolution;
+        scaler.matchWidthOrHeight = 1;
         root.AddComponent<engine::GraphicRaycaster>();
         root.AddComponent<PopupManager>();
     });
     engine::RegisterPrefab(PopupBlocker::ResourcePath, [](engine::GameObject& root) {
         root.MakeRect().StretchToParent();
-        auto& image = root.AddComponent<engine::Image>();
+        auto& image = uiart::Picture(root, uiart::White);
         root.AddComponent<PopupBlocker>().Image = engine::Ref<engine::Image>(&image);
     });
     engine::RegisterPrefab(CommonPopup::ResourcePath, [](engine::GameObject& root) {
-        root.MakeRect();
+        engine::RectTransform& rect = root.MakeRect();
+        rect.SetSizeDelta({840, 400});
+        uiart::Picture(root, uiart::Frame);  // takes the taps on the dialog itself
         auto& popup = root.AddComponent<CommonPopup>();
-        popup.TitleText = engine::Ref<engine::Text>(&Label(root, "Title"));
-        popup.CaptionText = engine::Ref<engine::Text>(&Label(root, "Caption"));
-        popup.OneConfirmButton = engine::Ref<engine::Button>(&TextButton(root, "OneConfirmButton", popup.OneConfirmText));
-        engine::GameObject& two = root.CreateChild("TwoButtons");
-        two.MakeRect();
-        popup.TwoConfirmButton = engine::Ref<engine::Button>(&TextButton(two, "TwoConfirmButton", popup.TwoConfirmText));
-        popup.TwoCancelButton = engine::Ref<engine::Button>(&TextButton(two, "TwoCancelButton", popup.TwoCancelText));
-        engine::Ref<engine::Text> closeLabel;
-        engine::Button& close = TextButton(root, "CloseButton", closeLabel);
-        close.GetGameObject().AddComponent<BackButtonOverrideHandler>();
+        popup.TitleText = engine::Ref<engine::Text>(&uiart::Label(Anchored(root, "Title", {0.5f, 1}, {0, -24}, {680, 56}), 32));
+        popup.CaptionText = engine::Ref<engine::Text>(&uiart::Label(Inset(root, "Caption", 40, 120, 40, 92), 24));
+        popup.OneConfirmButton = engine::Ref<engine::Button>(&uiart::TextButton(
+            Anchored(root, "OneConfirmButton", {0.5f, 0}, {0, 32}, {280, 72}), uiart::ConfirmButton, popup.OneConfirmText));
+        engine::GameObject& two = Anchored(root, "TwoButtons", {0.5f, 0}, {0, 32}, {640, 72});
+        popup.TwoCancelButton = engine::Ref<engine::Button>(&uiart::TextButton(
+            Anchored(two, "TwoCancelButton", {0, 0.5f}, {20, 0}, {280, 72}), uiart::CancelButton, popup.TwoCancelText));
+        popup.TwoConfirmButton = engine::Ref<engine::Button>(&uiart::TextButton(
+            Anchored(two, "TwoConfirmButton", {1, 0.5f}, {-20, 0}, {280, 72}), uiart::ConfirmButton, popup.TwoConfirmText));
+        engine::GameObject& closeObject = Anchored(root, "CloseButton", {1, 1}, {-16, -16}, {56, 56});
+        auto& closeImage = uiart::Picture(closeObject, uiart::Close);
+        auto& close = closeObject.AddComponent<engine::Button>();
+        close.targetGraphic = engine::Ref<engine::Graphic>(&closeImage);
+        closeObject.AddComponent<BackButtonOverrideHandler>();
         popup.CloseButton = engine::Ref<engine::Button>(&close);
     });
     engine::RegisterPrefab(SystemNoticePopup::ResourcePath, [](engine::GameObject& root) {
-        root.MakeRect();
+        engine::RectTransform& rect = root.MakeRect();
+        rect.SetSizeDelta({760, 72});
+        rect.SetAnchoredPosition({0, 180});
+        // Taps go through a toast: neither its frame nor its text takes them.
+        uiart::Picture(root, uiart::Frame).SetRaycastTarget(false);
         auto& toast = root.AddComponent<SystemNoticePopup>();
         toast.IsCloseAfterMatchSuccess = false;
         toast.AlphaGroup = engine::Ref<engine::CanvasGroup>(&root.AddComponent<engine::CanvasGroup>());
-        toast.MessageText = engine::Ref<engine::Text>(&Label(root, "Message"));
+        toast.MessageText = engine::Ref<engine::Text>(&uiart::Label(Inset(root, "Message", 24, 6, 24, 6), 24));
     });
 }

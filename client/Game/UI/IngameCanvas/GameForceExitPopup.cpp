@@ -10,6 +10,7 @@
 #include "platform/engine/Graphic.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/UIBuild.h"
 #include "platform/lockstepview/DefaultRunner.h"
 
 void GameForceExitPopup::OnStart() {
@@ -37,12 +38,12 @@ void RegisterGameForceExitPopup() {
         root.MakeRect().StretchToParent();
         engine::GameObject& panel = root.CreateChild("Panel");
         panel.MakeRect().SetSizeDelta({520, 260});
-        panel.AddComponent<engine::Image>().SetColor(engine::Color{0.1f, 0.1f, 0.12f, 0.95f});
+        engine::uibuild::AddFill(panel).SetColor(engine::Color{0.1f, 0.1f, 0.12f, 0.95f});
         auto button = [&panel](const char* name, float x) -> engine::Button& {
             engine::GameObject& object = panel.CreateChild(name);
             object.MakeRect().SetSizeDelta({180, 70});
             object.GetComponent<engine::RectTransform>()->SetAnchoredPosition({x, -70});
-            object.AddComponent<engine::Image>();
+            engine::uibuild::AddFill(object);
             return object.AddComponent<engine::Button>();
         };
         engine::Button& yes = button("YesButton", -110);

@@ -14,6 +14,7 @@
 #include "client/Game/UI/IngameCanvas.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/UIBuild.h"
 
 namespace {
 
@@ -64,14 +65,14 @@ void AddIndicators(engine::GameObject& root) {
     if (engine::GameObject* progress = root.Find(ingamecanvas::ProgressGroupName)) {
         GameProgressPanel& panel = progress->AddComponent<GameProgressPanel>();
         engine::GameObject& bar = Place(*progress, "Counters", {0.5f, 1}, {0, -10}, {420, 56});
-        bar.AddComponent<engine::Image>().SetColor({0, 0, 0, 0.35f});
+        engine::uibuild::AddFill(bar).SetColor({0, 0, 0, 0.35f});
         panel.RemainCountText = &Label(bar, "RemainCountText", {0, 0.5f}, {10, 0}, 26, "");
         panel.TeamRemainCountText = &Label(bar, "TeamRemainCountText", {0.5f, 0.5f}, {0, 0}, 26, "");
         engine::GameObject& kills = Place(bar, "KillCountTextHandle", {1, 0.5f}, {-10, 0}, {140, 50});
         panel.KillCountTextHandle = &kills;
         panel.KillCountText = &Label(kills, "KillCountText", {0.5f, 0.5f}, {0, 0}, 26, "");
         engine::GameObject& fire = Place(kills, "KillCountFireEffect", {0.5f, 0.5f}, {0, 0}, {60, 60});
-        fire.AddComponent<engine::Image>().SetColor({1, 0.45f, 0.05f, 0.5f});
+        engine::uibuild::AddFill(fire).SetColor({1, 0.45f, 0.05f, 0.5f});
         fire.SetActive(false);
         panel.KillCountFireEffect = &fire;
         panel.RoundRemainingTime = &Label(*progress, "RoundRemainingTime", {0.5f, 1}, {0, -72}, 20, "");
@@ -79,7 +80,7 @@ void AddIndicators(engine::GameObject& root) {
 
         DangerZoneTimer& timer = progress->AddComponent<DangerZoneTimer>();
         engine::GameObject& box = Place(*progress, "DangerZoneTimer", {1, 1}, {-20, -10}, {150, 50});
-        engine::Image& background = box.AddComponent<engine::Image>();
+        engine::Image& background = engine::uibuild::AddFill(box);
         background.SetRaycastTarget(false);
         timer.Background = &background;
         timer.TimerText = &Label(box, "TimerText", {0.5f, 0.5f}, {0, 0}, 24, "");
@@ -91,7 +92,7 @@ void AddIndicators(engine::GameObject& root) {
     if (engine::GameObject* miniMap = root.Find(ingamecanvas::MiniMapGroupName)) {
         engine::GameObject& box = Place(*miniMap, "RemainCountPanel", {0, 1}, {16, -244}, {96, 40});
         box.SetAsFirstSibling();  // under the minimap when it opens to its large map
-        engine::Image& background = box.AddComponent<engine::Image>();
+        engine::Image& background = engine::uibuild::AddFill(box);
         background.SetColor({0, 0, 0, 0.45f});
         background.SetRaycastTarget(false);
         RemainCountPanel& remain = box.AddComponent<RemainCountPanel>();
@@ -102,7 +103,7 @@ void AddIndicators(engine::GameObject& root) {
         engine::GameObject& vignette = info->CreateChild("HpWarningVignette");
         vignette.MakeRect().StretchToParent();
         vignette.SetAsFirstSibling();
-        engine::Image& image = vignette.AddComponent<engine::Image>();
+        engine::Image& image = engine::uibuild::AddFill(vignette);
         image.SetColor({0.8f, 0, 0, 0.25f});
         image.SetRaycastTarget(false);
         warning.Vignette = &image;
@@ -116,18 +117,18 @@ void AddIndicators(engine::GameObject& root) {
         engine::GameObject& item = Place(nav, "NavigationItem", {0.5f, 0.5f}, {0, 0}, {64, 64});
         NavigationItem& nav_item = item.AddComponent<NavigationItem>();
         nav_item.CanvasGroup = &item.AddComponent<engine::CanvasGroup>();
-        engine::Image& border = item.AddComponent<engine::Image>();
+        engine::Image& border = engine::uibuild::AddFill(item);
         border.SetColor(NavigationItem::defaultColor);
         border.SetRaycastTarget(false);
         nav_item.BorderImages.emplace_back(&border);
-        engine::Image& portrait = Place(item, "ThumbnailImage", {0.5f, 0.5f}, {0, 0}, {52, 52}).AddComponent<engine::Image>();
+        engine::Image& portrait = engine::uibuild::AddFill(Place(item, "ThumbnailImage", {0.5f, 0.5f}, {0, 0}, {52, 52}));
         portrait.SetRaycastTarget(false);
         nav_item.ThumbnailImage = &portrait;
         engine::GameObject& arrow = Place(item, "DirectionRoot", {0.5f, 0.5f}, {0, 0}, {0, 0});
-        Place(arrow, "Arrow", {0.5f, 0.5f}, {0, 40}, {16, 16}).AddComponent<engine::Image>().SetColor({1, 1, 1, 0.9f});
+        engine::uibuild::AddFill(Place(arrow, "Arrow", {0.5f, 0.5f}, {0, 40}, {16, 16})).SetColor({1, 1, 1, 0.9f});
         nav_item.DirectionRoot = &arrow;
         engine::GameObject& battle = Place(item, "InBattleImageRoot", {1, 1}, {0, 0}, {18, 18});
-        battle.AddComponent<engine::Image>().SetColor(NavigationItem::inBattleColor);
+        engine::uibuild::AddFill(battle).SetColor(NavigationItem::inBattleColor);
         battle.SetActive(false);
         nav_item.InBattleImageRoot = &battle;
         item.SetActive(false);
