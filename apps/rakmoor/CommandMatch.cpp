@@ -55,7 +55,8 @@ constexpr const char* kUsage =
     "usage: rakmoor match --rules ID --players N --bots N --seed S [--ticks T] [--sync-test D]\n"
     "                     [--record FILE | --replay FILE] [--map NAME] [--content DIR]\n"
     "                     [--difficulty N] [--grimoires N] [--pilots ID,ID..] [--robots ID,ID..]\n"
-    "                     [--relay HOST:PORT --room NAME --seat K] [--config-out FILE]\n";
+    "                     [--relay HOST:PORT --room NAME --seat K [--leave-at T] [--speed X]]\n"
+    "                     [--config-out FILE]\n";
 
 // Without --ticks a match that never reaches Result stops after 30 minutes of match time.
 constexpr std::int32_t kDefaultTickLimit = 30 * 60 * 30;
@@ -63,7 +64,7 @@ constexpr std::int32_t kDefaultTickLimit = 30 * 60 * 30;
 constexpr std::int32_t kTicksAfterResult = 30;
 
 struct Options {
-    std::optional<std::int32_t> Rules, Players, Bots, Seed, Ticks, SyncTest, Seat;
+    std::optional<std::int32_t> Rules, Players, Bots, Seed, Ticks, SyncTest, Seat, LeaveAt, Speed;
     std::string Relay, Room;
     std::int32_t Difficulty = 1, Grimoires = 0;
     std::string Record, Replay, Map, ConfigOut;
@@ -94,7 +95,8 @@ bool ParseIntList(std::string_view text, std::vector<std::int32_t>& out) {
 bool ParseOptions(const std::vector<std::string>& args, Options& o) {
     const std::map<std::string_view, std::optional<std::int32_t>*> ints = {
         {"--rules", &o.Rules}, {"--players", &o.Players}, {"--bots", &o.Bots},
-        {"--seed", &o.Seed},   {"--ticks", &o.Ticks},     {"--sync-test", &o.SyncTest}, {"--seat", &o.Seat}};
+        {"--seed", &o.Seed},   {"--ticks", &o.Ticks},     {"--sync-test", &o.SyncTest}, {"--seat", &o.Seat},
+        {"--leave-at", &o.LeaveAt}, {"--speed", &o.Speed}};
     std::optional<std::int32_t> difficulty, grimoires;
     const std::map<std::string_view, std::optional<std::int32_t>*> more = {{"--difficulty", &difficulty}, {"--grimoires", &grimoires}};
     const std::map<std::string_view, std::string*> texts = {
@@ -156,6 +158,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o) {
             std::fprintf(stderr, "rakmoor match: with --relay, --ticks must be a positive multiple of 30\n");
             return false;
         }
+        if (o.LeaveAt && *o.LeaveAt <= 0) {
+            std::fprintf(stderr, "rakmoor match: --leave-at must be a positive tick\n");
+            return false;
+        }
+        if (o.Speed && (*o.Speed < 1 || *o.Speed > 20)) {
+            std::fprintf(stderr, "rakmoor match: --speed must be within 1 .. 20\n");
+            return false;
+        }
+    } else if (o.LeaveAt || o.Speed) {
+        std::fprintf(stderr, "rakmoor match: --leave-at and --speed go with --relay\n");
+        return false;
     }
     if (o.SyncTest && (*o.SyncTest < 0 || *o.SyncTest > 60)) {
         std::fprintf(stderr, "rakmoor match: --sync-test must be within 0 .. 60\n");
@@ -401,6 +414,8 @@ int RunMatch(const std::vector<std::string>& args) {
         relay.Room = o.Room;
         relay.Seat = *o.Seat;
         if (o.Ticks) relay.Ticks = *o.Ticks;
+        if (o.LeaveAt) relay.LeaveAt = *o.LeaveAt;
+        if (o.Speed) relay.Speed = *o.Speed;
         std::printf("match rules %d, seed %d, %zu players (%d human, %zu bots), relay %s room %s\n", config->RuleSetID, config->Seed,
                     config->Players.size(), humans, config->Players.size() - static_cast<std::size_t>(humans), o.Relay.c_str(), o.Room.c_str());
         return rk::app::RunRelayMatch(relay, *config, db);

@@ -120,9 +120,10 @@ int RunRelayMatch(const RelayMatchOptions& o, const Sim::RuntimeConfig& config, 
     };
     net.Start();
 
-    lockstep::TickAccumulator clock(30);
+    lockstep::TickAccumulator clock(30 * std::max(o.Speed, 1));
     auto last = Clock::now();
     std::optional<std::uint64_t> checksum;
+    std::int32_t checksumTick = o.Ticks;
     std::optional<Clock::time_point> doneAt;
     const auto started_at = Clock::now();
     while (true) {
@@ -134,7 +135,24 @@ int RunRelayMatch(const RelayMatchOptions& o, const Sim::RuntimeConfig& config, 
             net.Tick();
         }
         if (client.State() == room::ClientState::Disconnected) return Fail("the relay connection was lost");
-        if (!checksum && net.Verified().Number() >= o.Ticks) {
+        const std::int32_t verified = net.Verified().Number();
+        if (o.LeaveAt > 0 && verified >= o.LeaveAt) {
+            // Gone without a leave, as a closed window: the relay keeps the actor inactive.
+            std::printf("seat %d left at tick %d\n", o.Seat, verified);
+            std::fflush(stdout);
+            client.Disconnect();
+            client.Service();
+            return 0;
+        }
+        if (!checksum && static_cast<Sim::Frame&>(net.Verified()).Global()->GameState == Sim::GameState::Result) {
+            // The match is over: the last 30th tick's checksum (every peer keeps it).
+            std::printf("result at tick %d\n", verified);
+            checksumTick = verified / 30 * 30;
+            checksum = net.VerifiedChecksum(checksumTick);
+            if (!checksum) return Fail("the verified checksum of the last 30th tick was not kept");
+            doneAt = now;
+        }
+        if (!checksum && verified >= o.Ticks) {
             checksum = net.VerifiedChecksum(o.Ticks);
             if (!checksum) return Fail("the verified checksum of the last tick was not kept");
             doneAt = now;
@@ -145,7 +163,7 @@ int RunRelayMatch(const RelayMatchOptions& o, const Sim::RuntimeConfig& config, 
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_at).count();
-    std::printf("ticks %d, verified %d, rollbacks %" PRId64 ", dropped messages %" PRId64 ", %" PRId64 " ms\n", o.Ticks, net.Verified().Number(),
+    std::printf("ticks %d, verified %d, rollbacks %" PRId64 ", dropped messages %" PRId64 ", %" PRId64 " ms\n", checksumTick, net.Verified().Number(),
                 static_cast<std::int64_t>(net.Rollbacks()), link->Dropped(), static_cast<std::int64_t>(micros / 1000));
     std::printf("checksum %016" PRIx64 "\n", *checksum);
     std::fflush(stdout);

@@ -69,6 +69,11 @@ if(TARGET rk_fake_servers)  # roomserver is made beside rakmoor in every build t
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/client-room.sh $<TARGET_FILE:roomserver> $<TARGET_FILE:rakmoor>
             $<TARGET_FILE:rk_fake_servers> ${CMAKE_CURRENT_BINARY_DIR}/client-room)
   set_tests_properties(rakmoor_client_find_match_room PROPERTIES TIMEOUT 180)
+  # The relay killed mid-match and started again: the match comes back (tests/client-room-restart.sh).
+  add_test(NAME rakmoor_client_room_restart
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/client-room-restart.sh $<TARGET_FILE:roomserver> $<TARGET_FILE:rakmoor>
+            $<TARGET_FILE:rk_fake_servers> ${CMAKE_CURRENT_BINARY_DIR}/client-room-restart)
+  set_tests_properties(rakmoor_client_room_restart PROPERTIES TIMEOUT 240)
 endif()
 # Keys and mouse by script in the offline trial: W held 2 s moves the local character up, a left
 # click right of it fires robot skill 1; a malformed script is refused with its line.

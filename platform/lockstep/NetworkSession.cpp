@@ -119,6 +119,8 @@ void NetworkSession::Start() {
     pendingLocal_.assign(players, {});
     for (std::int32_t p : st.LocalPlayers) pendingLocal_[static_cast<std::size_t>(p)] = zero;
     remoteAck_.assign(players, 0);
+    lastSeenTick_.assign(players, 0);
+    absentFrom_.assign(players, kNone);
     clocks_.assign(players, {});
     pendingRemoteSum_.assign(players, {0, 0});
     agreedTick_.assign(players, 0);
@@ -173,15 +175,39 @@ bool NetworkSession::SetLocalPlayerData(std::int32_t player, std::span<const std
 std::int32_t NetworkSession::MinRemoteAck() const {
     std::int32_t m = kNone;
     for (std::int32_t p = 0; p < sim_->Settings().PlayerCount; ++p)
-        if (localIndex_[static_cast<std::size_t>(p)] < 0) m = std::min(m, remoteAck_[static_cast<std::size_t>(p)]);
+        if (localIndex_[static_cast<std::size_t>(p)] < 0 && absentFrom_[static_cast<std::size_t>(p)] == kNone)
+            m = std::min(m, remoteAck_[static_cast<std::size_t>(p)]);
     return m == kNone ? scheduled_ : m;
 }
 
 std::int32_t NetworkSession::RoundTripTicks() const {
     std::int32_t worst = -1;
     for (std::size_t p = 0; p < clocks_.size(); ++p)
-        if (localIndex_[p] < 0 && clocks_[p].MinRtt() != kNone) worst = std::max(worst, clocks_[p].MinRtt());
+        if (localIndex_[p] < 0 && absentFrom_[p] == kNone && clocks_[p].MinRtt() != kNone) worst = std::max(worst, clocks_[p].MinRtt());
     return worst;
+}
+
+bool NetworkSession::IsAbsent(std::int32_t player, std::int32_t tick) const { return tick >= absentFrom_[static_cast<std::size_t>(player)]; }
+
+std::optional<std::int32_t> NetworkSession::AbsentFrom(std::int32_t player) const {
+    if (!verified_ || player < 0 || player >= sim_->Settings().PlayerCount) return std::nullopt;
+    const std::int32_t from = absentFrom_[static_cast<std::size_t>(player)];
+    return from == kNone ? std::nullopt : std::optional<std::int32_t>(from);
+}
+
+bool NetworkSession::PlayerLeft(std::int32_t player) {
+    if (!verified_ || player < 0 || player >= sim_->Settings().PlayerCount || IsLocal(player)) return false;
+    const auto p = static_cast<std::size_t>(player);
+    if (absentFrom_[p] != kNone) return true;
+    // Every tick up to the verified one holds its input, so the last received is at least that.
+    absentFrom_[p] = std::max(lastSeenTick_[p], verified_->Number()) + 1;
+    rk::Log::Info("{}player {} left: absent from tick {}", rk::Log::Prefix("NetworkSession", "PlayerLeft"), player, absentFrom_[p]);
+    // Predicted ticks from there on used its last input: they are wrong now.
+    if (absentFrom_[p] <= predicted_->Number()) {
+        const std::int32_t from = std::max(absentFrom_[p], verified_->Number() + 1);
+        firstWrong_ = firstWrong_ == 0 ? from : std::min(firstWrong_, from);
+    }
+    return true;
 }
 
 // ---- clock, time correction, input delay ----
@@ -229,7 +255,7 @@ void NetworkSession::Correct() {
     const std::int32_t myShift = now_ - wall_;
     for (std::size_t p = 0; p < clocks_.size(); ++p) {
         const PeerClock& c = clocks_[p];
-        if (localIndex_[p] >= 0 || c.MinRtt() == kNone) continue;
+        if (localIndex_[p] >= 0 || absentFrom_[p] != kNone || c.MinRtt() == kNone) continue;
         sum += c.BestTwiceLead() + 2 * (static_cast<std::int64_t>(myShift) - c.Shift);
         ++n;
     }
@@ -292,7 +318,7 @@ void NetworkSession::Send() {
     for (std::int32_t i = 0; i < st.PlayerCount; ++i) {
         const std::int32_t p = (echoNext_ + i) % st.PlayerCount;
         const PeerClock& c = clocks_[static_cast<std::size_t>(p)];
-        if (localIndex_[static_cast<std::size_t>(p)] >= 0 || c.LastRecvWall < 0) continue;
+        if (localIndex_[static_cast<std::size_t>(p)] >= 0 || absentFrom_[static_cast<std::size_t>(p)] != kNone || c.LastRecvWall < 0) continue;
         tx_.EchoPlayer = p;
         tx_.EchoWall = c.LastSenderWall;
         tx_.EchoHold = wall_ - c.LastRecvWall;
@@ -351,6 +377,16 @@ void NetworkSession::Accept(std::int32_t tick, std::int32_t player, const Player
 }
 
 void NetworkSession::Receive() {
+    // Messages up to each leave, then the leave: the order every peer that stays sees.
+    for (;;) {
+        ReceiveMessages();
+        left_.clear();
+        if (!transport_->TakeLeftPlayers(left_)) return;
+        for (const std::int32_t p : left_) PlayerLeft(p);
+    }
+}
+
+void NetworkSession::ReceiveMessages() {
     const auto& st = sim_->Settings();
     while (transport_->ReceiveInto(rx_)) {
         const InputMessage& m = rx_;
@@ -370,8 +406,10 @@ void NetworkSession::Receive() {
             }
             continue;
         }
-        anyRemote_ = true;
         const auto p = static_cast<std::size_t>(m.Player);
+        if (absentFrom_[p] != kNone) continue;  // it left: the others do without it from then on
+        anyRemote_ = true;
+        lastSeenTick_[p] = std::max(lastSeenTick_[p], m.Tick);
         remoteAck_[p] = std::max(remoteAck_[p], m.AckTick);
         PeerClock& c = clocks_[p];
         if (m.SenderWall >= c.LastSenderWall) {
@@ -408,6 +446,8 @@ void NetworkSession::AdvanceVerified() {
     for (;;) {
         const std::int32_t next = verified_->Number() + 1;
         if (next > now_) return;
+        for (std::int32_t p = 0; p < players; ++p)
+            if (IsAbsent(p, next)) Accept(next, p, PlayerTickInput{});  // no input: not present
         KnownSlot* k = &known_[static_cast<std::size_t>(next % ring_)];
         if (k->Tick != next || k->Count < players) return;
         if (next <= predicted_->Number() && !(predictedInputs_[static_cast<std::size_t>(next % (window_ + 1))] == k->In))
@@ -432,6 +472,10 @@ void NetworkSession::FillPredictedInputs(std::int32_t tick, TickInputs& out) con
             continue;
         }
         PlayerTickInput& o = out[p];
+        if (IsAbsent(static_cast<std::int32_t>(p), tick)) {
+            o = PlayerTickInput{};
+            continue;
+        }
         if (o.Input)
             *o.Input = lastInput_[p];
         else

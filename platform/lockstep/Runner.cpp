@@ -58,14 +58,18 @@ void Simulator::Step(Frame& frame, const TickInputs& inputs) const {
     const auto recordBytes = static_cast<std::size_t>(std::max(callbacks_.Input.RecordSize, 1));
     if (recordBytes > small.size()) large.resize(recordBytes);
     const std::span<std::byte> record = recordBytes > small.size() ? std::span<std::byte>(large) : std::span<std::byte>(small.data(), recordBytes);
+    if (absentLogged_.size() < static_cast<std::size_t>(std::max(players, 0))) absentLogged_.resize(static_cast<std::size_t>(players), 0);
     for (std::int32_t p = 0; p < players; ++p) {
         const PlayerTickInput* in = p < static_cast<std::int32_t>(inputs.size()) ? &inputs[static_cast<std::size_t>(p)] : nullptr;
         void* slot = frame.InputSlotBytes(p);
+        std::uint8_t& logged = absentLogged_[static_cast<std::size_t>(p)];
         if (!in || !in->Input || !ValidInput(*in->Input)) {
             frame.SetPlayerInputFlags(PlayerRef(p), Frame::PlayerNotPresent);
-            if (slot) rk::Log::Warning("Got null input for player {}", p);
+            if (slot && !logged) rk::Log::Warning("Got null input for player {}", p);
+            logged = 1;
             continue;
         }
+        logged = 0;
         if (!slot) continue;
         if (copyInput_) {  // the default decoding: the bytes are the record's first bytes
             std::memset(slot, 0, static_cast<std::size_t>(callbacks_.Input.RecordSize));

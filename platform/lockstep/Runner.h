@@ -5,8 +5,8 @@
 //
 // A tick n is simulated on a frame holding tick n - 1: the frame's number becomes n, player data
 // and commands that arrived for tick n are handed to the game, each player's input record for n
-// is decoded into its slot (a missing input logs "Got null input for player {0}" and leaves the
-// slot as it was), the systems run in list order, and destructions are committed. Events raised
+// is decoded into its slot (a missing input logs "Got null input for player {0}", once until the
+// player is present again, and leaves the slot as it was), the systems run in list order, and destructions are committed. Events raised
 // by the tick go to the session's EventDispatcher; listeners get them from Dispatch() (called by
 // the session after each update).
 #include <cstdint>
@@ -121,6 +121,9 @@ private:
     SessionSettings settings_;
     GameCallbacks callbacks_;
     bool copyInput_ = false;  // no Decode given: inputs are copied as they are
+    // Per player: its missing input was logged and it has not been present since (a player who
+    // left stays absent for good: logged once, not at every tick).
+    mutable std::vector<std::uint8_t> absentLogged_;
 };
 
 // ---- recording and replay ----
@@ -240,6 +243,15 @@ public:
         if (!m) return false;
         out = std::move(*m);
         return true;
+    }
+    // The players whose peer left the session, in order with the messages: a transport reports a
+    // leave only once every message of that peer it received before the leave has been handed
+    // over (so ReceiveInto stops at a leave until it is taken). Every peer that stays sees the
+    // same messages of the one who left before its leave; that is what lets them agree on the
+    // tick from which the player is absent. Appends to `players`; false when no leave waits.
+    virtual bool TakeLeftPlayers(std::vector<std::int32_t>& players) {
+        (void)players;
+        return false;
     }
 };
 
@@ -393,6 +405,15 @@ public:
     // The checksum mismatch with a peer, once found.
     const std::optional<DesyncReport>& Desync() const { return desync_; }
 
+    // A remote player whose peer left (the transport's TakeLeftPlayers, or called directly): from
+    // the tick after the last one received of it, every tick carries no input for it (the kit's
+    // player-not-present flag), so the verified frame goes on without waiting for it, and its
+    // acknowledgements and clock no longer hold the session back. The player stays absent for
+    // the rest of the session; later messages of it are ignored. Local players are refused.
+    bool PlayerLeft(std::int32_t player);
+    // The first tick without the player (none while it is present).
+    std::optional<std::int32_t> AbsentFrom(std::int32_t player) const;
+
     // Asked right before each tick gets its local input (after Start), with that tick: the
     // place to sample the game's input, so every scheduled tick has one fresh sample and none is
     // skipped or used twice when the clock or the delay moves.
@@ -419,6 +440,7 @@ private:
     void Send();
     void SendTick(std::int32_t player, std::int32_t tick);
     void Receive();
+    void ReceiveMessages();
     void Accept(std::int32_t tick, std::int32_t player, const PlayerTickInput& data);
     void AdvanceVerified();
     void RepairPrediction();
@@ -449,6 +471,10 @@ private:
     std::vector<std::int32_t> lastInputTick_;
     std::vector<PlayerTickInput> pendingLocal_;
     std::vector<std::int32_t> remoteAck_;        // per player: that player's peer's verified tick
+    std::vector<std::int32_t> lastSeenTick_;     // per player: the newest tick received of it
+    std::vector<std::int32_t> absentFrom_;       // per player: first tick without it (kNone: present)
+    std::vector<std::int32_t> left_;             // scratch for the transport's leaves
+    bool IsAbsent(std::int32_t player, std::int32_t tick) const;
     std::vector<PeerClock> clocks_;              // per player
     std::vector<std::unique_ptr<EventBase>> raised_;  // scratch for a frame's events
     InputMessage rx_, tx_;

@@ -16,7 +16,7 @@ void RoomTransport::ApplyActors(lockstep::FrameContext& context) const {
 }
 
 void RoomTransport::Send(const lockstep::InputMessage& message) {
-    if (!lockstep::EncodeInputMessage(message, inputBytes_, buffer_) || !client_.RaiseEvent(kInputEventCode, room::Value(buffer_), room::ReceiverGroup::Others)) {
+    if (ClientGone() || !lockstep::EncodeInputMessage(message, inputBytes_, buffer_) || !client_.RaiseEvent(kInputEventCode, room::Value(buffer_), room::ReceiverGroup::Others)) {
         ++counters_.NotSent;
         return;
     }
@@ -33,12 +33,32 @@ void RoomTransport::OnEvent(std::uint8_t code, std::int32_t sender, const room::
     }
     // Kept as bytes: decoded straight into the session's message when it asks.
     if (spare_.empty()) {
-        inbox_.push_back({sender, *bytes});
+        inbox_.push_back({sender, *bytes, false});
     } else {
-        inbox_.push_back({sender, std::move(spare_.back())});
+        inbox_.push_back({sender, std::move(spare_.back()), false});
         spare_.pop_back();
-        inbox_.back().second.assign(bytes->begin(), bytes->end());
+        inbox_.back().Bytes.assign(bytes->begin(), bytes->end());
     }
+}
+
+void RoomTransport::OnActorLeft(std::int32_t actor, bool inactive) {
+    bool plays = false;
+    for (const auto& [slot, a] : seats_) plays = plays || a == actor;
+    if (!plays) return;
+    rk::Log::Info("[RoomTransport] actor {} left the room{}: its slots end", actor, inactive ? " (inactive)" : "");
+    inbox_.push_back({actor, {}, true});
+}
+
+bool RoomTransport::TakeLeftPlayers(std::vector<std::int32_t>& players) {
+    bool taken = false;
+    while (!inbox_.empty() && inbox_.front().Left) {
+        const std::int32_t actor = inbox_.front().Sender;
+        inbox_.pop_front();
+        for (const auto& [slot, a] : seats_)
+            if (a == actor) players.push_back(slot);
+        taken = true;
+    }
+    return taken;
 }
 
 bool RoomTransport::Accept(std::int32_t sender, const room::Bytes& bytes, lockstep::InputMessage& m) {
@@ -71,11 +91,11 @@ std::optional<lockstep::InputMessage> RoomTransport::Receive() {
 }
 
 bool RoomTransport::ReceiveInto(lockstep::InputMessage& out) {
-    while (!inbox_.empty()) {
-        auto [sender, bytes] = std::move(inbox_.front());
+    while (!inbox_.empty() && !inbox_.front().Left) {
+        Arrival arrival = std::move(inbox_.front());
         inbox_.pop_front();
-        const bool ok = Accept(sender, bytes, out);
-        if (spare_.size() < 64) spare_.push_back(std::move(bytes));
+        const bool ok = Accept(arrival.Sender, arrival.Bytes, out);
+        if (spare_.size() < 64) spare_.push_back(std::move(arrival.Bytes));
         if (ok) return true;
     }
     return false;

@@ -6,6 +6,12 @@
 // player actors from that. A message that does not decode, comes from an actor that plays no
 // slot, or names a slot its sender does not play is dropped and counted. The transport listens
 // to the client but does not service it: whoever owns the client calls Service.
+//
+// An actor that leaves the room (for good or inactive) ends its slots: the leave is handed to the
+// session after every message of that actor received before it (TakeLeftPlayers), and the
+// session goes on without those players. The client may be destroyed before the transport (the
+// room wrapper makes a new client at every reconnect): the transport then reads it as gone,
+// sends nothing (counted as not sent) and receives nothing more.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -39,19 +45,30 @@ public:
 
     void Send(const lockstep::InputMessage& message) override;
     std::optional<lockstep::InputMessage> Receive() override;
+    // Stops at a leave that waits (TakeLeftPlayers takes it).
     bool ReceiveInto(lockstep::InputMessage& out) override;
+    bool TakeLeftPlayers(std::vector<std::int32_t>& players) override;
+
+    // The client this transport was made on no longer exists.
+    bool ClientGone() const { return !subscription_.Active(); }
 
     const TransportCounters& Counters() const { return counters_; }
     std::int64_t Dropped() const { return counters_.Undecodable + counters_.UnknownActor + counters_.WrongSlot; }
 
 private:
+    struct Arrival {
+        std::int32_t Sender = 0;
+        room::Bytes Bytes;
+        bool Left = false;  // the sender left the room (no bytes)
+    };
     void OnEvent(std::uint8_t code, std::int32_t sender, const room::Value& data) override;
+    void OnActorLeft(std::int32_t actor, bool inactive) override;
     bool Accept(std::int32_t sender, const room::Bytes& bytes, lockstep::InputMessage& out);
 
-    room::IRoomClient& client_;
+    room::IRoomClient& client_;  // touched only while the subscription is active
     std::int32_t inputBytes_;
     std::map<std::int32_t, std::int32_t> seats_;
-    std::deque<std::pair<std::int32_t, room::Bytes>> inbox_;  // sender and bytes, as they arrived
+    std::deque<Arrival> inbox_;  // as they arrived
     std::vector<room::Bytes> spare_;                           // buffers reused for the next ones
     lockstep::Bytes buffer_;
     TransportCounters counters_;

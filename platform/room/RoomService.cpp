@@ -158,10 +158,13 @@ void RoomService::Join(SessionId s, Session& session, const std::string& name, b
         host_.Send(s, {Op::JoinFailed, {JoinError::AlreadyInRoom, "user \"" + session.UserId + "\" is in the room already"}});
         return;
     }
-    if (rejoin && mine == room.Actors.end()) {
+    const auto departed = std::find(room.Departed.begin(), room.Departed.end(), session.UserId);
+    if (rejoin && mine == room.Actors.end() && departed != room.Departed.end()) {
         host_.Send(s, {Op::JoinFailed, {JoinError::JoinFailedFoundInactiveJoiner, "no inactive actor of user \"" + session.UserId + "\""}});
         return;
     }
+    // A rejoin of a user the room never had (a service started again knows no one) joins it.
+    if (departed != room.Departed.end()) room.Departed.erase(departed);
     if (mine == room.Actors.end()) {
         if ((room.Players > 0 && static_cast<std::int32_t>(room.Actors.size()) >= room.Players) || room.Actors.size() >= kMaxActors) {
             host_.Send(s, {Op::JoinFailed, {JoinError::GameFull, "room \"" + name + "\" is full"}});
@@ -193,6 +196,7 @@ void RoomService::LeaveRoom(SessionId s, Session& session, bool inactive, std::i
         it->Session = 0;
         it->InactiveUntil = now + settings_.InactiveMicros;
     } else {
+        room.Departed.push_back(it->UserId);
         room.Actors.erase(it);
         room.Ready.erase(std::remove(room.Ready.begin(), room.Ready.end(), actor), room.Ready.end());
     }
@@ -220,6 +224,7 @@ void RoomService::Update(std::int64_t now) {
             if (it->Session == 0 && now >= it->InactiveUntil) {
                 const std::int32_t actor = it->Number;
                 room.Ready.erase(std::remove(room.Ready.begin(), room.Ready.end(), actor), room.Ready.end());
+                room.Departed.push_back(it->UserId);
                 it = room.Actors.erase(it);
                 ToRoom(room, {Op::ActorLeft, {actor, false}});
             } else {

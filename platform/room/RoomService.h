@@ -73,6 +73,7 @@ private:
         std::int32_t NextActor = 1;
         std::int32_t Master = 0;
         std::vector<ActorRec> Actors;
+        std::vector<std::string> Departed;  // users whose actor was removed (left, or inactive too long)
         ValueMap Properties;
         std::vector<std::int32_t> Ready;
     };

@@ -114,9 +114,11 @@ void HeartBeater::Resume() {
 
 void HeartBeater::SendHeartBeat() {
     if (!running_.load(std::memory_order_acquire) || stop_.load(std::memory_order_acquire)) return;
-    if (net_) net_->EnqueueShared(makeRequest_());
+    // Ping and its time first: a reply dispatched right after the queueing must find them set,
+    // or its Pong would be overwritten and no heartbeat would go again.
     pingTime_.store(clock_->NowMs(), std::memory_order_release);
     state_.store(HeartBeatState::Ping, std::memory_order_release);
+    if (net_) net_->EnqueueShared(makeRequest_());
 }
 
 bool HeartBeater::CheckIfHeartBeatTimedout() const {

@@ -188,8 +188,13 @@ public:
     // Ends the match on the client: MatchID, state None, the runner, the room client, the
     // runtime configuration and the snapshot. Results and player lists are kept.
     void CleanupGame();
-    // Ends the runner only (before a room rejoin).
+    // Ends the runner only (before a room rejoin): the started one, and one still starting (a
+    // drop in the opening), whose StartGame then ends with false.
     void CleanupOskamirOnly();
+    // After a room rejoin (the session's restored step): an online match whose runner the
+    // rejoin ended starts it again, unless the rejoin scene does that itself (it reloads the map
+    // scene first) or the match has ended meanwhile.
+    void ResumeAfterRejoin();
     void OnEndGamePlayerSig(const C2G::EndGamePlayerSig& push);
     void OnEndGameRoomSig(const C2G::EndGameRoomSig& push);
     void OnTarvelManagerDisconnected(room::DisconnectCause cause);
@@ -226,6 +231,8 @@ private:
     std::optional<Sim::RuntimeConfig> runtimeConfig_;
     bool completeModeSwap_ = false;
     std::shared_ptr<IGameRunner> oskamirRunner_;
+    std::shared_ptr<IGameRunner> startingRunner_;  // StartGame's, until its first verified frame
+    tasks::Task<bool> resumed_;                    // the StartGame of ResumeAfterRejoin
     std::optional<std::string> startFailure_;
     rk::EventToken tarvelDisconnected_ = 0;
 };

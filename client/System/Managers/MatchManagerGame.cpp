@@ -22,6 +22,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
 #include "client/System/Utilities/Paths.h"
 #include "tables/MatchTables.h"
 #include "tables/UnitTables.h"
@@ -279,19 +280,23 @@ tasks::Task<bool> MatchManager::StartGame() {
     params.clientId = std::to_string(AccountUID());
     std::shared_ptr<IGameRunner> runner = Factory()(params);
     if (!runner) throw std::runtime_error("StartGame: the runner refused to start");
+    startingRunner_ = runner;
     if (PlayIngameMusic) PlayIngameMusic();
 
     const engine::Ref<MatchManager> self(this);
     for (;;) {
         if (!self) co_return false;
+        if (startingRunner_ != runner) co_return false;  // ended meanwhile (a rejoin, the cleanup)
         if (runner->StartTimedOut()) {
             SetState(StateType::None);
             runner->Shutdown();
+            startingRunner_.reset();
             co_return false;
         }
         if (runner->HasVerifiedFrame()) {
             SetState(StateType::Ingame);
             oskamirRunner_ = runner;
+            startingRunner_.reset();
             co_return true;
         }
         co_await tasks::Yield();
@@ -332,6 +337,8 @@ void MatchManager::CleanupGame() {
     MatchID.reset();
     SetState(StateType::None);
     if (oskamirRunner_) oskamirRunner_->Shutdown();
+    if (startingRunner_) startingRunner_->Shutdown();
+    startingRunner_.reset();
     if (TarvelManager* tarvel = TarvelManager::Instance()) {
         try {
             tarvel->Shutdown();
@@ -350,6 +357,21 @@ void MatchManager::CleanupGame() {
 void MatchManager::CleanupOskamirOnly() {
     if (oskamirRunner_) oskamirRunner_->Shutdown();
     oskamirRunner_.reset();
+    if (startingRunner_) startingRunner_->Shutdown();
+    startingRunner_.reset();
+}
+
+void MatchManager::ResumeAfterRejoin() {
+    if (IsOfflineMatch || !runtimeConfig_ || !MatchID || LatestRoomResult) return;
+    if (oskamirRunner_ || startingRunner_) return;  // a runner still runs
+    engine::Engine* eng = engine::Engine::CurrentOrNull();
+    if (eng != nullptr && eng->Scenes().GetActiveScene().Name() == "Rejoin") return;  // it starts the match itself
+    rk::Log::Info("[MatchManager] ResumeAfterRejoin: the match starts again in its room");
+    try {
+        resumed_ = StartGame();
+    } catch (const std::exception& e) {
+        rk::Log::Error("[MatchManager] ResumeAfterRejoin: the match did not start again: {}", e.what());
+    }
 }
 
 void MatchManager::OnTarvelManagerDisconnected(room::DisconnectCause cause) {

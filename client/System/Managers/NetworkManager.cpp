@@ -152,8 +152,15 @@ tasks::Task<void> NetworkManager::ServicePass() {
         ~Running() { flag = false; }
     } running{isServiceRunning_};
     try {
-        while (auto message = PopReceived()) DispatchReceived(*message);
+        // Only what was queued when the pass began: the I/O thread keeps filling the queue, and
+        // a server that floods it must not keep the frame from ending.
+        for (std::size_t n = ReceivedCount(); n > 0; --n) {
+            auto message = PopReceived();
+            if (!message) break;
+            DispatchReceived(*message);
+        }
         for (;;) {
+            if (sendQueueHeld_) break;  // checked before each write: a hold may begin meanwhile
             auto socket = CurrentSocket();
             if (!socket) break;  // queued messages wait for a wrapper
             auto handler = PopSendReserved();

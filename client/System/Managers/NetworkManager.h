@@ -161,6 +161,11 @@ public:
 
     // The service pass (OnUpdate runs it once per frame). Public for tests that drive it by hand.
     void Service();
+    // While held, the service pass writes none of the queued messages (they wait, still queued):
+    // a reconnection holds the queue from its connect until its first frame is written ahead of
+    // them. Main thread.
+    void HoldSendQueue(bool hold) { sendQueueHeld_ = hold; }
+    bool SendQueueHeld() const { return sendQueueHeld_; }
 
 protected:
     void OnUpdate() override;
@@ -189,6 +194,7 @@ private:
     std::unordered_map<std::int32_t, std::unique_ptr<IDispatcher>> dispatcherMap_;
     std::unordered_map<std::int32_t, std::unique_ptr<IDispatcher>> onceDispatcherMap_;
     bool isServiceRunning_ = false;
+    bool sendQueueHeld_ = false;
     tasks::Task<void> pass_;
     mutable std::mutex sendMutex_;
     std::deque<std::shared_ptr<MessageHandler>> sendReservedMessages_;

@@ -98,6 +98,7 @@ void PelkManager::OnUpdate() { kit_->Pump(); }
 void PelkManager::OnDestroy() {
     Prefs::SetPlayerIdProvider(nullptr);
     *isLoading_ = false;
+    life_.reset();
     Behaviour::OnDestroy();
 }
 
@@ -117,7 +118,7 @@ void PelkManager::Initialize() {
 
 tasks::Task<PelkManager::ResultCode> PelkManager::Setup() {
     tasks::CompletionSource<ResultCode> done;
-    kit_->SetupAuthentication([this, done](const pelk::Result& result) mutable {
+    kit_->SetupAuthentication(Guard([this, done](const pelk::Result& result) mutable {
         if (result.IsSuccess()) {
             isInitialized = true;
             kit_->SetServerId(ServerIdProvider() ? ServerIdProvider()() : std::string());
@@ -125,7 +126,7 @@ tasks::Task<PelkManager::ResultCode> PelkManager::Setup() {
         } else {
             done.TrySetResult(result.NeedsExit() ? ResultCode::CriticalError : ResultCode::Failed);
         }
-    });
+    }));
     return done.GetTask();
 }
 
@@ -143,25 +144,25 @@ tasks::Task<PelkManager::ResultCode> PelkManager::CheckMaintenance() {
 }
 
 void PelkManager::CheckBlacklist(std::function<void(bool)> callback) {
-    kit_->CheckBlacklist(true, [callback](const pelk::Result& result, const std::vector<std::string>& info) {
+    kit_->CheckBlacklist(true, Guard([callback](const pelk::Result& result, const std::vector<std::string>& info) {
         (void)info;
         if (result.IsSuccess()) {
             if (callback) callback(true);
         } else if (result.NeedsExit()) {
             QuitApplication();
         }
-    });
+    }));
 }
 
 void PelkManager::SignIn(std::function<void(bool)> callback) {
     kit_->SignInAutomatically(
-        [this, callback](const pelk::Result& result, const std::optional<pelk::PlayerInfo>& player) {
+        Guard([this, callback](const pelk::Result& result, const std::optional<pelk::PlayerInfo>& player) {
             if (result.NeedsExit()) {
                 QuitApplication();
                 return;
             }
             SignInProcess(result, player, callback);
-        });
+        }));
 }
 
 void PelkManager::RetryPopup(const std::string& title, const std::string& caption,
@@ -207,7 +208,7 @@ void PelkManager::SignInProcess(const pelk::Result& result, const std::optional<
 }
 
 void PelkManager::SignInScreen(std::function<void(bool)> callback) {
-    kit_->ShowSignInScreen([this, callback](const pelk::Result& result, const std::optional<pelk::PlayerInfo>& player) {
+    kit_->ShowSignInScreen(Guard([this, callback](const pelk::Result& result, const std::optional<pelk::PlayerInfo>& player) {
         SendEvent("account_login_complete");
         SendAnalyticsLog({{"category", std::string("rakm_client_beginner")}, {"step", std::int32_t{1}}});
         SignInProcess(result, player, callback);
@@ -218,7 +219,7 @@ void PelkManager::SignInScreen(std::function<void(bool)> callback) {
                 eng->Settings().SetString(Prefs::PelkEmailAddress(), provider.email);
             }
         }
-    });
+    }));
 }
 
 void PelkManager::AfterPelkSetup() {
@@ -244,11 +245,11 @@ void PelkManager::SignOut(std::function<void(bool)> callback) {
         return;
     }
     SetIsLoading(true);
-    kit_->SignOut([loading = isLoading_, callback](const pelk::Result& result) {
+    kit_->SignOut(Guard([loading = isLoading_, callback](const pelk::Result& result) {
         if (!result.IsSuccess()) return;
         *loading = false;
         if (callback) callback(true);
-    });
+    }));
 }
 
 void PelkManager::AccountDelete(std::function<void(bool)> callback) {
@@ -257,12 +258,12 @@ void PelkManager::AccountDelete(std::function<void(bool)> callback) {
         return;
     }
     SetIsLoading(true);
-    kit_->DeletePlayer([this, callback](const pelk::Result& result) {
+    kit_->DeletePlayer(Guard([this, callback](const pelk::Result& result) {
         if (!result.IsSuccess()) return;
         *isLoading_ = false;
         kit_->ResetAuthentication();
         if (callback) callback(true);
-    });
+    }));
 }
 
 int PelkManager::ProviderType() const {
@@ -298,9 +299,9 @@ void PelkManager::SendUserEntryFunnelsLogs(std::string_view funnelTrack) { kit_-
 // --- notifications ------------------------------------------------------------------------
 
 void PelkManager::GetPushSetting() {
-    kit_->GetPushSetting([this](const pelk::Result& result, const pelk::PushSetting& setting) {
+    kit_->GetPushSetting(Guard([this](const pelk::Result& result, const pelk::PushSetting& setting) {
         if (result.IsSuccess()) IsAgreeNotice = setting.notice;
-    });
+    }));
 }
 
 void PelkManager::SetPushSetting(bool isOn, std::function<void(bool)> callback) {
@@ -310,7 +311,7 @@ void PelkManager::SetPushSetting(bool isOn, std::function<void(bool)> callback) 
     SetIsLoading(true);
     pelk::PushSetting setting;
     setting.notice = isOn;
-    kit_->SetPushSetting(setting, [this, callback](const pelk::Result& result) {
+    kit_->SetPushSetting(setting, Guard([this, callback](const pelk::Result& result) {
         *isLoading_ = false;
         if (!result.IsSuccess()) return;
         if (IsAgreeNotice) {
@@ -319,7 +320,7 @@ void PelkManager::SetPushSetting(bool isOn, std::function<void(bool)> callback) 
             UnregisterNotifications();
         }
         if (callback) callback(true);
-    });
+    }));
 }
 
 void PelkManager::RequestPushPermission(std::function<void()> callback) {
@@ -422,29 +423,29 @@ void PelkManager::SetEngagementListener() {
 void PelkManager::SetEngagementReady() { kit_->SetEngagementReady(); }
 
 void PelkManager::GetPromotionBadgeInfo(std::function<void()> callback) {
-    kit_->RefreshPromotion([this, callback](const pelk::Result&) {
-        kit_->GetPromotionBadges([this, callback](const pelk::Result& result, const std::vector<pelk::PromotionBadge>& b) {
+    kit_->RefreshPromotion(Guard([this, callback](const pelk::Result&) {
+        kit_->GetPromotionBadges(Guard([this, callback](const pelk::Result& result, const std::vector<pelk::PromotionBadge>& b) {
             if (!result.IsSuccess()) return;
             PromotionBadges = b;
             if (callback) callback();
-        });
-    });
+        }));
+    }));
 }
 
 void PelkManager::ShowPromotionBanner(std::function<void()> callback) {
     if (!IsInitalized()) return;
     OnWebviewShow.Invoke();
-    kit_->ShowBannerPromotion(false, [callback](const pelk::Result&, pelk::ViewEvent) {
+    kit_->ShowBannerPromotion(false, Guard([callback](const pelk::Result&, pelk::ViewEvent) {
         if (callback) callback();
-    });
+    }));
 }
 
 void PelkManager::ShowPromotionNews(std::function<void()> callback) {
     if (!IsInitalized()) return;
     OnWebviewShow.Invoke();
-    kit_->ShowNewsPromotion(true, [this, callback](const pelk::Result& result) {
+    kit_->ShowNewsPromotion(true, Guard([this, callback](const pelk::Result& result) {
         if (result.IsSuccess()) GetPromotionBadgeInfo(callback);
-    });
+    }));
 }
 
 bool PelkManager::HasNewsNotice() const {
@@ -460,9 +461,9 @@ void PelkManager::ShowTerms(std::function<void(bool)> callback) {
         return;
     }
     OnWebviewShow.Invoke();
-    kit_->ShowTerms([callback](const pelk::Result& result) {
+    kit_->ShowTerms(Guard([callback](const pelk::Result& result) {
         if (result.IsSuccess() && callback) callback(true);
-    });
+    }));
 }
 
 void PelkManager::ShowInquiry(std::function<void(bool)> callback) {
@@ -471,25 +472,25 @@ void PelkManager::ShowInquiry(std::function<void(bool)> callback) {
         return;
     }
     OnWebviewShow.Invoke();
-    kit_->ShowInquiry([callback](const pelk::Result& result) {
+    kit_->ShowInquiry(Guard([callback](const pelk::Result& result) {
         if (result.IsSuccess() && callback) callback(true);
-    });
+    }));
 }
 
 void PelkManager::ShowCouponPage(std::function<void()> callback) {
     if (!IsInitalized()) return;
     OnWebviewShow.Invoke();
-    kit_->ShowCustomContent("360572", [callback](const pelk::Result& result) {
+    kit_->ShowCustomContent("360572", Guard([callback](const pelk::Result& result) {
         if (result.IsSuccess() && callback) callback();
-    });
+    }));
 }
 
 void PelkManager::ShowRefundPolicyView(std::function<void()> callback) {
     if (!IsInitalized()) return;
     OnWebviewShow.Invoke();
-    kit_->ShowCustomContent("360574", [callback](const pelk::Result& result) {
+    kit_->ShowCustomContent("360574", Guard([callback](const pelk::Result& result) {
         if (result.IsSuccess() && callback) callback();
-    });
+    }));
 }
 
 void PelkManager::ShowReviewPopup() {
@@ -500,9 +501,9 @@ void PelkManager::ShowReviewPopup() {
 // --- invitations --------------------------------------------------------------------------
 
 void PelkManager::GetAppInvitationData() {
-    kit_->GetAppInvitation([this](const pelk::Result& result, const std::optional<pelk::Invitation>& invitation) {
+    kit_->GetAppInvitation(Guard([this](const pelk::Result& result, const std::optional<pelk::Invitation>& invitation) {
         if (result.IsSuccess()) appInvitationData = invitation;
-    });
+    }));
 }
 
 std::optional<std::vector<int>> PelkManager::GetAppInvitationCountData() const {

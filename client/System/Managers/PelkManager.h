@@ -138,8 +138,18 @@ private:
     void RetryPopup(const std::string& title, const std::string& caption, std::function<void(bool)> callback);
     void RegisterRow(int pushId, std::int64_t delay);
     static void QuitApplication();
+    // A kit callback that does nothing once this manager is gone: one kit serves the process, so
+    // its answers may come after a soft restart destroyed the manager that asked.
+    template <typename F>
+    auto Guard(F fn) {
+        return [life = std::weak_ptr<int>(life_), fn = std::move(fn)](auto&&... args) mutable {
+            if (life.expired()) return;
+            fn(std::forward<decltype(args)>(args)...);
+        };
+    }
 
     std::shared_ptr<pelk::IKit> kit_;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);  // alive while the manager is
     std::optional<pelk::PlayerInfo> playerInfo;
     bool isInitialized = false;
     // Shared with the running LoadingProcess, which may outlive the manager.

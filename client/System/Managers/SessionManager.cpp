@@ -138,5 +138,6 @@ void SessionManager::OnDestroy() {
     OnTarvelConnectionRestorationFailed.Unsubscribe(restorationFailedToken_);
     if (auto* pelk = (PelkManager::Exists() ? PelkManager::Instance() : nullptr)) pelk->OnWebviewShow.Unsubscribe(webviewToken_);
     if (heartBeat_) heartBeat_->HeartAttack();
+    if (reconnecting_ || awaitedReconnect_ != 0) ReleaseSendQueue();
     Behaviour::OnDestroy();
 }

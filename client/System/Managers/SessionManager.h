@@ -196,6 +196,8 @@ private:
     void OnLogoutRes(const C2G::LogoutRes& res);
     void ShowDisconnectPopup(DisconnectReason reason);
     tasks::Task<bool> RunGameServerConnectionRestore();
+    // Lets the network manager write its queue again (held from the reconnection's connect).
+    void ReleaseSendQueue();
     tasks::Task<void> ExpireReconnectRes(std::uint64_t request, std::weak_ptr<int> life);
 
     std::pair<std::string, std::int32_t> lastestConnectedServer;

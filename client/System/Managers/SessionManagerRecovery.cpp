@@ -140,6 +140,9 @@ void SessionManager::ShowDisconnectPopup(DisconnectReason reason) {
 tasks::Task<bool> SessionManager::TryGameServerConnectionRestore() {
     reconnecting_ = true;
     std::weak_ptr<int> life = life_;
+    // The ReconnectReq is the first frame on the new connection: the queue waits until it is
+    // written (OnGameServerConnectionRestored lets it go).
+    if (NetworkManager* net = LiveNetwork()) net->HoldSendQueue(true);
     const bool restored = co_await RunGameServerConnectionRestore();
     if (life.expired()) co_return restored;
     reconnecting_ = false;
@@ -148,9 +151,14 @@ tasks::Task<bool> SessionManager::TryGameServerConnectionRestore() {
         co_await OnGameServerConnectionRestored();
     } else {
         rk::Log::Info("<color=lime>[SessionManager] Game Server Connection Restoration Failed</color>");
+        ReleaseSendQueue();
         OnGameSeverConnectionRestorationFailed();
     }
     co_return restored;
+}
+
+void SessionManager::ReleaseSendQueue() {
+    if (NetworkManager* net = LiveNetwork()) net->HoldSendQueue(false);
 }
 
 tasks::Task<bool> SessionManager::RunGameServerConnectionRestore() {
@@ -183,6 +191,7 @@ tasks::Task<void> SessionManager::OnGameServerConnectionRestored() {
     req.playerUID = context.PlayerUID();
     NetworkManager* net = LiveNetwork();
     if (net == nullptr || !net->CurrentSocket()) {
+        ReleaseSendQueue();
         OnSessionInfoRestorationFailed(MsgErrorCode::ClientErrorSendFailed);
         co_return;
     }
@@ -190,6 +199,8 @@ tasks::Task<void> SessionManager::OnGameServerConnectionRestored() {
     awaitedReconnect_ = request;
     std::weak_ptr<int> life = life_;
     const bool written = co_await net->SendUnmanaged(req);
+    // Written (or refused): what was queued meanwhile follows it.
+    if (NetworkManager* live = LiveNetwork()) live->HoldSendQueue(false);
     if (life.expired() || awaitedReconnect_ != request) co_return;  // answered meanwhile
     if (!written) {
         // Never written, so never answered: the same end as a reply that could not come.
@@ -300,7 +311,10 @@ void SessionManager::OnTarvelDisconnected(room::DisconnectCause cause) {
         context.SkipIngameUpdates();
         context.ChangeScene("Rejoin");
     }
-    if (SocketConnected() && context.RoomJoinedInRoom()) TryTarvelReconnect();
+    // The room dropped while the game-server session holds: it is rejoined at once. (The room
+    // client reports Disconnected before it tells of the drop, so "still in a room" would never
+    // hold here.) Otherwise the rejoin starts once the session is restored.
+    if (SocketConnected() && m_sessionState == SessionState::Authenticated && context.HasMatch()) TryTarvelReconnect();
 }
 
 void SessionManager::TryTarvelReconnect() { TransparentLoading::Process(TarvelReconnectionProcess(), true); }

@@ -65,11 +65,19 @@ void SessionRecoveryContext::CleanupGame() {
 }
 
 void SessionRecoveryContext::CleanupOskamirOnly() {
-    if (GetHooks().cleanupOskamirOnly) GetHooks().cleanupOskamirOnly();
+    if (GetHooks().cleanupOskamirOnly) {
+        GetHooks().cleanupOskamirOnly();
+    } else if (MatchManager* match = LiveMatch()) {
+        match->CleanupOskamirOnly();
+    }
 }
 
 void SessionRecoveryContext::ResumeRunnerSession() {
-    if (GetHooks().resumeRunnerSession) GetHooks().resumeRunnerSession();
+    if (GetHooks().resumeRunnerSession) {
+        GetHooks().resumeRunnerSession();
+    } else if (MatchManager* match = LiveMatch()) {
+        match->ResumeAfterRejoin();
+    }
 }
 
 void SessionRecoveryContext::QueueAbnormalSingleGameEnd() {

@@ -6,8 +6,10 @@
 //
 //   SessionRecoveryContext::Install();   // at start-up, before the session manager is made
 //
-// What belongs to the match's runner and the in-match controller comes through the hooks
-// below; the code that owns them fills them (each empty hook does nothing / answers false).
+// What belongs to the in-match controller and the match-found popup comes through the hooks
+// below; the code that owns them fills them (each empty hook does nothing / answers false). The
+// runner's two steps default to the match manager (MatchManager::CleanupOskamirOnly before a
+// room rejoin, MatchManager::ResumeAfterRejoin after it); a hook that is set replaces them.
 #include <functional>
 
 #include "client/System/Managers/SessionManager.h"
@@ -17,8 +19,8 @@ public:
     static void Install();
 
     struct Hooks {
-        std::function<void()> cleanupOskamirOnly;    // shut the runner down and forget it
-        std::function<void()> resumeRunnerSession;   // the runner drives its session again
+        std::function<void()> cleanupOskamirOnly;    // shut the runner down and forget it (default: the match manager's)
+        std::function<void()> resumeRunnerSession;   // the runner runs again (default: the match manager's)
         std::function<bool()> ingameIsPlaying;       // the in-match controller exists and plays
         std::function<bool()> isIngamePlaying;       // a match is being played
         std::function<void()> skipIngameUpdates;     // stop the in-match controller's frames

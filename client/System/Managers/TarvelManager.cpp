@@ -80,6 +80,7 @@ const char* TarvelManager::ToString(JoinState state) {
 // --- servicing -------------------------------------------------------------------------
 
 void TarvelManager::OnUpdate() {
+    retired_.clear();  // outside every callback of theirs
     updateTime_ -= engine::Time::UnscaledDeltaTime();
     if (updateTime_ > 0) return;
     // No carry-over: the next call is a whole interval after this one.
@@ -100,6 +101,7 @@ void TarvelManager::OnDestroy() {
     subscription_.Reset();
     if (client_) client_->Disconnect(room::DisconnectCause::ClientLogic);
     client_.reset();
+    retired_.clear();
     Behaviour::OnDestroy();
 }
 
@@ -110,8 +112,11 @@ tasks::Task<bool> TarvelManager::Connect() {
     if (Connected()) Shutdown();
 
     connectState_ = ConnectState::Connecting;
-    // A new client for every attempt; the wrapper listens to its callbacks and events.
+    // A new client for every attempt; the wrapper listens to its callbacks and events. The old
+    // one may be the caller (a rejoin started from its disconnect callback): it is dropped at the
+    // next update, outside its own Service.
     subscription_.Reset();
+    if (client_) retired_.push_back(std::move(client_));
     client_ = Factory() ? Factory()() : std::make_unique<room::TcpRoomClient>();
     if (!callbacks_) callbacks_ = std::make_unique<Callbacks>(*this);
     subscription_ = client_->AddListener(*callbacks_);
@@ -223,7 +228,7 @@ void TarvelManager::Shutdown() {
     if (!client_) return;
     subscription_.Reset();
     client_->Disconnect(room::DisconnectCause::ClientLogic);
-    client_.reset();
+    retired_.push_back(std::move(client_));  // dropped at the next update, as in Connect
 }
 
 // --- callbacks -------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/RakmoorsCore/SuperObject.h"
 #include "client/System/Managers/BuildSettings.h"
@@ -109,6 +110,7 @@ private:
     void ServiceClient();
 
     std::unique_ptr<room::IRoomClient> client_;
+    std::vector<std::unique_ptr<room::IRoomClient>> retired_;  // replaced or shut down, dropped at the next update
     std::unique_ptr<room::RoomListener> callbacks_;
     room::ListenerSubscription subscription_;
     std::string latestRoomName_;

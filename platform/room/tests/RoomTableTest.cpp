@@ -183,6 +183,11 @@ TEST_P(RoomTable, DroppedActorStaysInactiveAndRejoinsInTimeNotLate) {
     EXPECT_FALSE(Join(b, "R", true));
     EXPECT_TRUE(b.rec->Has("join failed " + std::to_string(JoinError::JoinFailedFoundInactiveJoiner)));
     EXPECT_TRUE(b.client->IsConnectedAndReady());
+    // A rejoin by a user the room never had (a service started again knows no one) joins it.
+    Peer c = Make();
+    ASSERT_TRUE(Connect(c, "3"));
+    ASSERT_TRUE(Join(c, "R", true));
+    EXPECT_EQ(c.client->Room()->LocalActor, 3);
 }
 
 TEST_P(RoomTable, EveryAttemptEndsWithOneOutcomeWithinItsTimeOut) {

@@ -405,5 +405,39 @@ TEST_F(NetworkManagerTest, ConnectEndedByDisconnectCompletesAtTheNextPassNotInsi
     EXPECT_EQ(seen.queued, 0u);
 }
 
+// The I/O thread keeps filling the received queue while the main thread dispatches it: a pass
+// dispatches what was queued when it began, so a flooding server cannot keep a frame from ending.
+TEST_F(NetworkManagerTest, APassDispatchesOnlyWhatWasQueuedWhenItBegan) {
+    NetworkManager& net = Connected();
+    struct Refilling {
+        NetworkManager* net = nullptr;
+        FakeGameServer* server = nullptr;
+        int calls = 0;
+        void OnReply(const TestNet::SelectRobotRes& r) {
+            ++calls;
+            if (r.selectedRobotMasterID >= 5) return;
+            // The next one arrives while this one is dispatched.
+            const std::size_t before = net->ReceivedCount();
+            server->Push(Reply(r.selectedRobotMasterID + 1));
+            const auto until = std::chrono::steady_clock::now() + 5s;
+            while (net->ReceivedCount() == before && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+        }
+        static TestNet::SelectRobotRes Reply(int id) { return NetFixture::Reply(id); }
+    };
+    auto refilling = std::make_shared<Refilling>();
+    refilling->net = &net;
+    refilling->server = &server;
+    net.Subscribe<TestNet::SelectRobotRes>(refilling, &Refilling::OnReply);
+    server.Push(Reply(1));
+    ASSERT_TRUE(StepUntil([&] { return net.ReceivedCount() == 1; }, 2s, 0.0) || refilling->calls > 0);
+    for (int pass = 1; pass <= 5; ++pass) {
+        eng.Step(0.02);
+        EXPECT_EQ(refilling->calls, pass);
+        if (pass < 5) {
+            EXPECT_EQ(net.ReceivedCount(), 1u) << "the arrival during the pass waits for the next one";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nettest

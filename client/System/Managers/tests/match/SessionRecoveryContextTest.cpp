@@ -10,6 +10,8 @@
 #include "client/System/Managers/SessionRecoveryContext.h"
 #include "client/System/Managers/tests/match/MatchFixture.h"
 #include "platform/engine/SceneManager.h"
+#include "protocol/C2G/Login.h"
+#include "tests/support/FakeGameServer.h"
 
 namespace matchtest {
 namespace {
@@ -94,6 +96,35 @@ TEST_F(Recovery, AnOfflineMatchWhoseRoomStaysGoneQueuesItsAbnormalEnd) {
     sessionManager->TryTarvelReconnect();
     ASSERT_TRUE(StepUntil([&] { return failed > 0; }, 30 * 12));
     EXPECT_EQ(NetworkManager::Instance()->QueuedCount(), 1u);
+}
+
+// The room drops while the game-server session holds: it is rejoined at once (the room client
+// reports Disconnected before it tells of the drop, so it is never "still in a room" then), and
+// the restoration is raised after the first pause.
+TEST_F(Recovery, ARoomDroppedWhileTheGameServerIsUpIsRejoinedAtOnce) {
+    rk::testing::FakeGameServer gameServer;
+    gameServer.ReplyTo(MsgType::CtoG_HeartBeatReq, C2G::HeartBeatRes{});
+    realTime = true;
+    ASSERT_TRUE(Await(NetworkManager::Instance()->Connect("127.0.0.1", gameServer.Port())));
+    realTime = false;
+    sessionManager->SetAuthenticated();
+    JoinMatch(false);
+    int restored = 0;
+    double restoredAt = 0;
+    sessionManager->OnTarvelConnectionRestored.Subscribe([&] {
+        ++restored;
+        restoredAt = engine::Time::UnscaledTime();
+    });
+    service.Drop(*lastClient);
+    ASSERT_TRUE(StepUntil([&] { return !tarvel->JoinedInRoom(); }));
+    const double dropped = engine::Time::UnscaledTime();
+    ASSERT_TRUE(StepUntil([&] { return restored > 0; }, 90));
+    // The first rejoin (a connect, then the rejoin: a few service calls) and then its pause.
+    EXPECT_GE(restoredAt - dropped, 1.0);
+    EXPECT_LT(restoredAt - dropped, 1.5);
+    EXPECT_TRUE(tarvel->JoinedInRoom());
+    EXPECT_EQ(tarvel->Room()->Name, "match-1");
+    EXPECT_EQ(popups->shown, 0);
 }
 
 }  // namespace

@@ -366,4 +366,29 @@ TEST_F(PelkTest, NotificationsFollowTheAccountAndAreRebuiltEachTime) {
     PelkManager::SetAccountSource({});
 }
 
+// One kit serves the process: its answers can come after a soft restart destroyed the manager
+// that asked. They do nothing then (no read or write of the gone manager, no callback).
+TEST_F(PelkTest, AnAnswerAfterTheManagerIsDestroyedDoesNothing) {
+    kit->badges = {pelk::PromotionBadge{}};
+    kit->Hold("GetPromotionBadges");
+    int called = 0;
+    pelk->GetPromotionBadgeInfo([&] { ++called; });
+    kit->Hold("GetPushSetting");
+    pelk->GetPushSetting();
+    Pump();
+    ASSERT_EQ(kit->HeldCount("GetPromotionBadges"), 1u);
+    eng.DestroyImmediate(&pelk->GetGameObject());
+    EXPECT_FALSE(PelkManager::Exists());
+    kit->Release("GetPromotionBadges");
+    kit->Release("GetPushSetting");
+    EXPECT_GE(kit->Pump(), 1u);
+    EXPECT_EQ(called, 0);
+    // The next manager on the same kit answers as usual.
+    PelkManager* next = PelkManager::Instance();
+    next->GetPromotionBadgeInfo([&] { ++called; });
+    Pump();
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(next->PromotionBadges.size(), 1u);
+}
+
 }  // namespace

@@ -245,4 +245,39 @@ TEST_F(SessionTest, ALoginErrorStartsNothingAndTwoStartsMakeOneThread) {
     EXPECT_EQ(Beater().State(), State::Pong);
 }
 
+// A clock that runs a step of the main thread each time the heartbeat reads it.
+struct SteppingClock final : HeartBeater::Clock {
+    std::int64_t NowMs() const override {
+        if (onNow) onNow();
+        return inner.NowMs();
+    }
+    bool WaitUntil(std::int64_t deadlineMs, const std::atomic<bool>& stop) override { return inner.WaitUntil(deadlineMs, stop); }
+    void Wake() override { inner.Wake(); }
+    HeartBeater::ManualClock inner;
+    std::function<void()> onNow;
+};
+
+// The main thread may write a queued heartbeat and dispatch its reply before SendHeartBeat
+// returns: the reply must find the heartbeat out (Ping), or its Pong is overwritten, no heartbeat
+// goes again and the session drops 6 s later.
+TEST_F(SessionTest, AReplyDispatchedAsSoonAsTheHeartBeatIsQueuedIsNotOverwritten) {
+    auto stepping = std::make_shared<SteppingClock>();
+    auto beater = HeartBeater::Create<C2G::HeartBeatReq, C2G::HeartBeatRes>(net, stepping);
+    beater->StartHeartBeat();
+    std::size_t answered = 0;
+    const auto answerQueued = [&] {
+        while (answered < net->QueuedCount()) {
+            ++answered;  // first: the reply reads the clock too
+            beater->ReceiveHeartBeatPong(MsgErrorCode::Success);
+        }
+    };
+    stepping->onNow = answerQueued;
+    beater->SendHeartBeat();
+    answerQueued();
+    stepping->onNow = nullptr;
+    EXPECT_EQ(answered, 1u);
+    EXPECT_EQ(beater->State(), State::Pong);
+    beater->HeartAttack();
+}
+
 }  // namespace

@@ -294,13 +294,18 @@ TEST_F(RecoveryTest, TheReconnectRequestIsTheFirstFrameOnTheNewConnectionAndSucc
     AnswerReconnect(MsgErrorCode::Success);
     ConnectAndLogin();
     LoseConnection();
-    Run(950);
+    // A request queued every frame meanwhile waits behind the ReconnectReq.
+    const auto queueOne = [&] { net->EnqueueSendReservedMessage(C2G::WithdrawPlayerReq{}); };
+    Run(950, queueOne);
     EXPECT_EQ(server->Connections(), 1);
-    ASSERT_TRUE(RunUntil([&] { return session->State() == Session::Authenticated; }, 3000));
+    for (int t = 0; t < 3000 && session->State() != Session::Authenticated; t += 50) Run(50, queueOne);
+    ASSERT_EQ(session->State(), Session::Authenticated);
     EXPECT_EQ(server->Connections(), 2);
+    Run(100);
     const auto frames = FramesOf(2);
-    ASSERT_FALSE(frames.empty());
+    ASSERT_GT(frames.size(), 1u);
     ASSERT_EQ(frames[0].msgType, MsgType::CtoG_ReconnectReq);
+    EXPECT_EQ(frames[1].msgType, MsgType::CtoG_WithdrawPlayerReq) << "the held queue follows it";
     const auto decoded = frames[0].Decode();
     const auto* req = dynamic_cast<const C2G::ReconnectReq*>(decoded.get());
     ASSERT_NE(req, nullptr);
