@@ -26,7 +26,7 @@ namespace {
 SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
 
 void Toast(const std::string& text) {
-    if (PopupManager::Exists()) PopupManager::Instance()->ShowToast(text, 2);
+    if (PopupManager* popups = PopupManager::Instance()) popups->ShowToast(text, 2);
 }
 
 void VibrateIfEnabled(engine::Engine& eng) {

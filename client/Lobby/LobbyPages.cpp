@@ -50,7 +50,7 @@ bool HasPopup(std::string_view path) {
 }
 
 PopupBase* OpenPopup(std::string_view path) {
-    PopupManager* popups = PopupManager::Exists() ? PopupManager::Instance() : nullptr;
+    PopupManager* popups = PopupManager::Instance();
     if (popups == nullptr) {
         rk::Log::Error("[LobbyPages.OpenPopup] no popup manager; '{}' stays closed", path);
         return nullptr;

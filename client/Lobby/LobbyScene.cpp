@@ -9,6 +9,7 @@
 #include "client/RakmoorsCore/RakmoorsCore.h"
 #include "client/Scene/SceneBridge.h"
 #include "client/System/Strings.h"
+#include "client/System/Utilities/AtlasManager.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
@@ -26,6 +27,8 @@ struct CurrencyLook {
     const char* name;
     Color color;
     float x;
+    const char* sprite;  // in the outgame atlas
+    const char* letter;  // shown on the plain icon when the atlas has no sprite
 };
 
 GameObject& CurrencyGroupObject(GameObject& bar, const CurrencyLook& look, const std::string& tipKey) {
@@ -33,7 +36,17 @@ GameObject& CurrencyGroupObject(GameObject& bar, const CurrencyLook& look, const
     Fill(group, Color::FromBytes(16, 24, 38, 220));
     group.AddComponent<engine::Button>();
     GameObject& icon = Box(group, "Icon", {-70, 0}, {34, 34});
-    Fill(icon, look.color).SetRaycastTarget(false);
+    engine::Image& image = Fill(icon, look.color);
+    image.SetRaycastTarget(false);
+    std::shared_ptr<engine::Sprite> sprite;
+    if (AtlasManager* atlas = AtlasManager::Exists() ? AtlasManager::Instance() : nullptr)
+        sprite = atlas->GetSpriteFromAtlasType(AtlasManager::eAtlasTypes::UI_Outgame, look.sprite, false);
+    if (sprite) {
+        image.SetSprite(sprite);
+        image.SetColor(Color::White());
+    } else {
+        engine::uibuild::Label(icon, "Letter", {0, 0}, 18, {34, 34}).SetText(look.letter);
+    }
     engine::Text& text = engine::uibuild::Label(group, "Text", {20, 0}, 24, {130, 44});
     text.SetAlignment(engine::Text::Anchor::MiddleRight);
     text.SetText("0");
@@ -79,10 +92,10 @@ LobbyHeadUpDisplay& BuildLobbyHeadUpDisplay(GameObject& parent) {
     rect.SetAnchoredPosition({0, -36});
     rect.SetSizeDelta({1000, 56});
     auto& hud = bar.AddComponent<LobbyHeadUpDisplay>();
-    const CurrencyLook gold{"Gold", Color::FromBytes(240, 200, 60), 10};
-    const CurrencyLook diamond{"FreeDiamond", Color::FromBytes(90, 200, 240), 210};
-    const CurrencyLook token{"BattleToken", Color::FromBytes(230, 110, 70), 410};
-    const CurrencyLook grimoire{"Grimoire", Color::FromBytes(170, 110, 230), -190};
+    const CurrencyLook gold{"Gold", Color::FromBytes(200, 160, 30), 10, "IconSmall_Gold", "G"};
+    const CurrencyLook diamond{"FreeDiamond", Color::FromBytes(60, 160, 210), 210, "IconSmall_Diamond", "D"};
+    const CurrencyLook token{"BattleToken", Color::FromBytes(200, 90, 50), 410, "IconSmall_BattleToken", "T"};
+    const CurrencyLook grimoire{"Grimoire", Color::FromBytes(140, 90, 200), -190, "IconSmall_Grimoire", "Gr"};
     engine::Resources& resources = engine::Engine::Current().GetResources();
     const auto stack = resources.Has("Audios/Common/sfx_stack_gold.ogg") ? resources.Load<engine::AudioClip>("Audios/Common/sfx_stack_gold.ogg") : nullptr;
     auto addCurrency = [&](const CurrencyLook& look, CurrencyType type, const char* tip) {

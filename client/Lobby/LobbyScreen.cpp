@@ -347,8 +347,8 @@ void LobbyScreen::OnBackKey() {
         return;
     }
     if (BackButtonOverrideHandler::StackSize() > 0) return;
-    if (PopupManager::Exists())
-        PopupManager::Instance()->ShowCommonPopup(std::string("ExitGame_UI_Title"), std::string("ExitGame_UI_Desc"), std::nullopt,
+    if (PopupManager* popups = PopupManager::Instance())
+        popups->ShowCommonPopup(std::string("ExitGame_UI_Title"), std::string("ExitGame_UI_Desc"), std::nullopt,
                                                   [] { ApplicationExit::Quit(); }, true, true);
 }
 

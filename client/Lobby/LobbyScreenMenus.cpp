@@ -32,7 +32,7 @@ namespace {
 SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
 
 void Toast(const std::string& key) {
-    if (PopupManager::Exists()) PopupManager::Instance()->ShowToast(Strings::Get(key), 2);
+    if (PopupManager* popups = PopupManager::Instance()) popups->ShowToast(Strings::Get(key), 2);
 }
 
 bool Show(engine::GameObject* mark, bool on) {

@@ -126,6 +126,7 @@ engine::Routine LobbyScreen::ConditionalShopCycle(std::vector<std::int32_t> ids)
                         sprite = GetEngine().GetResources().Load<engine::Sprite>("Sprites/" + std::string(row->Thumbnail));
                     }
                     icon->SetSprite(sprite);
+                    icon->SetColor(sprite ? engine::Color::White() : engine::Color::Clear());
                 }
                 conditionalShopId = row->ConditionalShopID;
             }

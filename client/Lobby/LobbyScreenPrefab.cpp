@@ -138,6 +138,7 @@ void BuildLobbyScreen(GameObject& root) {
     GameObject& fillGo = Box(gaugeGo, "Fill", {0, 0}, {200, 14});
     auto& fill = Fill(fillGo, Color::FromBytes(240, 190, 40));
     fill.SetRaycastTarget(false);
+    fill.SetType(engine::Image::Type::Filled);
     fill.SetFillMethod(engine::Image::FillMethod::Horizontal);
     auto& bar = gaugeGo.AddComponent<CommonGaugeBar>();
     bar.Fill = RefOf(fill);
@@ -242,6 +243,7 @@ void BuildLobbyScreen(GameObject& root) {
             GameObject& passGaugeGo = Box(go, "PassGauge", {0, -24}, {170, 6});
             auto& passFill = Fill(passGaugeGo, Color::FromBytes(80, 220, 160));
             passFill.SetRaycastTarget(false);
+            passFill.SetType(engine::Image::Type::Filled);
             passFill.SetFillMethod(engine::Image::FillMethod::Horizontal);
             auto& passBar = passGaugeGo.AddComponent<CommonGaugeBar>();
             passBar.Fill = RefOf(passFill);
