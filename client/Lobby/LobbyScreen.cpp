@@ -204,7 +204,12 @@ void LobbyScreen::UpdateExposedSessionData() {
 
 void LobbyScreen::SendMoveSceneLocation() {
     enterLog_.emplace_back("MoveSceneLocationReq");
-    if (!NetworkManager::Exists()) return;
+    // Without any connection (the offline experience) the blocking request would hold the input
+    // for good: nothing is sent.
+    if (!NetworkManager::Exists() || NetworkManager::Instance()->CurrentSocket() == nullptr) {
+        rk::Log::Info("[LobbyScreen.OnEnter] no game-server connection; the lobby location is not sent");
+        return;
+    }
     C2G::MoveSceneLocationReq req;
     req.locationType = LocationType::Lobby;
     const engine::Ref<LobbyScreen> self(this);

@@ -5,6 +5,7 @@
 
 #include "client/Lobby/EncouragePackageButton.h"
 #include "client/Lobby/LobbyHeadUpDisplay.h"
+#include "client/RakmoorsCore/TransparentLoading.h"
 #include "client/User/RobotStructure.h"
 #include "client/Lobby/LobbyTrophyGauge.h"
 #include "client/System/GameSettings.h"
@@ -81,6 +82,8 @@ TEST_F(LobbyScreenTest, EnterRunsItsStepsInOrderAndEndsWithTheBlockingLocationRe
     EXPECT_FALSE(lobby->Blocker->GetGameObject().ActiveSelf());
     // The currency bar of the scene is the current one.
     EXPECT_NE(HeadUpDisplay::Current(), nullptr);
+    // Without a connection nothing is sent and the input stays free.
+    EXPECT_EQ(TransparentLoading::RunningLoadings(), 0);
 }
 
 TEST_F(LobbyScreenTest, FirstStartShowsTheBannerOnceWithATrophyStepAndHidesTheCheatButton) {
