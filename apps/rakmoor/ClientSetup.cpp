@@ -33,6 +33,7 @@
 #include "client/Game/UI/MatchPhasePanels.h"
 #include "client/Game/UI/IngameCanvas/IngameHud.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
+#include "client/Lobby/LobbyScene.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -68,6 +69,7 @@ void InstallClientContent(engine::Engine& eng, const std::string& contentDir) {
 void RegisterClientScenes() {
     RegisterClientPrefabsAndScenes();
     RegisterResultScene();  // the result scene in place of the start-up's placeholder
+    RegisterLobbyScene();   // the lobby in place of the start-up's placeholder
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {

@@ -47,6 +47,13 @@ public:
     void OnTouchMove(TouchPad& pad);
 
 protected:
+    // A copy (a page instantiated from its prefab) shows through its own images and camera.
+    void OnCloned(const engine::CloneMap& map) override {
+        normalImage = map.Remap(normalImage);
+        additiveImage = map.Remap(additiveImage);
+        renderCamera = map.Remap(renderCamera);
+        touchArea = map.Remap(touchArea);
+    }
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -84,7 +84,7 @@ TEST_F(NamedAccount, LoginAndLobbyRequestsFillTheModel) {
     EXPECT_EQ(session->Team->TeamCode(), "ARI7P");
     EXPECT_TRUE(session->Team->IsInMyTeam(7101));
     session->Mail->Refresh();
-    ASSERT_TRUE(StepUntil([&] { return session->Mail->Entries.size() == 2; }));
+    ASSERT_TRUE(StepUntil([&] { return session->Mail->Entries.size() == 3; }));
     EXPECT_EQ(session->Mail->Entries.at(0).MailID, 9001);
     const C2G::QueryBattleHistoryRes log = Await(session->BattleLog->Refresh());
     EXPECT_EQ(log.errorCode, MsgErrorCode::Success);

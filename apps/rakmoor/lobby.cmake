@@ -1,0 +1,3 @@
+# The "Lobby" scene (it replaces the start-up's placeholder "Lobby"): the lobby page, its
+# controller and the currency bar.
+target_link_libraries(rakmoor PRIVATE rk_client_Lobby)
