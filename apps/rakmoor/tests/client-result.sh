@@ -6,7 +6,7 @@
 # player's result (EndGamePlayerSig, placing 9, no reward deltas), so the road goes to "Result"
 # rather than to the lobby after the wait; the result screen's "Lobby" button (clicked again and
 # again from frame 11000 on; the pass season runs for two more weeks of server time, so the button
-# does not end in the ended-season restart, where the button sits on a 1920 x 1080 screen) leads back to the lobby.
+# does not end in the ended-season restart, where the button sits on the 960 x 540 screen) leads back to the lobby.
 set -u
 roomserver=$1 rakmoor=$2 fakeservers=$3 work=$4
 mkdir -p "$work"
@@ -36,9 +36,9 @@ cat >"$work/script.json" <<JSON
   }
 }
 JSON
-# The lobby button: (440, -300) from the centre of the 1280 x 720 canvas, scaled by 1.5.
+# The lobby button: (440, -300) from the centre of the 1280 x 720 canvas, scaled by 0.75.
 for f in $(seq 11000 20 15980); do
-  echo "$f mousedown left 1620 90"; echo "$((f + 2)) mouseup left 1620 90"
+  echo "$f mousedown left 810 45"; echo "$((f + 2)) mouseup left 810 45"
 done >"$work/clicks.input"
 port=$((20000 + RANDOM % 20000))
 "$roomserver" --port "$port" --room m-single-1:1 >"$work/roomserver.out" 2>&1 &

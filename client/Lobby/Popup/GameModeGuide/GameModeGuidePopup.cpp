@@ -58,32 +58,32 @@ void GameModeGuidePopup::SetRankGameModeGuidePopup(std::int32_t index) { SetPage
 void RegisterGameModeGuidePopup() {
     using namespace engine::uibuild;
     engine::RegisterPrefab(GameModeGuidePopup::ResourcePath, [](engine::GameObject& root) {
-        root.MakeRect().SetSizeDelta({1200, 860});
+        root.MakeRect().SetSizeDelta({800, 573});
         Fill(root, engine::Color::FromBytes(28, 40, 60));
         auto& popup = root.AddComponent<GameModeGuidePopup>();
-        popup.TitleText = engine::Ref<engine::Text>(&Label(root, "TitleText", {0, 360}, 54, {1000, 90}));
-        engine::GameObject& picture = Box(root, "GuideImage", {0, 60}, {900, 460});
+        popup.TitleText = engine::Ref<engine::Text>(&Label(root, "TitleText", {0, 240}, 36, {667, 60}));
+        engine::GameObject& picture = Box(root, "GuideImage", {0, 40}, {600, 307});
         auto& image = picture.AddComponent<engine::Image>();
         image.SetRaycastTarget(false);
         popup.GuideImage = engine::Ref<engine::Image>(&image);
-        popup.GuideText = engine::Ref<engine::Text>(&Label(root, "GuideText", {0, -250}, 32, {1000, 120}));
+        popup.GuideText = engine::Ref<engine::Text>(&Label(root, "GuideText", {0, -167}, 21, {667, 80}));
         auto button = [&](const char* name, const char* label, engine::Vector2 at, engine::Color color) -> engine::Button& {
-            engine::GameObject& go = Box(root, name, at, {220, 100});
+            engine::GameObject& go = Box(root, name, at, {147, 67});
             auto& fill = Fill(go, color);
             auto& b = go.AddComponent<engine::Button>();
             b.targetGraphic = engine::Ref<engine::Graphic>(&fill);
-            Label(go, "Label", {0, 0}, 36, {220, 100}).SetText(Strings::Get(label));
+            Label(go, "Label", {0, 0}, 24, {147, 67}).SetText(Strings::Get(label));
             return b;
         };
-        popup.PrevButton = engine::Ref<engine::Button>(&button("PrevButton", "Common_Prev", {-420, -360}, engine::Color::FromBytes(80, 100, 140)));
-        popup.NextButton = engine::Ref<engine::Button>(&button("NextButton", "Common_Next", {420, -360}, engine::Color::FromBytes(80, 100, 140)));
+        popup.PrevButton = engine::Ref<engine::Button>(&button("PrevButton", "Common_Prev", {-280, -240}, engine::Color::FromBytes(80, 100, 140)));
+        popup.NextButton = engine::Ref<engine::Button>(&button("NextButton", "Common_Next", {280, -240}, engine::Color::FromBytes(80, 100, 140)));
         popup.ConfirmButton =
-            engine::Ref<engine::Button>(&button("ConfirmButton", "Common_Confirm", {420, -360}, engine::Color::FromBytes(242, 178, 40)));
-        engine::GameObject& close = Box(root, "CloseButton", {560, 390}, {80, 80});
+            engine::Ref<engine::Button>(&button("ConfirmButton", "Common_Confirm", {280, -240}, engine::Color::FromBytes(242, 178, 40)));
+        engine::GameObject& close = Box(root, "CloseButton", {373, 260}, {53, 53});
         auto& closeFill = Fill(close, engine::Color::FromBytes(200, 70, 70));
         auto& closeButton = close.AddComponent<engine::Button>();
         closeButton.targetGraphic = engine::Ref<engine::Graphic>(&closeFill);
-        Label(close, "X", {0, 0}, 44, {80, 80}).SetText("X");
+        Label(close, "X", {0, 0}, 29, {53, 53}).SetText("X");
         close.AddComponent<BackButtonOverrideHandler>();
         popup.CloseButton = engine::Ref<engine::Button>(&closeButton);
     });

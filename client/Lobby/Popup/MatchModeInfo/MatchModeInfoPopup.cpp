@@ -45,21 +45,21 @@ void MatchModeInfoPopup::Setup(std::int32_t modeId) {
 void RegisterMatchModeInfoPopup() {
     using namespace engine::uibuild;
     engine::RegisterPrefab(MatchModeInfoPopup::ResourcePath, [](engine::GameObject& root) {
-        root.MakeRect().SetSizeDelta({1100, 760});
+        root.MakeRect().SetSizeDelta({733, 507});
         Fill(root, engine::Color::FromBytes(30, 42, 62));
         auto& popup = root.AddComponent<MatchModeInfoPopup>();
-        engine::GameObject& thumb = Box(root, "Thumbnail", {-300, 60}, {420, 520});
+        engine::GameObject& thumb = Box(root, "Thumbnail", {-200, 40}, {280, 347});
         popup.Thumbnail = engine::Ref<engine::Image>(&thumb.AddComponent<engine::Image>());
-        engine::GameObject& icon = Box(root, "ModeIcon", {-300, 200}, {140, 140});
+        engine::GameObject& icon = Box(root, "ModeIcon", {-200, 133}, {93, 93});
         popup.ModeIcon = engine::Ref<engine::Image>(&icon.AddComponent<engine::Image>());
-        popup.ModeName = engine::Ref<engine::Text>(&Label(root, "ModeName", {220, 250}, 54, {560, 80}));
-        popup.ModeDesc = engine::Ref<engine::Text>(&Label(root, "ModeDesc", {220, 80}, 32, {560, 220}));
-        popup.ModeDescSub = engine::Ref<engine::Text>(&Label(root, "ModeDescSub", {220, -120}, 28, {560, 160}));
-        engine::GameObject& close = Box(root, "CloseButton", {500, 330}, {80, 80});
+        popup.ModeName = engine::Ref<engine::Text>(&Label(root, "ModeName", {147, 167}, 36, {373, 53}));
+        popup.ModeDesc = engine::Ref<engine::Text>(&Label(root, "ModeDesc", {147, 53}, 21, {373, 147}));
+        popup.ModeDescSub = engine::Ref<engine::Text>(&Label(root, "ModeDescSub", {147, -80}, 19, {373, 107}));
+        engine::GameObject& close = Box(root, "CloseButton", {333, 220}, {53, 53});
         auto& image = Fill(close, engine::Color::FromBytes(200, 70, 70));
         auto& button = close.AddComponent<engine::Button>();
         button.targetGraphic = engine::Ref<engine::Graphic>(&image);
-        Label(close, "X", {0, 0}, 44, {80, 80}).SetText("X");
+        Label(close, "X", {0, 0}, 29, {53, 53}).SetText("X");
         close.AddComponent<BackButtonOverrideHandler>();
         popup.CloseButton = engine::Ref<engine::Button>(&button);
     });

@@ -119,22 +119,22 @@ engine::Text& TextAt(engine::GameObject& parent, const std::string& name, engine
 
 void BuildRow(engine::GameObject& root) {
     auto& rect = root.MakeRect();
-    rect.SetSizeDelta({1500, 170});
+    rect.SetSizeDelta({1000, 113});
     Fill(root, engine::Color::FromBytes(44, 58, 80));
     auto& layout = root.AddComponent<engine::LayoutElement>();
-    layout.preferredHeight = 170;
+    layout.preferredHeight = 113;
     auto& row = root.AddComponent<ReceivedMailElement>();
-    row.TitleText = engine::Ref<engine::Text>(&TextAt(root, "TitleText", {-260, 40}, 40, {900, 60}, engine::Text::Anchor::MiddleLeft));
+    row.TitleText = engine::Ref<engine::Text>(&TextAt(root, "TitleText", {-173, 27}, 27, {600, 40}, engine::Text::Anchor::MiddleLeft));
     row.DescriptionText =
-        engine::Ref<engine::Text>(&TextAt(root, "DescriptionText", {-260, -25}, 30, {900, 50}, engine::Text::Anchor::MiddleLeft));
+        engine::Ref<engine::Text>(&TextAt(root, "DescriptionText", {-173, -17}, 20, {600, 33}, engine::Text::Anchor::MiddleLeft));
     row.RegisteredDate =
-        engine::Ref<engine::Text>(&TextAt(root, "RegisteredDate", {-260, -68}, 24, {900, 34}, engine::Text::Anchor::MiddleLeft));
+        engine::Ref<engine::Text>(&TextAt(root, "RegisteredDate", {-173, -45}, 16, {600, 23}, engine::Text::Anchor::MiddleLeft));
     row.RegisteredDate->SetColor(engine::Color::FromBytes(170, 186, 206));
-    engine::GameObject& button = Box(root, "MailReceiveButton", {590, 0}, {260, 110});
+    engine::GameObject& button = Box(root, "MailReceiveButton", {393, 0}, {173, 73});
     auto& image = Fill(button, engine::Color::FromBytes(242, 178, 40));
     auto& b = button.AddComponent<engine::Button>();
     b.targetGraphic = engine::Ref<engine::Graphic>(&image);
-    Label(button, "Label", {0, 0}, 36, {260, 110}).SetText(Strings::Get("Mail_Receive"));
+    Label(button, "Label", {0, 0}, 24, {173, 73}).SetText(Strings::Get("Mail_Receive"));
     row.MailReceiveButton = engine::Ref<engine::Button>(&b);
 }
 
@@ -145,15 +145,15 @@ void BuildScreen(engine::GameObject& root) {
     rect.SetSizeDelta({0, 0});
     Fill(root, engine::Color::FromBytes(20, 30, 46));
     auto& screen = root.AddComponent<MailBoxScreen>();
-    Label(root, "Title", {0, 440}, 64, {1200, 100}).SetText(Strings::Get("MailBox_Title"));
-    engine::GameObject& content = Box(root, "Content", {0, -40}, {1520, 780});
+    Label(root, "Title", {0, 293}, 43, {800, 67}).SetText(Strings::Get("MailBox_Title"));
+    engine::GameObject& content = Box(root, "Content", {0, -27}, {1013, 520});
     auto& list = content.AddComponent<engine::VerticalLayoutGroup>();
-    list.spacing = 16;
+    list.spacing = 11;
     list.childAlignment = engine::TextAnchor::UpperCenter;
     list.childControlHeight = false;
     list.childForceExpandHeight = false;
     screen.Content = engine::Ref<engine::GameObject>(&content);
-    engine::Text& empty = Label(root, "EmptyListText", {0, 0}, 44, {1200, 80});
+    engine::Text& empty = Label(root, "EmptyListText", {0, 0}, 29, {800, 53});
     empty.SetText(Strings::Get("MailBox_Empty"));
     empty.GetGameObject().SetActive(false);
     screen.EmptyListText = engine::Ref<engine::GameObject>(&empty.GetGameObject());
