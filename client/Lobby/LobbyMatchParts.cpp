@@ -1,5 +1,6 @@
 #include "client/Lobby/LobbyMatchParts.h"
 
+#include <algorithm>
 #include <string>
 
 #include "client/Common/SmallComponents.h"
@@ -38,18 +39,18 @@ engine::Button& ColouredButton(engine::GameObject& parent, const std::string& na
 void BuildMatchmakingButtonOn(engine::GameObject& slot) {
     const engine::Vector2 size = SlotSize(slot);
     engine::Button& start = ColouredButton(slot, "StartMatchmakingButton", size, engine::Color::FromBytes(250, 196, 40),
-                                           Strings::Get("Lobby_StartMatchmaking"), 64);
+                                           Strings::Get("Lobby_StartMatchmaking"), size.y * 0.42f);
     start.GetGameObject().AddComponent<engine::UIEffect>().SetEnabled(false);
     engine::Button& cancel = ColouredButton(slot, "CancelMatchmakingButton", size, engine::Color::FromBytes(230, 90, 80),
-                                            Strings::Get("Lobby_CancelMatchmaking"), 56);
+                                            Strings::Get("Lobby_CancelMatchmaking"), size.y * 0.36f);
     cancel.GetGameObject().AddComponent<engine::UIEffect>();
     cancel.GetGameObject().AddComponent<ButtonAnimation>();
     cancel.GetGameObject().SetActive(false);
     engine::Button& ready =
-        ColouredButton(slot, "ReadyButton", size, engine::Color::FromBytes(110, 200, 120), Strings::Get("Lobby_Ready"), 60);
+        ColouredButton(slot, "ReadyButton", size, engine::Color::FromBytes(110, 200, 120), Strings::Get("Lobby_Ready"), size.y * 0.36f);
     ready.GetGameObject().SetActive(false);
     engine::Button& cancelReady = ColouredButton(slot, "CancelReadyButton", size, engine::Color::FromBytes(160, 160, 170),
-                                                 Strings::Get("Lobby_CancelReady"), 56);
+                                                 Strings::Get("Lobby_CancelReady"), size.y * 0.3f);
     cancelReady.GetGameObject().SetActive(false);
     auto& control = slot.AddComponent<LobbyMatchmakingButton>();
     control.StartMatchmakingButton = engine::Ref<engine::Button>(&start);
@@ -76,8 +77,10 @@ void BuildMatchModeButton(engine::GameObject& slot, LobbyScreen& screen) {
     mode.Button = engine::Ref<engine::Button>(&button);
     // The party blocks the mode list: the button follows the blocking rule.
     buttonGo.AddComponent<MatchBlockingButton>().IsAvailableWithinTeam = false;
+    const float iconSize = size.y * 0.62f;
+    const float iconX = -size.x / 2 + size.y * 0.5f;
     auto icon = [&](const char* name) -> engine::Image& {
-        engine::GameObject& go = Box(slot, name, {-size.x / 2 + 50, 0}, {70, 70});
+        engine::GameObject& go = Box(slot, name, {iconX, 0}, {iconSize, iconSize});
         auto& image = go.AddComponent<engine::Image>();
         image.SetRaycastTarget(false);
         go.SetActive(false);
@@ -85,36 +88,39 @@ void BuildMatchModeButton(engine::GameObject& slot, LobbyScreen& screen) {
     };
     mode.Icon = engine::Ref<engine::Image>(&icon("Icon"));
     mode.IconNotInteractable = engine::Ref<engine::Image>(&icon("IconNotInteractable"));
-    engine::Text& name = Label(slot, "ModeNameText", {10, 0}, 40, {size.x - 160, size.y});
-    engine::Text& nameOff = Label(slot, "ModeNameTextNotInteractable", {10, 0}, 40, {size.x - 160, size.y});
+    const float infoSize = size.y * 0.42f;
+    const float nameWidth = size.x - size.y - infoSize - 8;
+    const float nameX = -size.x / 2 + size.y + nameWidth / 2;
+    engine::Text& name = Label(slot, "ModeNameText", {nameX, 0}, size.y * 0.3f, {nameWidth, size.y});
+    engine::Text& nameOff = Label(slot, "ModeNameTextNotInteractable", {nameX, 0}, size.y * 0.3f, {nameWidth, size.y});
     nameOff.SetColor(engine::Color::FromBytes(170, 170, 170));
     nameOff.GetGameObject().SetActive(false);
     mode.ModeNameText = engine::Ref<engine::Text>(&name);
     mode.ModeNameTextNotInteractable = engine::Ref<engine::Text>(&nameOff);
-    engine::GameObject& grade = Box(slot, "GameGradeImage", {-size.x / 2 + 50, 0}, {72, 72});
+    engine::GameObject& grade = Box(slot, "GameGradeImage", {iconX, 0}, {iconSize, iconSize});
     auto& gradeImage = grade.AddComponent<engine::Image>();
     gradeImage.SetRaycastTarget(false);
     mode.GameGradeImage = engine::Ref<engine::Image>(&gradeImage);
-    engine::GameObject& tier = Box(slot, "RankTierImage", {-size.x / 2 + 50, 0}, {72, 72});
+    engine::GameObject& tier = Box(slot, "RankTierImage", {iconX, 0}, {iconSize, iconSize});
     auto& tierImage = tier.AddComponent<engine::Image>();
     tierImage.SetRaycastTarget(false);
     tier.SetActive(false);
     mode.RankTierImage = engine::Ref<engine::Image>(&tierImage);
-    mode.RookieSprite = InstancePool::GetCachedResource<engine::Sprite>("Sprites/MatchGroup/MatchGroup_Rookie");
-    mode.VeteranSprite = InstancePool::GetCachedResource<engine::Sprite>("Sprites/MatchGroup/MatchGroup_Veteran");
-    engine::GameObject& infoGo = Box(slot, "GameModeInfoButton", {size.x / 2 - 40, 0}, {60, 60});
+    mode.RookieSprite = InstancePool::GetCachedResource<engine::Sprite>("Sprites/MatchGroup/MatchGroup_Rookie.png");
+    mode.VeteranSprite = InstancePool::GetCachedResource<engine::Sprite>("Sprites/MatchGroup/MatchGroup_Veteran.png");
+    engine::GameObject& infoGo = Box(slot, "GameModeInfoButton", {size.x / 2 - infoSize / 2 - 6, 0}, {infoSize, infoSize});
     auto& infoFill = Fill(infoGo, engine::Color::FromBytes(90, 140, 220));
     auto& info = infoGo.AddComponent<engine::Button>();
     info.targetGraphic = engine::Ref<engine::Graphic>(&infoFill);
-    Label(infoGo, "Label", {0, 0}, 38, {60, 60}).SetText("?");
+    Label(infoGo, "Label", {0, 0}, infoSize * 0.7f, {infoSize, infoSize}).SetText("?");
     mode.GameModeInfoButton = engine::Ref<engine::Button>(&info);
-    engine::GameObject& dot = Box(slot, "RankGameRewardNoticeDot", {size.x / 2 - 10, size.y / 2 - 10}, {28, 28});
+    engine::GameObject& dot = Box(slot, "RankGameRewardNoticeDot", {size.x / 2 - 6, size.y / 2 - 6}, {18, 18});
     Fill(dot, engine::Color::FromBytes(230, 50, 50)).SetRaycastTarget(false);
     dot.SetActive(false);
     mode.RankGameRewardNoticeDot = engine::Ref<engine::GameObject>(&dot);
-    engine::GameObject& bubble = Box(slot, "MatchGroupGuideBubble", {0, size.y / 2 + 70}, {560, 110});
+    engine::GameObject& bubble = Box(slot, "MatchGroupGuideBubble", {0, size.y / 2 + 46}, {360, 72});
     Fill(bubble, engine::Color::FromBytes(250, 246, 230)).SetRaycastTarget(false);
-    engine::Text& bubbleText = Label(bubble, "Text", {0, 0}, 28, {540, 100});
+    engine::Text& bubbleText = Label(bubble, "Text", {0, 0}, 17, {344, 64});
     bubbleText.SetText(Strings::Get("Lobby_MatchGroupGuide"));
     bubbleText.SetColor(engine::Color::FromBytes(40, 40, 40));
     bubble.AddComponent<GuideBubble>();
@@ -128,20 +134,23 @@ void BuildMatchIndicatorOn(engine::GameObject& slot) {
     engine::GameObject& panel = Box(slot, "MatchIndicator", {0, 0}, size);
     Fill(panel, engine::Color{0.05f, 0.08f, 0.14f, 0.85f}).SetRaycastTarget(false);
     auto& indicator = panel.AddComponent<MatchIndicator>();
-    Label(panel, "Searching", {-size.x / 2 + 170, 0}, 34, {320, size.y}).SetText(Strings::Get("Lobby_FindingMatch"));
-    engine::Text& time = Label(panel, "MatchTime", {30, 0}, 48, {200, size.y});
+    const float textWidth = size.x - size.y - 8;
+    const float textX = -size.x / 2 + 6 + textWidth / 2;
+    Label(panel, "Searching", {textX, size.y * 0.22f}, size.y * 0.26f, {textWidth, size.y * 0.4f}).SetText(Strings::Get("Lobby_FindingMatch"));
+    engine::Text& time = Label(panel, "MatchTime", {textX, -size.y * 0.18f}, size.y * 0.42f, {textWidth, size.y * 0.55f});
     time.SetText("00:00");
     indicator.MatchTime = engine::Ref<engine::Text>(&time);
-    engine::GameObject& cancelGo = Box(panel, "MatchCancelButton", {size.x / 2 - size.y / 2, 0}, {size.y - 16, size.y - 16});
+    engine::GameObject& cancelGo = Box(panel, "MatchCancelButton", {size.x / 2 - size.y / 2, 0}, {size.y, size.y});
     auto& hit = cancelGo.AddComponent<engine::Image>();
     hit.SetColor({0, 0, 0, 0});
     auto& cancel = cancelGo.AddComponent<engine::Button>();
     cancel.targetGraphic = engine::Ref<engine::Graphic>(&hit);
     indicator.MatchCancelButton = engine::Ref<engine::Button>(&cancel);
-    engine::GameObject& iconGo = Box(cancelGo, "CancelIcon", {0, 0}, {size.y - 30, size.y - 30});
+    const float cross = size.y * 0.7f;
+    engine::GameObject& iconGo = Box(cancelGo, "CancelIcon", {0, 0}, {cross, cross});
     auto& icon = Fill(iconGo, engine::Color::FromBytes(230, 90, 80));
     icon.SetRaycastTarget(false);
-    Label(iconGo, "X", {0, 0}, 36, {size.y - 30, size.y - 30}).SetText("X");
+    Label(iconGo, "X", {0, 0}, cross * 0.7f, {cross, cross}).SetText("X");
     indicator.CancelIcon = engine::Ref<engine::Image>(&icon);
 }
 
@@ -202,9 +211,13 @@ void BuildGuide(engine::GameObject& slot, LobbyScreen& screen) {
         // A bubble placed above its target (in the page's coordinates when the target is known).
         engine::Vector2 at{0, 0};
         if (p.target != nullptr && p.target->GetRectTransform() != nullptr) at = p.target->GetRectTransform()->AnchoredPosition();
-        engine::GameObject& pointer = Box(root, std::string("Guide_") + p.key, {at.x, at.y + 150}, {460, 100});
+        float above = 70;
+        if (p.target != nullptr && p.target->GetRectTransform() != nullptr) above = p.target->GetRectTransform()->SizeDelta().y / 2 + 40;
+        // Kept inside the 1280 x 720 page.
+        const float x = std::clamp(at.x, -640.0f + 160, 640.0f - 160);
+        engine::GameObject& pointer = Box(root, std::string("Guide_") + p.key, {x, std::min(at.y + above, 360.0f - 30)}, {300, 56});
         Fill(pointer, engine::Color::FromBytes(255, 236, 120)).SetRaycastTarget(false);
-        engine::Text& text = Label(pointer, "Text", {0, 0}, 30, {440, 90});
+        engine::Text& text = Label(pointer, "Text", {0, 0}, 17, {290, 50});
         text.SetText(Strings::Get(p.key));
         text.SetColor(engine::Color::FromBytes(40, 30, 0));
         pointer.SetActive(false);

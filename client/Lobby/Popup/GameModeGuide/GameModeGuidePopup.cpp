@@ -47,7 +47,8 @@ void GameModeGuidePopup::SetPage(Variant variant, std::int32_t index) {
         t->SetText(Strings::Get(std::string(duo ? "DuoModeGuidePopup_Desc" : "RankModeGuidePopup_Desc") + std::to_string(n)));
     if (engine::Image* image = GuideImage.Get())
         image->SetSprite(InstancePool::GetCachedResource<engine::Sprite>(
-            std::string(duo ? "Sprites/Guide/GuideImage_DuoMode_0" : "Sprites/Guide/GuideImage_RankGameMode_0") + std::to_string(n)));
+            std::string(duo ? "Sprites/Guide/GuideImage_DuoMode_0" : "Sprites/Guide/GuideImage_RankGameMode_0") + std::to_string(n) +
+            ".png"));
 }
 
 void GameModeGuidePopup::SetDuoModeGuideButtons() { SetButtons(Variant::Duo); }

@@ -16,6 +16,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/UIBuild.h"
 #include "platform/tween/EngineTweens.h"
 #include "sim/enums/SimEnums.h"
@@ -171,6 +172,8 @@ bool MatchFoundPopup::IsGrimoireMatch() const {
 
 void MatchFoundPopup::OnOpen() {
     IsCloseAfterMatchSuccess = false;
+    handedOver_ = false;
+    openedScene_ = GetEngine().Scenes().GetActiveScene().Name();
     PopupBase::OnOpen();
     if (!Hooks::PlayVoice) Hooks::Reset();
     if (::MatchFoundStadium* stadium = MatchFoundStadium.Get()) stadium->GetGameObject().SetActive(false);
@@ -186,7 +189,14 @@ void MatchFoundPopup::OnOpen() {
     StartRoutine(SoundSequence(), "sound");
 }
 
+void MatchFoundPopup::OnUpdate() {
+    // The presentation ends with the lobby around it: once the scene change to the match has
+    // begun, the popup goes (else it would stay over the match and the result screens).
+    if (handedOver_ && GetEngine().Scenes().GetActiveScene().Name() != openedScene_) Close();
+}
+
 void MatchFoundPopup::OnClose() {
+    handedOver_ = false;
     if (engine::GameObject* grimoire = GrimoireObject.Get())
         if (engine::GameObject* home = OriginalGrimoireParent.Get()) grimoire->SetParent(home, false);
     if (::ModelRenderer* renderer = ModelRenderer.Get()) renderer->Release();
@@ -219,6 +229,7 @@ engine::Routine MatchFoundPopup::ImageSequence() {
     if (engine::GameObject* model = GrimoireObject.Get()) model->SetActive(false);
     ShowUnitPanel();
     co_await engine::WaitForSeconds(4.0);
+    handedOver_ = true;
     Hooks::LoadingAndStartGame([] { BackgroundMusic::RemoveLastBackgroundMusic(); });
 }
 
@@ -295,8 +306,8 @@ void RegisterMatchFoundPopup() {
             image.SetSprite(InstancePool::GetCachedResource<engine::Sprite>(sprite));
             return image;
         };
-        engine::Image& back1 = background("MatchFoundBackground1", "Sprites/MatchFound/MatchFound_Background_01", {0, 0}, {1280, 720});
-        engine::Image& back2 = background("MatchFoundBackground2", "Sprites/MatchFound/MatchFound_Background_02", {0, -40}, {1280, 373});
+        engine::Image& back1 = background("MatchFoundBackground1", "Sprites/MatchFound/MatchFound_Background_01.png", {0, 0}, {1280, 720});
+        engine::Image& back2 = background("MatchFoundBackground2", "Sprites/MatchFound/MatchFound_Background_02.png", {0, -40}, {1280, 373});
         popup.MatchFoundBackground1 = engine::Ref<engine::Image>(&back1);
         popup.MatchFoundBackground2 = engine::Ref<engine::Image>(&back2);
         engine::GameObject& alert = Box(root, "MatchFoundAlert", {0, 40}, {933, 160});

@@ -81,11 +81,16 @@ public:
 
 protected:
     void OnCloned(const engine::CloneMap& map) override;
+    // After the hand-over: closes once the lobby's scene has gone (the popups outlive scenes).
+    void OnUpdate() override;
 
 private:
     engine::Routine ImageSequence();
     engine::Routine SoundSequence();
     bool IsGrimoireMatch() const;
+
+    std::string openedScene_;
+    bool handedOver_ = false;
 };
 
 // Registers "Prefabs/UI/Popup/MatchFoundPopup".

@@ -12,6 +12,7 @@
 #include "client/User/PilotStructure.h"
 #include "client/User/tests/LobbyFixture.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/SceneManager.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ protected:
         static const bool registered = [] {
             RegisterPopup();
             RegisterMatchFoundPopup();
+            engine::RegisterScene("MatchStandIn", [](engine::Scene) { engine::GameObject::Create("MatchStandIn"); });
             return true;
         }();
         (void)registered;
@@ -119,8 +121,12 @@ TEST_F(MatchFoundTest, TimelineOwnPosterFirstAndTheHandOver) {
     Until(6.02);
     EXPECT_NEAR(At("start"), 360, 1);
     ASSERT_TRUE(afterLoading);
-    // Closing afterwards puts the grimoire object home and stops both sequences.
-    popup->Close();
+    // The scene change to the match ends the presentation (the popups outlive scenes): closed,
+    // the grimoire object back home.
+    EXPECT_EQ(PopupManager::Instance()->ActivePopupCount(), 1u);
+    eng.Scenes().LoadScene("MatchStandIn");
+    Until(6.1);
+    EXPECT_EQ(PopupManager::Instance()->ActivePopupCount(), 0u);
     EXPECT_EQ(popup->GrimoireObject->GetTransform().Parent(), &popup->OriginalGrimoireParent->GetTransform());
 }
 
