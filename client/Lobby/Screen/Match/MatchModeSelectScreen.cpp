@@ -6,6 +6,8 @@
 
 #include "client/Libraries/UIExtensions/Extensions.h"
 #include "client/Lobby/LobbyPages.h"
+#include "client/OutgameCore/ScreenButtons.h"
+#include "client/System/Popup/BackButtonOverrideHandler.h"
 #include "client/Lobby/LobbyScreen.h"
 #include "client/Lobby/MatchModeButton.h"
 #include "client/Lobby/LobbyPopupInterfaces.h"
@@ -323,6 +325,11 @@ void MatchModeSelectScreen::OnTeamUpdated(bool hasTeam) {
 }
 
 void MatchModeSelectScreen::ClearList() {
+    // While the engine shuts down the pool goes with everything else: nothing to hand back.
+    if (GetEngine().IsShuttingDown()) {
+        matchModeInfoList.clear();
+        return;
+    }
     for (const auto& entry : matchModeInfoList)
         if (MatchModeSelectButton* button = entry.Get()) InstancePool::Release(&button->GetGameObject());
     matchModeInfoList.clear();
@@ -431,7 +438,16 @@ void BuildScreen(engine::GameObject& root) {
     rect.SetSizeDelta({0, 0});
     Fill(root, engine::Color::FromBytes(18, 26, 40));
     auto& screen = root.AddComponent<MatchModeSelectScreen>();
-    Label(root, "Title", {0, 293}, 43, {800, 67}).SetText(Strings::Get("MatchModeSelect_Title"));
+    Label(root, "Title", {0, 250}, 43, {800, 67}).SetText(Strings::Get("MatchModeSelect_Title"));
+    // Back to the previous page (the lobby) under the standard cover.
+    engine::GameObject& back = Box(root, "ScreenBackButton", {-560, 250}, {110, 56});
+    auto& backFill = Fill(back, engine::Color::FromBytes(44, 92, 160));
+    auto& backButton = back.AddComponent<engine::Button>();
+    backButton.targetGraphic = engine::Ref<engine::Graphic>(&backFill);
+    Label(back, "Label", {0, 0}, 22, {110, 56}).SetText(Strings::Get("Common_Prev"));
+    auto& backComponent = back.AddComponent<::ScreenBackButton>();
+    backComponent.TransitionType = ScreenTransitionType::TypeA;
+    back.AddComponent<BackButtonOverrideHandler>();
     engine::GameObject& view = Box(root, "ScrollRect", {0, -27}, {1200, 413});
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     engine::GameObject& content = Box(view, "ListViewContent", {0, 0}, {1200, 400});
