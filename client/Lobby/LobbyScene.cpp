@@ -6,6 +6,7 @@
 #include "client/Lobby/LobbyHeadUpDisplay.h"
 #include "client/Lobby/LobbyScreen.h"
 #include "client/OutgameCore/UIController.h"
+#include "client/RakmoorsContentUI/RewardParticles.h"
 #include "client/RakmoorsCore/RakmoorsCore.h"
 #include "client/Scene/SceneBridge.h"
 #include "client/System/Strings.h"
@@ -16,12 +17,16 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/UIBuild.h"
 
+#include <tuple>
+
 namespace {
 
 using engine::Color;
 using engine::GameObject;
 using engine::uibuild::Box;
 using engine::uibuild::Fill;
+
+void BuildRewardFlights(GameObject& canvas);
 
 struct CurrencyLook {
     const char* name;
@@ -70,6 +75,8 @@ void BuildLobby(engine::Scene) {
     canvas.AddComponent<GraphicRaycasterController>();
     BuildLobbyHeadUpDisplay(canvas);
 
+    BuildRewardFlights(canvas);
+
     GameObject& host = GameObject::Create("UIController");
     auto& ui = host.AddComponent<UIController>();
     GameObject& rootTemplate = GameObject::Create("LobbyScreenRoot");
@@ -80,6 +87,33 @@ void BuildLobby(engine::Scene) {
     auto& controller = controllerGo.AddComponent<LobbyController>();
     engine::Resources& resources = engine::Engine::Current().GetResources();
     controller.MatchFoundAudioClip = resources.Has("Audios/BGM_MatchFound.wav") ? resources.Load<engine::AudioClip>("Audios/BGM_MatchFound.wav") : nullptr;
+}
+
+// The reward flights of the first enter after a match: one icon template per flight kind and the
+// "+N" label, on a layer over the pages and the currency bar.
+void BuildRewardFlights(GameObject& canvas) {
+    GameObject& go = canvas.CreateChild("RewardParticleEffectManager");
+    go.SetActive(false);
+    go.MakeRect();
+    auto& manager = go.AddComponent<RewardParticleEffectManager>();
+    GameObject& layer = canvas.CreateChild("RewardEffects");
+    layer.MakeRect().StretchToParent();
+    GameObject& label = Box(layer, "Amount", {0, 0}, {120, 30});
+    engine::uibuild::Label(label, "Text", {0, 0}, 22, {120, 30});
+    label.SetActive(false);
+    manager.AmountText = engine::Ref<GameObject>(&label);
+    using Type = RewardParticleEffectManager::ParticleType;
+    for (auto [type, name, color] : {std::tuple{Type::Gold, "GoldIcon", Color::FromBytes(240, 200, 60)},
+                                     std::tuple{Type::Trophy, "TrophyIcon", Color::FromBytes(250, 170, 40)},
+                                     std::tuple{Type::PassPoint, "PassPointIcon", Color::FromBytes(80, 220, 160)},
+                                     std::tuple{Type::Diamond, "DiamondIcon", Color::FromBytes(90, 200, 240)}}) {
+        GameObject& icon = Box(layer, name, {0, 0}, {26, 26});
+        Fill(icon, color).SetRaycastTarget(false);
+        icon.SetActive(false);
+        manager.Keys.push_back(type);
+        manager.Values.push_back({engine::Ref<GameObject>(&icon), nullptr});
+    }
+    go.SetActive(true);
 }
 
 }  // namespace

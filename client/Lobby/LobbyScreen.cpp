@@ -22,6 +22,7 @@
 #include "client/System/Managers/PelkManager.h"
 #include "client/System/Popup/BackButtonOverrideHandler.h"
 #include "client/System/Popup/PopupManager.h"
+#include "client/System/Strings.h"
 #include "client/User/LobbyRewardStructure.h"
 #include "client/User/SessionData.h"
 #include "platform/base/Log.h"
@@ -348,7 +349,7 @@ void LobbyScreen::OnBackKey() {
     }
     if (BackButtonOverrideHandler::StackSize() > 0) return;
     if (PopupManager* popups = PopupManager::Instance())
-        popups->ShowCommonPopup(std::string("ExitGame_UI_Title"), std::string("ExitGame_UI_Desc"), std::nullopt,
+        popups->ShowCommonPopup(Strings::Get("ExitGame_UI_Title"), Strings::Get("ExitGame_UI_Desc"), std::nullopt,
                                                   [] { ApplicationExit::Quit(); }, true, true);
 }
 

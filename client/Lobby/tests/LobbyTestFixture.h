@@ -22,6 +22,7 @@
 #include "client/User/tests/LobbyFixture.h"
 #include "platform/base/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/tween/EngineTweens.h"
 #include "protocol/C2G/Catalogue.h"
 #include "tests/support/FakeGameServer.h"
 
@@ -41,6 +42,7 @@ protected:
         }();
         (void)registered;
         eng.GetDevice().SetScreen(1280, 720, 96);
+        tween::InstallDriver(eng);
         ClearHistory();
     }
     ~LobbyTest() override { ClearHistory(); }
