@@ -47,21 +47,36 @@ bool OpenPageTypeA(std::string_view path, std::shared_ptr<ScreenBase::Data> data
     return LobbyPages::OpenScreen(path, std::move(data), LobbyPages::OpenMode::NewPage, cover);
 }
 
+std::shared_ptr<engine::Sprite> RankTierSprite(std::int32_t rankPoint) {
+    try {
+        return Utilities::GetRankGameTierSprite(rankPoint);
+    } catch (const std::out_of_range& e) {
+        rk::Log::Warning("[MatchModeButton] no rank tier picture: {}", e.what());
+        return nullptr;
+    }
+}
+
 std::int32_t MatchGroupIndex() {
     SessionData* s = Session();
     if (s == nullptr) return 0;
-    const std::optional<PilotData> pilot = s->Pilot ? s->Pilot->Selected() : std::nullopt;
-    const std::int32_t total = s->Trophy ? s->Trophy->TotalTrophy() : 0;
-    std::int32_t index = Utilities::GetTrophyIndex(pilot ? pilot->Trophy : 0, total);
-    if (s->Team && s->Team->HasTeam()) {
-        const std::int64_t own = s->Basic ? s->Basic->UID : 0;
-        for (const auto& [uid, member] : s->Team->TeamMembersInfo) {
-            if (uid == own || !member) continue;
-            const std::int32_t pilotTrophy = member->pilotInfo ? member->pilotInfo->Trophy : 0;
-            index = std::max(index, Utilities::GetTrophyIndex(pilotTrophy, member->totalTrophyCount));
+    try {
+        const std::optional<PilotData> pilot = s->Pilot ? s->Pilot->Selected() : std::nullopt;
+        const std::int32_t total = s->Trophy ? s->Trophy->TotalTrophy() : 0;
+        std::int32_t index = Utilities::GetTrophyIndex(pilot ? pilot->Trophy : 0, total);
+        if (s->Team && s->Team->HasTeam()) {
+            const std::int64_t own = s->Basic ? s->Basic->UID : 0;
+            for (const auto& [uid, member] : s->Team->TeamMembersInfo) {
+                if (uid == own || !member) continue;
+                const std::int32_t pilotTrophy = member->pilotInfo ? member->pilotInfo->Trophy : 0;
+                index = std::max(index, Utilities::GetTrophyIndex(pilotTrophy, member->totalTrophyCount));
+            }
         }
+        return index;
+    } catch (const std::out_of_range& e) {
+        // No match groups in the tables: the first group, logged.
+        rk::Log::Warning("[MatchModeButton.RefreshGameGradeImage] {}", e.what());
+        return 0;
     }
-    return index;
 }
 
 void MatchModeButton::OnCloned(const engine::CloneMap& map) {
@@ -124,7 +139,7 @@ void MatchModeButton::Setup(std::int32_t key) {
             });
         if (engine::Image* tier = RankTierImage.Get()) {
             tier->GetGameObject().SetActive(true);
-            tier->SetSprite(Utilities::GetRankGameTierSprite(s != nullptr && s->RankGame ? s->RankGame->RankGameSeasonInfo.curPoint : 0));
+            tier->SetSprite(RankTierSprite(s != nullptr && s->RankGame ? s->RankGame->RankGameSeasonInfo.curPoint : 0));
         }
         SetActive(GameGradeImage, false);
         if (s != nullptr && s->RankGame && s->RankGame->HasAnyReward()) SetActive(RankGameRewardNoticeDot, true);

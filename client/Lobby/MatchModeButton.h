@@ -53,3 +53,7 @@ std::int32_t MatchGroupIndex();
 // Opens the registered page at the path as a new page under the standard cover
 // (ScreenTransition_TypeA); an unknown path is logged and opens nothing.
 bool OpenPageTypeA(std::string_view path, std::shared_ptr<ScreenBase::Data> data = {});
+
+// Utilities::GetRankGameTierSprite of the points; null (logged) when the tables have no league
+// for them.
+std::shared_ptr<engine::Sprite> RankTierSprite(std::int32_t rankPoint);

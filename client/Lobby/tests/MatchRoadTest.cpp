@@ -10,6 +10,7 @@
 #include "client/Lobby/LobbyMatchParts.h"
 #include "client/Lobby/LobbyMatchmakingButton.h"
 #include "client/Lobby/MatchIndicator.h"
+#include "client/Lobby/MatchModeButton.h"
 #include "client/Lobby/OutGameGuide.h"
 #include "client/System/Managers/MatchManager.h"
 #include "client/System/Managers/NetworkManager.h"
@@ -26,6 +27,7 @@
 #include "platform/engine/UIBuild.h"
 #include "protocol/C2G/Catalogue.h"
 #include "tables/ConfigTable.h"
+#include "tables/MatchTables.h"
 #include "tables/RankTables.h"
 #include "tests/support/FakeGameServer.h"
 
@@ -296,6 +298,62 @@ TEST_F(MatchRoad, IndicatorsShowTheSearchTime) {
     Frames(1);
     EXPECT_FALSE(indicator->GetGameObject().ActiveSelf());
     EXPECT_FALSE(content.ActiveSelf());
+}
+
+TEST_F(MatchRoad, ModeButtonGradeRankAndParty) {
+    auto group = [](int index, int maxTotal, int pilotMax) {
+        MatchGroupTrophyTableRow r;
+        r.TrophyIndex = index;
+        r.MinTotalTrophy = maxTotal == 299 ? 0 : 300;
+        r.MaxTotalTrophy = maxTotal;
+        r.PilotMinTrophy = pilotMax == 99 ? 0 : 100;
+        r.PilotMaxTrophy = pilotMax;
+        return r;
+    };
+    usertest::Load<GameModeTable>({[] {
+                                       GameModeTableRow r;
+                                       r.ID = 100001;
+                                       r.ModeMatchCondition = 1;
+                                       r.ModeName = "Mode_Solo_Name";
+                                       return r;
+                                   }(),
+                                   [] {
+                                       GameModeTableRow r;
+                                       r.ID = 400000;
+                                       r.ModeMatchCondition = 4;
+                                       r.ModeName = "Mode_Rank_Name";
+                                       return r;
+                                   }()});
+    engine::GameObject& slot = engine::uibuild::Box(*root, "ModeSlot", {0, 0}, {240, 90});
+    auto& mode = slot.AddComponent<MatchModeButton>();
+    engine::GameObject& buttonGo = slot.CreateChild("Button");
+    mode.Button = engine::Ref<engine::Button>(&buttonGo.AddComponent<engine::Button>());
+    mode.GameGradeImage = engine::Ref<engine::Image>(&slot.CreateChild("Grade").AddComponent<engine::Image>());
+    mode.RankTierImage = engine::Ref<engine::Image>(&slot.CreateChild("Tier").AddComponent<engine::Image>());
+    mode.RookieSprite = std::make_shared<engine::Sprite>();
+    mode.VeteranSprite = std::make_shared<engine::Sprite>();
+    // Without match groups in the tables: logged, the rookie icon.
+    mode.Setup(100001);
+    EXPECT_EQ(mode.GameGradeImage->GetSprite(), mode.RookieSprite);
+    usertest::Load<MatchGroupTrophyTable>({group(1, 299, 99), group(2, 100000, 100000)});
+    mode.RefreshGameGradeImage();
+    EXPECT_EQ(mode.GameGradeImage->GetSprite(), mode.RookieSprite);
+    // A veteran in the party raises the grade.
+    auto veteran = Member(7, true);
+    veteran.totalTrophyCount = 900;
+    rk::proto::EnsurePresent(veteran.pilotInfo).Trophy = 400;
+    JoinParty({veteran, Member(Me)});
+    mode.RefreshGameGradeImage();
+    EXPECT_EQ(mode.GameGradeImage->GetSprite(), mode.VeteranSprite);
+    // Rank mode: the tier instead of the grade; an unknown key is logged and shows no name.
+    mode.Setup(400000);
+    EXPECT_TRUE(mode.IsRankGameMode());
+    EXPECT_FALSE(mode.GameGradeImage->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(mode.RankTierImage->GetGameObject().ActiveSelf());
+    mode.Setup(12345);
+    EXPECT_FALSE(mode.IsRankGameMode());
+    // In a party the button opens nothing (and the page controller is not asked).
+    mode.OnClickMatchModeButton();
 }
 
 // ---- the party of one on the game server -------------------------------------------------------

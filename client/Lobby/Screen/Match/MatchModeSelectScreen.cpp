@@ -216,7 +216,7 @@ bool MatchModeSelectButton::SetRankGameMode(const GameModeTableRow&) {
         DravoUIExtensions::SetListener(b->onClick, [] { OpenPageTypeA(MatchModeButton::RankGameScreenPath); });
     const auto* rank = session != nullptr ? session->RankGame.get() : nullptr;
     if (engine::Image* tier = RankGameTierImage.Get())
-        tier->SetSprite(Utilities::GetRankGameTierSprite(rank != nullptr ? rank->RankGameSeasonInfo.curPoint : 0));
+        tier->SetSprite(RankTierSprite(rank != nullptr ? rank->RankGameSeasonInfo.curPoint : 0));
     const bool on = rank != nullptr && rank->IsSeasonOn();
     if (on) {
         SetActive(RankGameRemainTimeGroup, true);
