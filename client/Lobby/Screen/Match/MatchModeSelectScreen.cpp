@@ -218,6 +218,9 @@ bool MatchModeSelectButton::SetRankGameMode(const GameModeTableRow&) {
     if (engine::Image* tier = RankGameTierImage.Get())
         tier->SetSprite(RankTierSprite(rank != nullptr ? rank->RankGameSeasonInfo.curPoint : 0));
     const bool on = rank != nullptr && rank->IsSeasonOn();
+    // One of the two time lines (a pooled entry may have shown the other before).
+    SetActive(RankGameRemainTimeGroup, false);
+    SetActive(RankGameSeasonOffGroup, false);
     if (on) {
         SetActive(RankGameRemainTimeGroup, true);
         if (engine::Text* t = RankGameRemainTimeText.Get())

@@ -15,6 +15,8 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/StoredSettings.h"
 #include "tables/MatchTables.h"
+#include "tables/RankTables.h"
+#include "client/User/RankGameStructure.h"
 
 namespace {
 
@@ -185,6 +187,24 @@ TEST_F(MatchModeSelectTest, CustomRoomOpensItsPopupOrLogsAnUnknownPath) {
     EXPECT_EQ(Entry(600000)->FriendlyMatchPopup(), nullptr);
     EXPECT_EQ(PopupManager::Instance()->ActivePopupCount(), 0u);
     EXPECT_EQ(match->GameModeKey(), key);
+}
+
+TEST_F(MatchModeSelectTest, RankEntryOffSeasonIsDimmed) {
+    usertest::Load<GameModeTable>({Mode(400000, 1, 4, 100001, "Rank", "")});
+    RankSeasonTableRow next;
+    next.RankSeasonNumber = 2;
+    next.Start_Time = rk::tables::DateTime(2100, 1, 1, 0, 0, 0, rk::tables::DateTimeKind::Utc);
+    usertest::Load<RankSeasonTable>({next});
+    session->RankGame->RankGameSeasonInfo.seasonMasterID = 1;  // no row: the season is off
+    screen->OnDataUpdated(std::make_shared<MatchModeSelectScreen::Data>());
+    MatchModeSelectButton* rank = Entry(400000);
+    ASSERT_NE(rank, nullptr);
+    EXPECT_TRUE(rank->IsModeUnlock());
+    EXPECT_FALSE(rank->ModeButton->Interactable());
+    EXPECT_TRUE(rank->DimmedObject->ActiveSelf());
+    EXPECT_TRUE(rank->RankGameSeasonOffGroup->ActiveSelf());
+    EXPECT_FALSE(rank->RankGameRemainTimeGroup->ActiveSelf());
+    EXPECT_FALSE(rank->RankGameSeasonOffRemainTimeText->GetText().empty());
 }
 
 TEST_F(MatchModeSelectTest, PartyChangesRestrictPartyModes) {
