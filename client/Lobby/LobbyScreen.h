@@ -47,6 +47,7 @@ public:
     static constexpr std::string_view ConditionalShopPopupPath = "Prefabs/UI/Popup/ConditionalShopPopup";
     static constexpr std::string_view GrimoireSendPopupPath = "Prefabs/UI/Popup/GrimoireSendPopup";
     static constexpr std::string_view RankRewardPopupPath = "Prefabs/UI/Popup/RankRewardPopup";
+    static constexpr std::string_view CheatPopupPath = "Prefabs/UI/Popup/CheatPopup";
 
     using Data = LobbyScreenData;
 

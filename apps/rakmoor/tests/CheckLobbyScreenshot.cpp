@@ -1,18 +1,30 @@
-// Checks a screenshot of the lobby during a search (`rakmoor client --server ... --screenshot`):
-// a 960 x 540 picture with light text drawn in each given box (the player's name, the gold, the
-// trophies, the mode's name, the search timer).
-// usage: rakmoor_check_lobby_screenshot FILE X,Y,W,H [X,Y,W,H ...]   (pixels from the top-left;
-// exit 0: every box holds text, 1: not)
+// Checks a screenshot of the named sample account's lobby (960 x 540): white text is drawn where
+// the lobby shows the name, the gold, the trophies, the battle tokens and the menu button.
+// usage: rakmoor_check_lobby_screenshot FILE   (exit 0: good, 1: not)
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
+
+namespace {
+
+struct Box {
+    const char* what;
+    int x, y, w, h;  // pixels from the upper left corner
+};
+
+// Where the lobby page and the currency bar put their texts in a 960 x 540 window.
+constexpr Box kBoxes[] = {
+    {"name", 78, 20, 60, 28},     {"gold", 480, 12, 80, 30},   {"trophies", 52, 96, 50, 26},
+    {"battle tokens", 30, 440, 60, 20}, {"menu button", 880, 100, 60, 24},
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: rakmoor_check_lobby_screenshot FILE X,Y,W,H [X,Y,W,H ...]\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: rakmoor_check_lobby_screenshot FILE\n");
         return 1;
     }
     SDL_Surface* raw = IMG_Load(argv[1]);
@@ -27,27 +39,21 @@ int main(int argc, char** argv) {
     if (s->w != 960 || s->h != 540) {
         std::fprintf(stderr, "picture is %d x %d, not 960 x 540\n", s->w, s->h);
         status = 1;
-    }
-    for (int i = 2; i < argc && status == 0; ++i) {
-        int x = 0, y = 0, w = 0, h = 0;
-        if (std::sscanf(argv[i], "%d,%d,%d,%d", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > s->w ||
-            y + h > s->h) {
-            std::fprintf(stderr, "box '%s' is not X,Y,W,H inside the picture\n", argv[i]);
-            status = 1;
-            break;
-        }
-        int light = 0;
-        for (int yy = y; yy < y + h; ++yy)
-            for (int xx = x; xx < x + w; ++xx) {
-                const auto* p = static_cast<const std::uint8_t*>(s->pixels) + yy * s->pitch + xx * 4;
-                if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++light;
+    } else {
+        for (const Box& b : kBoxes) {
+            int light = 0;
+            for (int y = b.y; y < b.y + b.h; ++y)
+                for (int x = b.x; x < b.x + b.w; ++x) {
+                    const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+                    if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++light;
+                }
+            if (light < 15) {
+                std::fprintf(stderr, "no text where the lobby shows the %s (%d light pixels)\n", b.what, light);
+                status = 1;
             }
-        if (light < 12) {
-            std::fprintf(stderr, "box %s: no text (%d light pixels)\n", argv[i], light);
-            status = 1;
         }
     }
     SDL_FreeSurface(s);
-    if (status == 0) std::printf("%s: text in every box\n", argv[1]);
+    if (status == 0) std::printf("lobby screenshot ok\n");
     return status;
 }
