@@ -257,6 +257,7 @@ TEST_F(MatchRoad, BlockingButtonFlags) {
         EXPECT_EQ(effect.Enabled(), !c.allowed);
         EXPECT_EQ(look.ActiveSelf(), !c.allowed);
         EXPECT_EQ(seen, match->State());
+        blocking.OnAfterChangedMatchState = nullptr;  // `seen` ends with this case
     }
     // Disabling drops the owner's callback.
     go.SetActive(false);
