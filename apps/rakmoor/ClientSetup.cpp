@@ -34,6 +34,13 @@
 #include "client/Game/UI/IngameCanvas/IngameHud.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Lobby/LobbyScene.h"
+#include "client/Lobby/LobbyMatchParts.h"
+#include "client/Lobby/Popup/BeginnerGuide/BeginnerGuidePopup.h"
+#include "client/Lobby/Popup/GameModeGuide/GameModeGuidePopup.h"
+#include "client/Lobby/Popup/MatchFound/MatchFoundPopup.h"
+#include "client/Lobby/Popup/MatchModeInfo/MatchModeInfoPopup.h"
+#include "client/Lobby/Screen/Mail/MailBoxScreen.h"
+#include "client/Lobby/Screen/Match/MatchModeSelectScreen.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -70,6 +77,14 @@ void RegisterClientScenes() {
     RegisterClientPrefabsAndScenes();
     RegisterResultScene();  // the result scene in place of the start-up's placeholder
     RegisterLobbyScene();   // the lobby in place of the start-up's placeholder
+    // The lobby's matchmaking road, mailbox and guides.
+    RegisterLobbyMatchParts();
+    RegisterMailBoxScreen();
+    RegisterMatchModeSelectScreen();
+    RegisterMatchFoundPopup();
+    RegisterMatchModeInfoPopup();
+    RegisterGameModeGuidePopup();
+    RegisterBeginnerGuidePopup();
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {

@@ -390,6 +390,8 @@ int RunClient(const std::vector<std::string>& args) {
         }
     }
     const bool headless = backend == nullptr;
+    // A headless run gets the window's screen, so one input script taps the same controls in both.
+    if (headless) eng.GetDevice().SetScreen(960, 540, eng.GetDevice().Dpi());
 
     PelkManager::UseKit(std::make_shared<pelk::LocalKit>(pelk::LocalKitSettings{data / "pelk", {}}));
     GameInitializer::RuntimeInitialize();

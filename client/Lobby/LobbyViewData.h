@@ -59,6 +59,11 @@ inline constexpr std::string_view MatchModeSelect = "Prefabs/UI/Screen/MatchMode
 // The trophy road: `selectedId` −1 is the account-wide road, else a pilot's.
 struct TrophyScreenData : ScreenBase::Data {
     std::int32_t selectedId = -1;
+    std::int32_t shortCutTrophy = -1;  // scrolled to this trophy count (-1: none)
+};
+// The event page, on its attendance tab when `attendanceShortCut`.
+struct EventScreenData : ScreenBase::Data {
+    bool attendanceShortCut = false;
 };
 // The shop, entered on a category (Home 0).
 struct ShopScreenData : ScreenBase::Data {

@@ -24,6 +24,14 @@ public:
     const std::string& PatternUrl() const { return patternUrl_; }
     const std::string& UserName() const { return userName_; }
 
+protected:
+    // A poster copied with its prefab points at its own copy's images and text.
+    void OnCloned(const engine::CloneMap& map) override {
+        BackgroundImage = map.Remap(BackgroundImage);
+        UnitImage = map.Remap(UnitImage);
+        NameText = map.Remap(NameText);
+    }
+
 private:
     std::int32_t unitId_ = 0, skinId_ = 0, frameId_ = 0, badgeId_ = 0, profileIconId_ = 0;
     std::string userName_, framePatternUrl_, stickerUrl_, patternUrl_;
@@ -36,6 +44,9 @@ public:
     // The icon of the id; the URLs are kept but not downloaded.
     void SetDunmothProfileImage(std::int32_t profileIconId, const std::string& stickerUrl, const std::string& patternUrl);
     std::int32_t IconId() const { return iconId_; }
+
+protected:
+    void OnCloned(const engine::CloneMap& map) override { IconImage = map.Remap(IconImage); }
 
 private:
     std::int32_t iconId_ = 0;

@@ -1,0 +1,53 @@
+// Checks a screenshot of the lobby during a search (`rakmoor client --server ... --screenshot`):
+// a 960 x 540 picture with light text drawn in each given box (the player's name, the gold, the
+// trophies, the mode's name, the search timer).
+// usage: rakmoor_check_lobby_search_screenshot FILE X,Y,W,H [X,Y,W,H ...]   (pixels from the top-left;
+// exit 0: every box holds text, 1: not)
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: rakmoor_check_lobby_search_screenshot FILE X,Y,W,H [X,Y,W,H ...]\n");
+        return 1;
+    }
+    SDL_Surface* raw = IMG_Load(argv[1]);
+    if (!raw) {
+        std::fprintf(stderr, "cannot read %s: %s\n", argv[1], IMG_GetError());
+        return 1;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return 1;
+    int status = 0;
+    if (s->w != 960 || s->h != 540) {
+        std::fprintf(stderr, "picture is %d x %d, not 960 x 540\n", s->w, s->h);
+        status = 1;
+    }
+    for (int i = 2; i < argc && status == 0; ++i) {
+        int x = 0, y = 0, w = 0, h = 0;
+        if (std::sscanf(argv[i], "%d,%d,%d,%d", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > s->w ||
+            y + h > s->h) {
+            std::fprintf(stderr, "box '%s' is not X,Y,W,H inside the picture\n", argv[i]);
+            status = 1;
+            break;
+        }
+        int light = 0;
+        for (int yy = y; yy < y + h; ++yy)
+            for (int xx = x; xx < x + w; ++xx) {
+                const auto* p = static_cast<const std::uint8_t*>(s->pixels) + yy * s->pitch + xx * 4;
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++light;
+            }
+        if (light < 12) {
+            std::fprintf(stderr, "box %s: no text (%d light pixels)\n", argv[i], light);
+            status = 1;
+        }
+    }
+    SDL_FreeSurface(s);
+    if (status == 0) std::printf("%s: text in every box\n", argv[1]);
+    return status;
+}
