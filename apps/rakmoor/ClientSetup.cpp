@@ -33,7 +33,9 @@
 #include "client/Game/UI/MatchPhasePanels.h"
 #include "client/Game/UI/IngameCanvas/IngameHud.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
+#include "client/Lobby/LobbyAccountPopups.h"
 #include "client/Lobby/LobbyScene.h"
+#include "client/Lobby/Popup/PurchaseItemPopup/PurchaseItemPopup.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -70,6 +72,8 @@ void RegisterClientScenes() {
     RegisterClientPrefabsAndScenes();
     RegisterResultScene();  // the result scene in place of the start-up's placeholder
     RegisterLobbyScene();   // the lobby in place of the start-up's placeholder
+    SetAccountPopups(std::make_shared<LobbyAccountPopups>());  // the account model shows through the popup manager
+    RegisterPurchaseItemPopup();
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {
