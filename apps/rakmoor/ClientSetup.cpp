@@ -35,6 +35,8 @@
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Lobby/LobbyAccountPopups.h"
 #include "client/Lobby/LobbyScene.h"
+#include "client/Lobby/Popup/BoxOpenPopup/BoxOpenPopup.h"
+#include "client/Lobby/Popup/ItemClaimingPopup/ItemClaimingPopup_Currencies.h"
 #include "client/Lobby/Popup/PurchaseItemPopup/PurchaseItemPopup.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
@@ -74,6 +76,8 @@ void RegisterClientScenes() {
     RegisterLobbyScene();   // the lobby in place of the start-up's placeholder
     SetAccountPopups(std::make_shared<LobbyAccountPopups>());  // the account model shows through the popup manager
     RegisterPurchaseItemPopup();
+    RegisterItemClaimingPopup();
+    RegisterBoxOpenPopup();
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {
