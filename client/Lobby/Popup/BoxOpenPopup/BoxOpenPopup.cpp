@@ -146,7 +146,16 @@ void BoxOpenPopup::OnOpen() {
     if (BoxOpenGroup) BoxOpenGroup->SetActive(false);
     if (ResultGroup) ResultGroup->SetActive(false);
     step_ = Step::None;
+    open_ = true;
     PopupBase::OnOpen();
+}
+
+void BoxOpenPopup::OnClose() {
+    open_ = false;
+    StopAllRoutines();
+    ReleaseCells();
+    rewardQueue_.clear();
+    PopupBase::OnClose();
 }
 
 void BoxOpenPopup::OnMatchSuccess(const CompletedMatchInfo& matchInfo) {
@@ -304,7 +313,7 @@ void BoxOpenPopup::LoadNextReward() {
         activePopup_ = engine::Ref<ItemClaimingPopup>(popup);
         const engine::Ref<BoxOpenPopup> self(this);
         popup->OnClosed = [self] {
-            if (BoxOpenPopup* box = self.Get()) box->LoadNextReward();
+            if (BoxOpenPopup* box = self.Get(); box && box->open_) box->LoadNextReward();
         };
         if (reward.ExchangedAmount > 0) {
             if (const ExchangeRatioTableRow* ratio = RatioOf(reward))

@@ -70,6 +70,7 @@ public:
     ItemClaimingPopup* ActivePopup() const { return activePopup_.Get(); }
 
     void OnOpen() override;
+    void OnClose() override;
     void OnMatchSuccess(const CompletedMatchInfo& matchInfo) override;
 
 protected:
@@ -91,6 +92,7 @@ private:
     engine::Ref<ItemClaimingPopup> activePopup_;
     std::vector<engine::Ref<BoxOpenReward>> cells_;
     bool isFirstItem_ = false;
+    bool open_ = false;  // a claiming popup closing after this popup closed does not call back
     std::uint64_t lastAdvanceFrame_ = ~std::uint64_t{0};
 };
 

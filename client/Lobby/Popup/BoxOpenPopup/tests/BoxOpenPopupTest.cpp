@@ -220,6 +220,28 @@ TEST_F(BoxOpenPopupTest, BoxedPackageWithAnExchangedDuplicateAndTheGrid) {
     EXPECT_EQ(PopupManager::Instance()->ActivePopupCount(), 0u);
 }
 
+TEST_F(BoxOpenPopupTest, BadDataAndClosingFromOutside) {
+    // An exchanged reward without an ExchangeRatio row: no notice, logged; the grid has no badge.
+    Play(0, {Entry(Delta(RewardType::PassPoint, 0, 5, 5), {Delta(RewardType::PassPoint, 0, 2, 2)}),
+             Entry(Delta(RewardType::Item, 3, 1, 1))});
+    auto* popup = Top<ItemClaimingPopup_PassPoint>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->IsExchanged);
+    Seconds(1.5);
+    EXPECT_FALSE(popup->ExchangedSystemMessage->GetGameObject().ActiveSelf());
+    Tap();  // the item reward was dropped: one reward, no grid
+    Frames(2);
+    EXPECT_EQ(PopupManager::Instance()->ActivePopupCount(), 0u);
+
+    // Everything closed from outside midway: the claiming popup's close does not restart the
+    // pooled box popup.
+    Play(0, {Entry(Delta(RewardType::Currency, 1, 1, 1)), Entry(Delta(RewardType::Currency, 1, 2, 3))});
+    ASSERT_NE(Top<ItemClaimingPopup_Currencies>(), nullptr);
+    PopupManager::Instance()->CloseAll();
+    Frames(2);
+    EXPECT_EQ(PopupManager::Instance()->ActivePopupCount(), 0u);
+}
+
 TEST_F(BoxOpenPopupTest, APurchaseOnTheFakeServerPlaysItsRevealOnce) {
     Connect();
     C2G::ChangeCurrencySig sig;
