@@ -144,11 +144,13 @@ TEST_F(PurchaseItemPopupTest, RepliesDecideWhatHappensToThePopup) {
         {"outside the window", MsgErrorCode::PLAYER_SHOP_NOT_FOR_SALE_PERIOD, false, "System_Shop_Fail_Common", false, 0},
         {"another code", MsgErrorCode::InvalidErrorCode, true, "", true, 0},
         {"silence", std::nullopt, true, "", true, 0},
+        {"lost connection", MsgErrorCode::ClientErrorSendFailed, true, "", true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.ClearReply(MsgType::CtoG_PurchaseShopItemReq);
-        if (c.code) {
+        const bool cut = c.code == MsgErrorCode::ClientErrorSendFailed;
+        if (c.code && !cut) {
             C2G::PurchaseShopItemRes res;
             res.errorCode = *c.code;
             server.ReplyTo(MsgType::CtoG_PurchaseShopItemReq, res);
@@ -160,6 +162,7 @@ TEST_F(PurchaseItemPopupTest, RepliesDecideWhatHappensToThePopup) {
         ASSERT_NE(popup, nullptr);
         Press(*popup);
         ASSERT_TRUE(StepUntil([&] { return Sent() == before + 1; }));
+        if (cut) server.CloseConnection();
         if (c.code) {
             ASSERT_TRUE(StepUntil([&] { return !(TransparentLoading::RunningLoadings() > 0); }));
         } else {
@@ -172,6 +175,11 @@ TEST_F(PurchaseItemPopupTest, RepliesDecideWhatHappensToThePopup) {
         EXPECT_EQ(error != nullptr, c.errorPopup);
         if (error) {
             EXPECT_EQ(error->TitleText->GetText(), "Error_Popup_Title");
+            // The code's name (a cut connection's code is the connection layer's to choose).
+            if (!cut) {
+                const std::string expected = c.code ? std::string(rk::EnumToString(*c.code)) : "ClientErrorSendTimeout";
+                EXPECT_EQ(error->CaptionText->GetText(), expected);
+            }
             error->Close();
         }
         EXPECT_EQ(succeeded, c.succeeded);
