@@ -10,6 +10,8 @@
 #include "client/Lobby/tests/LobbyTestFixture.h"
 #include "client/Lobby/tests/PaletteProvider.h"
 #include "client/RakmoorsCore/TransparentLoading.h"
+#include "client/RakmoorsCore/Utilities/Constants.h"
+#include "client/System/GameSettings.h"
 #include "client/User/ItemStructure.h"
 #include "client/User/ShopStructure.h"
 #include "platform/engine/Input.h"
@@ -218,6 +220,23 @@ TEST_F(BoxOpenPopupTest, BoxedPackageWithAnExchangedDuplicateAndTheGrid) {
     Tap();  // closes
     Frames(2);
     EXPECT_EQ(PopupManager::Instance()->ActivePopupCount(), 0u);
+}
+
+TEST_F(BoxOpenPopupTest, MusicLevelFollowsTheRewardOnlyWithTheSettingOn) {
+    SoundManager* sound = SoundManager::Instance();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(sound->MusicMixer);
+    for (const bool on : {true, false}) {
+        GameSettings::BGMEnabled().Set(on);
+        sound->MusicMixer->SetFloat("BGMVolume", -20.0f);
+        Play(0, {Entry(Delta(RewardType::Currency, 1, 5, 5))});
+        float level = 0;
+        ASSERT_TRUE(sound->MusicMixer->GetFloat("BGMVolume", level));
+        EXPECT_FLOAT_EQ(level, on ? Constants::BGM_DefaultVolume : -20.0f) << on;
+        PopupManager::Instance()->CloseAll();
+        Frames(2);
+    }
+    GameSettings::BGMEnabled().Set(true);
 }
 
 TEST_F(BoxOpenPopupTest, BadDataAndClosingFromOutside) {
