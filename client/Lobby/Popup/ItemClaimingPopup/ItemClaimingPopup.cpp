@@ -111,6 +111,7 @@ void ItemClaimingPopup::HideExchanged() {
 void ItemClaimingPopup::OnOpen() {
     HideExchanged();
     IsExchanged = false;
+    openFrame_ = engine::Engine::Current().GetClock().frameCount;
     PopupBase::OnOpen();
 }
 
@@ -138,7 +139,7 @@ void ItemClaimingPopup::Complete() {
 }
 
 void ItemClaimingPopup::OnUpdate() {
-    if (!PressBeganThisFrame()) return;
+    if (!PressBeganThisFrame() || engine::Engine::Current().GetClock().frameCount == openFrame_) return;
     if (IsAnimationEnded)
         Close();
     else if (IsSkippable)

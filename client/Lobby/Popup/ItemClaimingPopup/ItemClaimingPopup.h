@@ -58,4 +58,7 @@ protected:
     void OnUpdate() override;
     void OnCloned(const engine::CloneMap& map) override;
     void HideExchanged();
+
+private:
+    std::uint64_t openFrame_ = ~std::uint64_t{0};  // the press that opened this popup is not one on it
 };

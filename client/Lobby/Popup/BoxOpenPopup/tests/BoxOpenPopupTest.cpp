@@ -200,6 +200,7 @@ TEST_F(BoxOpenPopupTest, BoxedPackageWithAnExchangedDuplicateAndTheGrid) {
         auto* popup = Top<ItemClaimingPopup_Currencies>();
         ASSERT_NE(popup, nullptr) << n;
         EXPECT_FALSE(popup->WhiteOut->ActiveSelf()) << "after a box no popup flashes";
+        EXPECT_FALSE(popup->IsAnimationEnded) << "the press that opened it did not skip it";
         shown.push_back(popup->AmountText->GetText());
         Seconds(1.5);  // the reveal, then the notice's count-up (0.3 s delay, 0.5 s)
         if (popup->ExchangedSystemMessage->GetGameObject().ActiveSelf()) notice = popup->ExchangedSystemMessage->AmountText->GetText();
