@@ -33,6 +33,7 @@
 #include "client/Game/UI/MatchPhasePanels.h"
 #include "client/Game/UI/IngameCanvas/IngameHud.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
+#include "client/Lobby/LobbyAccountPopups.h"
 #include "client/Lobby/LobbyScene.h"
 #include "client/Lobby/LobbyMatchParts.h"
 #include "client/Lobby/Popup/BeginnerGuide/BeginnerGuidePopup.h"
@@ -41,6 +42,9 @@
 #include "client/Lobby/Popup/MatchModeInfo/MatchModeInfoPopup.h"
 #include "client/Lobby/Screen/Mail/MailBoxScreen.h"
 #include "client/Lobby/Screen/Match/MatchModeSelectScreen.h"
+#include "client/Lobby/Popup/BoxOpenPopup/BoxOpenPopup.h"
+#include "client/Lobby/Popup/ItemClaimingPopup/ItemClaimingPopup_Currencies.h"
+#include "client/Lobby/Popup/PurchaseItemPopup/PurchaseItemPopup.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -85,6 +89,10 @@ void RegisterClientScenes() {
     RegisterMatchModeInfoPopup();
     RegisterGameModeGuidePopup();
     RegisterBeginnerGuidePopup();
+    SetAccountPopups(std::make_shared<LobbyAccountPopups>());  // the account model shows through the popup manager
+    RegisterPurchaseItemPopup();
+    RegisterItemClaimingPopup();
+    RegisterBoxOpenPopup();
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {
