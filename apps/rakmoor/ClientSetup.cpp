@@ -34,6 +34,7 @@
 #include "client/Game/UI/IngameCanvas/IngameHud.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Lobby/LobbyScene.h"
+#include "client/Data/BattlePassRules.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -70,6 +71,7 @@ void RegisterClientScenes() {
     RegisterClientPrefabsAndScenes();
     RegisterResultScene();  // the result scene in place of the start-up's placeholder
     RegisterLobbyScene();   // the lobby in place of the start-up's placeholder
+    InstallSeasonPassSource();  // the season tooltip reads the current season's pass
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {
