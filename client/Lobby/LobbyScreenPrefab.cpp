@@ -141,7 +141,7 @@ void BuildLobbyScreen(GameObject& root) {
     fill.SetType(engine::Image::Type::Filled);
     fill.SetFillMethod(engine::Image::FillMethod::Horizontal);
     auto& bar = gaugeGo.AddComponent<CommonGaugeBar>();
-    bar.Fill = RefOf(fill);
+    bar.Gauge = RefOf(fill);
     GameObject& nextReward = Box(trophyPanelGo, "NextRewardImage", {120, 12}, {36, 36});
     auto& nextRewardImage = nextReward.AddComponent<engine::Image>();
     nextRewardImage.SetRaycastTarget(false);
@@ -246,7 +246,7 @@ void BuildLobbyScreen(GameObject& root) {
             passFill.SetType(engine::Image::Type::Filled);
             passFill.SetFillMethod(engine::Image::FillMethod::Horizontal);
             auto& passBar = passGaugeGo.AddComponent<CommonGaugeBar>();
-            passBar.Fill = RefOf(passFill);
+            passBar.Gauge = RefOf(passFill);
             go.AddComponent<LobbyBattlePassButton>().Gauge = RefOf(passBar);
         }
         ++i;
