@@ -35,6 +35,7 @@
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Lobby/LobbyScene.h"
 #include "client/Data/BattlePassRules.h"
+#include "client/Lobby/Screen/BattlePass/BattlePassScreen.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -72,6 +73,7 @@ void RegisterClientScenes() {
     RegisterResultScene();  // the result scene in place of the start-up's placeholder
     RegisterLobbyScene();   // the lobby in place of the start-up's placeholder
     InstallSeasonPassSource();  // the season tooltip reads the current season's pass
+    RegisterBattlePassScreen();  // the season pass page
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {
