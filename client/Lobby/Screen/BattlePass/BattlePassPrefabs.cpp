@@ -97,14 +97,14 @@ void BuildBattlePassScreen(GameObject& root) {
     root.MakeRect().SetSizeDelta({1280, 720});
     Fill(root, Color::FromBytes(16, 20, 36));
     auto& screen = root.AddComponent<BattlePassScreen>();
-    GameObject& back = Box(root, "BackButton", {-580, 320}, {90, 56});
+    GameObject& back = Box(root, "BackButton", {-580, 250}, {90, 56});
     Fill(back, Color::FromBytes(60, 70, 100));
     Label(back, "Text", {0, 0}, 22, {90, 56}).SetText("<");
     screen.BackButton = RefOf(back.AddComponent<engine::Button>());
-    screen.SeasonNameText = RefOf(Label(root, "SeasonNameText", {-260, 320}, 30, {520, 50}));
-    screen.PassPointText = RefOf(Label(root, "PassPointText", {420, 320}, 26, {300, 50}));
+    screen.SeasonNameText = RefOf(Label(root, "SeasonNameText", {-260, 250}, 30, {520, 50}));
+    screen.PassPointText = RefOf(Label(root, "PassPointText", {420, 250}, 26, {300, 50}));
 
-    GameObject& panelGo = Box(root, "BattlePassRewardPanel", {0, -20}, {1240, 560});
+    GameObject& panelGo = Box(root, "BattlePassRewardPanel", {0, -60}, {1240, 560});
     auto& panel = panelGo.AddComponent<BattlePassRewardPanel>();
     GameObject& view = Box(panelGo, "ListViewport", {0, 20}, {1240, 460});
     auto& viewRect = *view.GetComponent<engine::RectTransform>();

@@ -268,7 +268,7 @@ void BattlePassRewardPanel::Refresh(std::int32_t seasonIndex, std::int32_t seaso
     if (seasonNumber >= 0) SeasonNumber = seasonNumber;
     engine::GameObject* content = StepRewardContent.Get();
     const PersonalSeasonInfo* info = SelectedProgression(SeasonIndex);
-    if (content == nullptr || info == nullptr) return;
+    if (content == nullptr || info == nullptr || info->SeasonMasterId < 1) return;  // no season: nothing to draw
     const SeasonTableRow* season = SeasonProgressionExtension::GetSeasonData(*info);
     const PassRewardTableRow* last = season != nullptr ? SeasonExtension::GetLastProgressiveStep(*season) : nullptr;
     const std::int32_t n = last != nullptr ? std::max(last->Step, 0) : 0;
