@@ -8,6 +8,7 @@
 #include "client/Lobby/EncouragePackageButton.h"
 #include "client/Lobby/LobbyChattingPanel.h"
 #include "client/Lobby/LobbyHeadUpDisplay.h"
+#include "client/Lobby/LobbyPages.h"
 #include "platform/engine/Device.h"
 #include "platform/tween/EngineTweens.h"
 #include "client/Lobby/LobbyTrophyGauge.h"
@@ -131,8 +132,12 @@ void LobbyScreen::OnCreate() {
 }
 
 void LobbyScreen::OnStart() {
-    // 1. developer tools stay hidden
+    // 1. developer tools stay hidden (a build with the tools shows the cheat button)
+#ifdef RK_DEVELOPER_TOOLS
+    if (CheatButton) DravoUIExtensions::SetListener(CheatButton->onClick, [] { LobbyPages::OpenPopup(CheatPopupPath); });
+#else
     if (CheatButton) CheatButton->GetGameObject().SetActive(false);
+#endif
     // 2.-3. the promotion banner once an app run, then the forced offer
     PelkManager* pelk = PelkManager::Exists() ? PelkManager::Instance() : nullptr;
     const bool banner = pelk != nullptr && pelk->CanShowPromotionBanner && TrophyRewardStep() > 0;
@@ -199,7 +204,12 @@ void LobbyScreen::UpdateExposedSessionData() {
 
 void LobbyScreen::SendMoveSceneLocation() {
     enterLog_.emplace_back("MoveSceneLocationReq");
-    if (!NetworkManager::Exists()) return;
+    // Without any connection (the offline experience) the blocking request would hold the input
+    // for good: nothing is sent.
+    if (!NetworkManager::Exists() || NetworkManager::Instance()->CurrentSocket() == nullptr) {
+        rk::Log::Info("[LobbyScreen.OnEnter] no game-server connection; the lobby location is not sent");
+        return;
+    }
     C2G::MoveSceneLocationReq req;
     req.locationType = LocationType::Lobby;
     const engine::Ref<LobbyScreen> self(this);

@@ -13,6 +13,7 @@
 
 #include "client/Lobby/LobbyAttachments.h"
 #include "client/Lobby/LobbyViewData.h"
+#include "client/OutgameCore/ScreenButtons.h"
 #include "client/OutgameCore/UIController.h"
 #include "platform/base/Event.h"
 #include "platform/engine/Controls.h"
@@ -41,12 +42,13 @@ namespace C2G {
 struct MoveSceneLocationRes;
 }
 
-class LobbyScreen final : public ScreenBase {
+class LobbyScreen final : public ScreenBase, public ILobbySignitureScreen {
 public:
     static constexpr std::string_view ResourcePath = "Prefabs/UI/Screen/LobbyScreen";
     static constexpr std::string_view ConditionalShopPopupPath = "Prefabs/UI/Popup/ConditionalShopPopup";
     static constexpr std::string_view GrimoireSendPopupPath = "Prefabs/UI/Popup/GrimoireSendPopup";
     static constexpr std::string_view RankRewardPopupPath = "Prefabs/UI/Popup/RankRewardPopup";
+    static constexpr std::string_view CheatPopupPath = "Prefabs/UI/Popup/CheatPopup";
 
     using Data = LobbyScreenData;
 
@@ -123,6 +125,11 @@ public:
     std::shared_ptr<ScreenBase::Data> CreateRootViewData() override { return std::make_shared<Data>(); }
     void OnEnter() override;
     void OnExit() override;
+
+    // The back and home buttons: the next enter builds the models without the signature.
+    void SetPlaySigniture(bool value) override {
+        if (auto data = LobbyData()) data->isPlaySigniture = value;
+    }
 
     // The page's view data as LobbyScreen::Data, or null.
     std::shared_ptr<Data> LobbyData() const { return std::dynamic_pointer_cast<Data>(ViewData()); }

@@ -11,6 +11,7 @@
 #include "client/Lobby/LobbyPages.h"
 #include "client/Lobby/LobbyScreen.h"
 #include "client/Lobby/LobbyTrophyGauge.h"
+#include "client/Lobby/LobbyWidgets.h"
 #include "client/System/Strings.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Resources.h"
@@ -133,6 +134,7 @@ void BuildLobbyScreen(GameObject& root) {
     GameObject& trophyIcon = Box(trophyPanelGo, "TrophyIcon", {-118, 0}, {46, 46});
     Fill(trophyIcon, Color::FromBytes(240, 190, 40)).SetRaycastTarget(false);
     engine::Text& trophyCount = Label(trophyPanelGo, "TrophyCount", {-40, 14}, 26, {110, 36}, engine::Text::Anchor::MiddleLeft);
+    Label(trophyPanelGo, "TrophyCaption", {60, 14}, 16, {100, 30}, engine::Text::Anchor::MiddleLeft).SetText(Strings::Get("Lobby_Trophy"));
     GameObject& gaugeGo = Box(trophyPanelGo, "TrophyGauge", {10, -18}, {200, 14});
     Fill(gaugeGo, Color::FromBytes(15, 22, 34)).SetRaycastTarget(false);
     GameObject& fillGo = Box(gaugeGo, "Fill", {0, 0}, {200, 14});
@@ -140,6 +142,7 @@ void BuildLobbyScreen(GameObject& root) {
     fill.SetRaycastTarget(false);
     fill.SetType(engine::Image::Type::Filled);
     fill.SetFillMethod(engine::Image::FillMethod::Horizontal);
+    fill.SetFillAmount(0);
     auto& bar = gaugeGo.AddComponent<CommonGaugeBar>();
     bar.Gauge = RefOf(fill);
     GameObject& nextReward = Box(trophyPanelGo, "NextRewardImage", {120, 12}, {36, 36});
@@ -193,6 +196,12 @@ void BuildLobbyScreen(GameObject& root) {
 
     // ---- battle tokens and chat, lower left ----
     engine::Button& tokens = CaptionButton(root, "ChargedBattleToken", "Lobby_BattleToken", {-560, -230}, {130, 50}, panel, 16);
+    engine::Text& tokenCaption = *tokens.GetGameObject().Find("Text")->GetComponent<engine::Text>();
+    tokenCaption.GetGameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 10});
+    tokenCaption.SetFontSize(14);
+    engine::Text& tokenCount = Label(tokens.GetGameObject(), "TokenCount", {0, -10}, 18, {130, 24});
+    tokenCount.SetRichTextEnabled(true);
+    tokenCount.GetGameObject().AddComponent<ChargedBattleTokenText>();
     GameObject& tokenTip = Box(tokens.GetGameObject(), "BattleTokenTooltip", {0, 60}, {260, 60});
     Fill(tokenTip, Color::FromBytes(10, 10, 10, 220));
     Label(tokenTip, "Text", {0, 0}, 16, {250, 56}).SetText(Strings::Get("Lobby_BattleToken_Desc"));
@@ -245,6 +254,7 @@ void BuildLobbyScreen(GameObject& root) {
             passFill.SetRaycastTarget(false);
             passFill.SetType(engine::Image::Type::Filled);
             passFill.SetFillMethod(engine::Image::FillMethod::Horizontal);
+            passFill.SetFillAmount(0);
             auto& passBar = passGaugeGo.AddComponent<CommonGaugeBar>();
             passBar.Gauge = RefOf(passFill);
             go.AddComponent<LobbyBattlePassButton>().Gauge = RefOf(passBar);

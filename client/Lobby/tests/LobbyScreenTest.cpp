@@ -5,6 +5,7 @@
 
 #include "client/Lobby/EncouragePackageButton.h"
 #include "client/Lobby/LobbyHeadUpDisplay.h"
+#include "client/RakmoorsCore/TransparentLoading.h"
 #include "client/User/RobotStructure.h"
 #include "client/Lobby/LobbyTrophyGauge.h"
 #include "client/System/GameSettings.h"
@@ -26,6 +27,9 @@
 #include "platform/engine/StoredSettings.h"
 #include "protocol/C2G/FriendlyRoom.h"
 #include "protocol/C2G/Matchmaking.h"
+#include "client/System/Managers/PelkManager.h"
+#include "client/User/TrophyStructure.h"
+#include "platform/pelk/ScriptedKit.h"
 #include "tables/ShopTables.h"
 
 namespace lobbytest {
@@ -78,6 +82,32 @@ TEST_F(LobbyScreenTest, EnterRunsItsStepsInOrderAndEndsWithTheBlockingLocationRe
     EXPECT_FALSE(lobby->Blocker->GetGameObject().ActiveSelf());
     // The currency bar of the scene is the current one.
     EXPECT_NE(HeadUpDisplay::Current(), nullptr);
+    // Without a connection nothing is sent and the input stays free.
+    EXPECT_EQ(TransparentLoading::RunningLoadings(), 0);
+}
+
+TEST_F(LobbyScreenTest, FirstStartShowsTheBannerOnceWithATrophyStepAndHidesTheCheatButton) {
+    auto kit = std::make_shared<pelk::ScriptedKit>();
+    PelkManager::UseKit(kit);
+    PelkManager::Instance()->SetIsInitialized(true);
+    struct Case {
+        bool flag;
+        int step;
+        std::size_t banners;
+    };
+    for (const Case c : {Case{true, 1, 1}, Case{true, 0, 0}, Case{false, 3, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.flag << " " << c.step);
+        ClearHistory();
+        const std::size_t before = kit->CountOf("ShowBannerPromotion");
+        PelkManager::Instance()->CanShowPromotionBanner = c.flag;
+        session->Trophy->SetPlayerTrophyRewardStep(c.step);
+        LobbyScreen* lobby = LoadLobby();
+        ASSERT_NE(lobby, nullptr);
+        EXPECT_EQ(kit->CountOf("ShowBannerPromotion") - before, c.banners);
+        EXPECT_FALSE(PelkManager::Instance()->CanShowPromotionBanner);
+        EXPECT_FALSE(lobby->CheatButton->GetGameObject().ActiveSelf());
+    }
+    PelkManager::UseKit(nullptr);
 }
 
 TEST_F(LobbyScreenTest, LocationReplyOnTheServerAndExitClearsThePendingRewards) {
@@ -427,23 +457,23 @@ TEST(LobbyControllerRules, PackageAndRejoinAnswers) {
                                                               Package(3, false, now + s), Package(4, false, now + 60 * s)};
     ASSERT_NE(LobbyController::FindRunningPackage(list, at), nullptr);
     EXPECT_EQ(LobbyController::FindRunningPackage(list, at)->shopMasterID, 3);
+    // 1100 (no reply in time) shows its member's name, as any other code does.
+    const std::string timeout = rk::EnumToString(static_cast<MsgErrorCode>(1100));
+    EXPECT_NE(timeout, "1100");
     struct Case {
         MsgErrorCode code;
-        const char* toast;
+        std::string toast;
     };
-    for (const Case c : {Case{MsgErrorCode::Success, ""}, Case{MsgErrorCode::ContentErrorFullRoomSlot, "Room is full"},
-                         Case{MsgErrorCode::ContentErrorRoomCodeNotExist, "Room not exists"},
-                         Case{static_cast<MsgErrorCode>(1100), rk::EnumToString(static_cast<MsgErrorCode>(1100)).c_str()}}) {
+    const Case cases[] = {{MsgErrorCode::Success, ""},
+                          {MsgErrorCode::ContentErrorFullRoomSlot, "Room is full"},
+                          {MsgErrorCode::ContentErrorRoomCodeNotExist, "Room not exists"},
+                          {static_cast<MsgErrorCode>(1100), timeout},
+                          {static_cast<MsgErrorCode>(987654), "987654"}};
+    for (const Case& c : cases) {
         C2G::JoinRoomRes res;
         res.errorCode = c.code;
         EXPECT_EQ(LobbyController::RejoinToast(res), c.toast);
     }
-    EXPECT_NE(LobbyController::RejoinToast([] {
-                  C2G::JoinRoomRes r;
-                  r.errorCode = static_cast<MsgErrorCode>(1100);
-                  return r;
-              }()),
-              "1100");
 }
 
 TEST_F(LobbyScreenTest, SceneStartOffersTheFirstRunningPackageOnceAndRejoinsTheRememberedRoom) {

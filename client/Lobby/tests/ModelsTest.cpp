@@ -17,6 +17,11 @@ public:
     void PlaySignature(bool, bool) override { ++signatures; }
 };
 
+class OtherPage final : public ScreenBase {
+public:
+    static constexpr std::string_view ResourcePath = "Prefabs/UI/Screen/LobbyModelsTestPage";
+};
+
 class ModelsTest : public LobbyTest {
 protected:
     ModelsTest() {
@@ -32,6 +37,11 @@ protected:
         static const bool registered = [] {
             for (const auto& path : {Paths::PilotOutgame(107, 1071), Paths::RobotOutgame(203, 2031)})
                 engine::RegisterPrefab(*path, [](engine::GameObject& root) { root.AddComponent<CountingModel>(); });
+            engine::RegisterPrefab(OtherPage::ResourcePath, [](engine::GameObject& root) {
+                root.MakeRect();
+                root.AddComponent<OtherPage>();
+            });
+            LobbyPages::RegisterScreen<OtherPage>();
             return true;
         }();
         (void)registered;
@@ -69,6 +79,30 @@ TEST_F(ModelsTest, BothModelsWithTheirAnglesAndTheSignatureOnlyWhenAsked) {
     lobby->OnEnter();
     EXPECT_TRUE(lobby->PilotModelObject);
     EXPECT_EQ(CountingModel::signatures, 2);
+}
+
+TEST_F(ModelsTest, ABackButtonReturnShowsTheModelsWithoutTheSignature) {
+    Select(true);
+    LobbyScreen* lobby = LoadLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_EQ(CountingModel::signatures, 2);
+    ASSERT_TRUE(LobbyPages::OpenScreen(OtherPage::ResourcePath));
+    Frames(1);
+    EXPECT_FALSE(lobby->GetGameObject().ActiveSelf());
+    engine::GameObject& back = eng.CreateObject("Back");
+    back.AddComponent<engine::Button>();
+    auto& button = back.AddComponent<ScreenBackButton>();
+    Frames(1);
+    button.OnClick();
+    Frames(1);
+    EXPECT_TRUE(lobby->GetGameObject().ActiveSelf());
+    EXPECT_EQ(lobby->EnterCount(), 2);
+    EXPECT_TRUE(lobby->PilotModelObject);
+    EXPECT_EQ(CountingModel::signatures, 2);
+    // The lobby's own exit resets the flag for the next enter.
+    EXPECT_TRUE(lobby->LobbyData()->isPlaySigniture == false);
+    lobby->OnExit();
+    EXPECT_TRUE(lobby->LobbyData()->isPlaySigniture);
 }
 
 TEST_F(ModelsTest, NoSelectedPilotShowsTheMarkAndStillBuildsTheRobot) {

@@ -11,6 +11,7 @@
 #include "client/User/CurrencyStructure.h"
 #include "client/User/LobbyRewardStructure.h"
 #include "client/User/PilotStructure.h"
+#include "protocol/C2G/AccountChange.h"
 #include "platform/engine/Audio.h"
 #include "tables/TrophyTables.h"
 
@@ -127,6 +128,13 @@ TEST_F(NumbersTest, CountUpStepsRoundHalvesToEvenAndALaterRefreshReplacesIt) {
     eng.Step(1);
     EXPECT_EQ(GoldText(), "500");
     EXPECT_EQ(bar->Find("Gold/Text")->GetTransform().LocalPosition().y, restY);
+    // The currency push refreshes the bar after the account model took it.
+    C2G::ChangeCurrencySig push;
+    CurrencyInfo pushed;
+    pushed.amount = 777;
+    rk::proto::EnsurePresent(push.currencies).Set(CurrencyType::Gold, pushed);
+    Dispatch(push);
+    EXPECT_EQ(GoldText(), "777");
     // Zero or less shows 0 less the pending amount; a type without a group is ignored.
     SetGold(0);
     hud->RefreshText();
