@@ -147,15 +147,69 @@ void BuildBattlePassScreen(GameObject& root) {
     bar.SetFillMethod(engine::Image::FillMethod::Horizontal);
     bar.SetRaycastTarget(false);
 
+    // Tabs and the missions tab: three day buttons (today, yesterday, two days ago) and the lists.
+    GameObject& rewardTab = Box(root, "RewardTabButton", {-120, 190}, {200, 48});
+    Fill(rewardTab, Color::FromBytes(60, 90, 140));
+    Label(rewardTab, "Text", {0, 0}, 20, {200, 48}).SetText(Strings::Get("BattlePass_UI_RewardTab"));
+    screen.RewardTabButton = RefOf(rewardTab.AddComponent<engine::Button>());
+    GameObject& missionTab = Box(root, "MissionTabButton", {120, 190}, {200, 48});
+    Fill(missionTab, Color::FromBytes(60, 90, 140));
+    Label(missionTab, "Text", {0, 0}, 20, {200, 48}).SetText(Strings::Get("BattlePass_UI_MissionTab"));
+    screen.MissionTabButton = RefOf(missionTab.AddComponent<engine::Button>());
+    GameObject& missionsGo = Box(root, "BattlePassMissionPanel", {0, -80}, {1240, 500});
+    auto& missions = missionsGo.AddComponent<BattlePassMissionPanel>();
+    for (int day = 0; day < 3; ++day) {
+        GameObject& dayGo = Box(missionsGo, "MissionDayButton" + std::to_string(day), {-520, 200.0f - 70.0f * static_cast<float>(day)}, {180, 56});
+        Fill(dayGo, Color::FromBytes(40, 50, 80));
+        auto& toggle = dayGo.AddComponent<engine::Toggle>();
+        toggle.graphic = engine::Ref<engine::Graphic>(&Fill(Box(dayGo, "On", {0, -24}, {180, 8}), Color::FromBytes(80, 220, 160)));
+        Label(dayGo, "Text", {0, 0}, 20, {180, 56}).SetText(Strings::Format("Mission_UI_DaysAgo", day));
+        auto& button = dayGo.AddComponent<MissionDayButton>();
+        button.Toggle = RefOf(toggle);
+        button.DayBefore = day;
+        const auto mark = [&dayGo](const char* name, Vector2 at, Color color) -> GameObject& {
+            GameObject& m = Box(dayGo, name, at, {18, 18});
+            Fill(m, color).SetRaycastTarget(false);
+            m.SetActive(false);
+            return m;
+        };
+        button.CheckMark = RefOf(mark("CheckMark", {80, 20}, Color::FromBytes(80, 220, 120)));
+        button.AlarmNew = RefOf(mark("AlarmNew", {60, 20}, Color::FromBytes(250, 180, 30)));
+        button.AlarmDot = RefOf(mark("AlarmDot", {80, 20}, Color::FromBytes(230, 40, 40)));
+        missions.DayButtons.push_back(RefOf(button));
+    }
+    missions.Content = RefOf(Box(missionsGo, "Content", {100, 0}, {640, 480}));
+    missionsGo.SetActive(false);
+    screen.MissionPanel = RefOf(missions);
+
     panel.StepRewardContent = RefOf(content);
     panel.RepeatRewardSlot = RefOf(repeat);
     panel.RewardProgression = RefOf(bar);
     panel.EnsureVisible = RefOf(ensure);
     screen.RewardPanel = RefOf(panel);
 }
+// One day's list: a vertical scroll view whose content holds the mission slots.
+void BuildMissionGroupPanel(GameObject& root) {
+    root.MakeRect().SetSizeDelta({640, 480});
+    auto& panel = root.AddComponent<MissionGroupPanel>();
+    GameObject& content = Box(root, "Content", {0, 0}, {620, 480});
+    auto& layout = content.AddComponent<engine::VerticalLayoutGroup>();
+    layout.spacing = 8;
+    layout.childForceExpandWidth = false;
+    layout.childForceExpandHeight = false;
+    panel.Content = RefOf(content);
+}
 }  // namespace
 
 void RegisterBattlePassScreen() {
+    RegisterMissionSlot();
+    engine::RegisterPrefab("Prefabs/UI/MissionGroupPanel", BuildMissionGroupPanel);
+    // A claimed mission redraws the open page's missions tab.
+    MissionSlot::OnMissionClaimed() = [] {
+        UIController* ui = UIController::Instance();
+        BattlePassScreen* screen = ui != nullptr ? ui->GetScreen<BattlePassScreen>() : nullptr;
+        if (screen != nullptr && screen->MissionPanel) screen->MissionPanel->Refresh();
+    };
     engine::RegisterPrefab(BattlePassRewardSlotGroup::ResourcePath, BuildSlotGroup);
     engine::RegisterPrefab(BattlePassScreen::ResourcePath, BuildBattlePassScreen);
     LobbyPages::RegisterScreen<BattlePassScreen>();

@@ -13,7 +13,21 @@ bool BattlePassScreen::IsPreviousSeasonSelected() const {
     return data != nullptr && data->IsPreviousSeasonSelected;
 }
 
+void BattlePassScreen::ShowMissions(bool missions) {
+    if (BattlePassRewardPanel* p = RewardPanel.Get()) p->GetGameObject().SetActive(!missions);
+    if (BattlePassMissionPanel* p = MissionPanel.Get()) p->GetGameObject().SetActive(missions);
+}
+
 void BattlePassScreen::OnCreate() {
+    const engine::Ref<BattlePassScreen> self(this);
+    if (engine::Button* tab = RewardTabButton.Get())
+        tab->onClick.Subscribe([self] {
+            if (BattlePassScreen* s = self.Get()) s->ShowMissions(false);
+        });
+    if (engine::Button* tab = MissionTabButton.Get())
+        tab->onClick.Subscribe([self] {
+            if (BattlePassScreen* s = self.Get()) s->ShowMissions(true);
+        });
     if (engine::Button* back = BackButton.Get())
         back->onClick.Subscribe([] {
             if (UIController* ui = UIController::Instance()) ui->MovePrevious();
@@ -45,6 +59,9 @@ void BattlePassScreen::Refresh() {
 
 void BattlePassScreen::OnCloned(const engine::CloneMap& map) {
     RewardPanel = map.Remap(RewardPanel);
+    MissionPanel = map.Remap(MissionPanel);
+    RewardTabButton = map.Remap(RewardTabButton);
+    MissionTabButton = map.Remap(MissionTabButton);
     SeasonNameText = map.Remap(SeasonNameText);
     PassPointText = map.Remap(PassPointText);
     BackButton = map.Remap(BackButton);

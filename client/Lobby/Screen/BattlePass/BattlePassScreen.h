@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "client/Lobby/LobbyViewData.h"
+#include "client/Lobby/Screen/BattlePass/BattlePassMissionPanel.h"
 #include "client/Lobby/Screen/BattlePass/BattlePassRewardPanel.h"
 #include "client/OutgameCore/UIController.h"
 #include "platform/engine/Controls.h"
@@ -18,12 +19,16 @@ public:
     };
 
     engine::Ref<BattlePassRewardPanel> RewardPanel;
+    engine::Ref<BattlePassMissionPanel> MissionPanel;
+    engine::Ref<engine::Button> RewardTabButton, MissionTabButton;
     engine::Ref<engine::Text> SeasonNameText, PassPointText;
     engine::Ref<engine::Button> BackButton;
 
     bool IsPreviousSeasonSelected() const;
     void OnEnter() override;
     void Refresh();
+    // Shows the reward track (false) or the missions tab (true).
+    void ShowMissions(bool missions);
 
 protected:
     void OnCreate() override;

@@ -4,7 +4,9 @@
 #include "client/Lobby/tests/LobbyTestFixture.h"
 
 #include "client/Lobby/Screen/BattlePass/BattlePassScreen.h"
+#include "client/Lobby/AchievementCondition.h"
 #include "client/User/BattlePassStructure.h"
+#include "protocol/C2G/Mission.h"
 #include "protocol/C2G/Matchmaking.h"
 #include "protocol/C2G/TrophyPass.h"
 #include "tables/MissionTables.h"
@@ -131,6 +133,60 @@ TEST_F(BattlePassScreenTest, RepeatRewardClaimAndReply) {
     panel->Refresh(-1, -1, 0);
     EXPECT_TRUE(repeat->RepeatRewardCount->GetGameObject().ActiveSelf());
     EXPECT_EQ(repeat->RepeatRewardCount->GetText(), "x3");
+}
+
+}  // namespace
+}  // namespace lobbytest
+
+namespace lobbytest {
+namespace {
+
+TEST_F(BattlePassScreenTest, MissionsTabReportsUnseenMissionsOnce) {
+    MissionTableRow row;
+    row.Id = 1;
+    row.ConditionEnumString = "1/Kill/10";
+    row.MissionIcon = "Common";
+    MissionTableRow binary = row;
+    binary.Id = 2;
+    binary.ConditionEnumString = "1/Kill_ABattle/10";
+    usertest::Load<MissionTable>({row, binary});
+    AchievementCondition::Clear();
+    Progress(250, 3);
+    ASSERT_NE(Open(), nullptr);
+    C2G::ChangeMissionSig push;
+    auto& lists = rk::proto::EnsurePresent(push.missionInfos);
+    std::vector<std::optional<MissionInfo>> today;
+    for (int i = 0; i < 3; ++i) {
+        MissionInfo m;
+        m.missionID = 500 + i;
+        m.missionMasterID = i == 2 ? 2 : 1;
+        m.currentCount = 1;
+        m.RegDate = DeviceTime();
+        m.isShow = false;
+        today.emplace_back(m);
+    }
+    lists.Insert(MissionType::RakmoorPass, today);
+    Dispatch(push);
+    auto* screen = UIController::Instance()->GetScreen<BattlePassScreen>();
+    ASSERT_NE(screen, nullptr);
+    screen->ShowMissions(true);
+    Frames(2);
+    MissionGroupPanel* group = screen->MissionPanel->GroupOf(0);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->Slots().size(), 3u);
+    std::vector<std::string> gauges;
+    for (MissionSlot* slot : group->Slots()) gauges.push_back(slot->GaugeBar->GaugeText->GetText());
+    EXPECT_EQ(gauges, (std::vector<std::string>{"1/10", "1/10", "10/10"}));  // binary count 1: done
+    EXPECT_FALSE(screen->MissionPanel->DayButtons[1]->Toggle->Interactable());  // no missions yesterday
+
+    screen->ShowMissions(false);  // hiding the list reports the three once
+    ASSERT_TRUE(StepUntil([&] { return !Received<C2G::ChangeMissionNoticeStateReq>().empty(); }));
+    EXPECT_EQ(rk::proto::OrDefault(Received<C2G::ChangeMissionNoticeStateReq>()[0].missionID), (std::vector<std::int64_t>{500, 501, 502}));
+    screen->ShowMissions(true);
+    Frames(2);
+    screen->ShowMissions(false);
+    Frames(10);
+    EXPECT_EQ(Received<C2G::ChangeMissionNoticeStateReq>().size(), 1u);
 }
 
 }  // namespace
