@@ -68,13 +68,16 @@ engine::Button& CaptionButton(GameObject& parent, const std::string& name, const
 
 void BuildMissionSlot(GameObject& root) {
     root.MakeRect().SetSizeDelta({600, 90});
-    auto& background = root.AddComponent<engine::Image>();
-    background.SetColor(Color::FromBytes(30, 40, 70));
+    root.AddComponent<engine::Image>().SetColor(Color::FromBytes(30, 40, 70));
     auto& slot = root.AddComponent<MissionSlot>();
+    // The tinted background is a frame over the row's colour (tinted white: shown as drawn).
+    GameObject& frame = Box(root, "Background", {0, -43}, {600, 4});
+    auto& background = frame.AddComponent<engine::Image>();
+    background.SetRaycastTarget(false);
     slot.Background = RefOf(background);
 
     GameObject& normal = Box(root, "Content_Normal", {0, 0}, {600, 90});
-    slot.PilotIcon = RefOf(Icon(normal, "PilotIcon", true));
+    slot.PilotIcon = RefOf(Icon(normal, "PilotIcon", false));
     slot.RobotIcon = RefOf(Icon(normal, "RobotIcon", false));
     slot.DescriptionText = RefOf(Text(normal, "DescriptionText", {20, 14}, 20, {300, 32}));
     slot.AddValueText = RefOf(Text(normal, "AddValueText", {150, 14}, 18, {60, 32}));
@@ -92,7 +95,7 @@ void BuildMissionSlot(GameObject& root) {
 
     GameObject& disabled = Box(root, "Content_Disabled", {0, 0}, {600, 90});
     Fill(disabled, Color{0, 0, 0, 0.45f}).SetRaycastTarget(false);
-    slot.PilotIconDisabled = RefOf(Icon(disabled, "PilotIconDisabled", true));
+    slot.PilotIconDisabled = RefOf(Icon(disabled, "PilotIconDisabled", false));
     slot.RobotIconDisabled = RefOf(Icon(disabled, "RobotIconDisabled", false));
     for (engine::Image* icon : {slot.PilotIconDisabled.Get(), slot.RobotIconDisabled.Get()})
         icon->SetColor(Color{0.5f, 0.5f, 0.5f, 1});
