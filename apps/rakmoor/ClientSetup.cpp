@@ -45,6 +45,8 @@
 #include "client/Lobby/Popup/BoxOpenPopup/BoxOpenPopup.h"
 #include "client/Lobby/Popup/ItemClaimingPopup/ItemClaimingPopup_Currencies.h"
 #include "client/Lobby/Popup/PurchaseItemPopup/PurchaseItemPopup.h"
+#include "client/Data/BattlePassRules.h"
+#include "client/Lobby/Screen/BattlePass/BattlePassScreen.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -93,6 +95,8 @@ void RegisterClientScenes() {
     RegisterPurchaseItemPopup();
     RegisterItemClaimingPopup();
     RegisterBoxOpenPopup();
+    InstallSeasonPassSource();  // the season tooltip reads the current season's pass
+    RegisterBattlePassScreen();  // the season pass page
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {

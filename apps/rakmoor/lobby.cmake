@@ -4,6 +4,8 @@ target_link_libraries(rakmoor PRIVATE rk_client_Lobby)
 # The purchase and reward reveal popups, opened by path through the lobby's presenter.
 target_link_libraries(rakmoor PRIVATE rk_client_Lobby_Popup_PurchaseItemPopup rk_client_Lobby_Popup_ItemClaimingPopup
                       rk_client_Lobby_Popup_BoxOpenPopup)
+# The season pass rules (the season tooltip's source) and the season pass page.
+target_link_libraries(rakmoor PRIVATE rk_client_Data rk_client_Lobby_Screen_BattlePass)
 
 # The named sample account's lobby in a window: the screenshot shows the name, the gold, the
 # trophies, the battle tokens and the menu button. Skipped without a display.

@@ -144,7 +144,7 @@ void BuildLobbyScreen(GameObject& root) {
     fill.SetFillMethod(engine::Image::FillMethod::Horizontal);
     fill.SetFillAmount(0);
     auto& bar = gaugeGo.AddComponent<CommonGaugeBar>();
-    bar.Fill = RefOf(fill);
+    bar.Gauge = RefOf(fill);
     GameObject& nextReward = Box(trophyPanelGo, "NextRewardImage", {120, 12}, {36, 36});
     auto& nextRewardImage = nextReward.AddComponent<engine::Image>();
     nextRewardImage.SetRaycastTarget(false);
@@ -256,7 +256,7 @@ void BuildLobbyScreen(GameObject& root) {
             passFill.SetFillMethod(engine::Image::FillMethod::Horizontal);
             passFill.SetFillAmount(0);
             auto& passBar = passGaugeGo.AddComponent<CommonGaugeBar>();
-            passBar.Fill = RefOf(passFill);
+            passBar.Gauge = RefOf(passFill);
             go.AddComponent<LobbyBattlePassButton>().Gauge = RefOf(passBar);
         }
         ++i;

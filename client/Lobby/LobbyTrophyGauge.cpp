@@ -106,13 +106,13 @@ void LobbyTrophyGauge::UpdateUI() {
     if (!TrophyGauge || !TrophyCount || !NextRewardImage) return;
     const TrophyLeagueTableRow* top = Top(road);
     if (top != nullptr && v < top->Trophy && reached != nullptr && after != nullptr) {
-        TrophyGauge->SetData(true, static_cast<float>(reached->Trophy), static_cast<float>(after->Trophy), static_cast<float>(v), 0);
+        TrophyGauge->SetData(nullptr, reached->Trophy, after->Trophy, v, 0);
         TrophyCount->SetText(std::to_string(v));
         UpdateRewardIcon(v);
     } else {
         if (top != nullptr && v < top->Trophy)
             rk::Log::Warning("[LobbyTrophyGauge.UpdateUI] the trophy road has no step at or below {}", v);
-        TrophyGauge->SetData(true, 0, 1, 1, 0);
+        TrophyGauge->SetData(nullptr, 0, 1, 1, 0);
         TrophyCount->SetText(std::to_string(v));
         NextRewardImage->GetGameObject().SetActive(false);
     }
@@ -135,7 +135,7 @@ void LobbyTrophyGauge::UpdateRewardIcon(std::int32_t targetTrophyValue) {
     image->GetGameObject().SetActive(sprite != nullptr);
 }
 
-void LobbyTrophyGauge::SetGauge(float current, float max, float add) {
+void LobbyTrophyGauge::SetGauge(std::int32_t current, std::int32_t max, std::int32_t add) {
     if (TrophyGauge) TrophyGauge->SetData(current, max, 0, add, 0.5f, 0, true, 0);
 }
 
@@ -146,7 +146,7 @@ engine::Routine LobbyTrophyGauge::GaugeProcess() {
     if (l.next == nullptr || l.nextOfBeforeMatch == nullptr || l.current == nullptr || l.beforeMatch == nullptr) co_return;
     if (pending > 0) PlayOnce(GaugeUpSfx);
     if (pending < 0) PlayOnce(GaugeDownSfx);
-    const auto f = [](std::int32_t v) { return static_cast<float>(v); };
+    const auto f = [](std::int32_t v) { return v; };
     if (l.current->Step == l.beforeMatch->Step) {
         SetGauge(f(b - l.current->Trophy), f(l.next->Trophy - l.current->Trophy), f(pending));
         co_await engine::WaitForSeconds(0.5);

@@ -59,7 +59,7 @@ protected:
     }
 
 private:
-    void SetGauge(float current, float max, float add);
+    void SetGauge(std::int32_t current, std::int32_t max, std::int32_t add);
 };
 
 // The trophy button's container: icon, gauge and notice dot (the dot set by the lobby's marks).

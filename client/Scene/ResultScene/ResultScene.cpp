@@ -4,7 +4,8 @@
 #include <string>
 
 #include "client/Common/ModelRenderer.h"
-#include "client/Lobby/Screen/Event/MissionSlot.h"
+#include "client/Lobby/AchievementCondition.h"
+#include "client/Lobby/MissionSlot.h"
 #include "client/Lobby/Screen/Profile/Poster.h"
 #include "client/Lobby/Screen/Trophy/TrophyStatus.h"
 #include "client/Scene/ResultScene/FriendlyMatchResultPanel.h"

@@ -9,7 +9,8 @@
 
 #include "client/Common/ModelRenderer.h"
 #include "client/Game/HudInterfaces.h"
-#include "client/Lobby/Screen/Event/MissionSlot.h"
+#include "client/Lobby/AchievementCondition.h"
+#include "client/Lobby/MissionSlot.h"
 #include "client/Lobby/Screen/Profile/Poster.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/Scene/ResultScene/FriendlyMatchResultPanel.h"
@@ -245,7 +246,7 @@ protected:
             r.ConditionEnumString = condition;
             return r;
         };
-        usertest::Load<MissionTable>({mission(11, "1/KillCount/10"), mission(12, "1/UseUnit_Play/101/3"), mission(13, "1/WinCount/5")});
+        usertest::Load<MissionTable>({mission(11, "1/Kill/10"), mission(12, "1/UseUnit_Play/1/101/3"), mission(13, "1/Play/5")});
         AchievementCondition::Clear();
         session->Basic->UID = 9001;
         match = MatchManager::Instance();

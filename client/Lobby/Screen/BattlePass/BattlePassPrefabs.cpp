@@ -1,0 +1,216 @@
+// The season pass page and its column, read top-down. The page: back button, season name and
+// points at the top, the reward track below (a horizontal scroll view whose content holds the
+// columns, the repeat slot and the skip button), the progress bar under it. A column: premium
+// track 1 on top, premium track 2, the free reward, then the step's point toggle.
+#include <string>
+
+#include "client/Lobby/LobbyPages.h"
+#include "client/Lobby/Screen/BattlePass/BattlePassScreen.h"
+#include "client/System/Strings.h"
+#include "client/UI/DravoUIExpansion/ScrollRectEnsureVisible.h"
+#include "platform/engine/Layout.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/ScrollView.h"
+#include "platform/engine/UIBuild.h"
+
+namespace {
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::uibuild::Box;
+using engine::uibuild::Fill;
+
+template <typename T>
+engine::Ref<T> RefOf(T& t) {
+    return engine::Ref<T>(&t);
+}
+
+constexpr float kColumnWidth = 120, kColumnSpacing = 130;
+
+engine::Text& Label(GameObject& parent, const std::string& name, Vector2 at, float size, Vector2 box) {
+    return engine::uibuild::Label(parent, name, at, size, box);
+}
+
+// A reward widget: background, the thumbnail groups by reward type, count, check and marks.
+ItemReward& Reward(GameObject& parent, const std::string& name, Vector2 at) {
+    GameObject& root = Box(parent, name, at, {96, 96});
+    auto& background = Fill(root, Color::FromBytes(50, 60, 90));
+    GameObject& thumbs = Box(root, "Thumbnails", {0, 6}, {80, 80});
+    for (const char* type : {"Currency", "Pilot", "Robot", "Default"}) {
+        GameObject& group = Box(thumbs, type, {0, 0}, {80, 80});
+        Box(group, "Background", {0, 0}, {80, 80}).AddComponent<engine::Image>().SetColor(Color{0, 0, 0, 0});
+        auto& thumb = Box(group, "Thumbnail", {0, 0}, {64, 64}).AddComponent<engine::Image>();
+        thumb.SetPreserveAspect(true);
+        thumb.SetRaycastTarget(false);
+        Box(group, "Frame", {0, 0}, {80, 80}).AddComponent<engine::Image>().SetColor(Color{0, 0, 0, 0});
+    }
+    auto& reward = root.AddComponent<ItemReward>();
+    reward.RewardBackground = RefOf(background);
+    reward.ItemThumbnailTransform = RefOf(thumbs);
+    reward.RewardCountText = RefOf(Label(root, "Count", {0, -36}, 18, {90, 22}));
+    GameObject& check = Box(root, "Check", {30, 30}, {26, 26});
+    Fill(check, Color::FromBytes(80, 220, 120)).SetRaycastTarget(false);
+    check.SetActive(false);
+    reward.Check = RefOf(check);
+    GameObject& layer = Box(root, "ClaimableEffectLayer", {0, 0}, {100, 100});
+    Fill(layer, Color{1, 0.85f, 0.2f, 0.35f}).SetRaycastTarget(false);
+    layer.SetActive(false);
+    reward.ClaimableEffectLayer = RefOf(layer);
+    return reward;
+}
+
+BattlePassRewardSlot& RewardSlot(GameObject& parent, const std::string& name, Vector2 at) {
+    GameObject& go = Box(parent, name, at, {100, 100});
+    auto& button = go.AddComponent<engine::Button>();
+    Fill(go, Color{0, 0, 0, 0});
+    auto& slot = go.AddComponent<BattlePassRewardSlot>();
+    slot.RewardButton = RefOf(button);
+    slot.Reward = RefOf(Reward(go, "ItemReward", {0, 0}));
+    return slot;
+}
+
+engine::Toggle& PointToggle(GameObject& parent, const std::string& name, Vector2 at) {
+    GameObject& go = Box(parent, name, at, {kColumnWidth, 30});
+    auto& toggle = go.AddComponent<engine::Toggle>();
+    auto& on = Fill(Box(go, "On", {0, 0}, {kColumnWidth, 30}), Color::FromBytes(80, 220, 160));
+    toggle.graphic = engine::Ref<engine::Graphic>(&on);
+    Label(go, "Point", {0, 0}, 18, {kColumnWidth, 30});
+    return toggle;
+}
+
+void BuildSlotGroup(GameObject& root) {
+    root.MakeRect().SetSizeDelta({kColumnWidth, 420});
+    auto& group = root.AddComponent<BattlePassRewardSlotGroup>();
+    group.PremiumRewardSlot = RefOf(RewardSlot(root, "PremiumRewardSlot", {0, 140}));
+    group.PremiumRewardSlot2 = RefOf(RewardSlot(root, "PremiumRewardSlot2", {0, 30}));
+    group.NormalRewardSlot = RefOf(RewardSlot(root, "NormalRewardSlot", {0, -80}));
+    GameObject& lock1 = Box(root, "LockImage", {36, 172}, {24, 24});
+    Fill(lock1, Color::FromBytes(120, 120, 130)).SetRaycastTarget(false);
+    GameObject& lock2 = Box(root, "LockImage2", {36, 62}, {24, 24});
+    Fill(lock2, Color::FromBytes(120, 120, 130)).SetRaycastTarget(false);
+    group.LockImage = RefOf(lock1);
+    group.LockImage2 = RefOf(lock2);
+    group.StepPassPointToggle = RefOf(PointToggle(root, "StepPassPointToggle", {-kColumnSpacing / 2, -170}));
+}
+
+void BuildBattlePassScreen(GameObject& root) {
+    root.MakeRect().SetSizeDelta({1280, 720});
+    Fill(root, Color::FromBytes(16, 20, 36));
+    auto& screen = root.AddComponent<BattlePassScreen>();
+    GameObject& back = Box(root, "BackButton", {-580, 250}, {90, 56});
+    Fill(back, Color::FromBytes(60, 70, 100));
+    Label(back, "Text", {0, 0}, 22, {90, 56}).SetText("<");
+    screen.BackButton = RefOf(back.AddComponent<engine::Button>());
+    screen.SeasonNameText = RefOf(Label(root, "SeasonNameText", {-260, 250}, 30, {520, 50}));
+    screen.PassPointText = RefOf(Label(root, "PassPointText", {420, 250}, 26, {300, 50}));
+
+    GameObject& panelGo = Box(root, "BattlePassRewardPanel", {0, -60}, {1240, 560});
+    auto& panel = panelGo.AddComponent<BattlePassRewardPanel>();
+    GameObject& view = Box(panelGo, "ListViewport", {0, 20}, {1240, 460});
+    auto& viewRect = *view.GetComponent<engine::RectTransform>();
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    scroll.horizontal = true;
+    scroll.vertical = false;
+    GameObject& content = Box(view, "StepRewardContent", {0, 0}, {kColumnSpacing * 32, 440});
+    auto& contentRect = *content.GetComponent<engine::RectTransform>();
+    contentRect.SetAnchorMin({0, 0.5f});
+    contentRect.SetAnchorMax({0, 0.5f});
+    contentRect.SetPivot({0, 0.5f});
+    auto& layout = content.AddComponent<engine::HorizontalLayoutGroup>();
+    layout.spacing = kColumnSpacing;
+    layout.childForceExpandWidth = false;
+    layout.childForceExpandHeight = false;
+    scroll.content = RefOf(contentRect);
+    auto& ensure = view.AddComponent<ScrollRectEnsureVisible>();
+    ensure.MaskTransform = RefOf(viewRect);
+
+    GameObject& repeatGo = Box(content, "RepeatRewardSlot", {0, 0}, {kColumnWidth, 420});
+    auto& repeat = repeatGo.AddComponent<BattlePassRepeatRewardSlot>();
+    GameObject& repeatButton = Box(repeatGo, "RewardButton", {0, -80}, {100, 100});
+    Fill(repeatButton, Color{0, 0, 0, 0});
+    repeat.RewardButton = RefOf(repeatButton.AddComponent<engine::Button>());
+    repeat.Reward = RefOf(Reward(repeatButton, "ItemReward", {0, 0}));
+    repeat.StepIndexToggle = RefOf(PointToggle(repeatGo, "StepIndexToggle", {0, -170}));
+    engine::Text& count = Label(repeatGo, "RepeatRewardCount", {0, 40}, 22, {kColumnWidth, 30});
+    count.SetText("x{0}");
+    repeat.RepeatRewardCount = RefOf(count);
+
+    GameObject& skip = Box(content, "SkipButton", {0, -200}, {100, 40});
+    Fill(skip, Color::FromBytes(240, 170, 40));
+    Label(skip, "Text", {0, 0}, 18, {100, 40});
+    panel.SkipButton = RefOf(skip.AddComponent<engine::Button>());
+
+    GameObject& barGo = Box(panelGo, "RewardProgression", {0, -250}, {1200, 14});
+    Fill(barGo, Color::FromBytes(15, 22, 34)).SetRaycastTarget(false);
+    auto& bar = Fill(Box(barGo, "Fill", {0, 0}, {1200, 14}), Color::FromBytes(80, 220, 160));
+    bar.SetType(engine::Image::Type::Filled);
+    bar.SetFillMethod(engine::Image::FillMethod::Horizontal);
+    bar.SetRaycastTarget(false);
+
+    // Tabs and the missions tab: three day buttons (today, yesterday, two days ago) and the lists.
+    GameObject& rewardTab = Box(root, "RewardTabButton", {-120, 190}, {200, 48});
+    Fill(rewardTab, Color::FromBytes(60, 90, 140));
+    Label(rewardTab, "Text", {0, 0}, 20, {200, 48}).SetText(Strings::Get("BattlePass_UI_RewardTab"));
+    screen.RewardTabButton = RefOf(rewardTab.AddComponent<engine::Button>());
+    GameObject& missionTab = Box(root, "MissionTabButton", {120, 190}, {200, 48});
+    Fill(missionTab, Color::FromBytes(60, 90, 140));
+    Label(missionTab, "Text", {0, 0}, 20, {200, 48}).SetText(Strings::Get("BattlePass_UI_MissionTab"));
+    screen.MissionTabButton = RefOf(missionTab.AddComponent<engine::Button>());
+    GameObject& missionsGo = Box(root, "BattlePassMissionPanel", {0, -80}, {1240, 500});
+    auto& missions = missionsGo.AddComponent<BattlePassMissionPanel>();
+    for (int day = 0; day < 3; ++day) {
+        GameObject& dayGo = Box(missionsGo, "MissionDayButton" + std::to_string(day), {-520, 200.0f - 70.0f * static_cast<float>(day)}, {180, 56});
+        Fill(dayGo, Color::FromBytes(40, 50, 80));
+        auto& toggle = dayGo.AddComponent<engine::Toggle>();
+        toggle.graphic = engine::Ref<engine::Graphic>(&Fill(Box(dayGo, "On", {0, -24}, {180, 8}), Color::FromBytes(80, 220, 160)));
+        Label(dayGo, "Text", {0, 0}, 20, {180, 56}).SetText(Strings::Format("Mission_UI_DaysAgo", day));
+        auto& button = dayGo.AddComponent<MissionDayButton>();
+        button.Toggle = RefOf(toggle);
+        button.DayBefore = day;
+        const auto mark = [&dayGo](const char* name, Vector2 at, Color color) -> GameObject& {
+            GameObject& m = Box(dayGo, name, at, {18, 18});
+            Fill(m, color).SetRaycastTarget(false);
+            m.SetActive(false);
+            return m;
+        };
+        button.CheckMark = RefOf(mark("CheckMark", {80, 20}, Color::FromBytes(80, 220, 120)));
+        button.AlarmNew = RefOf(mark("AlarmNew", {60, 20}, Color::FromBytes(250, 180, 30)));
+        button.AlarmDot = RefOf(mark("AlarmDot", {80, 20}, Color::FromBytes(230, 40, 40)));
+        missions.DayButtons.push_back(RefOf(button));
+    }
+    missions.Content = RefOf(Box(missionsGo, "Content", {100, 0}, {640, 480}));
+    missionsGo.SetActive(false);
+    screen.MissionPanel = RefOf(missions);
+
+    panel.StepRewardContent = RefOf(content);
+    panel.RepeatRewardSlot = RefOf(repeat);
+    panel.RewardProgression = RefOf(bar);
+    panel.EnsureVisible = RefOf(ensure);
+    screen.RewardPanel = RefOf(panel);
+}
+// One day's list: a vertical scroll view whose content holds the mission slots.
+void BuildMissionGroupPanel(GameObject& root) {
+    root.MakeRect().SetSizeDelta({640, 480});
+    auto& panel = root.AddComponent<MissionGroupPanel>();
+    GameObject& content = Box(root, "Content", {0, 0}, {620, 480});
+    auto& layout = content.AddComponent<engine::VerticalLayoutGroup>();
+    layout.spacing = 8;
+    layout.childForceExpandWidth = false;
+    layout.childForceExpandHeight = false;
+    panel.Content = RefOf(content);
+}
+}  // namespace
+
+void RegisterBattlePassScreen() {
+    RegisterMissionSlot();
+    engine::RegisterPrefab("Prefabs/UI/MissionGroupPanel", BuildMissionGroupPanel);
+    // A claimed mission redraws the open page's missions tab.
+    MissionSlot::OnMissionClaimed() = [] {
+        UIController* ui = UIController::Instance();
+        BattlePassScreen* screen = ui != nullptr ? ui->GetScreen<BattlePassScreen>() : nullptr;
+        if (screen != nullptr && screen->MissionPanel) screen->MissionPanel->Refresh();
+    };
+    engine::RegisterPrefab(BattlePassRewardSlotGroup::ResourcePath, BuildSlotGroup);
+    engine::RegisterPrefab(BattlePassScreen::ResourcePath, BuildBattlePassScreen);
+    LobbyPages::RegisterScreen<BattlePassScreen>();
+}
