@@ -105,11 +105,12 @@ add_test(NAME rakmoor_client_clock_window
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/client-clock.sh $<TARGET_FILE:rakmoor> ${CMAKE_CURRENT_BINARY_DIR}/client-clock)
 set_tests_properties(rakmoor_client_clock_window PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS window)
 # Offline dead ends and scene-counted script lines: the trial's Exit tapped 150 frames after the
-# trial scene's activation leads to the lobby; "Find match" tapped 30 frames after the lobby's
-# activation starts no search, since no game server is set (the state line says so).
+# trial scene's activation leads to the lobby; Start tapped 30 frames after the lobby's
+# activation starts no search: an offline account has no pilot, so the start button is grey and
+# dead.
 add_test(NAME rakmoor_client_offline_lobby
          COMMAND rakmoor client --headless --frames 300 --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/offline-lobby.input
          --data ${CMAKE_CURRENT_BINARY_DIR}/client-offline-lobby-data)
 set_tests_properties(rakmoor_client_offline_lobby PROPERTIES TIMEOUT 120
-  PASS_REGULAR_EXPRESSION "\\[151\\] input @Scenes/Experience 150 mousedown left 127 422.*scene Lobby.*input @Lobby 30 mousedown left 480 270.*no game server is set: no match can be found"
+  PASS_REGULAR_EXPRESSION "\\[151\\] input @Scenes/Experience 150 mousedown left 127 422.*scene Lobby.*input @Lobby 30 mousedown left 877 52.*active scene 'Lobby'"
   FAIL_REGULAR_EXPRESSION "match Finding")
