@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "client/Libraries/UIExtensions/Extensions.h"
+#include "client/Lobby/LobbyPageFrame.h"
 #include "client/Lobby/LobbyPages.h"
 #include "client/OutgameCore/ScreenButtons.h"
-#include "client/System/Popup/BackButtonOverrideHandler.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/System/Strings.h"
 #include "client/User/MailStructure.h"
@@ -141,22 +141,9 @@ void BuildRow(engine::GameObject& root) {
 }
 
 void BuildScreen(engine::GameObject& root) {
-    auto& rect = root.MakeRect();
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetSizeDelta({0, 0});
-    Fill(root, engine::Color::FromBytes(20, 30, 46));
+    // The page's background, title and the back button to the previous page (the lobby).
+    BuildLobbyPageFrame(root, engine::Color::FromBytes(20, 30, 46), Strings::Get("MailBox_Title"));
     auto& screen = root.AddComponent<MailBoxScreen>();
-    Label(root, "Title", {0, 250}, 43, {800, 67}).SetText(Strings::Get("MailBox_Title"));
-    // Back to the previous page (the lobby) under the standard cover.
-    engine::GameObject& back = Box(root, "ScreenBackButton", {-560, 250}, {110, 56});
-    auto& backFill = Fill(back, engine::Color::FromBytes(44, 92, 160));
-    auto& backButton = back.AddComponent<engine::Button>();
-    backButton.targetGraphic = engine::Ref<engine::Graphic>(&backFill);
-    Label(back, "Label", {0, 0}, 22, {110, 56}).SetText(Strings::Get("Common_Prev"));
-    auto& backComponent = back.AddComponent<::ScreenBackButton>();
-    backComponent.TransitionType = ScreenTransitionType::TypeA;
-    back.AddComponent<BackButtonOverrideHandler>();
     engine::GameObject& content = Box(root, "Content", {0, -50}, {1013, 500});
     auto& list = content.AddComponent<engine::VerticalLayoutGroup>();
     list.spacing = 11;

@@ -5,9 +5,9 @@
 #include <set>
 
 #include "client/Libraries/UIExtensions/Extensions.h"
+#include "client/Lobby/LobbyPageFrame.h"
 #include "client/Lobby/LobbyPages.h"
 #include "client/OutgameCore/ScreenButtons.h"
-#include "client/System/Popup/BackButtonOverrideHandler.h"
 #include "client/Lobby/LobbyScreen.h"
 #include "client/Lobby/MatchModeButton.h"
 #include "client/Lobby/LobbyPopupInterfaces.h"
@@ -435,22 +435,9 @@ void BuildEntry(engine::GameObject& root) {
 }
 
 void BuildScreen(engine::GameObject& root) {
-    auto& rect = root.MakeRect();
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({1, 1});
-    rect.SetSizeDelta({0, 0});
-    Fill(root, engine::Color::FromBytes(18, 26, 40));
+    // The page's background, title and the back button to the previous page (the lobby).
+    BuildLobbyPageFrame(root, engine::Color::FromBytes(18, 26, 40), Strings::Get("MatchModeSelect_Title"));
     auto& screen = root.AddComponent<MatchModeSelectScreen>();
-    Label(root, "Title", {0, 250}, 43, {800, 67}).SetText(Strings::Get("MatchModeSelect_Title"));
-    // Back to the previous page (the lobby) under the standard cover.
-    engine::GameObject& back = Box(root, "ScreenBackButton", {-560, 250}, {110, 56});
-    auto& backFill = Fill(back, engine::Color::FromBytes(44, 92, 160));
-    auto& backButton = back.AddComponent<engine::Button>();
-    backButton.targetGraphic = engine::Ref<engine::Graphic>(&backFill);
-    Label(back, "Label", {0, 0}, 22, {110, 56}).SetText(Strings::Get("Common_Prev"));
-    auto& backComponent = back.AddComponent<::ScreenBackButton>();
-    backComponent.TransitionType = ScreenTransitionType::TypeA;
-    back.AddComponent<BackButtonOverrideHandler>();
     engine::GameObject& view = Box(root, "ScrollRect", {0, -27}, {1200, 413});
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     engine::GameObject& content = Box(view, "ListViewContent", {0, 0}, {1200, 400});
