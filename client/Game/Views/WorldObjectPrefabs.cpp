@@ -77,11 +77,13 @@ std::shared_ptr<const engine::AnimatorController> Controller(const std::string& 
     return c;
 }
 
-// A model: its picture, a MaterialController-ready "_Color" material, and an animator.
-void Model(const std::string& path, float size, std::vector<std::string> triggers) {
-    RegisterOnce(path, [path, size, triggers](engine::GameObject& root) {
+// A model: its picture, a MaterialController-ready "_Color" material, and an animator. An
+// upright model keeps its picture unturned (its text readable) whatever the entity's rotation.
+void Model(const std::string& path, float size, std::vector<std::string> triggers, bool upright = true) {
+    RegisterOnce(path, [path, size, triggers, upright](engine::GameObject& root) {
         if (!triggers.empty()) root.AddComponent<engine::Animator>().SetController(Controller(path, triggers));
-        Flat(root, "Picture", StandInPicturePath(path), size, 8);  // under the units (10)
+        engine::SpriteRenderer& picture = Flat(root, "Picture", StandInPicturePath(path), size, 8);  // under the units (10)
+        if (upright) picture.GetGameObject().AddComponent<UprightPicture>();
     });
 }
 
@@ -118,8 +120,8 @@ void RegisterModels() {
     for (const char* name : {"HealKit", "SpeedUp", "PlayerSearch", "Grimoire"}) Model(rk::net::Format("Prefabs/Item/{0}.prefab", name), 0.8f, {});
     Model("Prefabs/Item/Crate_Wood.prefab", 1.6f, {"Destroy", "Restore"});
     Model(AirDropBox::kBoxPath, 1.8f, {"Open"});
-    Model("Prefabs/Trains/TrainContainerVehicle_01.prefab", 2.6f, {"ContainerAppear", "ContainerDisappear"});
-    for (int grade = 1; grade <= 3; ++grade) Model(Train::ContainerPath(grade), 1.8f, {});
+    Model("Prefabs/Trains/TrainContainerVehicle_01.prefab", 2.6f, {"ContainerAppear", "ContainerDisappear"}, false);
+    for (int grade = 1; grade <= 3; ++grade) Model(Train::ContainerPath(grade), 1.8f, {}, false);
     RegisterOnce(Train::ModelPath(true), [](engine::GameObject& root) {
         root.AddComponent<engine::Animator>().SetController(Controller("Train", {"ContainerAppear", "ContainerDisappear"}));
         Flat(root, "Picture", "Prefabs/Trains/Train_01.png", 2.8f, 9);
@@ -247,6 +249,10 @@ void RegisterViews() {
 }
 
 }  // namespace
+
+void UprightPicture::Straighten() {
+    GetTransform().SetRotation(engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+}
 
 std::string StandInPicturePath(const std::string& prefabPath) {
     constexpr std::string_view suffix = ".prefab";

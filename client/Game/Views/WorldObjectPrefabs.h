@@ -13,7 +13,21 @@
 #include <string>
 
 #include "client/Game/GameScenes.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+
+// Keeps its object lying flat on the ground with the picture's top towards the far edge of the
+// map (world +Z) whatever its parents' turn, so a picture with text reads the right way round
+// while the view under which it sits turns with its entity. Set on the pictures of the items,
+// the crate and the air-drop box; the train's pictures turn with the train.
+class UprightPicture : public engine::Component {
+public:
+    void Straighten();
+
+protected:
+    void OnEnable() override { Straighten(); }
+    void OnLateUpdate() override { Straighten(); }
+};
 
 // Registers the prefabs (idempotent; the projectile and sub-object views' too) and, once, the
 // match-scene hook (WorldObjectSceneHook).

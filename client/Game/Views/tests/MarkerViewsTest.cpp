@@ -4,6 +4,7 @@
 #include "client/Game/Views/GrimoireViews.h"
 #include "client/Game/Views/Killmarker.h"
 #include "client/Game/Character.h"
+#include "sim/flow/ZoneSystems.h"
 #include "client/Game/Views/tests/ViewsFixture.h"
 #include "tables/CosmeticsTables.h"
 #include "tables/UnitTables.h"
@@ -164,6 +165,26 @@ TEST_F(AirDropTest, ReadyDoesNotReachAnInactiveViewAndShowHideKeepTheMarkerSize)
         Frames(20);
         EXPECT_FALSE(view->AirDropBoxMarker.Root->ActiveSelf());
     }
+}
+
+TEST_F(AirDropTest, TheBoxPictureReadsTheRightWayRoundOnATurnedBox) {
+    // The sim lands every box turned by 180 degrees; the view follows that turn.
+    box = Make("Proto/AirDropBox");
+    frame->Get<lockstep::Transform2D>(box)->Rotation = Sim::AirDropSystem::BoxRotation;
+    Sim::AirDropBox b;
+    b.DropBoxState = Sim::AirDropBoxState::Dropped;
+    frame->Add(box, b);
+    Frames(2);
+    AirDropBox* view = ViewOf<AirDropBox>(box);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->BoxObject(), nullptr);
+    EXPECT_NEAR(view->GetGameObject().GetTransform().EulerAngles().y, 180, 0.5);  // the view did turn
+    engine::GameObject* picture = view->BoxObject()->Find("Picture");
+    ASSERT_NE(picture, nullptr);
+    // Seen from above: the picture's x runs east (+X) and its y north (+Z), as on an unturned box.
+    const engine::Transform& t = picture->GetTransform();
+    EXPECT_NEAR(t.Right().x, 1, 1e-3);
+    EXPECT_NEAR(t.Up().z, 1, 1e-3);
 }
 
 // ---- grimoire -------------------------------------------------------------------------------
