@@ -16,9 +16,6 @@ endif()
 # where the name, the gold, the trophies, the mode's name and the search timer are drawn.
 # Skipped without a display (exit 77).
 if(TARGET rk_fake_servers)
-  add_executable(rakmoor_check_lobby_search_screenshot ${CMAKE_CURRENT_SOURCE_DIR}/tests/CheckLobbySearchScreenshot.cpp)
-  target_link_libraries(rakmoor_check_lobby_search_screenshot PRIVATE PkgConfig::RK_SDL2_IMAGE)
-  target_compile_options(rakmoor_check_lobby_search_screenshot PRIVATE ${RK_WARNINGS})
   add_test(NAME rakmoor_client_lobby_search_screenshot
     COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/named-account.json --
             $<TARGET_FILE:rakmoor> client --server {game} --frames 620 --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/lobby-search.input
@@ -27,7 +24,7 @@ if(TARGET rk_fake_servers)
                        SKIP_RETURN_CODE 77 LABELS window FIXTURES_SETUP rakmoor_lobby_search_screenshot)
   # Name "Ari", gold "2500", trophies "140", mode "Solo", timer.
   add_test(NAME rakmoor_client_lobby_search_screenshot_check
-    COMMAND rakmoor_check_lobby_search_screenshot ${CMAKE_CURRENT_BINARY_DIR}/lobby-search.png 80,25,40,20 505,18,48,18 55,100,40,18
+    COMMAND rakmoor_check_lobby_text ${CMAKE_CURRENT_BINARY_DIR}/lobby-search.png 80,25,40,20 505,18,48,18 55,100,40,18
             695,475,55,25 835,416,55,20)
   set_tests_properties(rakmoor_client_lobby_search_screenshot_check PROPERTIES LABELS window
                        FIXTURES_REQUIRED rakmoor_lobby_search_screenshot)

@@ -1,18 +1,25 @@
-// Checks a screenshot of the lobby during a search (`rakmoor client --server ... --screenshot`):
-// a 960 x 540 picture with light text drawn in each given box (the player's name, the gold, the
-// trophies, the mode's name, the search timer).
-// usage: rakmoor_check_lobby_search_screenshot FILE X,Y,W,H [X,Y,W,H ...]   (pixels from the top-left;
-// exit 0: every box holds text, 1: not)
+// Checks a 960 x 540 screenshot of a lobby page (`rakmoor client --server ... --screenshot`): light
+// text is drawn in each given box (the player's name, the gold, the trophies, ...).
+// usage: rakmoor_check_lobby_text FILE [--min-light N] X,Y,W,H [X,Y,W,H ...]
+//   boxes in pixels from the top-left; a box holds text when at least N (default 12) of its pixels
+//   are light. Exit 0: every box holds text, 1: not.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
+#include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: rakmoor_check_lobby_search_screenshot FILE X,Y,W,H [X,Y,W,H ...]\n");
+    int first = 2;
+    int minLight = 12;
+    if (argc > 3 && std::strcmp(argv[2], "--min-light") == 0) {
+        minLight = std::atoi(argv[3]);
+        first = 4;
+    }
+    if (argc <= first || minLight <= 0) {
+        std::fprintf(stderr, "usage: rakmoor_check_lobby_text FILE [--min-light N] X,Y,W,H [X,Y,W,H ...]\n");
         return 1;
     }
     SDL_Surface* raw = IMG_Load(argv[1]);
@@ -28,7 +35,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "picture is %d x %d, not 960 x 540\n", s->w, s->h);
         status = 1;
     }
-    for (int i = 2; i < argc && status == 0; ++i) {
+    for (int i = first; i < argc && status == 0; ++i) {
         int x = 0, y = 0, w = 0, h = 0;
         if (std::sscanf(argv[i], "%d,%d,%d,%d", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > s->w ||
             y + h > s->h) {
@@ -42,7 +49,7 @@ int main(int argc, char** argv) {
                 const auto* p = static_cast<const std::uint8_t*>(s->pixels) + yy * s->pitch + xx * 4;
                 if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++light;
             }
-        if (light < 12) {
+        if (light < minLight) {
             std::fprintf(stderr, "box %s: no text (%d light pixels)\n", argv[i], light);
             status = 1;
         }
