@@ -25,17 +25,9 @@ using engine::Vector2;
 using engine::uibuild::Box;
 using engine::uibuild::Fill;
 
-template <typename T>
-engine::Ref<T> RefOf(T& t) {
-    return engine::Ref<T>(&t);
-}
+using engine::uibuild::RefOf;
 
-engine::Text& Label(GameObject& parent, const std::string& name, Vector2 at, float size, Vector2 box,
-                    engine::Text::Anchor align = engine::Text::Anchor::MiddleCenter) {
-    engine::Text& text = engine::uibuild::Label(parent, name, at, size, box);
-    text.SetAlignment(align);
-    return text;
-}
+using engine::uibuild::Label;
 
 // A button with its caption (a Language key).
 engine::Button& CaptionButton(GameObject& parent, const std::string& name, const std::string& key, Vector2 at, Vector2 size,

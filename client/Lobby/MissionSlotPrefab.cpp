@@ -15,16 +15,12 @@ using engine::Vector2;
 using engine::uibuild::Box;
 using engine::uibuild::Fill;
 
-template <typename T>
-engine::Ref<T> RefOf(T& t) {
-    return engine::Ref<T>(&t);
-}
+using engine::uibuild::RefOf;
 
+// The slot's texts read from the left unless told otherwise.
 engine::Text& Text(GameObject& parent, const std::string& name, Vector2 at, float size, Vector2 box,
                    engine::Text::Anchor align = engine::Text::Anchor::MiddleLeft) {
-    engine::Text& text = engine::uibuild::Label(parent, name, at, size, box);
-    text.SetAlignment(align);
-    return text;
+    return engine::uibuild::Label(parent, name, at, size, box, align);
 }
 
 engine::Image& Icon(GameObject& parent, const std::string& name, bool active) {

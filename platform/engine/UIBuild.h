@@ -47,13 +47,27 @@ inline Image& Fill(GameObject& go, Color color) {
     return image;
 }
 
-inline Text& Label(GameObject& parent, const std::string& name, Vector2 at, float size, Vector2 box) {
+inline Text& Label(GameObject& parent, const std::string& name, Vector2 at, float size, Vector2 box,
+                   Text::Anchor align = Text::Anchor::MiddleCenter) {
     GameObject& go = Box(parent, name, at, box);
     auto& text = go.AddComponent<Text>();
     text.SetFontSize(size);
-    text.SetAlignment(Text::Anchor::MiddleCenter);
+    text.SetAlignment(align);
     text.SetRaycastTarget(false);
     return text;
+}
+
+// An image that takes no taps, its picture set later.
+inline Image& Picture(GameObject& parent, const std::string& name, Vector2 at, Vector2 size) {
+    auto& image = Box(parent, name, at, size).AddComponent<Image>();
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+// A component's reference for a builder's wiring.
+template <typename T>
+Ref<T> RefOf(T& t) {
+    return Ref<T>(&t);
 }
 
 }  // namespace engine::uibuild

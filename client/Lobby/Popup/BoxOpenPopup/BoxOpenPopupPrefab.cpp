@@ -12,16 +12,7 @@ using engine::Color;
 using engine::GameObject;
 using namespace engine::uibuild;
 
-template <typename T>
-engine::Ref<T> RefOf(T& t) {
-    return engine::Ref<T>(&t);
-}
 
-engine::Image& Picture(GameObject& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size) {
-    auto& image = Box(parent, name, at, size).AddComponent<engine::Image>();
-    image.SetRaycastTarget(false);
-    return image;
-}
 
 void BuildBoxOpenPopup(GameObject& root) {
     root.MakeRect().SetSizeDelta({1280, 720});

@@ -12,10 +12,6 @@ using engine::Color;
 using engine::GameObject;
 using namespace engine::uibuild;
 
-template <typename T>
-engine::Ref<T> RefOf(T& t) {
-    return engine::Ref<T>(&t);
-}
 
 ExchangedSystemMessage& BuildNotice(GameObject& parent) {
     GameObject& root = Box(parent, "ExchangedSystemMessage", {0, -250}, {700, 110});

@@ -11,11 +11,6 @@ using engine::GameObject;
 using engine::Vector2;
 using namespace engine::uibuild;
 
-engine::Image& Picture(GameObject& parent, const std::string& name, Vector2 at, Vector2 size) {
-    auto& image = Box(parent, name, at, size).AddComponent<engine::Image>();
-    image.SetRaycastTarget(false);
-    return image;
-}
 
 GameObject& Group(GameObject& parent, const std::string& name) {
     GameObject& group = Box(parent, name, {0, 40}, {560, 300});
@@ -23,10 +18,6 @@ GameObject& Group(GameObject& parent, const std::string& name) {
     return group;
 }
 
-template <typename T>
-engine::Ref<T> RefOf(T& t) {
-    return engine::Ref<T>(&t);
-}
 
 void BuildPurchaseItemPopup(GameObject& root) {
     root.MakeRect().SetSizeDelta({1280, 720});

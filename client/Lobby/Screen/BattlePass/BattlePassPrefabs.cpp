@@ -20,10 +20,7 @@ using engine::Vector2;
 using engine::uibuild::Box;
 using engine::uibuild::Fill;
 
-template <typename T>
-engine::Ref<T> RefOf(T& t) {
-    return engine::Ref<T>(&t);
-}
+using engine::uibuild::RefOf;
 
 constexpr float kColumnWidth = 120, kColumnSpacing = 130;
 
