@@ -104,4 +104,9 @@ void BuildMissionSlot(GameObject& root) {
 }
 }  // namespace
 
-void RegisterMissionSlot() { engine::RegisterPrefab(MissionSlot::ResourcePath, BuildMissionSlot); }
+// The slot is shared by the season pass page and the result scene, and each registers what it
+// shows: the second registration finds the slot there already.
+void RegisterMissionSlot() {
+    if (engine::PrefabRegistry::Global().Find(MissionSlot::ResourcePath) != nullptr) return;
+    engine::RegisterPrefab(MissionSlot::ResourcePath, BuildMissionSlot);
+}
