@@ -11,7 +11,7 @@
 #include "client/Libraries/UIExtensions/Extensions.h"
 #include "client/Lobby/AchievementCondition.h"
 #include "client/Lobby/MissionSlot.h"
-#include "client/Lobby/Screen/Trophy/TrophyStatus.h"
+#include "client/Lobby/TrophyStatus.h"
 #include "client/Model/Outgame/OutgameUnitModel.h"
 #include "client/OutgameCore/UIController.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/Game/HudInterfaces.h"
-#include "client/Lobby/Screen/Profile/Poster.h"
+#include "client/Lobby/Poster.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/Scene/ResultScene/ResultDirect.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/Common/ModelRenderer.h"
-#include "client/Lobby/Screen/Profile/Poster.h"
+#include "client/Lobby/Poster.h"
 #include "client/System/Managers/MatchManager.h"
 #include "client/System/Popup/PopupBase.h"
 #include "platform/engine/Canvas.h"

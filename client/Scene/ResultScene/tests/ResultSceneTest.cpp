@@ -11,7 +11,7 @@
 #include "client/Game/HudInterfaces.h"
 #include "client/Lobby/AchievementCondition.h"
 #include "client/Lobby/MissionSlot.h"
-#include "client/Lobby/Screen/Profile/Poster.h"
+#include "client/Lobby/Poster.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/Scene/ResultScene/FriendlyMatchResultPanel.h"
 #include "client/Scene/ResultScene/ResultDirect.h"

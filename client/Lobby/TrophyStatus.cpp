@@ -1,4 +1,4 @@
-#include "client/Lobby/Screen/Trophy/TrophyStatus.h"
+#include "client/Lobby/TrophyStatus.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "client/Lobby/Screen/Profile/Poster.h"
+#include "client/Lobby/Poster.h"
 
 #include "client/System/Utilities/AtlasManager.h"
 #include "client/System/Utilities/Sprites.h"
