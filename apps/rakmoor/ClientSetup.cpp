@@ -36,6 +36,7 @@
 #include "client/Lobby/LobbyAccountPopups.h"
 #include "client/Lobby/LobbyScene.h"
 #include "client/Lobby/LobbyMatchParts.h"
+#include "client/Lobby/Screen/Event/EventScreen.h"
 #include "client/Lobby/Popup/BeginnerGuide/BeginnerGuidePopup.h"
 #include "client/Lobby/Popup/GameModeGuide/GameModeGuidePopup.h"
 #include "client/Lobby/Popup/MatchFound/MatchFoundPopup.h"
@@ -97,6 +98,7 @@ void RegisterClientScenes() {
     RegisterBoxOpenPopup();
     InstallSeasonPassSource();  // the season tooltip reads the current season's pass
     RegisterBattlePassScreen();  // the season pass page
+    RegisterEventScreen();       // the event screen and its pages
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {

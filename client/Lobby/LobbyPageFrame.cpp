@@ -1,5 +1,6 @@
 #include "client/Lobby/LobbyPageFrame.h"
 
+#include "client/Lobby/LobbyWidgets.h"
 #include "client/OutgameCore/ScreenButtons.h"
 #include "client/System/Popup/BackButtonOverrideHandler.h"
 #include "client/System/Strings.h"
@@ -21,4 +22,34 @@ void BuildLobbyPageFrame(engine::GameObject& root, engine::Color background, con
     auto& backComponent = back.AddComponent<::ScreenBackButton>();
     backComponent.TransitionType = ScreenTransitionType::TypeA;
     back.AddComponent<BackButtonOverrideHandler>();
+}
+
+ItemReward& BuildItemReward(engine::GameObject& parent, const std::string& name, engine::Vector2 at, float size) {
+    using namespace engine::uibuild;
+    using engine::Color;
+    const float inner = size * 5 / 6, picture = size * 2 / 3;
+    engine::GameObject& root = Box(parent, name, at, {size, size});
+    auto& background = Fill(root, Color::FromBytes(50, 60, 90));
+    engine::GameObject& thumbs = Box(root, "Thumbnails", {0, size / 16}, {inner, inner});
+    for (const char* type : {"Currency", "Pilot", "Robot", "Default"}) {
+        engine::GameObject& group = Box(thumbs, type, {0, 0}, {inner, inner});
+        Box(group, "Background", {0, 0}, {inner, inner}).AddComponent<engine::Image>().SetColor(Color{0, 0, 0, 0});
+        auto& thumb = Box(group, "Thumbnail", {0, 0}, {picture, picture}).AddComponent<engine::Image>();
+        thumb.SetPreserveAspect(true);
+        thumb.SetRaycastTarget(false);
+        Box(group, "Frame", {0, 0}, {inner, inner}).AddComponent<engine::Image>().SetColor(Color{0, 0, 0, 0});
+    }
+    auto& reward = root.AddComponent<ItemReward>();
+    reward.RewardBackground = RefOf(background);
+    reward.ItemThumbnailTransform = RefOf(thumbs);
+    reward.RewardCountText = RefOf(Label(root, "Count", {0, -size * 3 / 8}, size * 3 / 16, {size * 15 / 16, size * 11 / 48}));
+    engine::GameObject& check = Box(root, "Check", {size * 5 / 16, size * 5 / 16}, {size * 13 / 48, size * 13 / 48});
+    Fill(check, Color::FromBytes(80, 220, 120)).SetRaycastTarget(false);
+    check.SetActive(false);
+    reward.Check = RefOf(check);
+    engine::GameObject& layer = Box(root, "ClaimableEffectLayer", {0, 0}, {size * 25 / 24, size * 25 / 24});
+    Fill(layer, Color{1, 0.85f, 0.2f, 0.35f}).SetRaycastTarget(false);
+    layer.SetActive(false);
+    reward.ClaimableEffectLayer = RefOf(layer);
+    return reward;
 }

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "client/Lobby/LobbyViewData.h"
+#include "client/OutgameCore/ScreenButtons.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/System/Popup/PopupManager.h"
 #include "platform/base/Log.h"
@@ -66,6 +68,17 @@ PopupBase* OpenPopup(std::string_view path) {
     }
     popups->AddPopup(popup);
     return popup;
+}
+
+void GotoRootWithoutSigniture() {
+    if (!UIController::histories.empty()) {
+        UIController::History* root = UIController::Entry(0);
+        if (auto data = std::dynamic_pointer_cast<LobbyScreenData>(root->data))
+            data->isPlaySigniture = false;
+        else if (auto* lobby = dynamic_cast<ILobbySignitureScreen*>(root->screen.Get()))
+            lobby->SetPlaySigniture(false);
+    }
+    if (UIController* ui = UIController::Instance()) ui->GotoRoot();
 }
 
 }  // namespace LobbyPages

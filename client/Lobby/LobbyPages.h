@@ -45,6 +45,10 @@ void ClearScreenPaths();
 bool OpenScreen(std::string_view path, std::shared_ptr<ScreenBase::Data> data = {}, OpenMode mode = OpenMode::NewPage,
                 ScreenTransition* transition = nullptr);
 
+// Back to the root page (the lobby) with the lobby's models coming up without their signature
+// animation: clears the flag in the root page's view data, else asks the root screen.
+void GotoRootWithoutSigniture();
+
 // Whether a prefab with a popup lies at the path (registered or given by the content).
 bool HasPopup(std::string_view path);
 // Shows the popup at `path` through the popup manager, pooled; null when there is no popup

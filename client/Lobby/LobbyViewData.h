@@ -61,8 +61,10 @@ struct TrophyScreenData : ScreenBase::Data {
     std::int32_t selectedId = -1;
     std::int32_t shortCutTrophy = -1;  // scrolled to this trophy count (-1: none)
 };
-// The event page, on its attendance tab when `attendanceShortCut`.
+// The event page, on its invitation tab when `inviteFriendShortCut`, else on its attendance tab
+// when `attendanceShortCut`.
 struct EventScreenData : ScreenBase::Data {
+    bool inviteFriendShortCut = false;
     bool attendanceShortCut = false;
 };
 // The shop, entered on a category (Home 0).

@@ -40,8 +40,14 @@ class ToggleGroupExt : public engine::ToggleGroup {
 public:
     bool autoRegisterChildTogglesAtStart = true;
     bool isSwitchOff = true;
-    rk::Event<T&> onSwitchOn;
-    rk::Event<T&> onSwitchOff;
+    rk::UncopiedEvent<T&> onSwitchOn;
+    rk::UncopiedEvent<T&> onSwitchOff;
+
+    ToggleGroupExt() = default;
+    // A copy (of a prefab) keeps the settings; its toggles and their links are its own, made as
+    // they register.
+    ToggleGroupExt(const ToggleGroupExt& o)
+        : engine::ToggleGroup(o), autoRegisterChildTogglesAtStart(o.autoRegisterChildTogglesAtStart), isSwitchOff(o.isSwitchOff) {}
 
     virtual void RegisterTogglesInChildren() {
         for (engine::GameObject* child : GetGameObject().Children())
@@ -102,7 +108,10 @@ private:
 
 class RadioButtonGroup : public ToggleGroupExt<RadioButtonGroup> {
 public:
-    rk::Event<engine::Toggle*> onSelectionChanged;
+    rk::UncopiedEvent<engine::Toggle*> onSelectionChanged;
+
+    RadioButtonGroup() = default;
+    RadioButtonGroup(const RadioButtonGroup& o) : ToggleGroupExt<RadioButtonGroup>(o) {}
     engine::Toggle* SelectedToggle() const { return selected_.Get(); }
 
     void RegisterToggle(engine::Toggle& toggle) override;

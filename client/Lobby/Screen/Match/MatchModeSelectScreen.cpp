@@ -245,12 +245,7 @@ void MatchModeSelectButton::OnClickMode() {
     match->SetBattleType(row.BattleType);
     match->SetModeMatchCondition(row.ModeMatchCondition);
     // The lobby shows its models without the signature animation on this return.
-    if (!UIController::histories.empty()) {
-        UIController::History* root = UIController::Entry(0);
-        if (auto data = std::dynamic_pointer_cast<LobbyScreen::Data>(root->data)) data->isPlaySigniture = false;
-        else if (auto* lobby = dynamic_cast<ILobbySignitureScreen*>(root->screen.Get())) lobby->SetPlaySigniture(false);
-    }
-    if (UIController* ui = UIController::Instance()) ui->GotoRoot();
+    LobbyPages::GotoRootWithoutSigniture();
     engine::StoredSettings& settings = engine::Engine::Current().Settings();
     const RuleSetTableRow* rules = Tables::RuleSet() ? (*Tables::RuleSet())[row.RuleSet] : nullptr;
     if (rules != nullptr && rules->PlayerCount == 2 && settings.GetInt(Prefs::lobbyGuide_DuoModeIntroduce_Step2, 0) == 0) {

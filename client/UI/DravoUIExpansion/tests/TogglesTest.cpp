@@ -193,3 +193,27 @@ TEST_F(TogglesTest, TouchPadClicksOnlyWithoutMovement) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page copied from its prefab keeps its radio group: the copy has its own group with the
+// template's settings, no listener of the template's and its own toggles once started.
+TEST_F(TogglesTest, ARadioGroupIsCopiedWithItsPrefab) {
+    engine::GameObject& prefab = eng.CreateTemplate("Page");
+    auto& group = prefab.AddComponent<RadioButtonGroup>();
+    group.allowSwitchOff = true;
+    for (int i = 0; i < 2; ++i) prefab.CreateChild("T" + std::to_string(i)).AddComponent<engine::Toggle>();
+    int templateSelections = 0;
+    group.onSelectionChanged.Subscribe([&](engine::Toggle*) { ++templateSelections; });
+    engine::GameObject& copy = eng.Instantiate(prefab);
+    Frames(1);
+    auto* copied = copy.GetComponent<RadioButtonGroup>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->allowSwitchOff);
+    EXPECT_EQ(copied->ItemCount(), 2);
+    copied->Select(1);
+    EXPECT_EQ(copied->SelectedToggle(), copy.Children()[1]->GetComponent<engine::Toggle>());
+    EXPECT_EQ(templateSelections, 0);
+}
+
+}  // namespace
