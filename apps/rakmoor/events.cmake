@@ -6,7 +6,7 @@ target_link_libraries(rakmoor PRIVATE rk_client_Lobby_Screen_Event)
 if(TARGET rk_fake_servers)
   add_test(NAME rakmoor_client_events_screenshot
     COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/named-account.json --
-            $<TARGET_FILE:rakmoor> client --server {game} --frames 420
+            $<TARGET_FILE:rakmoor> client --server {game} --frames 520
             --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/lobby-events.input
             --screenshot ${CMAKE_CURRENT_BINARY_DIR}/events.png
             --data ${CMAKE_CURRENT_BINARY_DIR}/client-events-screenshot-data)
@@ -15,7 +15,7 @@ if(TARGET rk_fake_servers)
   add_test(NAME rakmoor_client_events_screenshot_check
            # first tab title, page title, first day, countdown
            COMMAND rakmoor_check_lobby_text ${CMAKE_CURRENT_BINARY_DIR}/events.png --min-light 15
-                   80,130,120,30 300,90,300,30 210,250,60,20 360,420,240,24)
+                   52,115,140,20 217,118,280,26 255,230,45,16 460,440,220,20)
   set_tests_properties(rakmoor_client_events_screenshot_check PROPERTIES LABELS window
                        FIXTURES_REQUIRED rakmoor_client_events_screenshot)
 endif()

@@ -31,18 +31,21 @@ ItemReward& BuildItemReward(engine::GameObject& parent, const std::string& name,
     engine::GameObject& root = Box(parent, name, at, {size, size});
     auto& background = Fill(root, Color::FromBytes(50, 60, 90));
     engine::GameObject& thumbs = Box(root, "Thumbnails", {0, size / 16}, {inner, inner});
+    // Each group holds only its picture: the widget tints every image of the shown group, so a
+    // transparent placeholder there would turn into a white square.
     for (const char* type : {"Currency", "Pilot", "Robot", "Default"}) {
         engine::GameObject& group = Box(thumbs, type, {0, 0}, {inner, inner});
-        Box(group, "Background", {0, 0}, {inner, inner}).AddComponent<engine::Image>().SetColor(Color{0, 0, 0, 0});
         auto& thumb = Box(group, "Thumbnail", {0, 0}, {picture, picture}).AddComponent<engine::Image>();
         thumb.SetPreserveAspect(true);
         thumb.SetRaycastTarget(false);
-        Box(group, "Frame", {0, 0}, {inner, inner}).AddComponent<engine::Image>().SetColor(Color{0, 0, 0, 0});
     }
     auto& reward = root.AddComponent<ItemReward>();
     reward.RewardBackground = RefOf(background);
     reward.ItemThumbnailTransform = RefOf(thumbs);
-    reward.RewardCountText = RefOf(Label(root, "Count", {0, -size * 3 / 8}, size * 3 / 16, {size * 15 / 16, size * 11 / 48}));
+    // The count on a dark strip along the bottom edge, readable over any picture.
+    engine::GameObject& strip = Box(root, "CountStrip", {0, -size * 3 / 8}, {size, size / 4});
+    Fill(strip, Color{0, 0, 0, 0.55f}).SetRaycastTarget(false);
+    reward.RewardCountText = RefOf(Label(strip, "Count", {0, 0}, size * 3 / 16, {size * 15 / 16, size / 4}));
     engine::GameObject& check = Box(root, "Check", {size * 5 / 16, size * 5 / 16}, {size * 13 / 48, size * 13 / 48});
     Fill(check, Color::FromBytes(80, 220, 120)).SetRaycastTarget(false);
     check.SetActive(false);

@@ -73,8 +73,8 @@ void BuildToggle(GameObject& root) {
     image.SetRaycastTarget(false);
     image.SetColor(Color{1, 1, 1, 0.9f});
     toggle.EventTabImage = RefOf(image);
-    toggle.EventTitleOff = RefOf(Label(root, "EventTitleOff", {28, 0}, 19, {156, 60}, engine::Text::Anchor::MiddleLeft));
-    toggle.EventTitleOn = RefOf(Label(on, "EventTitleOn", {28, 0}, 19, {156, 60}, engine::Text::Anchor::MiddleLeft));
+    toggle.EventTitleOff = RefOf(Label(root, "EventTitleOff", {30, 0}, 16, {160, 60}, engine::Text::Anchor::MiddleLeft));
+    toggle.EventTitleOn = RefOf(Label(on, "EventTitleOn", {30, 0}, 16, {160, 60}, engine::Text::Anchor::MiddleLeft));
     toggle.EventTabNoticeIcon = RefOf(Mark(root, "EventTabNoticeIcon", {98, 26}, {16, 16}, Color::FromBytes(230, 40, 40)));
     auto& layout = root.AddComponent<engine::LayoutElement>();
     layout.preferredHeight = 72;
@@ -197,17 +197,17 @@ void BuildProgressPage(GameObject& root) {
 // ---- missions ----------------------------------------------------------------------------------
 
 void BuildLook(GameObject& root, EventMissionSlot::Look& look, const std::string& suffix, Color tint) {
-    look.MissionDesc = RefOf(Label(root, "MissionDesc" + suffix, {-90, 18}, 20, {420, 30}, engine::Text::Anchor::MiddleLeft));
+    look.MissionDesc = RefOf(Label(root, "MissionDesc" + suffix, {-60, 18}, 20, {400, 30}, engine::Text::Anchor::MiddleLeft));
     look.MissionDesc->SetColor(tint);
-    GameObject& gaugeGo = Box(root, "GaugeBar" + suffix, {-90, -18}, {420, 18});
+    GameObject& gaugeGo = Box(root, "GaugeBar" + suffix, {-60, -18}, {400, 18});
     Fill(gaugeGo, Color::FromBytes(15, 22, 34)).SetRaycastTarget(false);
-    auto& fill = Fill(Box(gaugeGo, "Gauge", {0, 0}, {420, 18}), Color::FromBytes(80, 220, 160));
+    auto& fill = Fill(Box(gaugeGo, "Gauge", {0, 0}, {400, 18}), Color::FromBytes(80, 220, 160));
     fill.SetType(engine::Image::Type::Filled);
     fill.SetFillMethod(engine::Image::FillMethod::Horizontal);
     fill.SetRaycastTarget(false);
     auto& gauge = gaugeGo.AddComponent<CommonGaugeBar>();
     gauge.Gauge = RefOf(fill);
-    gauge.GaugeText = RefOf(Label(gaugeGo, "GaugeText", {0, 0}, 14, {420, 18}));
+    gauge.GaugeText = RefOf(Label(gaugeGo, "GaugeText", {0, 0}, 14, {400, 18}));
     look.GaugeBar = RefOf(gauge);
     const auto picture = [&root, &suffix](const std::string& name) -> engine::Image& {
         auto& image = Box(root, name + suffix, {-320, 0}, {64, 64}).AddComponent<engine::Image>();
@@ -310,7 +310,6 @@ void BuildMissionPage(GameObject& root) {
     page.CompleteGauge = RefOf(gauge("CompleteGauge", Color::FromBytes(250, 190, 60)));
     page.CompleteGaugeDisable = RefOf(gauge("CompleteGaugeDisable", kMuted));
     page.CompleteGaugeDisable->GetGameObject().SetActive(false);
-    BuildItemReward(root, "FinalReward", {340, 150}, 100);
     page.FinalRewardButton = RefOf(TextButton(root, "FinalRewardButton", {340, -10}, {200, 56}, kButton, Strings::Get("Event_UI_FinalReward")));
     page.FinalRewardButtonDisable =
         RefOf(TextButton(root, "FinalRewardButtonDisable", {340, -10}, {200, 56}, kMuted, Strings::Get("Event_UI_Received")));
