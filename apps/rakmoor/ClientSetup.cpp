@@ -37,6 +37,7 @@
 #include "client/Lobby/LobbyScene.h"
 #include "client/Lobby/LobbyMatchParts.h"
 #include "client/Lobby/Screen/Event/EventScreen.h"
+#include "client/Lobby/Popup/TierChange/TierChangePopup.h"
 #include "client/Lobby/Popup/BeginnerGuide/BeginnerGuidePopup.h"
 #include "client/Lobby/Popup/GameModeGuide/GameModeGuidePopup.h"
 #include "client/Lobby/Popup/MatchFound/MatchFoundPopup.h"
@@ -99,6 +100,7 @@ void RegisterClientScenes() {
     InstallSeasonPassSource();  // the season tooltip reads the current season's pass
     RegisterBattlePassScreen();  // the season pass page
     RegisterEventScreen();       // the event screen and its pages
+    RegisterTierChangePopup();   // a pilot's new trophy league
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {

@@ -1,5 +1,5 @@
 # The event screen and its pages, opened from the lobby's menu.
-target_link_libraries(rakmoor PRIVATE rk_client_Lobby_Screen_Event)
+target_link_libraries(rakmoor PRIVATE rk_client_Lobby_Screen_Event rk_client_Lobby_Popup_TierChange)
 
 # The named sample account's events in a window: the tab column and the attendance page with its
 # days and countdown. Skipped without a display.
