@@ -49,6 +49,8 @@
 #include "client/Lobby/Popup/PurchaseItemPopup/PurchaseItemPopup.h"
 #include "client/Data/BattlePassRules.h"
 #include "client/Lobby/Screen/BattlePass/BattlePassScreen.h"
+#include "client/Lobby/Screen/Combination/CombinationScreen.h"
+#include "client/Lobby/Screen/UnitSelect/UnitSelectPrefabs.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -101,6 +103,8 @@ void RegisterClientScenes() {
     RegisterBattlePassScreen();  // the season pass page
     RegisterEventScreen();       // the event screen and its pages
     RegisterTierChangePopup();   // a pilot's new trophy league
+    RegisterUnitSelectScreens();  // the unit list and the unit info page
+    RegisterCombinationScreen();  // the pilot and robot pairing page
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {

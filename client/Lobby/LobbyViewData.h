@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Lobby/SortedUnitIdList.h"
 #include "client/OutgameCore/UIController.h"
 #include "client/User/ChattingStructure.h"
 #include "protocol/C2G/FriendlyRoom.h"
@@ -54,6 +55,8 @@ inline constexpr std::string_view MailBox = "Prefabs/UI/Screen/MailBoxScreen";
 inline constexpr std::string_view Exploration = "Prefabs/UI/Screen/ExplorationScreen";
 inline constexpr std::string_view FriendlyMatch = "Prefabs/UI/Screen/FriendlyMatchScreen";
 inline constexpr std::string_view MatchModeSelect = "Prefabs/UI/Screen/MatchModeSelectScreen";
+inline constexpr std::string_view UnitInfo = "Prefabs/UI/Screen/UnitInfoScreen";
+inline constexpr std::string_view Experience = "Prefabs/UI/Screen/ExperienceScreen";
 }  // namespace LobbyScreenPaths
 
 // The trophy road: `selectedId` −1 is the account-wide road, else a pilot's.
@@ -76,6 +79,28 @@ struct UnitListScreenData : ScreenBase::Data {
     LobbyUnitType unitType = LobbyUnitType::Pilot;
     std::int32_t selectedId = -1;
     std::string selectedNftId;
+    SortedUnitIdList::SortType sort = SortedUnitIdList::SortType::LevelDesc;
+};
+// The detail page of one pilot or robot: found by `index` in the sorted list of `unitType` and
+// `sort`, or (index -1) by `unitId` and `nftKeyId`. `isFromCombination`: opened from the pairing
+// page (no paging, no select).
+struct UnitInfoScreenData : ScreenBase::Data {
+    LobbyUnitType unitType = LobbyUnitType::None;
+    SortedUnitIdList::SortType sort = SortedUnitIdList::SortType::LevelDesc;
+    std::int32_t index = -1;
+    std::int32_t unitId = -1;
+    std::string nftKeyId;
+    std::int32_t skinId = -1;
+    std::int32_t linkedSkinId = -1;
+    bool isFromCombination = false;
+};
+// The trial page's pair.
+struct ExperienceScreenData : ScreenBase::Data {
+    std::int32_t pilotId = 0;
+    std::string nftKeyId;
+    std::int32_t pilotSkin = 0;
+    std::int32_t robotId = 0;
+    std::int32_t robotSkin = 0;
 };
 // The battle log, scrolled to `CurrentScrollY` (1: the top).
 struct BattleLogScreenData : ScreenBase::Data {
@@ -91,6 +116,7 @@ struct CombinationScreenData : ScreenBase::Data {
     std::int32_t SelectedPilotId = 101;
     std::string SelectedNftPilotKeyId;
     std::int32_t SelectedRobotId = 0;
+    SortedUnitIdList::SortType SortType = SortedUnitIdList::SortType::LevelDesc;
 };
 
 // The custom-room page, as a joined or created room fills it.
