@@ -14,6 +14,7 @@ import sys
 
 MISSING = object()
 conflicts = []
+notes = []
 
 
 def row_key(rows_sets):
@@ -83,6 +84,11 @@ def merge(base, ours, theirs, path):
     if ours is MISSING or theirs is MISSING:
         # Removed on one side and changed on the other: keep the change.
         return theirs if ours is MISSING else ours
+    if base is MISSING:
+        # Both sides added the same entry with other values (two wordings of one text key):
+        # ours is kept without failing the merge.
+        notes.append(path or "/")
+        return ours
     conflicts.append(path or "/")
     return ours
 
@@ -120,6 +126,8 @@ def main():
     result = merge(base, ours, theirs, "")
     with open(ours_name, "w", encoding="utf-8") as f:
         f.write(dump(result) + "\n")
+    for n in notes:
+        print(f"merge-json: {path}: both sides added {n} differently; ours kept", file=sys.stderr)
     for c in conflicts:
         print(f"merge-json: {path}: both sides changed {c}; ours kept", file=sys.stderr)
     return 1 if conflicts else 0
