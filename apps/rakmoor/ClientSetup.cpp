@@ -47,6 +47,12 @@
 #include "client/Lobby/Popup/PurchaseItemPopup/PurchaseItemPopup.h"
 #include "client/Data/BattlePassRules.h"
 #include "client/Lobby/Screen/BattlePass/BattlePassScreen.h"
+#include "client/Lobby/Screen/Collection/CollectionScreen.h"
+#include "client/Lobby/Popup/AllRakmoor/AllRakmoorPopup.h"
+#include "client/Lobby/Popup/DunmothDisconnect/DunmothDisconnectPopup.h"
+#include "client/Lobby/Popup/DunmothProfileSelect/DunmothProfileSelectPopup.h"
+#include "client/Lobby/Popup/GrimoireSend/GrimoireSendPopup.h"
+#include "client/Lobby/Popup/LevelUp/LevelUpPopup.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -97,6 +103,12 @@ void RegisterClientScenes() {
     RegisterBoxOpenPopup();
     InstallSeasonPassSource();  // the season tooltip reads the current season's pass
     RegisterBattlePassScreen();  // the season pass page
+    RegisterCollectionScreen();  // the collection page: badges, emoticons, kill markers, frames, patterns
+    RegisterAllRakmoorPopup();
+    RegisterDunmothProfileSelectPopup();
+    RegisterDunmothDisconnectPopup();
+    RegisterGrimoireSendPopup();
+    RegisterLevelUpPopup();
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {
