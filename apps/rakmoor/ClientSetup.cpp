@@ -51,6 +51,12 @@
 #include "client/Lobby/Screen/BattlePass/BattlePassScreen.h"
 #include "client/Lobby/Screen/Combination/CombinationScreen.h"
 #include "client/Lobby/Screen/UnitSelect/UnitSelectPrefabs.h"
+#include "client/Lobby/Screen/Collection/CollectionScreen.h"
+#include "client/Lobby/Popup/AllRakmoor/AllRakmoorPopup.h"
+#include "client/Lobby/Popup/DunmothDisconnect/DunmothDisconnectPopup.h"
+#include "client/Lobby/Popup/DunmothProfileSelect/DunmothProfileSelectPopup.h"
+#include "client/Lobby/Popup/GrimoireSend/GrimoireSendPopup.h"
+#include "client/Lobby/Popup/LevelUp/LevelUpPopup.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -105,6 +111,12 @@ void RegisterClientScenes() {
     RegisterTierChangePopup();   // a pilot's new trophy league
     RegisterUnitSelectScreens();  // the unit list and the unit info page
     RegisterCombinationScreen();  // the pilot and robot pairing page
+    RegisterCollectionScreen();  // the collection page: badges, emoticons, kill markers, frames, patterns
+    RegisterAllRakmoorPopup();
+    RegisterDunmothProfileSelectPopup();
+    RegisterDunmothDisconnectPopup();
+    RegisterGrimoireSendPopup();
+    RegisterLevelUpPopup();
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {

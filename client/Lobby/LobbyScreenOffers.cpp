@@ -9,11 +9,13 @@
 
 #include "client/Lobby/EncouragePackageButton.h"
 #include "client/Lobby/LobbyPages.h"
+#include "client/Lobby/Poster.h"
 #include "client/System/Prefs.h"
 #include "client/System/TimeFormatter.h"
 #include "client/System/Utilities/AtlasManager.h"
 #include "client/User/BasicStructure.h"
 #include "client/User/CurrencyStructure.h"
+#include "client/User/ItemStructure.h"
 #include "client/User/PilotStructure.h"
 #include "client/User/RankGameStructure.h"
 #include "client/User/SessionData.h"
@@ -221,4 +223,9 @@ void LobbyScreen::UpdateLobbyProfile() {
     enterLog_.emplace_back("UpdateLobbyProfile");
     SessionData* session = Session();
     if (NameText) NameText->SetText(session != nullptr && session->Basic ? session->Basic->Name : std::string());
+    // The equipped icon, or the linked account's sticker and pattern.
+    engine::GameObject* iconObject = ProfileIcon.Get();
+    ::ProfileIcon* icon = iconObject != nullptr ? iconObject->GetComponent<::ProfileIcon>() : nullptr;
+    if (icon != nullptr && session != nullptr && session->Item)
+        icon->SetDunmothProfileImage(session->Item->SelectedProfileIconID, session->Item->SelectedStickerUrl, session->Item->SelectedPatternUrl);
 }

@@ -12,6 +12,7 @@
 #include "client/Lobby/LobbyScreen.h"
 #include "client/Lobby/LobbyTrophyGauge.h"
 #include "client/Lobby/LobbyWidgets.h"
+#include "client/Lobby/Poster.h"
 #include "client/System/Strings.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Resources.h"
@@ -116,6 +117,7 @@ void BuildLobbyScreen(GameObject& root) {
     Fill(profile, panel);
     GameObject& icon = Box(profile, "ProfileIcon", {-110, 0}, {70, 70});
     Fill(icon, Color::FromBytes(90, 120, 170));
+    BuildProfileIcon(icon, {64, 64});
     engine::Text& name = Label(profile, "NameText", {40, 14}, 28, {200, 40}, engine::Text::Anchor::MiddleLeft);
     engine::Text& version = Label(profile, "VersionDataText", {40, -40}, 12, {200, 16}, engine::Text::Anchor::MiddleLeft);
 

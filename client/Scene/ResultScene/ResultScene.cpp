@@ -176,12 +176,8 @@ WinnerPanel& BuildWinnerPanel(GameObject& canvas) {
         const float x = i == 0 ? 0.0f : (i == 1 ? -360.0f : 360.0f);
         GameObject& slot = Box(panel, "PosterGroup" + std::to_string(i), {x, -60}, {280, 420});
         GameObject& posterGo = Box(slot, "Poster", {0, 0}, {280, 420});
-        auto& poster = posterGo.AddComponent<Poster>();
-        poster.BackgroundImage = RefOf(Fill(posterGo, Color::FromBytes(60, 80, 140)));
-        poster.UnitImage = RefOf(Fill(Box(posterGo, "Unit", {0, 30}, {200, 240}), Color::White()));
-        poster.NameText = RefOf(Label(posterGo, "Name", {0, -130}, 28, {260, 40}));
-        auto& icon = Box(posterGo, "ProfileIcon", {-100, 170}, {56, 56}).AddComponent<ProfileIcon>();
-        icon.IconImage = RefOf(Fill(icon.GetGameObject(), Color::White()));
+        auto& poster = BuildPoster(posterGo, {280, 420});
+        auto& icon = BuildProfileIcon(Box(posterGo, "ProfileIcon", {-100, 170}, {56, 56}), {56, 56});
         engine::Text& kills = Label(posterGo, "KillCount", {0, -170}, 26, {260, 40});
         GameObject& mvp = Box(posterGo, "MVPIcon", {100, 170}, {70, 40});
         Fill(mvp, Color::FromBytes(240, 60, 60));

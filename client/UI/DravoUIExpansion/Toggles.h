@@ -152,6 +152,14 @@ public:
 
 protected:
     void OnCreate() override;
+    // A copy pairs its own toggles and bodies (collected again when it is created).
+    void OnCloned(const engine::CloneMap& map) override {
+        toggleGroup = map.Remap(toggleGroup);
+        for (auto& body : bodyObjects) body = map.Remap(body);
+        toggles_.clear();
+        tokens_.clear();
+        selected_ = -1;
+    }
 
 private:
     void OnToggleValueChanged(bool isOn);

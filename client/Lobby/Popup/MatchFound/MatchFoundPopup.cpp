@@ -109,7 +109,7 @@ void MatchFoundStadium::ShowPoster(std::size_t i) {
     if (::ProfileIcon* icon = PosterElements[i].ProfileIcon.Get()) {
         icon->SetDunmothProfileImage(poster->ProfileIconId(), poster->StickerUrl(), poster->PatternUrl());
         // An icon id without a picture shows no icon rather than a blank square.
-        if (engine::Image* image = icon->IconImage.Get()) image->SetEnabled(image->GetSprite() != nullptr);
+        if (engine::Image* image = icon->Profile.Get()) image->SetEnabled(image->GetSprite() != nullptr);
     }
 }
 
@@ -333,21 +333,8 @@ void RegisterMatchFoundPopup() {
         const engine::Vector2 places[] = {{0, 10}, {-290, -10}, {290, -10}};
         for (int i = 0; i < 3; ++i) {
             engine::GameObject& go = Box(stadium, "Poster" + std::to_string(i), places[i], {230, 340});
-            auto& poster = go.AddComponent<Poster>();
-            engine::GameObject& bg = Box(go, "BackgroundImage", {0, 0}, {230, 340});
-            poster.BackgroundImage = engine::Ref<engine::Image>(&Fill(bg, engine::Color::FromBytes(60, 80, 120)));
-            poster.BackgroundImage->SetRaycastTarget(false);
-            engine::GameObject& unit = Box(go, "UnitImage", {0, 26}, {200, 230});
-            auto& unitImage = unit.AddComponent<engine::Image>();
-            unitImage.SetRaycastTarget(false);
-            poster.UnitImage = engine::Ref<engine::Image>(&unitImage);
-            engine::Text& name = Label(go, "NameText", {0, -135}, 26, {220, 44});
-            poster.NameText = engine::Ref<engine::Text>(&name);
-            engine::GameObject& icon = Box(go, "ProfileIcon", {-84, 138}, {52, 52});
-            auto& iconImage = icon.AddComponent<engine::Image>();
-            iconImage.SetRaycastTarget(false);
-            auto& profile = icon.AddComponent<ProfileIcon>();
-            profile.IconImage = engine::Ref<engine::Image>(&iconImage);
+            auto& poster = BuildPoster(go, {230, 340});
+            auto& profile = BuildProfileIcon(Box(go, "ProfileIcon", {-84, 138}, {52, 52}), {52, 52});
             posters.PosterElements.push_back({engine::Ref<Poster>(&poster), engine::Ref<ProfileIcon>(&profile)});
             go.SetActive(false);
         }
