@@ -143,6 +143,13 @@ public:
 
 protected:
     void OnCreate() override;
+    // A layout copied with its prefab drives the copy's group and bodies.
+    void OnCloned(const engine::CloneMap& map) override {
+        toggleGroup = map.Remap(toggleGroup);
+        for (auto& body : bodyObjects) body = map.Remap(body);
+        for (auto& toggle : toggles_) toggle = map.Remap(toggle);
+        tokens_.clear();
+    }
 
 private:
     void OnToggleValueChanged(bool isOn);
