@@ -3,6 +3,7 @@
 // filler needs only the low lobby library. A screen that owns one of these uses it as its own
 // data class (`using Data = FriendlyMatchScreenData;`). The lobby's own data is LobbyScreen::Data.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,7 @@ struct TrophyScreenData : ScreenBase::Data {
 struct EventScreenData : ScreenBase::Data {
     bool inviteFriendShortCut = false;
     bool attendanceShortCut = false;
+    bool inviteFriendShortCut = false;  // on the friend-invitation event
 };
 // The shop, entered on a category (Home 0).
 struct ShopScreenData : ScreenBase::Data {
@@ -108,6 +110,12 @@ struct BattleLogScreenData : ScreenBase::Data {
 };
 // The friends page on a tab (0 the friend list, 2 recommended players).
 struct FriendScreenData : ScreenBase::Data {
+    std::int32_t tabId = 0;
+};
+// A player's profile card: another player's detail, or none for the own profile.
+struct ProfileScreenData : ScreenBase::Data {
+    std::optional<FriendPlayerInfoDetail> playerInfo;
+    bool clanButtonEnabled = true;
     std::int32_t tabId = 0;
 };
 // The pilot–robot pairing page.
