@@ -82,7 +82,7 @@ std::shared_ptr<engine::Sprite> SpriteAt(const std::string& path) {
 }
 
 std::shared_ptr<engine::Sprite> FromAtlas(AtlasManager::eAtlasTypes atlas, std::string_view name) {
-    return AtlasManager::Exists() ? AtlasManager::Instance()->GetSpriteFromAtlasType(atlas, std::string(name)) : nullptr;
+    return AtlasManager::Instance() ? AtlasManager::Instance()->GetSpriteFromAtlasType(atlas, std::string(name)) : nullptr;
 }
 
 template <typename TablePtr>

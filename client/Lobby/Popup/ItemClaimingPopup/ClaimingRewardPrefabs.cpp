@@ -78,7 +78,7 @@ void BuildUnitPopup(GameObject& root) {
     GameObject& phase3 = Box(root, "Phase_3", {0, 0}, {1280, 720});
     auto& english = Label(phase3, "EnglishName", {0, 230}, 96, {1200, 130});
     ModelRenderer& lit = BuildModelView(phase3, "Phase_3_ModelRenderer", {0, -10}, {440, 520});
-    auto& name = Label(phase3, "NameText", {0, -255}, 36, {900, 50});
+    auto& name = Label(phase3, "NameText", {0, -285}, 36, {900, 50});
     phase3.SetActive(false);
     ExchangedSystemMessage& notice = BuildExchangedNotice(root);
     GameObject& white = BuildWhiteOut(root);

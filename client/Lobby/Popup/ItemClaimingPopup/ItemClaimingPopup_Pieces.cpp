@@ -114,7 +114,7 @@ void ItemClaimingPopup_Pieces::Setup(std::int32_t unitId, std::int32_t before, s
     const PilotTableRow* pilot = Utilities::Unit::IsPilot(unitId) && pilots ? (*pilots)[unitId] : nullptr;
     const RobotTableRow* robot = Utilities::Unit::IsRobot(unitId) && robots ? (*robots)[unitId] : nullptr;
     std::shared_ptr<engine::Sprite> thumbnail;
-    if (AtlasManager::Exists() && (pilot || robot))
+    if (AtlasManager::Instance() != nullptr && (pilot || robot))
         thumbnail = AtlasManager::Instance()->GetSpriteFromAtlasType(AtlasManager::eAtlasTypes::UI_UnitSkin,
                                                                      std::string(robot ? robot->Thumbnail.view() : pilot->Thumbnail.view()));
     if (ItemIcon) ItemIcon->SetSprite(thumbnail);

@@ -53,7 +53,7 @@ void ItemClaimingPopup_PowerStone::SetData(::RewardType rewardType, std::int32_t
     if (UnitIcon) {
         const auto& pilots = Tables::Pilot();
         const PilotTableRow* pilot = pilots ? (*pilots)[pilotId] : nullptr;
-        UnitIcon->SetSprite(pilot && AtlasManager::Exists()
+        UnitIcon->SetSprite(pilot && AtlasManager::Instance() != nullptr
                                 ? AtlasManager::Instance()->GetSpriteFromAtlasType(AtlasManager::eAtlasTypes::UI_UnitSkin, std::string(pilot->Icon.view()))
                                 : nullptr);
     }

@@ -23,7 +23,7 @@ namespace {
 using Atlas = AtlasManager::eAtlasTypes;
 
 std::shared_ptr<engine::Sprite> FromAtlas(Atlas atlas, std::string_view name) {
-    return AtlasManager::Exists() ? AtlasManager::Instance()->GetSpriteFromAtlasType(atlas, std::string(name)) : nullptr;
+    return AtlasManager::Instance() ? AtlasManager::Instance()->GetSpriteFromAtlasType(atlas, std::string(name)) : nullptr;
 }
 
 engine::Color GradeColor(std::int32_t grade) {

@@ -159,7 +159,7 @@ void RewardSkinPopup::SetData(std::int32_t itemId) {
     }
     if (SkinFrame) SkinFrame->SetColor(color);
     if (SkinThumbnail)
-        SkinThumbnail->SetSprite(AtlasManager::Exists() ? AtlasManager::Instance()->GetSpriteFromAtlasType(
+        SkinThumbnail->SetSprite(AtlasManager::Instance() != nullptr ? AtlasManager::Instance()->GetSpriteFromAtlasType(
                                                               AtlasManager::eAtlasTypes::UI_UnitSkin, std::string(row->Thumbnail.view()))
                                                         : nullptr);
     StartModel(unitId_, skinId_);

@@ -79,6 +79,7 @@ TEST_F(CollectionsClaimingTest, AFrameRevealEndsAtTheShineWithoutSliding) {
     EXPECT_FALSE(popup->NameText->GetGameObject().ActiveSelf());
     Seconds(0.5);
     EXPECT_TRUE(popup->IsAnimationEnded);
+    EXPECT_FLOAT_EQ(popup->ItemIconWhite->Alpha(), 0);  // the white cover faded off the icon
     EXPECT_TRUE(popup->TwinkleParticle->ActiveSelf());
     EXPECT_TRUE(popup->ItemIcon->GetGameObject().GetComponent<UIShiny>()->IsPlaying() ||
                 popup->ItemIcon->GetGameObject().GetComponent<UIShiny>()->EffectFactor() > 0);
