@@ -29,3 +29,18 @@ if(TARGET rk_fake_servers AND TARGET rakmoor_check_lobby_text)
                          FIXTURES_REQUIRED rakmoor_reveal_${name}_screenshot)
   endforeach()
 endif()
+
+# The unit purchase popup drawn in a hidden window on the built sample content (no page of this
+# build opens it yet: the shop and the unit pages do).
+rk_tests_wanted(rk_reveal_gallery_wanted)
+if(rk_reveal_gallery_wanted AND TARGET rk_client_Lobby_Popup_PurchasePreview)
+  add_executable(rakmoor_reveal_gallery ${CMAKE_CURRENT_SOURCE_DIR}/tests/RevealGalleryTest.cpp
+                 ${PROJECT_SOURCE_DIR}/platform/engine/window/tests/SystemLeaks.cpp)
+  target_link_libraries(rakmoor_reveal_gallery PRIVATE rk_client_Lobby_Popup_PurchasePreview rk_platform_engine_window
+                        GTest::gtest GTest::gtest_main)
+  target_compile_options(rakmoor_reveal_gallery PRIVATE ${RK_WARNINGS})
+  target_compile_definitions(rakmoor_reveal_gallery PRIVATE RK_BUILT_CONTENT_DIR="${PROJECT_BINARY_DIR}/content/sample")
+  add_dependencies(rakmoor_reveal_gallery content_sample)
+  gtest_discover_tests(rakmoor_reveal_gallery WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "RK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS window DISCOVERY_TIMEOUT 60)
+endif()
