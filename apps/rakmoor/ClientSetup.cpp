@@ -47,6 +47,8 @@
 #include "client/Lobby/Popup/BoxOpenPopup/BoxOpenPopup.h"
 #include "client/Lobby/Popup/ItemClaimingPopup/ItemClaimingPopup_Currencies.h"
 #include "client/Lobby/Popup/PurchaseItemPopup/PurchaseItemPopup.h"
+#include "client/Lobby/Popup/PurchasePreview/PurchasePreview.h"
+#include "client/Lobby/Popup/RewardPreview/RewardPreview.h"
 #include "client/Data/BattlePassRules.h"
 #include "client/Lobby/Screen/BattlePass/BattlePassScreen.h"
 #include "client/Lobby/Screen/Combination/CombinationScreen.h"
@@ -117,6 +119,8 @@ void RegisterClientScenes() {
     RegisterDunmothDisconnectPopup();
     RegisterGrimoireSendPopup();
     RegisterLevelUpPopup();
+    RegisterPurchasePreview();   // the skin and unit purchase popups
+    RegisterRewardPreview();     // the package, skin and unit reward previews
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {

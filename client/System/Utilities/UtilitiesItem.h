@@ -8,10 +8,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "protocol/enums/ProtocolEnums.h"
 
+class PopupBase;
+
 namespace Utilities {
+
+// A reward preview popup: it reads the item itself from its id.
+struct IRewardItemPopup {
+    virtual ~IRewardItemPopup() = default;
+    virtual void SetData(std::int32_t itemId) = 0;
+};
 
 struct Item {
     struct ItemUIDisplayData {
@@ -35,6 +44,16 @@ struct Item {
         // then. The cache is never cleared.
         static std::shared_ptr<const ItemUIDisplayData> Get(std::int32_t itemId, std::int64_t amount);
         static std::size_t CacheSize();
+
+        static constexpr std::string_view RewardUnitPopupPath = "Prefabs/UI/Popup/RewardUnitPopup";
+        static constexpr std::string_view RewardSkinPopupPath = "Prefabs/UI/Popup/RewardSkinPopup";
+        static constexpr std::string_view RewardItemPopupPath = "Prefabs/UI/Popup/RewardItemPopup";
+        // The preview's path by kind: pilots and robots, skins, packages (items); empty otherwise.
+        static std::string_view RewardPopupPath(::RewardType type);
+        // Opens the preview of the record's kind through the popup manager (pooled) and hands it
+        // the record's Id. Null, logged, when the kind has no preview, there is no popup manager or
+        // nothing previewing is registered at the path.
+        PopupBase* ShowRewardItemPopup() const;
     };
 
     // The grade of a frame, emoticon, skin or kill marker (throws std::out_of_range without the

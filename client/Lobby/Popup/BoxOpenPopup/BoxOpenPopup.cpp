@@ -1,14 +1,20 @@
 #include "client/Lobby/Popup/BoxOpenPopup/BoxOpenPopup.h"
 
 #include "client/Lobby/LobbyPages.h"
+#include "client/Lobby/Popup/ItemClaimingPopup/ItemClaimingPopup_Collections.h"
 #include "client/Lobby/Popup/ItemClaimingPopup/ItemClaimingPopup_Currencies.h"
+#include "client/Lobby/Popup/ItemClaimingPopup/ItemClaimingPopup_Pieces.h"
+#include "client/Lobby/Popup/ItemClaimingPopup/ItemClaimingPopup_PowerStone.h"
+#include "client/Lobby/Popup/ItemClaimingPopup/ItemClaimingPopup_Unit.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/RakmoorsCore/Utilities/Constants.h"
 #include "client/System/GameSettings.h"
 #include "client/System/Popup/PopupManager.h"
 #include "client/System/Strings.h"
+#include "client/System/Utilities/AtlasManager.h"
 #include "client/System/Utilities/UtilitiesItem.h"
+#include "client/System/Utilities/UtilitiesUnit.h"
 #include "client/UI/UIColorPalette.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Canvas.h"
@@ -16,6 +22,8 @@
 #include "platform/engine/Input.h"
 #include "platform/tween/EngineTweens.h"
 #include "protocol/records/RecordAccess.h"
+#include "tables/CosmeticsTables.h"
+#include "tables/GrowthTables.h"
 #include "tables/ItemTables.h"
 #include "tables/RewardTables.h"
 #include "tables/ShopTables.h"
@@ -27,9 +35,32 @@ namespace {
 bool PressBeganThisFrame() { return engine::Engine::Current().GetInput().GetMouseButtonDown(0); }
 std::uint64_t Frame() { return engine::Engine::Current().GetClock().frameCount; }
 
-// The kinds the reveal has a claiming popup for in this build.
+// The kinds the reveal has a claiming popup for: every kind but items, trophies and reward groups.
 bool HasClaimingPopup(::RewardType type) {
-    return type == RewardType::Currency || type == RewardType::DunmothCurrency || type == RewardType::PassPoint;
+    switch (type) {
+        case RewardType::Currency:
+        case RewardType::DunmothCurrency:
+        case RewardType::Pilot:
+        case RewardType::Robot:
+        case RewardType::PilotExp:
+        case RewardType::Frame:
+        case RewardType::Emoticon:
+        case RewardType::Skin:
+        case RewardType::ProfileIcon:
+        case RewardType::KillMarker:
+        case RewardType::Badge:
+        case RewardType::PassPoint:
+        case RewardType::RandPowerStone:
+        case RewardType::RobotPart:
+            return true;
+        default:
+            return false;
+    }
+}
+
+template <typename Popup>
+Popup* Show() {
+    return dynamic_cast<Popup*>(LobbyPages::OpenPopup(Popup::ResourcePath));
 }
 
 const ExchangeRatioTableRow* RatioOf(const BoxOpenPopupReward& reward) {
@@ -48,6 +79,25 @@ std::string CurrencyThumbnail(::CurrencyType type, std::int64_t amount) {
 
 std::shared_ptr<engine::Sprite> SpriteAt(const std::string& path) {
     return path.empty() ? nullptr : engine::Engine::Current().GetResources().Load<engine::Sprite>(path);
+}
+
+std::shared_ptr<engine::Sprite> FromAtlas(AtlasManager::eAtlasTypes atlas, std::string_view name) {
+    return AtlasManager::Instance() ? AtlasManager::Instance()->GetSpriteFromAtlasType(atlas, std::string(name)) : nullptr;
+}
+
+template <typename TablePtr>
+auto RowOf(const TablePtr& table, std::int32_t id) -> decltype((*table)[id]) {
+    return table ? (*table)[id] : nullptr;
+}
+
+// The table grade of a cosmetic; 0 (logged) for an id without its row, whose popup then closes itself.
+std::int32_t GradeOf(::RewardType type, std::int32_t id) {
+    try {
+        return Utilities::Item::GetRewardItemGrade(type, id);
+    } catch (const std::out_of_range& e) {
+        rk::Log::Warning("[BoxOpenPopup.ClaimRewards] reward type {} id {}: {}", static_cast<int>(type), id, e.what());
+        return 0;
+    }
 }
 
 }  // namespace
@@ -84,26 +134,129 @@ void BoxOpenReward::SetData(const BoxOpenPopupReward& reward) {
         ItemNameText->GetGameObject().SetActive(true);
         ItemNameText->SetText(Strings::Get(key));
     };
+    auto picture = [this](std::shared_ptr<engine::Sprite> sprite) {
+        if (ItemThumbnailImage) ItemThumbnailImage->SetSprite(std::move(sprite));
+    };
+    auto amountHidden = [this] {
+        if (AmountText) AmountText->GetGameObject().SetActive(false);
+    };
+    auto graded = [this](std::int32_t grade) {
+        if (!Frame) return;
+        Frame->GetGameObject().SetActive(true);
+        const UIColorPalette* palette = UIColorPalette::instance();
+        Frame->SetColor(palette ? palette->GetGradeColor(grade) : engine::Color::White());
+    };
+    // A cosmetic or stone without its row keeps its amount text and nothing more.
+    auto missing = [&reward] {
+        rk::Log::Error("[BoxOpenReward.SetData] reward type {} id {} has no row; the cell shows its amount only",
+                       static_cast<int>(reward.RewardType), reward.MasterId);
+    };
+    using Atlas = AtlasManager::eAtlasTypes;
     switch (reward.RewardType) {
         case RewardType::Currency:
-            if (ItemThumbnailImage)
-                ItemThumbnailImage->SetSprite(SpriteAt(CurrencyThumbnail(static_cast<::CurrencyType>(reward.MasterId), reward.Amount)));
+            picture(SpriteAt(CurrencyThumbnail(static_cast<::CurrencyType>(reward.MasterId), reward.Amount)));
             break;
         case RewardType::PassPoint:
-            if (ItemThumbnailImage) ItemThumbnailImage->SetSprite(SpriteAt(std::string(ItemClaimingPopup_PassPoint::IconPath)));
+            picture(SpriteAt(std::string(ItemClaimingPopup_PassPoint::IconPath)));
             name("PassPoint");
             break;
         case RewardType::DunmothCurrency: {
             const auto& table = Tables::DefDunmothCurrency();
             const auto type = static_cast<::DunmothCurrencyType>(reward.MasterId);
             const DefDunmothCurrencyTableRow* row = table ? (*table)[type] : nullptr;
-            if (row != nullptr && ItemThumbnailImage) {
+            if (row != nullptr) {
                 const std::int32_t index = Utilities::Item::GetDunmothCurrencyThumbnailIndexByAmount(type, reward.Amount);
                 if (index >= 0 && static_cast<std::size_t>(index) < row->Thumbnails.size())
-                    ItemThumbnailImage->SetSprite(SpriteAt("Sprites/" + std::string(row->Thumbnails[static_cast<std::size_t>(index)].view())));
+                    picture(SpriteAt("Sprites/" + std::string(row->Thumbnails[static_cast<std::size_t>(index)].view())));
             }
             break;
         }
+        case RewardType::Pilot:
+        case RewardType::Robot: {
+            const bool pilot = Utilities::Unit::IsPilot(reward.MasterId);
+            const PilotTableRow* p = pilot ? RowOf(Tables::Pilot(), reward.MasterId) : nullptr;
+            const RobotTableRow* r = pilot ? nullptr : RowOf(Tables::Robot(), reward.MasterId);
+            if (p || r) picture(FromAtlas(Atlas::UI_UnitSkin, p ? p->Thumbnail.view() : r->Thumbnail.view()));
+            name(pilot ? "ButtonPilot" : "ButtonRobot");
+            amountHidden();
+            break;
+        }
+        case RewardType::PilotExp:
+        case RewardType::RobotPart:
+            if (Utilities::Unit::IsUnit(reward.MasterId)) picture(Utilities::Unit::GetUnitIconThumnail(reward.MasterId));
+            if (auto& icon = reward.RewardType == RewardType::PilotExp ? PowershotIcon : RobotPartIcon) icon->SetActive(true);
+            break;
+        case RewardType::Frame:
+            if (const auto* row = RowOf(Tables::Frame(), reward.MasterId)) {
+                picture(FromAtlas(Atlas::UI_UnitFrame, row->Thumbnail.view()));
+                name("UI_Item_Frame");
+                amountHidden();
+                graded(row->Grade);
+            } else {
+                missing();
+                return;
+            }
+            break;
+        case RewardType::Emoticon:
+            if (const auto* row = RowOf(Tables::Emoticon(), reward.MasterId)) {
+                picture(FromAtlas(Atlas::UI_Emoticon, row->Stop_Frame.view()));
+                name("Emoticon_UI_Title");
+                amountHidden();
+                graded(row->Grade);
+            } else {
+                missing();
+                return;
+            }
+            break;
+        case RewardType::Skin:
+            if (const auto* row = RowOf(Tables::Skin(), reward.MasterId)) {
+                picture(FromAtlas(Atlas::UI_UnitSkin, row->Thumbnail.view()));
+                name("TextSkin");
+                amountHidden();
+                graded(row->Grade);
+            } else {
+                missing();
+                return;
+            }
+            break;
+        case RewardType::KillMarker:
+            if (const auto* row = RowOf(Tables::KillMarker(), reward.MasterId)) {
+                picture(FromAtlas(Atlas::UI_Profile, row->Thumbnail.view()));
+                name("UI_Killmarker");
+                amountHidden();
+                graded(row->Grade);
+            } else {
+                missing();
+                return;
+            }
+            break;
+        case RewardType::ProfileIcon:
+            if (const auto* row = RowOf(Tables::ProfileIcon(), reward.MasterId)) {
+                picture(FromAtlas(Atlas::UI_Profile, row->ProfileIcon_Resource.view()));
+                name("TypeName_41");
+                amountHidden();
+            }
+            break;
+        case RewardType::RandPowerStone:
+            if (const auto* row = RowOf(Tables::PowerStone(), reward.MasterId)) {
+                picture(SpriteAt("Sprites/" + std::string(row->Thumbnail.view())));
+                name("PowerStone");
+                amountHidden();
+            } else {
+                missing();
+                return;
+            }
+            break;
+        case RewardType::Badge:
+            if (const auto* row = RowOf(Tables::Badge(), reward.MasterId)) {
+                picture(FromAtlas(Atlas::UI_UnitFrame, row->Thumbnail.view()));
+                name("UI_Badge");
+                amountHidden();
+            } else {
+                missing();
+                return;
+            }
+            break;
         default:
             break;
     }
@@ -203,7 +356,7 @@ std::vector<BoxOpenPopup::Reward> BoxOpenPopup::BuildQueue(const RewardDeltas& f
         r.RewardType = origin.ERewardType;
         r.MasterId = origin.MasterID;
         r.SubMasterId = origin.SubMasterID;
-        r.Grade = Utilities::Item::GetRewardItemGrade(origin.ERewardType, origin.MasterID);
+        r.Grade = GradeOf(origin.ERewardType, origin.MasterID);
         r.Before = std::max(0, static_cast<std::int32_t>(origin.AfterValue) - amount);
         r.Amount = amount;
         r.ExchangedAmount = exchanged;
@@ -279,17 +432,58 @@ void BoxOpenPopup::SetMusic(::RewardType type) {
 }
 
 ItemClaimingPopup* BoxOpenPopup::OpenClaiming(const Reward& reward, bool first) {
-    std::string_view path = reward.RewardType == RewardType::PassPoint ? ItemClaimingPopup_PassPoint::ResourcePath
-                                                                       : ItemClaimingPopup_Currencies::ResourcePath;
-    auto* popup = dynamic_cast<ItemClaimingPopup_Currencies*>(LobbyPages::OpenPopup(path));
-    if (popup == nullptr) return nullptr;
-    if (reward.RewardType == RewardType::PassPoint)
-        static_cast<ItemClaimingPopup_PassPoint*>(popup)->SetData(reward.Amount, false);
-    else if (reward.RewardType == RewardType::DunmothCurrency)
-        popup->SetData(static_cast<::DunmothCurrencyType>(reward.MasterId), reward.Amount, first);
-    else
-        popup->SetData(static_cast<::CurrencyType>(reward.MasterId), reward.Amount, first);
-    return popup;
+    switch (reward.RewardType) {
+        case RewardType::Currency:
+            if (auto* popup = Show<ItemClaimingPopup_Currencies>()) {
+                popup->SetData(static_cast<::CurrencyType>(reward.MasterId), reward.Amount, first);
+                return popup;
+            }
+            break;
+        case RewardType::DunmothCurrency:
+            if (auto* popup = Show<ItemClaimingPopup_Currencies>()) {
+                popup->SetData(static_cast<::DunmothCurrencyType>(reward.MasterId), reward.Amount, first);
+                return popup;
+            }
+            break;
+        case RewardType::PassPoint:
+            if (auto* popup = Show<ItemClaimingPopup_PassPoint>()) {
+                popup->SetData(reward.Amount, false);
+                return popup;
+            }
+            break;
+        case RewardType::Pilot:
+        case RewardType::Robot:
+            if (auto* popup = Show<ItemClaimingPopup_Unit>()) {
+                popup->SetData(reward.MasterId);
+                return popup;
+            }
+            break;
+        case RewardType::PilotExp:
+            if (auto* popup = Show<ItemClaimingPopup_Powershot>()) {
+                popup->SetData(reward.MasterId, reward.Before, reward.Amount);
+                return popup;
+            }
+            break;
+        case RewardType::RobotPart:
+            if (auto* popup = Show<ItemClaimingPopup_RobotPart>()) {
+                popup->SetData(reward.MasterId, reward.Before, reward.Amount);
+                return popup;
+            }
+            break;
+        case RewardType::RandPowerStone:
+            if (auto* popup = Show<ItemClaimingPopup_PowerStone>()) {
+                popup->SetData(reward.RewardType, reward.MasterId, reward.SubMasterId, first);
+                return popup;
+            }
+            break;
+        default:
+            if (auto* popup = Show<ItemClaimingPopup_Collections>()) {
+                popup->SetData(reward.RewardType, reward.MasterId, first);
+                return popup;
+            }
+            break;
+    }
+    return nullptr;
 }
 
 void BoxOpenPopup::LoadNextReward() {

@@ -1,19 +1,19 @@
 // The amount claiming popups' scene, read top-down: dark backdrop, white flash, the two icon
 // images, name and amount, the exchanged notice.
+#include "client/Lobby/Popup/ItemClaimingPopup/ClaimingEffects.h"
+#include "client/Lobby/Popup/ItemClaimingPopup/ClaimingPrefabParts.h"
 #include "client/Lobby/Popup/ItemClaimingPopup/ItemClaimingPopup_Currencies.h"
+#include "client/Lobby/Popup/ItemClaimingPopup/NewSkinPopup.h"
 #include "client/UI/UIColorPalette.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/UIBuild.h"
 #include "platform/engine/UIEffects.h"
 
-namespace {
-
 using engine::Color;
 using engine::GameObject;
 using namespace engine::uibuild;
 
-
-ExchangedSystemMessage& BuildNotice(GameObject& parent) {
+ExchangedSystemMessage& BuildExchangedNotice(GameObject& parent) {
     GameObject& root = Box(parent, "ExchangedSystemMessage", {0, -250}, {700, 110});
     root.SetActive(false);
     auto& bg = Fill(root, Color{0, 0, 0, 0.3f});
@@ -35,11 +35,26 @@ ExchangedSystemMessage& BuildNotice(GameObject& parent) {
     return notice;
 }
 
-template <typename Popup>
-void BuildAmountPopup(GameObject& root) {
+GameObject& BuildWhiteOut(GameObject& parent) {
+    GameObject& white = Box(parent, "WhiteOut", {0, 0}, {1280, 720});
+    Fill(white, Color::White()).SetRaycastTarget(false);
+    white.AddComponent<WhiteFlash>();
+    white.SetActive(false);
+    return white;
+}
+
+GameObject& BuildPopupRoot(GameObject& root) {
     root.MakeRect().SetSizeDelta({1280, 720});
     root.SetActive(false);  // the popup's creation hook runs once its parts are bound
     Fill(root, Color{0.05f, 0.06f, 0.1f, 0.92f});
+    return root;
+}
+
+namespace {
+
+template <typename Popup>
+void BuildAmountPopup(GameObject& root) {
+    BuildPopupRoot(root);
     GameObject& withEffect = Box(root, "ItemIconWithEffect", {0, 80}, {260, 260});
     auto& effectImage = withEffect.AddComponent<engine::Image>();
     effectImage.SetRaycastTarget(false);
@@ -52,10 +67,8 @@ void BuildAmountPopup(GameObject& root) {
     auto& name = Label(root, "NameText", {0, -90}, 30, {700, 44});
     auto& amount = Label(root, "AmountText", {0, -145}, 40, {500, 56});
     amount.SetColor(Color{1, 0.85f, 0.3f, 1});
-    ExchangedSystemMessage& notice = BuildNotice(root);
-    GameObject& white = Box(root, "WhiteOut", {0, 0}, {1280, 720});
-    Fill(white, Color::White()).SetRaycastTarget(false);
-    white.SetActive(false);
+    ExchangedSystemMessage& notice = BuildExchangedNotice(root);
+    GameObject& white = BuildWhiteOut(root);
     auto& popup = root.AddComponent<Popup>();
     popup.UseBackgroundDim = false;
     popup.NameText = RefOf(name);
@@ -72,4 +85,6 @@ void BuildAmountPopup(GameObject& root) {
 void RegisterItemClaimingPopup() {
     engine::RegisterPrefab(ItemClaimingPopup_Currencies::ResourcePath, BuildAmountPopup<ItemClaimingPopup_Currencies>);
     engine::RegisterPrefab(ItemClaimingPopup_PassPoint::ResourcePath, BuildAmountPopup<ItemClaimingPopup_PassPoint>);
+    RegisterRewardClaimingPrefabs();
+    RegisterNewSkinPopup();
 }

@@ -128,9 +128,12 @@ void BattlePassRewardSlot::OnClick() {
         Toast("TextTrophyRewardDesc");
         if (BattlePassRewardPanel* panel = BattlePassRewardPanel::Instance()) panel->SetCenterOnItem(next + 1);
     } else if (RewardId() >= 0) {
-        // The item information popup belongs to the unit screens; until it is there the tap is
-        // only logged.
-        rk::Log::Info("[BattlePassRewardSlot.OnClick] item {} information", RewardId());
+        // The reward's preview by its kind (a unit, a skin or a package; other kinds open nothing).
+        try {
+            if (const auto record = Utilities::Item::ItemUIDisplayData::Get(RewardId(), RewardAmount())) record->ShowRewardItemPopup();
+        } catch (const std::exception& e) {
+            rk::Log::Error("[BattlePassRewardSlot.OnClick] item {} has no preview: {}", RewardId(), e.what());
+        }
     }
 }
 
