@@ -1,0 +1,44 @@
+#pragma once
+// The progression popups that lobby pages open by path (each popup is a library of its own under
+// client/Lobby/Popup), the small interfaces an opener calls on them, and the hook through which
+// the premium pass popup reaches the season pass reward track without knowing its library.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "protocol/enums/ProtocolEnums.h"
+
+namespace ProgressionPopupPaths {
+inline constexpr std::string_view RankGameRewardGuide = "Prefabs/UI/Popup/RankGameRewardGuidePopup";
+inline constexpr std::string_view RankReward = "Prefabs/UI/Popup/RankRewardPopup";
+inline constexpr std::string_view NewSeason = "Prefabs/UI/Popup/NewSeasonPopup";
+inline constexpr std::string_view PassPointPurchase = "Prefabs/UI/Popup/PassPointPurchasePopup";
+inline constexpr std::string_view PremiumPassActive = "Prefabs/UI/Popup/PremiumPassActivePopup";
+inline constexpr std::string_view BattlePassLevelSkip = "Prefabs/UI/Popup/BattlePassLevelSkipPopup";
+}  // namespace ProgressionPopupPaths
+
+// The pass point purchase: the price the buy action pays.
+struct IPassPointPurchasePopup {
+    virtual ~IPassPointPurchasePopup() = default;
+    virtual void OnDialog(std::int32_t cost, CurrencyType currencyType) = 0;
+};
+
+// The level skip: a price button that runs the opener's callback.
+struct IBattlePassLevelSkipPopup {
+    virtual ~IBattlePassLevelSkipPopup() = default;
+    virtual void OnDialog(std::int32_t skipCost, CurrencyType skipCurrencyType, std::function<void()> callback) = 0;
+};
+
+// Marks the premium pass popup, so that the season pass page can close every open one.
+struct IPremiumPassActivePopup {
+    virtual ~IPremiumPassActivePopup() = default;
+};
+
+namespace PassTrackHooks {
+// Installed by the season pass page: when its reward track exists and is active, redraws it with
+// the purchase effect and returns true; false otherwise (the shop is rebuilt instead).
+inline std::function<bool()>& OnPremiumActivated() {
+    static std::function<bool()> hook;
+    return hook;
+}
+}  // namespace PassTrackHooks
