@@ -47,6 +47,13 @@
 #include "client/Lobby/Popup/PurchaseItemPopup/PurchaseItemPopup.h"
 #include "client/Data/BattlePassRules.h"
 #include "client/Lobby/Screen/BattlePass/BattlePassScreen.h"
+#include "client/Lobby/Popup/BattlePassLevelSkip/BattlePassLevelSkipPopup.h"
+#include "client/Lobby/Popup/NewSeason/NewSeasonPopup.h"
+#include "client/Lobby/Popup/PassPointPurchase/PassPointPurchasePopup.h"
+#include "client/Lobby/Popup/PremiumPassActive/PremiumPassActivePopup.h"
+#include "client/Lobby/Popup/RankGameRewardGuide/RankGameRewardGuidePopup.h"
+#include "client/Lobby/Popup/RankReward/RankRewardPopup.h"
+#include "client/Lobby/Screen/RankGame/RankGameScreen.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -97,6 +104,14 @@ void RegisterClientScenes() {
     RegisterBoxOpenPopup();
     InstallSeasonPassSource();  // the season tooltip reads the current season's pass
     RegisterBattlePassScreen();  // the season pass page
+    // The season pass popups, the ranked game page and its reward popups.
+    RegisterNewSeasonPopup();
+    RegisterPassPointPurchasePopup();
+    RegisterPremiumPassActivePopup();
+    RegisterBattlePassLevelSkipPopup();
+    RegisterRankGameScreen();
+    RegisterRankGameRewardGuidePopup();
+    RegisterRankRewardPopup();
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {
