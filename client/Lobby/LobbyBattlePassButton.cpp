@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/Data/BattlePassRules.h"
+#include "client/Lobby/ProgressionPopups.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/User/BattlePassStructure.h"
 #include "client/User/LobbyRewardStructure.h"
@@ -26,7 +27,7 @@ void LobbyBattlePassButton::Refresh() {
     const PersonalSeasonInfo& info = *session->BattlePass->CurrentSeasonProgression;
     const SeasonTableRow* season = SeasonProgressionExtension::GetSeasonData(info);
     if (engine::Image* image = SeasonMenuButtonImage.Get(); image != nullptr && season != nullptr)
-        image->SetSprite(InstancePool::GetCachedResource<engine::Sprite>("Sprites/" + std::string(season->Pass_MenuButton)));
+        image->SetSprite(ProgressionSprite(std::string(season->Pass_MenuButton)));
     const auto& rewards = Tables::PassReward();
     if (season == nullptr || !rewards || PassRewardExtension::GetSeasonRows(*rewards, info.SeasonMasterId).empty()) {
         GetGameObject().SetActive(false);

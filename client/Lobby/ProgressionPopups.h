@@ -4,7 +4,12 @@
 // the premium pass popup reaches the season pass reward track without knowing its library.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Resources.h"
 
 #include "protocol/enums/ProtocolEnums.h"
 
@@ -42,3 +47,20 @@ inline std::function<bool()>& OnPremiumActivated() {
     return hook;
 }
 }  // namespace PassTrackHooks
+
+// The picture "Sprites/" + name, else the same with ".png" (the content names its pictures with
+// their extension); null when neither exists (nothing is logged).
+inline std::shared_ptr<engine::Sprite> ProgressionSprite(std::string_view name) {
+    engine::Engine* eng = engine::Engine::CurrentOrNull();
+    if (eng == nullptr || name.empty()) return nullptr;
+    const std::string path = "Sprites/" + std::string(name);
+    for (const std::string& p : {path, path + ".png"}) {
+        if (!eng->GetResources().Has(p)) continue;
+        try {
+            return eng->GetResources().Load<engine::Sprite>(p);
+        } catch (const engine::ResourceKindError&) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}

@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 
+#include "client/Lobby/ProgressionPopups.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/System/Strings.h"
 #include "client/System/Utilities/AtlasManager.h"
@@ -44,7 +45,7 @@ std::shared_ptr<engine::Sprite> RankGameRewardGuideElement::GetThumbnail(RewardT
         case RewardType::Item:
         case RewardType::DunmothCurrency: {
             if (auto sprite = FromAtlas(Atlas::UI_Outgame, path, false)) return sprite;
-            return InstancePool::GetCachedResource<engine::Sprite>("Sprites/" + path);
+            return ProgressionSprite(path);
         }
         case RewardType::Pilot:
         case RewardType::PilotExp:

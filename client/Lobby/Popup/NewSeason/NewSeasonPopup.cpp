@@ -1,5 +1,6 @@
 #include "client/Lobby/Popup/NewSeason/NewSeasonPopup.h"
 
+#include "client/Lobby/ProgressionPopups.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/System/Prefs.h"
 #include "client/System/Strings.h"
@@ -25,7 +26,7 @@ void NewSeasonPopup::OnOpen() {
     const SeasonTableRow* season = pass != nullptr ? pass->CurrentSeason() : nullptr;
     if (season == nullptr) return;
     if (engine::Image* bg = Background.Get())
-        bg->SetSprite(InstancePool::GetCachedResource<engine::Sprite>("Sprites/" + std::string(season->Season_Alarm)));
+        bg->SetSprite(ProgressionSprite(std::string(season->Season_Alarm)));
     if (engine::Text* t = SeasonNameText.Get()) t->SetText(Strings::Get(season->Season_Name));
     if (engine::Text* t = SeasonNumberText.Get()) t->SetText(std::to_string(season->SeasonNumber));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/Data/BattlePassRules.h"
+#include "client/Lobby/ProgressionPopups.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/System/Managers/NetworkManager.h"
@@ -98,7 +99,7 @@ void BattlePassRewardInfoPanel::SetData(std::int32_t track, std::function<void(s
         if (it == rows.end() || static_cast<std::int32_t>(itemInfoIcons.size()) < index) continue;
         const ItemInfoIcon& icon = itemInfoIcons[static_cast<std::size_t>(index - 1)];
         if (engine::Image* thumb = icon.thumbnail.Get())
-            thumb->SetSprite(InstancePool::GetCachedResource<engine::Sprite>("Sprites/" + std::string((*it)->RewardThumbnail)));
+            thumb->SetSprite(ProgressionSprite(std::string((*it)->RewardThumbnail)));
         if (engine::Text* count = icon.count.Get()) count->SetText("x" + std::to_string((*it)->RewardAmount));
     }
 }

@@ -44,7 +44,7 @@ BattlePassRewardInfoPanel& TrackPanel(GameObject& parent, const std::string& nam
     Label(complete, "Text", {0, 0}, 20, {220, 60}).SetText(Strings::Get("ButtonPurchase_Already"));
     complete.SetActive(false);
     panel.CompleteButton = RefOf(complete);
-    GameObject& tag = Box(go, "Tag", {150, 190}, {70, 26});
+    GameObject& tag = Box(go, "Tag", {155, 160}, {70, 26});
     Fill(tag, Color::FromBytes(230, 60, 90)).SetRaycastTarget(false);
     Label(tag, "Text", {0, 0}, 14, {70, 26}).SetText(Strings::Get("BattlePass_UI_Sale"));
     panel.Tag = RefOf(tag);

@@ -170,7 +170,7 @@ void BattlePassScreen::Refresh() {
     if (engine::Text* t = SeasonNameText.Get())
         t->SetText(season != nullptr ? Strings::FormatText(season->Season_Name, Strings::Get(season->Season_Name), {}) : std::string());
     if (engine::Image* banner = BannerImage.Get(); banner != nullptr && season != nullptr)
-        banner->SetSprite(InstancePool::GetCachedResource<engine::Sprite>("Sprites/" + std::string(season->Pass_Banner)));
+        banner->SetSprite(ProgressionSprite(std::string(season->Pass_Banner)));
     if (BattlePassRewardPanel* panel = RewardPanel.Get()) panel->Refresh(record->SeasonIndex, number, 0);
     if (BattlePassMissionPanel* missions = MissionPanel.Get(); missions != nullptr && missions->GetGameObject().ActiveInHierarchy())
         missions->Refresh();
