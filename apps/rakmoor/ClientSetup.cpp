@@ -59,6 +59,13 @@
 #include "client/Lobby/Popup/DunmothProfileSelect/DunmothProfileSelectPopup.h"
 #include "client/Lobby/Popup/GrimoireSend/GrimoireSendPopup.h"
 #include "client/Lobby/Popup/LevelUp/LevelUpPopup.h"
+#include "client/Lobby/Popup/BattlePassLevelSkip/BattlePassLevelSkipPopup.h"
+#include "client/Lobby/Popup/NewSeason/NewSeasonPopup.h"
+#include "client/Lobby/Popup/PassPointPurchase/PassPointPurchasePopup.h"
+#include "client/Lobby/Popup/PremiumPassActive/PremiumPassActivePopup.h"
+#include "client/Lobby/Popup/RankGameRewardGuide/RankGameRewardGuidePopup.h"
+#include "client/Lobby/Popup/RankReward/RankRewardPopup.h"
+#include "client/Lobby/Screen/RankGame/RankGameScreen.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -121,6 +128,14 @@ void RegisterClientScenes() {
     RegisterLevelUpPopup();
     RegisterPurchasePreview();   // the skin and unit purchase popups
     RegisterRewardPreview();     // the package, skin and unit reward previews
+    // The season pass popups, the ranked game page and its reward popups.
+    RegisterNewSeasonPopup();
+    RegisterPassPointPurchasePopup();
+    RegisterPremiumPassActivePopup();
+    RegisterBattlePassLevelSkipPopup();
+    RegisterRankGameScreen();
+    RegisterRankGameRewardGuidePopup();
+    RegisterRankRewardPopup();
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {

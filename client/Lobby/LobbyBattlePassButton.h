@@ -1,18 +1,35 @@
 #pragma once
-// The lobby's season-pass button with its gauge of pass points in the current step. A narrow
-// piece (the gauge animation the reward flights drive) until the season pass's button lands here.
+// The lobby's season pass button: the season's menu picture, the step gauge of the points shown
+// (the latest match's points are counted up separately by GaugeProcess when the reward flights
+// arrive), a notice while a reward of either season waits, and a looping sale bubble while a
+// premium track of the running season can still be bought. Hidden when the season has no steps.
 #include <cstdint>
 
-#include "client/Lobby/CommonGaugeBar.h"
+#include "client/Lobby/BattlePassStepProgressionGaugeBar.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Graphic.h"
+#include "platform/engine/Routine.h"
+#include "platform/tween/Tween.h"
 
 class LobbyBattlePassButton final : public engine::Component {
 public:
-    engine::Ref<CommonGaugeBar> Gauge;
+    engine::Ref<BattlePassStepProgressionGaugeBar> StepGauge;
+    engine::Ref<engine::GameObject> BubbleSale;
+    engine::Ref<engine::GameObject> RewardAvailable;  // may be absent
+    engine::Ref<engine::Image> SeasonMenuButtonImage;
 
-    // Animates the gauge from startValue to targetValue pass points over `duration` seconds.
-    void GaugeProcess(std::int32_t startValue, std::int32_t targetValue, float duration);
+    void Refresh();
+    // Counts the gauge from startValue to targetValue pass points over `duration` seconds, one
+    // step a frame (a routine the caller runs); with duration 0 the gauge keeps its last value.
+    engine::Routine GaugeProcess(std::int32_t startValue, std::int32_t targetValue, float duration);
+    bool BubbleRunning() const { return bubbleSequence.IsActive(); }
 
 protected:
-    void OnCloned(const engine::CloneMap& map) override { Gauge = map.Remap(Gauge); }
+    void OnEnable() override { Refresh(); }
+    void OnDisable() override;
+    void OnCloned(const engine::CloneMap& map) override;
+
+private:
+    void StartBubble();
+    tween::Sequence bubbleSequence;
 };

@@ -199,7 +199,8 @@ void LobbyScreen::EmitRewardParticle(float interval) {
                         const std::int32_t points = session->BattlePass->CurrentSeasonProgression
                                                         ? session->BattlePass->CurrentSeasonProgression->PassPoint
                                                         : 0;
-                        button->GaugeProcess(points - pending, points, handler.interval * static_cast<float>(handler.amount));
+                        button->StartRoutine(button->GaugeProcess(points - pending, points, handler.interval * static_cast<float>(handler.amount)),
+                                             "GaugeProcess");
                     }
                 (void)interval;
                 if (SoundManager::Exists()) SoundManager::Instance()->PlayEffect(Clip(StackPassSfx), 1, MixerType::Sfx2D);

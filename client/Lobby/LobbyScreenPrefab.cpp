@@ -243,15 +243,15 @@ void BuildLobbyScreen(GameObject& root) {
         if (entry.type == ScreenType::BattlePass) {
             passDot = RefOf(Dot(go, "BattlepassNoticeDot", {86, 20}));
             passNew = RefOf(NewTag(go, "BattlepassNoticeNew", {70, 20}));
-            GameObject& passGaugeGo = Box(go, "PassGauge", {0, -24}, {170, 6});
-            auto& passFill = Fill(passGaugeGo, Color::FromBytes(80, 220, 160));
-            passFill.SetRaycastTarget(false);
-            passFill.SetType(engine::Image::Type::Filled);
-            passFill.SetFillMethod(engine::Image::FillMethod::Horizontal);
-            passFill.SetFillAmount(0);
-            auto& passBar = passGaugeGo.AddComponent<CommonGaugeBar>();
-            passBar.Gauge = RefOf(passFill);
-            go.AddComponent<LobbyBattlePassButton>().Gauge = RefOf(passBar);
+            auto& passButton = go.AddComponent<LobbyBattlePassButton>();
+            passButton.StepGauge = RefOf(BuildBattlePassStepProgressionGaugeBar(go, "PassGauge", {0, -22}, {170, 10}));
+            auto& menuImage = engine::uibuild::Picture(go, "SeasonMenuButtonImage", {-80, 0}, {26, 26});
+            menuImage.SetPreserveAspect(true);
+            passButton.SeasonMenuButtonImage = RefOf(menuImage);
+            GameObject& bubble = Box(go, "BubbleSale", {60, 34}, {70, 24});
+            Fill(bubble, Color::FromBytes(230, 60, 90)).SetRaycastTarget(false);
+            Label(bubble, "Text", {0, 0}, 14, {70, 24}).SetText(Strings::Get("Lobby_Pass_Sale"));
+            passButton.BubbleSale = RefOf(bubble);
         }
         ++i;
     }

@@ -65,12 +65,16 @@ TEST_F(NamedAccount, LoginAndLobbyRequestsFillTheModel) {
 
     EXPECT_EQ(session->Basic->UID, 7001);
     EXPECT_TRUE(session->Team->IsLookingForTeam);
-    EXPECT_EQ(session->Mission->GetGroup(MissionType::RakmoorPass)->Missions().size(), 2u);
+    // Pass missions of three days: two today, one to claim yesterday, one done the day before.
+    EXPECT_EQ(session->Mission->GetGroup(MissionType::RakmoorPass)->Missions().size(), 4u);
     EXPECT_EQ(session->BattlePass->CurrentSeasonProgression->SeasonMasterId, 1);
     EXPECT_EQ(session->BattlePass->CurrentSeasonProgression->PassPoint, 130);
     EXPECT_EQ(session->Shop->GetProductBuyCount(101), 1);
     EXPECT_EQ(session->RankGame->RankGameSeasonInfo.seasonMasterID, 1);
     EXPECT_EQ(session->RankGame->RankGameSeasonInfo.curPoint, 240);
+    EXPECT_EQ(session->BattlePass->PreviousSeasonProgression->SeasonMasterId, 9);
+    EXPECT_EQ(session->RankGame->RankGameSeasonInfo.killCount, 35);
+    EXPECT_EQ(session->RankGame->RankGameWeekMissionList.size(), 3u);
 
     // The friend lists the lobby asks for after the login: two friends beside the own entry,
     // one request.

@@ -4,7 +4,9 @@
 // track 1 on top, premium track 2, the free reward, then the step's point toggle.
 #include <string>
 
+#include "client/Lobby/CurrencyButton.h"
 #include "client/Lobby/LobbyPages.h"
+#include "client/Lobby/PinButton.h"
 #include "client/Lobby/Screen/BattlePass/BattlePassScreen.h"
 #include "client/System/Strings.h"
 #include "client/UI/DravoUIExpansion/ScrollRectEnsureVisible.h"
@@ -98,12 +100,33 @@ void BuildBattlePassScreen(GameObject& root) {
     Fill(back, Color::FromBytes(60, 70, 100));
     Label(back, "Text", {0, 0}, 22, {90, 56}).SetText("<");
     screen.BackButton = RefOf(back.AddComponent<engine::Button>());
-    screen.SeasonNameText = RefOf(Label(root, "SeasonNameText", {-260, 250}, 30, {520, 50}));
-    screen.PassPointText = RefOf(Label(root, "PassPointText", {420, 250}, 26, {300, 50}));
+    // The header: banner behind the season's name and time, the step gauge and the season toggle.
+    auto& banner = engine::uibuild::Picture(root, "BannerImage", {-230, 262}, {560, 84});
+    banner.SetColor(Color{1, 1, 1, 0.55f});
+    screen.BannerImage = RefOf(banner);
+    screen.SeasonNameText = RefOf(Label(root, "SeasonNameText", {-260, 276}, 30, {520, 44}));
+    screen.SeasonRemainTimeText = RefOf(Label(root, "SeasonRemainTimeText", {-260, 240}, 18, {520, 28}));
+    auto& gauge = BuildBattlePassStepProgressionGaugeBar(root, "BattlePassStepProgressionGaugeBar", {330, 262}, {280, 22});
+    gauge.accumulatedPassPointText = RefOf(Label(root, "PassPointText", {330, 290}, 20, {280, 28}));
+    screen.StepProgressionGaugeBar = RefOf(gauge);
+    GameObject& toggleGo = Box(root, "SeasonToggle", {560, 262}, {120, 48});
+    Fill(toggleGo, Color::FromBytes(60, 70, 100));
+    auto& seasonToggle = toggleGo.AddComponent<engine::Toggle>();
+    seasonToggle.graphic = engine::Ref<engine::Graphic>(&Fill(Box(toggleGo, "On", {0, -20}, {120, 8}), Color::FromBytes(240, 190, 60)));
+    seasonToggle.SetIsOnWithoutNotify(false);
+    Label(toggleGo, "Text", {0, 0}, 18, {120, 48}).SetText(Strings::Get("BattlePass_UI_PrevSeason"));
+    screen.SeasonToggle = RefOf(seasonToggle);
+    const auto dot = [](GameObject& parent, const char* name, Vector2 at) -> GameObject& {
+        GameObject& d = Box(parent, name, at, {16, 16});
+        Fill(d, Color::FromBytes(230, 40, 40)).SetRaycastTarget(false);
+        d.SetActive(false);
+        return d;
+    };
+    screen.SeasonAlarmDot = RefOf(dot(toggleGo, "SeasonAlarmDot", {56, 20}));
 
     GameObject& panelGo = Box(root, "BattlePassRewardPanel", {0, -60}, {1240, 560});
     auto& panel = panelGo.AddComponent<BattlePassRewardPanel>();
-    GameObject& view = Box(panelGo, "ListViewport", {0, 20}, {1240, 460});
+    GameObject& view = Box(panelGo, "ListViewport", {60, 20}, {1120, 460});
     auto& viewRect = *view.GetComponent<engine::RectTransform>();
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     scroll.horizontal = true;
@@ -114,9 +137,10 @@ void BuildBattlePassScreen(GameObject& root) {
     contentRect.SetAnchorMax({0, 0.5f});
     contentRect.SetPivot({0, 0.5f});
     auto& layout = content.AddComponent<engine::HorizontalLayoutGroup>();
-    layout.spacing = kColumnSpacing;
+    layout.spacing = kColumnSpacing - kColumnWidth;  // a column every kColumnSpacing
     layout.childForceExpandWidth = false;
     layout.childForceExpandHeight = false;
+    content.AddComponent<engine::ContentSizeFitter>().horizontalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
     scroll.content = RefOf(contentRect);
     auto& ensure = view.AddComponent<ScrollRectEnsureVisible>();
     ensure.MaskTransform = RefOf(viewRect);
@@ -135,7 +159,35 @@ void BuildBattlePassScreen(GameObject& root) {
     GameObject& skip = Box(content, "SkipButton", {0, -200}, {100, 40});
     Fill(skip, Color::FromBytes(240, 170, 40));
     Label(skip, "Text", {0, 0}, 18, {100, 40});
+    skip.AddComponent<engine::LayoutElement>().ignoreLayout = true;  // placed under the reached step
     panel.SkipButton = RefOf(skip.AddComponent<engine::Button>());
+
+    // The premium tracks' price buttons (or their complete buttons) and sale tags, left of the
+    // rows they open; the pins at the strip's two edges.
+    GameObject& buy = Box(panelGo, "PremiumButtons", {-560, 70}, {110, 240});
+    for (int k = 1; k <= 2; ++k) {
+        const float y = k == 1 ? 90.0f : -20.0f;
+        const std::string n = k == 1 ? "" : "2";
+        CurrencyButton& price = BuildCurrencyButton(buy, "RPassActiveButton" + n, {0, y}, {110, 56});
+        GameObject& completeGo = Box(buy, "RPassCompleteButton" + n, {0, y}, {110, 56});
+        Fill(completeGo, Color::FromBytes(80, 90, 110));
+        Label(completeGo, "Text", {0, 0}, 16, {110, 56});
+        completeGo.SetActive(false);
+        GameObject& tag = Box(buy, "Tag" + std::to_string(k), {40, y + 30}, {50, 20});
+        Fill(tag, Color::FromBytes(230, 60, 90)).SetRaycastTarget(false);
+        Label(tag, "Text", {0, 0}, 12, {50, 20}).SetText(Strings::Get("BattlePass_UI_Sale"));
+        (k == 1 ? panel.RPassActiveButton : panel.RPassActiveButton2) = RefOf(price);
+        (k == 1 ? panel.RPassCompleteButton : panel.RPassCompleteButton2) = RefOf(completeGo.AddComponent<engine::Button>());
+        (k == 1 ? panel.Tag1 : panel.Tag2) = RefOf(tag);
+    }
+    panel.LeftPinButton = RefOf(BuildPinButton(panelGo, "LeftPinButton", {-480, -170}));
+    panel.RightPinButton = RefOf(BuildPinButton(panelGo, "RightPinButton", {580, -170}));
+    GameObject& wave = Box(panelGo, "WaveEffect", {0, 20}, {1240, 460});
+    Fill(wave, Color{1, 0.85f, 0.3f, 0.18f}).SetRaycastTarget(false);
+    wave.SetActive(false);
+    panel.WaveEffect = RefOf(wave);
+    panel.ViewRectTransform = RefOf(*panelGo.GetComponent<engine::RectTransform>());
+    panel.listViewport = RefOf(viewRect);
 
     GameObject& barGo = Box(panelGo, "RewardProgression", {0, -250}, {1200, 14});
     Fill(barGo, Color::FromBytes(15, 22, 34)).SetRaycastTarget(false);
@@ -149,10 +201,17 @@ void BuildBattlePassScreen(GameObject& root) {
     Fill(rewardTab, Color::FromBytes(60, 90, 140));
     Label(rewardTab, "Text", {0, 0}, 20, {200, 48}).SetText(Strings::Get("BattlePass_UI_RewardTab"));
     screen.RewardTabButton = RefOf(rewardTab.AddComponent<engine::Button>());
+    screen.RewardAlarmDot = RefOf(dot(rewardTab, "RewardAlarmDot", {92, 18}));
     GameObject& missionTab = Box(root, "MissionTabButton", {120, 190}, {200, 48});
     Fill(missionTab, Color::FromBytes(60, 90, 140));
     Label(missionTab, "Text", {0, 0}, 20, {200, 48}).SetText(Strings::Get("BattlePass_UI_MissionTab"));
     screen.MissionTabButton = RefOf(missionTab.AddComponent<engine::Button>());
+    screen.MissionAlarmDot = RefOf(dot(missionTab, "MissionAlarmDot", {92, 18}));
+    GameObject& missionNew = Box(missionTab, "MissionAlarmNew", {80, 18}, {40, 18});
+    Fill(missionNew, Color::FromBytes(250, 180, 30)).SetRaycastTarget(false);
+    Label(missionNew, "Text", {0, 0}, 12, {40, 18}).SetText("NEW");
+    missionNew.SetActive(false);
+    screen.MissionAlarmNew = RefOf(missionNew);
     GameObject& missionsGo = Box(root, "BattlePassMissionPanel", {0, -80}, {1240, 500});
     auto& missions = missionsGo.AddComponent<BattlePassMissionPanel>();
     for (int day = 0; day < 3; ++day) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "client/Data/BattlePassRules.h"
+#include "client/Libraries/UIExtensions/Extensions.h"
+#include "client/Lobby/LobbyPages.h"
+#include "client/Lobby/ProgressionPopups.h"
 #include "client/System/Managers/NetworkManager.h"
 #include "client/System/Popup/PopupManager.h"
 #include "client/System/Strings.h"
@@ -15,6 +18,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/ScrollView.h"
+#include "tables/ConfigTable.h"
 #include "tables/Tables.h"
 
 namespace {
@@ -27,6 +31,12 @@ void Toast(std::string_view key) {
 }
 
 std::int32_t CurrentStep(const PersonalSeasonInfo& info) { return SeasonProgressionExtension::GetCurrentStep(info).value_or(0); }
+
+// "PassPoint_Price" truncated to a whole number (0 without the row).
+std::int32_t PassPointPrice() {
+    const auto& config = Tables::Config();
+    return config ? ConfigTableExtension::GetIntValue(*config, "PassPoint_Price", 0) : 0;
+}
 
 const PassRewardTableRow* RowOf(std::int32_t season, std::int32_t step) {
     const auto& table = Tables::PassReward();
@@ -266,6 +276,18 @@ void BattlePassRepeatRewardSlot::OnCloned(const engine::CloneMap& map) {
 
 // ---- BattlePassRewardPanel ---------------------------------------------------------------------
 
+void BattlePassRewardPanel::OnCreate() {
+    SceneBehaviour::OnCreate();
+    // The price buttons open the premium purchase; the skip button the pass point purchase.
+    for (CurrencyButton* price : {RPassActiveButton.Get(), RPassActiveButton2.Get()})
+        if (price != nullptr) price->SetButtonEvent([] { LobbyPages::OpenPopup(ProgressionPopupPaths::PremiumPassActive); });
+    if (engine::Button* skip = SkipButton.Get())
+        DravoUIExtensions::SetListener(skip->onClick, [] {
+            if (auto* popup = dynamic_cast<IPassPointPurchasePopup*>(LobbyPages::OpenPopup(ProgressionPopupPaths::PassPointPurchase)))
+                popup->OnDialog(PassPointPrice(), CurrencyType::FreeDiamond);
+        });
+}
+
 void BattlePassRewardPanel::Refresh(std::int32_t seasonIndex, std::int32_t seasonNumber, std::int32_t) {
     if (seasonIndex >= 0) SeasonIndex = seasonIndex;
     if (seasonNumber >= 0) SeasonNumber = seasonNumber;
@@ -302,9 +324,143 @@ void BattlePassRewardPanel::Refresh(std::int32_t seasonIndex, std::int32_t seaso
     if (engine::Button* skip = SkipButton.Get()) {
         engine::GameObject& go = skip->GetGameObject();
         go.SetAsLastSibling();
+        if (RowOf(info->SeasonMasterId, CurrentStep(*info)) != nullptr)
+            if (engine::Text* label = go.GetComponentInChildren<engine::Text>(true)) label->SetText(std::to_string(PassPointPrice()));
         go.SetActive(!SeasonProgressionExtension::IsSeasonEnded(*info) && !SeasonProgressionExtension::CheckIfInRepeatStep(*info));
     }
+    RefreshPriceButtons(*info);
     UpdateProgressionGauge(0);
+}
+
+void BattlePassRewardPanel::RefreshPriceButtons(const PersonalSeasonInfo& info) {
+    const auto label = [](engine::Button* button, const std::string& text) {
+        if (button == nullptr) return;
+        if (engine::Text* t = button->GetGameObject().GetComponentInChildren<engine::Text>(true)) t->SetText(text);
+    };
+    const bool ended = SeasonProgressionExtension::IsSeasonEnded(info);
+    SessionData* session = SessionData::Instance();
+    const SeasonTableRow* current = session != nullptr && session->BattlePass ? session->BattlePass->CurrentSeason() : nullptr;
+    for (int k = 1; k <= 2; ++k) {
+        CurrencyButton* price = (k == 1 ? RPassActiveButton : RPassActiveButton2).Get();
+        engine::Button* complete = (k == 1 ? RPassCompleteButton : RPassCompleteButton2).Get();
+        engine::GameObject* tag = (k == 1 ? Tag1 : Tag2).Get();
+        const bool open = k == 1 ? info.IsOpenPremium1 : info.IsOpenPremium2;
+        if (ended) {
+            if (price != nullptr) price->GetGameObject().SetActive(false);
+            if (complete != nullptr) complete->GetGameObject().SetActive(true);
+            label(complete, Strings::Get(open ? "ButtonPurchase_Already" : "Shop_Desc_Limit"));
+            if (tag != nullptr) tag->SetActive(false);
+            continue;
+        }
+        if (price != nullptr) price->GetGameObject().SetActive(!open);
+        if (complete != nullptr) complete->GetGameObject().SetActive(open);
+        if (tag != nullptr) tag->SetActive(!open);
+        if (open) {
+            label(complete, Strings::Get("ButtonPurchase_Already"));
+        } else if (price != nullptr && current != nullptr) {
+            price->Setup(static_cast<std::int32_t>(k == 1 ? current->Pass_Buy_CurrencyType : current->Pass2_Buy_CurrencyType),
+                         k == 1 ? current->Pass_Buy_Cost : current->Pass2_Buy_Cost);
+            price->GetGameObject().SetActive(false);  // hidden and shown again: its layout refreshes
+            price->GetGameObject().SetActive(true);
+        }
+    }
+}
+
+void BattlePassRewardPanel::BattlePassBuyEffect() {
+    if (engine::GameObject* fx = WaveEffect.Get()) fx->SetActive(true);
+    if (engine::GameObject* fx = PassBuyEffect.Get()) fx->SetActive(true);
+}
+
+void BattlePassRewardPanel::UpdatePins() {
+    PinButton* left = LeftPinButton.Get();
+    PinButton* right = RightPinButton.Get();
+    const PersonalSeasonInfo* info = SelectedProgression(SeasonIndex);
+    engine::RectTransform* viewport = listViewport.Get();
+    if (info == nullptr || viewport == nullptr) return;
+    const std::int32_t points = info->PassPoint;
+    std::int32_t m = info->StepFree;
+    if (info->IsOpenPremium1) m = std::min(m, info->StepPremium1);
+    if (info->IsOpenPremium2) m = std::min(m, info->StepPremium2);
+    const bool rep = SeasonProgressionExtension::CheckIfInRepeatStep(*info);
+    std::vector<const PassRewardTableRow*> rows = SeasonProgressionExtension::GetPassRewards(*info);
+    std::stable_sort(rows.begin(), rows.end(), [](const PassRewardTableRow* a, const PassRewardTableRow* b) {
+        return std::pair{a->LastStep, a->Step} < std::pair{b->LastStep, b->Step};
+    });
+    const PassRewardTableRow *q = nullptr, *r = nullptr, *b = nullptr;
+    const SeasonTableRow* season = SeasonProgressionExtension::GetSeasonData(*info);
+    const PassRewardTableRow* repeat = season != nullptr ? SeasonExtension::GetRepeatStep(*season) : nullptr;
+    // Visible columns: the active ones whose rectangle overlaps the viewport, in list order.
+    std::int32_t leftEdge = -1, rightEdge = -1;
+    for (const auto& column : rewardSlotGroups_) {
+        BattlePassRewardSlotGroup* group = column.Get();
+        if (group == nullptr || !group->GetGameObject().ActiveSelf()) continue;
+        const auto* rect = group->GetGameObject().GetComponent<engine::RectTransform>();
+        if (rect == nullptr || !Extensions::IsOverlapWith(*rect, *viewport)) continue;
+        if (leftEdge < 0) leftEdge = group->StepIndex();
+        rightEdge = group->StepIndex();
+    }
+    if (rewardSlotGroups_.empty() || leftEdge < 0) return;
+    for (const PassRewardTableRow* row : rows) {
+        if (row->Step >= 1 && points >= row->StepPoint && row->LastStep == rep) {
+            if (q == nullptr && row->Step > m) q = row;
+            r = row;
+        }
+        if (b == nullptr && (!std::string_view(row->Bookmark).empty() || row == repeat) && row->Step > rightEdge) b = row;
+    }
+    const auto centreOn = [](PinButton* pin, std::int32_t step) {
+        if (pin == nullptr || pin->Button.Get() == nullptr) return;
+        DravoUIExtensions::SetListener(pin->Button->onClick, [step] {
+            if (BattlePassRewardPanel* panel = BattlePassRewardPanel::Instance()) panel->SetCenterOnItem(step);
+        });
+    };
+    // Left: the highest step left of the visible columns (of equal ones the later of q, r, b).
+    const PassRewardTableRow* l = nullptr;
+    for (const PassRewardTableRow* c : {q, r, b})
+        if (c != nullptr && c->Step < leftEdge && (l == nullptr || c->Step >= l->Step)) l = c;
+    leftPinStep_ = l != nullptr ? l->Step : -1;
+    if (left != nullptr) {
+        if (l == nullptr) {
+            left->GetGameObject().SetActive(false);
+        } else {
+            if (l == q)
+                left->SetClaimableNotice();
+            else if (l == r)
+                left->SetBattlePassProgression();
+            else
+                left->GetGameObject().SetActive(true);
+            centreOn(left, l->Step);
+        }
+    }
+    // Right: the lowest step right of them (of equal ones the earlier of q, r, b).
+    const PassRewardTableRow* g = nullptr;
+    for (const PassRewardTableRow* c : {q, r, b})
+        if (c != nullptr && c->Step > rightEdge && (g == nullptr || c->Step < g->Step)) g = c;
+    rightPinStep_ = -1;
+    if (right == nullptr) return;
+    if (g == nullptr) {
+        right->GetGameObject().SetActive(false);
+        return;
+    }
+    if (g == repeat) {
+        const BattlePassRepeatRewardSlot* slot = RepeatRewardSlot.Get();
+        const auto* rect = slot != nullptr ? slot->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
+        if (rect != nullptr && slot->GetGameObject().ActiveInHierarchy() && Extensions::IsOverlapWith(*rect, *viewport)) {
+            right->GetGameObject().SetActive(false);
+            return;
+        }
+        if (SeasonProgressionExtension::RebasePassPointInRepeatStep(*info, points).value_or(0) < repeat->StepPoint)
+            right->SetBattlePassProgression();
+        else
+            right->SetClaimableNotice();
+    } else if (g == q) {
+        right->SetClaimableNotice();
+    } else if (g == r) {
+        right->SetBattlePassProgression();
+    } else {
+        right->SetRewardImage("Sprites/" + std::string(g->Bookmark));
+    }
+    rightPinStep_ = g->Step;
+    centreOn(right, g->Step);
 }
 
 void BattlePassRewardPanel::SetCenterOnItem(std::int32_t step) {
@@ -343,8 +499,11 @@ void BattlePassRewardPanel::UpdateProgressionGauge(std::int32_t) {
     const double fill = std::clamp((1.0 / l) * (s - 1) + (1.0 / l) * part, 0.0, 1.0);
     if (engine::Image* bar = RewardProgression.Get()) bar->SetFillAmount(static_cast<float>(fill));
     if (engine::Button* skip = SkipButton.Get()) {
+        // w: the distance from one column to the next (the layout's gap plus a column's width).
         const auto* layout = content->GetComponent<engine::HorizontalLayoutGroup>();
-        const float w = layout != nullptr ? layout->spacing : 0;
+        const BattlePassRewardSlotGroup* first = rewardSlotGroups_.empty() ? nullptr : rewardSlotGroups_.front().Get();
+        const auto* column = first != nullptr ? first->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
+        const float w = (layout != nullptr ? layout->spacing : 0) + (column != nullptr ? column->SizeDelta().x : 0);
         if (auto* rect = skip->GetGameObject().GetComponent<engine::RectTransform>()) {
             const engine::Vector2 at = rect->AnchoredPosition();
             rect->SetAnchoredPosition({w * static_cast<float>(s - 1) + w * 0.5f, at.y});
@@ -368,10 +527,15 @@ std::int32_t BattlePassRewardPanel::GetReceivableItemStep() const {
 }
 
 void BattlePassRewardPanel::OnEnable() {
+    if (engine::GameObject* fx = WaveEffect.Get()) fx->SetActive(false);
+    if (engine::GameObject* fx = PassBuyEffect.Get()) fx->SetActive(false);
     Refresh(-1, -1, 0);
+    if (engine::RectTransform* view = ViewRectTransform.Get()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*view);
     if (NetworkManager* net = NetworkManager::Instance(); net != nullptr && !subscribed_) {
         net->Subscribe<C2G::PersonalSeasonPassRewardRes>(this, &BattlePassRewardPanel::OnPersonalSeasonPassRewardRes);
         net->Subscribe<C2G::ChangePersonalSeasonInfoSig>(this, &BattlePassRewardPanel::OnChangePersonalSeasonInfoSig);
+        net->Subscribe<C2G::StartPersonalSeasonPassRes>(this, &BattlePassRewardPanel::OnStartPersonalSeasonPassRes);
+        net->Subscribe<C2G::BuyPersonalPassPointRes>(this, &BattlePassRewardPanel::OnBuyPersonalPassPointRes);
         subscribed_ = true;
     }
     StartRoutine(DelayedCentre(), "DelayedCentre");
@@ -382,13 +546,27 @@ void BattlePassRewardPanel::OnDisable() {
     if (NetworkManager* net = NetworkManager::Instance()) {
         net->Unsubscribe<C2G::PersonalSeasonPassRewardRes>(this, &BattlePassRewardPanel::OnPersonalSeasonPassRewardRes);
         net->Unsubscribe<C2G::ChangePersonalSeasonInfoSig>(this, &BattlePassRewardPanel::OnChangePersonalSeasonInfoSig);
+        net->Unsubscribe<C2G::StartPersonalSeasonPassRes>(this, &BattlePassRewardPanel::OnStartPersonalSeasonPassRes);
+        net->Unsubscribe<C2G::BuyPersonalPassPointRes>(this, &BattlePassRewardPanel::OnBuyPersonalPassPointRes);
     }
     subscribed_ = false;
 }
 
-void BattlePassRewardPanel::OnPersonalSeasonPassRewardRes(const C2G::PersonalSeasonPassRewardRes& res) {
-    Refresh(-1, -1, 0);
-    SetCenterOnItem(res.step + 1);
+// The page redraws after a successful claim; the track only centres on the step after it.
+void BattlePassRewardPanel::OnPersonalSeasonPassRewardRes(const C2G::PersonalSeasonPassRewardRes& res) { SetCenterOnItem(res.step + 1); }
+
+void BattlePassRewardPanel::OnBuyPersonalPassPointRes(const C2G::BuyPersonalPassPointRes&) {
+    const PersonalSeasonInfo* info = SelectedProgression(SeasonIndex);
+    if (info != nullptr) SetCenterOnItem(CurrentStep(*info) + 1);
+}
+
+void BattlePassRewardPanel::OnStartPersonalSeasonPassRes(const C2G::StartPersonalSeasonPassRes&) {
+    const PersonalSeasonInfo* info = SelectedProgression(SeasonIndex);
+    if (info == nullptr) return;
+    if (info->IsOpenPremium1)
+        SetCenterOnItem(info->StepPremium1 + 1);
+    else if (info->IsOpenPremium2)
+        SetCenterOnItem(info->StepPremium2 + 1);
 }
 void BattlePassRewardPanel::OnChangePersonalSeasonInfoSig(const C2G::ChangePersonalSeasonInfoSig&) { Refresh(-1, -1, 0); }
 
@@ -413,4 +591,16 @@ void BattlePassRewardPanel::OnCloned(const engine::CloneMap& map) {
     RewardProgression = map.Remap(RewardProgression);
     SkipButton = map.Remap(SkipButton);
     EnsureVisible = map.Remap(EnsureVisible);
+    RPassActiveButton = map.Remap(RPassActiveButton);
+    RPassActiveButton2 = map.Remap(RPassActiveButton2);
+    RPassCompleteButton = map.Remap(RPassCompleteButton);
+    RPassCompleteButton2 = map.Remap(RPassCompleteButton2);
+    Tag1 = map.Remap(Tag1);
+    Tag2 = map.Remap(Tag2);
+    WaveEffect = map.Remap(WaveEffect);
+    PassBuyEffect = map.Remap(PassBuyEffect);
+    ViewRectTransform = map.Remap(ViewRectTransform);
+    listViewport = map.Remap(listViewport);
+    LeftPinButton = map.Remap(LeftPinButton);
+    RightPinButton = map.Remap(RightPinButton);
 }

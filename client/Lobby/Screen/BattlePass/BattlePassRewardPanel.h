@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "client/Lobby/CurrencyButton.h"
 #include "client/Lobby/LobbyWidgets.h"
+#include "client/Lobby/PinButton.h"
 #include "client/RakmoorsCore/SceneBehaviour.h"
 #include "platform/engine/Routine.h"
 #include "platform/base/Event.h"
@@ -92,6 +94,22 @@ public:
     engine::Ref<engine::Image> RewardProgression;
     engine::Ref<engine::Button> SkipButton;
     engine::Ref<ScrollRectEnsureVisible> EnsureVisible;
+    // The premium tracks' price buttons, the complete buttons shown instead once a track is
+    // bought or the season is over (label: their first text child), and the sale tags.
+    engine::Ref<CurrencyButton> RPassActiveButton, RPassActiveButton2;
+    engine::Ref<engine::Button> RPassCompleteButton, RPassCompleteButton2;
+    engine::Ref<engine::GameObject> Tag1, Tag2;
+    engine::Ref<engine::GameObject> WaveEffect, PassBuyEffect;  // may be absent
+    engine::Ref<engine::RectTransform> ViewRectTransform, listViewport;
+    // The edge pins: an off-screen step worth looking at, left and right of the visible columns.
+    engine::Ref<PinButton> LeftPinButton, RightPinButton;
+
+    void BattlePassBuyEffect();
+    // The pins' rule, run every frame while the panel is active.
+    void UpdatePins();
+    // The step each pin's tap centres on (-1: hidden).
+    std::int32_t LeftPinStep() const { return leftPinStep_; }
+    std::int32_t RightPinStep() const { return rightPinStep_; }
 
     void Refresh(std::int32_t seasonIndex, std::int32_t seasonNumber, std::int32_t skip);
     // Centres child `step` of StepRewardContent (clamped to the children).
@@ -103,16 +121,21 @@ public:
     std::int32_t LastCentredChild() const { return lastCentred_; }
 
 protected:
-    void OnCreate() override { SceneBehaviour::OnCreate(); }
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnUpdate() override { UpdatePins(); }
     void OnCloned(const engine::CloneMap& map) override;
 
 private:
+    void RefreshPriceButtons(const PersonalSeasonInfo& info);
+    void OnStartPersonalSeasonPassRes(const C2G::StartPersonalSeasonPassRes& res);
+    void OnBuyPersonalPassPointRes(const C2G::BuyPersonalPassPointRes& res);
     engine::Routine DelayedCentre();
     void OnPersonalSeasonPassRewardRes(const C2G::PersonalSeasonPassRewardRes& res);
     void OnChangePersonalSeasonInfoSig(const C2G::ChangePersonalSeasonInfoSig& sig);
     std::vector<engine::Ref<BattlePassRewardSlotGroup>> rewardSlotGroups_;
     std::int32_t lastCentred_ = -1;
+    std::int32_t leftPinStep_ = -1, rightPinStep_ = -1;
     bool subscribed_ = false;
 };
