@@ -47,6 +47,13 @@
 #include "client/Lobby/Popup/PurchaseItemPopup/PurchaseItemPopup.h"
 #include "client/Data/BattlePassRules.h"
 #include "client/Lobby/Screen/BattlePass/BattlePassScreen.h"
+#include "client/Lobby/Screen/Trophy/TrophyScreen.h"
+#include "client/Lobby/Popup/PowerStonePopup/PowerStonePopup.h"
+#include "client/Lobby/Popup/LevelUpConfirmPopup/LevelUpConfirmPopup.h"
+#include "client/Lobby/Popup/ExchangePopup/ExchangePopup.h"
+#include "client/Lobby/Popup/SelectablePowershotPopup/SelectablePowershotPopup.h"
+#include "client/Lobby/Popup/AscensionPopup/AscensionPopup.h"
+#include "client/Lobby/Popup/AwakeningPopup/AwakeningPopup.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -97,6 +104,14 @@ void RegisterClientScenes() {
     RegisterBoxOpenPopup();
     InstallSeasonPassSource();  // the season tooltip reads the current season's pass
     RegisterBattlePassScreen();  // the season pass page
+    RegisterTrophyScreen();  // the trophy road page
+    // The unit pages' popups, opened by path.
+    RegisterPowerStonePopup();
+    RegisterLevelUpConfirmPopup();
+    RegisterExchangePopup();
+    RegisterSelectablePowershotPopup();
+    RegisterAscensionPopup();
+    RegisterAwakeningPopup();
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {

@@ -40,8 +40,8 @@ class ToggleGroupExt : public engine::ToggleGroup {
 public:
     bool autoRegisterChildTogglesAtStart = true;
     bool isSwitchOff = true;
-    rk::Event<T&> onSwitchOn;
-    rk::Event<T&> onSwitchOff;
+    rk::UncopiedEvent<T&> onSwitchOn;  // a copy (a prefab's instance) starts without listeners
+    rk::UncopiedEvent<T&> onSwitchOff;
 
     virtual void RegisterTogglesInChildren() {
         for (engine::GameObject* child : GetGameObject().Children())
@@ -79,6 +79,11 @@ protected:
         if (autoRegisterChildTogglesAtStart) RegisterTogglesInChildren();
         EnsureValidState();
     }
+    // A copy's toggles register with it anew; the links stay with the source group.
+    void OnCloned(const engine::CloneMap& map) override {
+        engine::ToggleGroup::OnCloned(map);
+        links_.clear();
+    }
     void Detach(engine::Toggle& toggle) {
         for (auto it = links_.begin(); it != links_.end();) {
             if (it->first.Get() == &toggle || it->first.IsGone()) {
@@ -102,7 +107,7 @@ private:
 
 class RadioButtonGroup : public ToggleGroupExt<RadioButtonGroup> {
 public:
-    rk::Event<engine::Toggle*> onSelectionChanged;
+    rk::UncopiedEvent<engine::Toggle*> onSelectionChanged;
     engine::Toggle* SelectedToggle() const { return selected_.Get(); }
 
     void RegisterToggle(engine::Toggle& toggle) override;
@@ -119,6 +124,10 @@ public:
 
 protected:
     void OnStart() override;
+    void OnCloned(const engine::CloneMap& map) override {
+        ToggleGroupExt<RadioButtonGroup>::OnCloned(map);
+        selected_.Reset();
+    }
 
 private:
     engine::Toggle* At(int index) const;
