@@ -44,3 +44,13 @@ if(TARGET rk_fake_servers AND TARGET rakmoor_check_lobby_text)
   set_tests_properties(rakmoor_client_LevelUpConfirmPopup_screenshot_check PROPERTIES LABELS window
                        FIXTURES_REQUIRED rakmoor_client_LevelUpConfirmPopup)
 endif()
+
+# Headless: a claim on the account's trophy road reaches the fake server, whose reply's reward
+# reveal opens the box popup.
+if(TARGET rk_fake_servers)
+  add_test(NAME rakmoor_client_trophy_claim
+    COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/named-account.json --
+            $<TARGET_FILE:rakmoor> client --headless --server {game} --frames 700
+            --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/trophy-claim.input --data ${CMAKE_CURRENT_BINARY_DIR}/client-trophy-claim-data)
+  set_tests_properties(rakmoor_client_trophy_claim PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "page TrophyScreen.*popup BoxOpenPopup")
+endif()
