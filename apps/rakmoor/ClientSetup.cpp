@@ -66,6 +66,13 @@
 #include "client/Lobby/Popup/RankGameRewardGuide/RankGameRewardGuidePopup.h"
 #include "client/Lobby/Popup/RankReward/RankRewardPopup.h"
 #include "client/Lobby/Screen/RankGame/RankGameScreen.h"
+#include "client/Lobby/Screen/Trophy/TrophyScreen.h"
+#include "client/Lobby/Popup/PowerStonePopup/PowerStonePopup.h"
+#include "client/Lobby/Popup/LevelUpConfirmPopup/LevelUpConfirmPopup.h"
+#include "client/Lobby/Popup/ExchangePopup/ExchangePopup.h"
+#include "client/Lobby/Popup/SelectablePowershotPopup/SelectablePowershotPopup.h"
+#include "client/Lobby/Popup/AscensionPopup/AscensionPopup.h"
+#include "client/Lobby/Popup/AwakeningPopup/AwakeningPopup.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -136,6 +143,14 @@ void RegisterClientScenes() {
     RegisterRankGameScreen();
     RegisterRankGameRewardGuidePopup();
     RegisterRankRewardPopup();
+    RegisterTrophyScreen();  // the trophy road page
+    // The unit pages' popups, opened by path.
+    RegisterPowerStonePopup();
+    RegisterLevelUpConfirmPopup();
+    RegisterExchangePopup();
+    RegisterSelectablePowershotPopup();
+    RegisterAscensionPopup();
+    RegisterAwakeningPopup();
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {

@@ -26,6 +26,7 @@
 #include "client/Scene/Lifecycle/StartupRoad.h"
 #include "client/Game/GameContent.h"
 #include "client/Game/IngameController.h"
+#include "client/Lobby/PopupPreviews.h"
 #include "client/OutgameCore/UIController.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/RakmoorsCore/SuperObject.h"
@@ -79,6 +80,7 @@ struct ClientOptions {
     bool mapGiven = false;
     std::int32_t bots = 3;
     std::optional<std::string> inputScript;
+    std::optional<std::string> openPopup;  // shown for a look once the lobby is up
 };
 
 // Every option with what it does (`rakmoor client --help`).
@@ -97,6 +99,7 @@ constexpr const char* kClientHelp =
     "  --until SCENE          exit 0 once SCENE is active, 1 when the run ends first\n"
     "  --input-script FILE    keys, mouse and taps by frame (docs/match-controls.md)\n"
     "  --screenshot FILE      write the last frame as PNG (needs a window)\n"
+    "  --open-popup PATH      show the popup at PATH a second after the lobby is up\n"
     "  --rules R              offline rule set (default 9001, the trial match; 9000 the tutorial)\n"
     "  --map NAME             offline map scene for --rules other than 9001 (default Battleground)\n"
     "  --bots N               offline bots (0 to 63, default 3)\n"
@@ -136,6 +139,7 @@ ClientOptions Parse(const std::vector<std::string>& args) {
             o.mapGiven = true;
         } else if (a == "--bots") o.bots = static_cast<std::int32_t>(number(0, 63));
         else if (a == "--input-script") o.inputScript = value();
+        else if (a == "--open-popup") o.openPopup = value();
         else throw std::invalid_argument("unknown option '" + a + "' (rakmoor client --help lists them)");
     }
     if (o.server && !TitleSceneController::SplitServerAddress(*o.server))
@@ -442,6 +446,7 @@ int RunClient(const std::vector<std::string>& args) {
     std::uint64_t ran = 0;
     bool reached = false;
     bool askedMatch = false;
+    int lobbyFrames = 0;
     int settle = 0;
     using clock = std::chrono::steady_clock;
     const auto started = clock::now();
@@ -483,6 +488,11 @@ int RunClient(const std::vector<std::string>& args) {
             askedMatch = true;
             std::printf("[%llu] find match\n", static_cast<unsigned long long>(ran));
             MatchManager::Instance()->StartMatchmaking();
+        }
+        // The popup asked for, a second after the lobby is up.
+        if (o.openPopup && narrator.Scene() == "Lobby" && ++lobbyFrames == 60) {
+            std::printf("[%llu] open popup %s\n", static_cast<unsigned long long>(ran), o.openPopup->c_str());
+            PopupPreviews::Open(*o.openPopup);
         }
         if (o.until && narrator.Scene() == *o.until && !reached) {
             reached = true;
@@ -534,7 +544,7 @@ int RunClient(const std::vector<std::string>& args) {
 const rk::app::CommandRegistrar reg(
     "client",
     "client [--server HOST:PORT [--room HOST:PORT] [--find-match]] [--content-url URL] [--content DIR] [--data DIR] [--headless] [--frames N] [--until SCENE] [--input-script FILE] "
-    "[--screenshot FILE] [--rules R] [--map NAME] [--bots N] [--help]  the game client (offline trial match without --server)",
+    "[--screenshot FILE] [--open-popup PATH] [--rules R] [--map NAME] [--bots N] [--help]  the game client (offline trial match without --server)",
     &RunClient);
 
 }  // namespace

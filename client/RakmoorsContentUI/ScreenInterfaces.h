@@ -10,6 +10,8 @@ public:
     virtual ~HeadUpDisplay() = default;
     // Counts the shown balances up to the account's, after `delay` seconds over `duration`.
     virtual void RefreshText(float delay, float duration) = 0;
+    // Shows only the given linked-account currency (an awakening core) among the linked ones.
+    virtual void EnableDesignatedMintingTicket(std::int32_t dunmothCurrencyType) { (void)dunmothCurrencyType; }
     // The currency bar shown now, or null.
     static HeadUpDisplay*& Current() {
         static HeadUpDisplay* current = nullptr;

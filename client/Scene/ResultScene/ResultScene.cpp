@@ -90,8 +90,7 @@ ResultPanel& BuildResultPanel(GameObject& canvas) {
     GameObject& right = Box(panel, "RightPanel", {300, 40}, {560, 600});
     Fill(right, Color::FromBytes(10, 14, 30, 160));
     engine::Text& trophy = RewardLine(right, "RewardPilotTrophy", "Trophy", 250);
-    auto& trophyStatus = Box(right, "TrophyStatus", {0, 200}, {500, 30}).AddComponent<TrophyStatus>();
-    trophyStatus.Gauge = RefOf(Fill(trophyStatus.GetGameObject(), Color::FromBytes(240, 180, 40)));
+    auto& trophyStatus = BuildTrophyStatus(right, "TrophyStatus", {0, 200}, {500, 30}, Color::FromBytes(240, 180, 40));
     engine::Text& gold = RewardLine(right, "RewardGold", "Gold", 140);
     engine::Text& pass = RewardLine(right, "RewardRPass", "Pass", 90);
     GameObject& grimoireGroup = Box(right, "GrimoireRewardGroup", {0, 40}, {520, 50});
@@ -106,8 +105,7 @@ ResultPanel& BuildResultPanel(GameObject& canvas) {
     engine::Text& exp = Label(expLine, "RewardPilotExp", {130, 0}, 30, {260, 50});
     engine::Text& rankPoint = Label(right, "RewardRankGamePoint", {130, -70}, 30, {260, 50});
     Label(rankPoint.GetGameObject(), "Caption", {-260, 0}, 26, {260, 50}).SetText("Rank points");
-    auto& rankStatus = Box(right, "RankGameTrophyStatus", {0, -100}, {500, 20}).AddComponent<TrophyStatus>();
-    rankStatus.Gauge = RefOf(Fill(rankStatus.GetGameObject(), Color::FromBytes(120, 200, 255)));
+    auto& rankStatus = BuildTrophyStatus(right, "RankGameTrophyStatus", {0, -100}, {500, 20}, Color::FromBytes(120, 200, 255));
     engine::Text& bonusWin = Label(right, "BonusText_Win", {-170, -130}, 20, {160, 30});
     bonusWin.SetText("Win streak");
     engine::Text& bonusWeak = Label(right, "BonusText_Weak", {0, -130}, 20, {160, 30});

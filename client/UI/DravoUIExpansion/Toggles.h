@@ -85,6 +85,11 @@ protected:
         if (autoRegisterChildTogglesAtStart) RegisterTogglesInChildren();
         EnsureValidState();
     }
+    // A copy's toggles register with it anew; the links stay with the source group.
+    void OnCloned(const engine::CloneMap& map) override {
+        engine::ToggleGroup::OnCloned(map);
+        links_.clear();
+    }
     void Detach(engine::Toggle& toggle) {
         for (auto it = links_.begin(); it != links_.end();) {
             if (it->first.Get() == &toggle || it->first.IsGone()) {
@@ -128,6 +133,10 @@ public:
 
 protected:
     void OnStart() override;
+    void OnCloned(const engine::CloneMap& map) override {
+        ToggleGroupExt<RadioButtonGroup>::OnCloned(map);
+        selected_.Reset();
+    }
 
 private:
     engine::Toggle* At(int index) const;
