@@ -70,7 +70,6 @@ struct TrophyScreenData : ScreenBase::Data {
 struct EventScreenData : ScreenBase::Data {
     bool inviteFriendShortCut = false;
     bool attendanceShortCut = false;
-    bool inviteFriendShortCut = false;  // on the friend-invitation event
 };
 // The shop, entered on a category (Home 0).
 struct ShopScreenData : ScreenBase::Data {
