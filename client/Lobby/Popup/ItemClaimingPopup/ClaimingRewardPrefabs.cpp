@@ -30,7 +30,7 @@ std::shared_ptr<engine::Sprite> Art(std::string_view path) {
 // A few sparkles around the icon, hidden until the icon settles.
 GameObject& Twinkle(GameObject& parent) {
     GameObject& twinkle = Box(parent, "TwinkleParticle", {0, 0}, {300, 300});
-    for (auto [x, y, s] : {std::tuple{-120.f, 90.f, 18.f}, {130.f, 60.f, 14.f}, {-90.f, -110.f, 12.f}, {110.f, -100.f, 20.f}}) {
+    for (auto [x, y, s] : {std::tuple{-120.f, 90.f, 18.f}, std::tuple{130.f, 60.f, 14.f}, std::tuple{-90.f, -110.f, 12.f}, std::tuple{110.f, -100.f, 20.f}}) {
         auto& spark = Picture(twinkle, "Spark", {x, y}, {s, s});
         spark.SetSprite(Art("Art/Fx/Spark.png"));
         spark.SetColor(Color{1, 0.95f, 0.6f, 1});

@@ -16,7 +16,7 @@ class PiecesClaimingTest : public ClaimingTest {
 protected:
     PiecesClaimingTest() {
         std::vector<PilotUpgradeTableRow> steps;
-        for (auto [level, pieces] : {std::pair{2, 20}, {3, 30}, {4, 50}, {5, 80}}) {
+        for (auto [level, pieces] : {std::pair{2, 20}, std::pair{3, 30}, std::pair{4, 50}, std::pair{5, 80}}) {
             PilotUpgradeTableRow r;
             r.GoalLv = level;
             r.PiecesPilot = pieces;
