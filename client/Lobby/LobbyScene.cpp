@@ -63,6 +63,9 @@ GameObject& CurrencyGroupObject(GameObject& bar, const CurrencyLook& look, const
 }
 
 void BuildLobby(engine::Scene) {
+    // Every lobby page takes its pictures from the atlases: the atlas manager lives from here on
+    // (pages ask whether it exists rather than make it in the middle of a layout).
+    AtlasManager::Instance();
     GameObject& canvas = GameObject::Create("LobbyCanvas");
     canvas.SetTag("MainCanvas");
     canvas.MakeRect();
