@@ -366,7 +366,12 @@ void CombinationScreen::OnEnter() {
         } else {
             const PilotTableRow* row = PilotRow(101);
             const SkinTableRow* skin = row != nullptr && Tables::Skin() ? Tables::Skin()->GetById(row->DefaultSkinId) : nullptr;
-            image->SetSprite(skin != nullptr ? InstancePool::GetCachedResource<engine::Sprite>("Sprites/" + std::string(skin->FullThumbnail)) : nullptr);
+            std::shared_ptr<engine::Sprite> sprite;
+            if (skin != nullptr) {
+                sprite = InstancePool::GetCachedResource<engine::Sprite>("Sprites/" + std::string(skin->FullThumbnail));
+                if (!sprite) sprite = InstancePool::GetCachedResource<engine::Sprite>("Sprites/" + std::string(skin->FullThumbnail) + ".png");
+            }
+            image->SetSprite(sprite);
         }
     }
     if (engine::Image* image = ResetRobotThumbnail.Get()) image->SetSprite(accountRobot != 0 ? Thumbnail(accountRobot) : nullptr);
