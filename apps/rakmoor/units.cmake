@@ -15,20 +15,20 @@ if(TARGET rk_fake_servers AND TARGET rakmoor_check_lobby_text)
   endforeach()
   # The list: the title and the unlocked count.
   add_test(NAME rakmoor_client_unit-list_screenshot_check
-           COMMAND rakmoor_check_lobby_text ${CMAKE_CURRENT_BINARY_DIR}/unit-list.png --min-light 15 380,15,200,40 690,15,90,40)
+           COMMAND rakmoor_check_lobby_text ${CMAKE_CURRENT_BINARY_DIR}/unit-list.png --min-light 15 430,62,100,40 695,65,65,34)
   # The page: the unit's name and its hit points.
   add_test(NAME rakmoor_client_unit-info_screenshot_check
-           COMMAND rakmoor_check_lobby_text ${CMAKE_CURRENT_BINARY_DIR}/unit-info.png --min-light 15 90,15,200,40 120,330,100,30)
+           COMMAND rakmoor_check_lobby_text ${CMAKE_CURRENT_BINARY_DIR}/unit-info.png --min-light 15 170,62,125,38 225,332,55,25)
   # Pairing: the pilot's name and the pair's hit points.
   add_test(NAME rakmoor_client_pairing_screenshot_check
-           COMMAND rakmoor_check_lobby_text ${CMAKE_CURRENT_BINARY_DIR}/pairing.png --min-light 15 720,80,140,30 730,250,120,30)
+           COMMAND rakmoor_check_lobby_text ${CMAKE_CURRENT_BINARY_DIR}/pairing.png --min-light 15 718,100,86,30 798,254,56,24)
   foreach(shot IN ITEMS unit-list unit-info pairing)
     set_tests_properties(rakmoor_client_${shot}_screenshot_check PROPERTIES LABELS window FIXTURES_REQUIRED rakmoor_client_${shot}_screenshot)
   endforeach()
   # End to end: pairing, another pilot, confirm; the fake server logs the pairing request.
   add_test(NAME rakmoor_client_pairing_confirm
     COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/named-account.json --
-            $<TARGET_FILE:rakmoor> client --headless --server {game} --frames 420
+            $<TARGET_FILE:rakmoor> client --headless --server {game} --frames 560
             --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/pairing-confirm.input --data ${CMAKE_CURRENT_BINARY_DIR}/client-pairing-confirm-data)
   set_tests_properties(rakmoor_client_pairing_confirm PROPERTIES TIMEOUT 180 PASS_REGULAR_EXPRESSION "pair confirmed")
 endif()

@@ -57,8 +57,14 @@ std::array<std::int32_t, 3> RobotSkills(std::int32_t id) {
     const RobotTableRow* r = RobotRow(id);
     return r != nullptr ? std::array<std::int32_t, 3>{r->RobotPassive, r->RobotSkill1, r->RobotSkill2} : std::array<std::int32_t, 3>{};
 }
+// The selected skin's thumbnail; a selected skin without a row shows the unit's default skin.
 std::shared_ptr<engine::Sprite> Thumbnail(std::int32_t unitId) {
     try {
+        const auto& skins = Tables::Skin();
+        if (skins && skins->GetById(Utilities::Unit::GetSelectedSkinId(unitId)) == nullptr) {
+            const SkinTableRow* fallback = skins->GetById(Utilities::Unit::UnitUIDisplayData::Get(unitId)->DefaultSkinId);
+            return fallback != nullptr ? Atlas(AtlasManager::eAtlasTypes::UI_UnitSkin, std::string(fallback->Thumbnail)) : nullptr;
+        }
         return Utilities::Unit::GetSelectedSkinThumnail(unitId);
     } catch (const std::exception& e) {
         rk::Log::Warning("[CombinationScreen] no thumbnail of {}: {}", unitId, e.what());
@@ -366,7 +372,12 @@ void CombinationScreen::OnEnter() {
         } else {
             const PilotTableRow* row = PilotRow(101);
             const SkinTableRow* skin = row != nullptr && Tables::Skin() ? Tables::Skin()->GetById(row->DefaultSkinId) : nullptr;
-            image->SetSprite(skin != nullptr ? InstancePool::GetCachedResource<engine::Sprite>("Sprites/" + std::string(skin->FullThumbnail)) : nullptr);
+            std::shared_ptr<engine::Sprite> sprite;
+            if (skin != nullptr) {
+                sprite = InstancePool::GetCachedResource<engine::Sprite>("Sprites/" + std::string(skin->FullThumbnail));
+                if (!sprite) sprite = InstancePool::GetCachedResource<engine::Sprite>("Sprites/" + std::string(skin->FullThumbnail) + ".png");
+            }
+            image->SetSprite(sprite);
         }
     }
     if (engine::Image* image = ResetRobotThumbnail.Get()) image->SetSprite(accountRobot != 0 ? Thumbnail(accountRobot) : nullptr);

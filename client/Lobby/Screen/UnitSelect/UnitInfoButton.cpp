@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/System/Prefs.h"
 #include "client/System/Strings.h"
 #include "client/System/Utilities/UtilitiesUnit.h"
@@ -44,9 +45,17 @@ std::vector<std::int32_t> SkinIds(std::int32_t unitId) {
     return ids;
 }
 
+// The current skin's full picture; a table name without an extension is also looked up as a PNG.
 std::shared_ptr<engine::Sprite> FullThumbnail(std::int32_t unitId) {
     try {
-        return Utilities::Unit::GetSelectedSkinFullThumnail(unitId);
+        if (auto sprite = Utilities::Unit::GetSelectedSkinFullThumnail(unitId)) return sprite;
+        const auto& skins = Tables::Skin();
+        const SkinTableRow* skin = skins ? skins->GetById(Utilities::Unit::GetSelectedSkinId(unitId)) : nullptr;
+        // A selected skin without a row shows the unit's default skin.
+        if (skin == nullptr && skins) skin = skins->GetById(Utilities::Unit::UnitUIDisplayData::Get(unitId)->DefaultSkinId);
+        if (skin == nullptr || skin->FullThumbnail.empty()) return nullptr;
+        if (auto sprite = InstancePool::GetCachedResource<engine::Sprite>("Sprites/" + std::string(skin->FullThumbnail))) return sprite;
+        return InstancePool::GetCachedResource<engine::Sprite>("Sprites/" + std::string(skin->FullThumbnail) + ".png");
     } catch (const std::exception& e) {
         rk::Log::Warning("[UnitInfoButton.UpdateUI] no picture of unit {}: {}", unitId, e.what());
         return nullptr;
@@ -125,6 +134,7 @@ void UnitInfoButton::UpdateOwnedPilot(const std::string& nftKeyId) {
             }
         }
         icon->SetSprite(sprite);
+        icon->GetGameObject().SetActive(sprite != nullptr);
     }
     const PilotTableRow* row = Tables::Pilot() ? Tables::Pilot()->GetByUnitId(unitId_) : nullptr;
     SetText(PilotName, row != nullptr ? Strings::Get(row->Name) : std::string());

@@ -167,7 +167,9 @@ void BuildDescPanel(GameObject& root, UnitDescPanel& desc) {
     renderer.additiveImage = &Box(view, "Additive", {0, 0}, {420, 500}).AddComponent<engine::RawImage>();
     GameObject& camGo = view.CreateChild("Camera");
     auto& cam = camGo.AddComponent<engine::Camera>();
-    cam.orthographic = false;
+    // The lobby models are flat stand-ins: an orthographic view, placed by the page.
+    cam.orthographic = true;
+    cam.orthographicSize = 2.4f;
     cam.fieldOfView = 30;
     cam.clearFlags = engine::Camera::ClearFlags::SolidColor;
     cam.backgroundColor = Color::Clear();
@@ -176,7 +178,7 @@ void BuildDescPanel(GameObject& root, UnitDescPanel& desc) {
     desc.UnitModelRenderer = RefOf(renderer);
 
     // Left half: identity and stats.
-    GameObject& left = Box(root, "LeftDesc", {-420, 0}, {400, 440});
+    GameObject& left = Box(root, "LeftDesc", {-385, 0}, {400, 440});
     Fill(left, Color::FromBytes(16, 24, 40, 200)).SetRaycastTarget(false);
     desc.LeftDesc = engine::Ref<engine::RectTransform>(left.GetRectTransform());
     desc.UnitIcon = RefOf(Picture(left, "UnitIcon", {-150, 180}, {64, 64}));
@@ -215,7 +217,7 @@ void BuildDescPanel(GameObject& root, UnitDescPanel& desc) {
     desc.SpeedText = RefOf(Label(left, "SpeedText", {0, -176}, 22, {360, 34}));
 
     // Right half: pieces, level-up and skills.
-    GameObject& right = Box(root, "RightDesc", {420, 0}, {400, 440});
+    GameObject& right = Box(root, "RightDesc", {385, 0}, {400, 440});
     Fill(right, Color::FromBytes(16, 24, 40, 200)).SetRaycastTarget(false);
     desc.RightDesc = engine::Ref<engine::RectTransform>(right.GetRectTransform());
     GameObject& levelUp = Box(right, "LevelUpGauge", {0, 170}, {380, 80});
@@ -360,7 +362,7 @@ void BuildScreen(GameObject& root) {
     screen.UnitFeatureText = RefOf(Label(root, "UnitFeatureText", {-330, 212}, 20, {500, 30}));
     // Backgrounds behind everything but the frame: a plain and a fire group, cross-faded.
     GameObject& backs = Box(root, "BackgroundObjects", {0, -20}, {1280, 560});
-    backs.SetSiblingIndex(1);
+    backs.SetSiblingIndex(0);
     screen.BackgroundObjects = RefOf(backs.AddComponent<engine::CanvasGroup>());
     screen.pilotBackgroundNormal = RefOf(Box(backs, "pilotBackgroundNormal", {0, 0}, {1280, 560}));
     Fill(*screen.pilotBackgroundNormal, Color::FromBytes(14, 30, 58)).SetRaycastTarget(false);
@@ -369,7 +371,7 @@ void BuildScreen(GameObject& root) {
     screen.robotBackground = RefOf(Box(backs, "robotBackground", {0, 0}, {1280, 560}));
     Fill(*screen.robotBackground, Color::FromBytes(12, 40, 44)).SetRaycastTarget(false);
     GameObject& fire = Box(root, "FireBackground", {0, -20}, {1280, 560});
-    fire.SetSiblingIndex(2);
+    fire.SetSiblingIndex(1);
     Fill(fire, Color::FromBytes(60, 18, 12)).SetRaycastTarget(false);
     auto& fireGroup = fire.AddComponent<engine::CanvasGroup>();
     fireGroup.SetAlpha(0);
@@ -377,10 +379,13 @@ void BuildScreen(GameObject& root) {
     auto& bgDown = Fill(Box(root, "BgDown", {0, -250}, {1280, 140}), Color::FromBytes(1, 19, 44));
     bgDown.SetRaycastTarget(false);
     screen.BgDown = RefOf(bgDown);
-    auto& floorBack = Fill(Box(root, "FloorBack", {0, -196}, {380, 40}), Color::White());
+    // The floors under the model, faint; the page tints them.
+    GameObject& floors = Box(root, "Floors", {0, 0}, {1280, 720});
+    floors.AddComponent<engine::CanvasGroup>().SetAlpha(0.25f);
+    auto& floorBack = Fill(Box(floors, "FloorBack", {0, -196}, {380, 40}), Color::White());
     floorBack.SetRaycastTarget(false);
     screen.FloorBack = RefOf(floorBack);
-    auto& floorFront = Fill(Box(root, "FloorFront", {0, -210}, {300, 24}), Color::White());
+    auto& floorFront = Fill(Box(floors, "FloorFront", {0, -210}, {300, 24}), Color::White());
     floorFront.SetRaycastTarget(false);
     screen.FloorFront = RefOf(floorFront);
 

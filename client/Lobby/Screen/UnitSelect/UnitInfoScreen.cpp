@@ -30,6 +30,12 @@ void SetX(engine::RectTransform* rect, float x) {
 void ShowRect(engine::RectTransform* rect, bool on) {
     if (rect != nullptr) rect->GetGameObject().SetActive(on);
 }
+// The model view's camera faces the model from its front. The lobby models are flat stand-ins
+// that show their face towards -z, so the camera stands on that side of the model (the placement
+// mirrored through the model's plane) looking along +z, instead of behind it turned half round.
+engine::Vector3 ModelCamera(engine::Vector3 placement) { return {placement.x, placement.y, -placement.z}; }
+engine::Vector3 ModelCameraAngles() { return {0, 0, 0}; }
+
 tween::Tween MoveX(engine::RectTransform* rect, float x, float time, bool defaultEase = false) {
     if (rect == nullptr) return tween::Manager::Global().DelayedCall(time, [] {});
     tween::Tween t = tween::DOAnchorPosX(*rect, x, time);
@@ -178,7 +184,7 @@ void UnitInfoScreen::ScreenSetUp(const std::shared_ptr<Data>& data) {
     const bool robot = data->unitType == LobbyUnitType::Robot;
     const bool pilot = data->unitType == LobbyUnitType::Pilot;
     if (robot) {
-        if (renderer != nullptr) renderer->SetCameraValues(30, {0, 1.25f, 18}, {0, 180, 0});
+        if (renderer != nullptr) renderer->SetCameraValues(30, ModelCamera({0, 1.25f, 18}), ModelCameraAngles());
         const RobotTableRow* row = Tables::Robot() ? (*Tables::Robot())[data->unitId] : nullptr;
         if (desc != nullptr && desc->UnitIcon) desc->UnitIcon->SetSprite(row != nullptr ? iconOf(std::string(row->Icon)) : nullptr);
         if (desc != nullptr && desc->StoryButton) desc->StoryButton->GetGameObject().SetActive(false);
@@ -186,7 +192,7 @@ void UnitInfoScreen::ScreenSetUp(const std::shared_ptr<Data>& data) {
         if (pilotBackgroundSuper) pilotBackgroundSuper->SetActive(false);
         if (robotBackground) robotBackground->SetActive(true);
     } else if (pilot) {
-        if (renderer != nullptr) renderer->SetCameraValues(30, {0, 1.3f, 19}, {0, 180, 0});
+        if (renderer != nullptr) renderer->SetCameraValues(30, ModelCamera({0, 1.3f, 19}), ModelCameraAngles());
         const PilotTableRow* row = Tables::Pilot() ? Tables::Pilot()->GetByUnitId(data->unitId) : nullptr;
         if (desc != nullptr && desc->UnitIcon) desc->UnitIcon->SetSprite(row != nullptr ? iconOf(std::string(row->Icon)) : nullptr);
         if (desc != nullptr && desc->StoryButton) desc->StoryButton->GetGameObject().SetActive(true);

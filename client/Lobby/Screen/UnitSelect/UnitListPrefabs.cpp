@@ -88,11 +88,12 @@ void BuildCell(GameObject& root) {
     cell.PilotThumbnailBG->GetRectTransform()->SetAnchorMax({1, 1});
     cell.PilotThumbnailBG->GetRectTransform()->SetSizeDelta({0, 0});
     cell.PilotThumbnailBG->SetRaycastTarget(false);
-    auto& pilotThumb = Picture(pilot, "PilotThumbnail", {0, 30}, {360, 420});
+    auto& pilotThumb = Picture(Anchored(Box(pilot, "PictureAnchor", {0, -225}, {340, 340}), 1), "PilotThumbnail", {0, 0}, {340, 340});
     pilotThumb.SetPreserveAspect(true);
     cell.PilotThumbnail = RefOf(pilotThumb);
-    cell.PilotThumbnailEffect = RefOf(Mark(pilot, "PilotThumbnailEffect", {0, 30}, {360, 420}, Color{0.2f, 0.2f, 0.2f, 0.45f}, ""));
-    cell.PilotName = RefOf(Label(Anchored(Box(pilot, "NameBox", {0, 130}, {390, 60}), 0), "PilotName", {0, 0}, 36, {390, 60}));
+    cell.PilotThumbnailEffect = RefOf(Mark(Anchored(Box(pilot, "EffectAnchor", {0, -225}, {340, 340}), 1), "PilotThumbnailEffect", {0, 0},
+                                           {340, 340}, Color{0.2f, 0.2f, 0.2f, 0.45f}, ""));
+    cell.PilotName = RefOf(Label(Anchored(Box(pilot, "NameBox", {0, 160}, {390, 56}), 0), "PilotName", {0, 0}, 36, {390, 56}));
     GameObject& level = Anchored(Box(pilot, "LevelBox", {-140, -50}, {110, 70}), 1);
     Fill(level, Color::FromBytes(20, 30, 50)).SetRaycastTarget(false);
     cell.LevelBox = RefOf(level);
@@ -105,7 +106,7 @@ void BuildCell(GameObject& root) {
     GameObject& super = Mark(Anchored(Box(pilot, "SuperAnchor", {140, -50}, {90, 60}), 1), "SuperRakmoorIcon", {0, 0}, {90, 60},
                              Color::FromBytes(255, 52, 124), "NFT");
     cell.SuperRakmoorIcon = RefOf(super);
-    cell.SuperRakmoorIndex = RefOf(Label(pilot, "SuperRakmoorIndex", {0, 230}, 28, {300, 40}));
+    cell.SuperRakmoorIndex = RefOf(Label(Anchored(Box(pilot, "IndexAnchor", {60, -90}, {200, 40}), 1), "SuperRakmoorIndex", {0, 0}, 28, {200, 40}));
     GameObject& trophy = Anchored(Box(pilot, "TrophyBox", {0, 85}, {380, 50}), 0);
     cell.TrophyBox = RefOf(trophy);
     cell.LeagueIcon = RefOf(Picture(trophy, "LeagueIcon", {-160, 0}, {50, 50}));
@@ -116,7 +117,8 @@ void BuildCell(GameObject& root) {
     cell.PowerShotBox = RefOf(shots);
     cell.PointGauge = RefOf(Gauge(shots, "PointGauge", {0, 0}, {380, 44}));
     cell.PointText = RefOf(Label(shots, "PointText", {0, 0}, 28, {380, 44}));
-    cell.NoPilotNotice = RefOf(Mark(pilot, "NoPilotNotice", {0, 30}, {200, 60}, Color::FromBytes(30, 30, 36, 200), "LOCK"));
+    cell.NoPilotNotice = RefOf(Mark(Anchored(Box(pilot, "LockAnchor", {0, -225}, {200, 60}), 1), "NoPilotNotice", {0, 0}, {200, 60},
+                                    Color::FromBytes(30, 30, 36, 200), "LOCK"));
     cell.PilotNoticeNew = RefOf(Mark(Anchored(Box(pilot, "NewAnchor", {-150, -130}, {80, 40}), 1), "PilotNoticeNew", {0, 0}, {80, 40},
                                      Color::FromBytes(250, 180, 30), "NEW"));
     cell.PilotNoticeNewSkin = RefOf(Mark(Anchored(Box(pilot, "SkinAnchor", {175, -20}, {30, 30}), 1), "PilotNoticeNewSkin", {0, 0},
@@ -134,16 +136,18 @@ void BuildCell(GameObject& root) {
     robotBg.GetRectTransform()->SetSizeDelta({0, 0});
     robotBg.SetRaycastTarget(false);
     cell.RobotThumbnailBG = RefOf(robotBg);
-    auto& robotThumb = Picture(robot, "RobotThumbnail", {0, 30}, {360, 380});
+    auto& robotThumb = Picture(Anchored(Box(robot, "PictureAnchor", {0, -200}, {340, 320}), 1), "RobotThumbnail", {0, 0}, {340, 320});
     robotThumb.SetPreserveAspect(true);
     cell.RobotThumbnail = RefOf(robotThumb);
-    cell.RobotThumbnailEffect = RefOf(Mark(robot, "RobotThumbnailEffect", {0, 30}, {360, 380}, Color{0.2f, 0.2f, 0.2f, 0.45f}, ""));
-    cell.RobotName = RefOf(Label(Anchored(Box(robot, "NameBox", {0, 40}, {390, 60}), 0), "RobotName", {0, 0}, 36, {390, 60}));
-    GameObject& parts = Anchored(Box(robot, "RobotPartBox", {0, 100}, {380, 44}), 0);
+    cell.RobotThumbnailEffect = RefOf(Mark(Anchored(Box(robot, "EffectAnchor", {0, -200}, {340, 320}), 1), "RobotThumbnailEffect", {0, 0},
+                                           {340, 320}, Color{0.2f, 0.2f, 0.2f, 0.45f}, ""));
+    cell.RobotName = RefOf(Label(Anchored(Box(robot, "NameBox", {0, 120}, {390, 56}), 0), "RobotName", {0, 0}, 36, {390, 56}));
+    GameObject& parts = Anchored(Box(robot, "RobotPartBox", {0, 50}, {380, 44}), 0);
     cell.RobotPartBox = RefOf(parts);
     cell.RobotPartGauge = RefOf(Gauge(parts, "RobotPartGauge", {0, 0}, {380, 44}));
     cell.RobotPartText = RefOf(Label(parts, "RobotPartText", {0, 0}, 28, {380, 44}));
-    cell.NoRobotNotice = RefOf(Mark(robot, "NoRobotNotice", {0, 30}, {200, 60}, Color::FromBytes(30, 30, 36, 200), "LOCK"));
+    cell.NoRobotNotice = RefOf(Mark(Anchored(Box(robot, "LockAnchor", {0, -200}, {200, 60}), 1), "NoRobotNotice", {0, 0}, {200, 60},
+                                    Color::FromBytes(30, 30, 36, 200), "LOCK"));
     cell.RobotNoticeNew = RefOf(Mark(Anchored(Box(robot, "NewAnchor", {-150, -50}, {80, 40}), 1), "RobotNoticeNew", {0, 0}, {80, 40},
                                      Color::FromBytes(250, 180, 30), "NEW"));
     cell.RobotNoticeNewSkin = RefOf(Mark(Anchored(Box(robot, "SkinAnchor", {175, -20}, {30, 30}), 1), "RobotNoticeNewSkin", {0, 0},
@@ -175,18 +179,18 @@ void BuildScreen(GameObject& root) {
     screen.UnitAlignButton = RefOf(alignButton);
     screen.UnitAlignText = RefOf(Label(align, "UnitAlignText", {0, 0}, 22, {170, 50}));
 
-    GameObject& view = Box(root, "UnitList", {0, -40}, {1220, 580});
+    GameObject& view = Box(root, "UnitList", {0, -72}, {1220, 520});
     view.AddComponent<engine::RectMask>();
     Fill(view, Color::FromBytes(12, 18, 30)).SetRaycastTarget(true);
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     scroll.horizontal = false;
     scroll.vertical = true;
-    GameObject& content = Box(view, "Content", {0, 0}, {1200, 580});
+    GameObject& content = Box(view, "Content", {0, 0}, {1200, 520});
     auto& contentRect = *content.GetRectTransform();
     contentRect.SetAnchorMin({0, 1});
     contentRect.SetAnchorMax({1, 1});
     contentRect.SetPivot({0.5f, 1});
-    contentRect.SetSizeDelta({0, 580});
+    contentRect.SetSizeDelta({0, 520});
     auto& layout = content.AddComponent<engine::VerticalLayoutGroup>();
     layout.spacing = 16;
     layout.padding.top = 12;

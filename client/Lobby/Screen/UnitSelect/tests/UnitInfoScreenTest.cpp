@@ -226,3 +226,38 @@ TEST_F(UnitInfoScreenTest, SkinsListedEquippedAndPreviewed) {
 
 }  // namespace
 }  // namespace unittest
+
+namespace unittest {
+namespace {
+
+class LevelUpRepliesTest : public UnitScreens {};
+
+TEST_F(LevelUpRepliesTest, ErrorsToastOrPopUpAndSuccessRefreshes) {
+    GivePilot(101, 2, 5);
+    auto d = std::make_shared<UnitInfoScreenData>();
+    d->unitType = LobbyUnitType::Pilot;
+    d->unitId = 101;
+    UnitInfoScreen* info = OpenInfo(d);
+    ASSERT_NE(info, nullptr);
+    C2G::PilotLevelUpRes minting;
+    minting.errorCode = MsgErrorCode::PLAYER_PILOT_LEVEL_CANNOT_UP_WHILE_MINTING;
+    Dispatch(minting);
+    EXPECT_EQ(Toast(), std::string(UnitDescPanel::MintingLevelUpToast));
+    const std::size_t open = PopupManager::Instance()->ActivePopupCount();
+    C2G::PilotLevelUpRes refused;
+    refused.errorCode = MsgErrorCode::ContentErrorFullRoomSlot;
+    Dispatch(refused);
+    EXPECT_EQ(PopupManager::Instance()->ActivePopupCount(), open + 1);  // the common error popup
+    // A level-up: the page shows the new level from the account model.
+    C2G::PilotLevelUpRes up;
+    auto& base = rk::proto::EnsurePresent(up.pilotBaseInfo);
+    base.PilotMasterID = 101;
+    base.Level = 3;
+    base.EXP = 0;
+    Dispatch(up);
+    EXPECT_EQ(info->DescPanel()->NextLevelText->GetText(), "3");
+    EXPECT_EQ(info->DescPanel()->TrophyGaugeLevelText->GetText(), "Lv.3");
+}
+
+}  // namespace
+}  // namespace unittest

@@ -217,3 +217,21 @@ TEST_F(UnitInfoButtonTest, SelectionFramesAndHiding) {
 
 }  // namespace
 }  // namespace unittest
+
+namespace unittest {
+namespace {
+TEST_F(UnitListScreenTest, ATapOnACellOpensItsPage) {
+    GivePilot(101, 5);
+    UnitListScreen* list = Open(LobbyUnitType::Pilot);
+    ASSERT_NE(list, nullptr);
+    Frames(5);
+    const engine::Vector3 at = list->Obtained()[0]->GetGameObject().GetTransform().Position();
+    engine::GameObject* hit = eng.GetInput().Raycast({at.x, at.y});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->Name(), "UnitInfoButton(Clone)") << hit->Name() << " at " << at.x << "," << at.y;
+    eng.GetInput().Tap({at.x, at.y});
+    Frames(5);
+    EXPECT_TRUE(IsCurrent<UnitInfoScreen>());
+}
+}  // namespace
+}  // namespace unittest
