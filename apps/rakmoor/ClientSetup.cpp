@@ -73,6 +73,19 @@
 #include "client/Lobby/Popup/SelectablePowershotPopup/SelectablePowershotPopup.h"
 #include "client/Lobby/Popup/AscensionPopup/AscensionPopup.h"
 #include "client/Lobby/Popup/AwakeningPopup/AwakeningPopup.h"
+#include "client/Lobby/PopupMenu.h"
+#include "client/Lobby/Popup/FriendDelete/FriendDeletePopup.h"
+#include "client/Lobby/Popup/TextLanguage/TextLanguageSettingPopup.h"
+#include "client/Lobby/Popup/UsernameChange/UsernameChangePopup.h"
+#include "client/Lobby/Popup/VoiceLanguage/VoiceLanguageSettingPopup.h"
+#include "client/Lobby/Screen/BattleLog/BattleLogScreenRegister.h"
+#include "client/Lobby/Screen/Friend/FriendScreen.h"
+#include "client/Lobby/Screen/Profile/ProfileScreenRegister.h"
+#include "client/Lobby/Screen/Setting/SettingScreen.h"
+#include "client/UI/Lobby/Chatting/ChattingPanel.h"
+#ifdef RK_DEVELOPER_TOOLS
+#include "client/Lobby/Popup/Cheat/CheatPopup.h"
+#endif
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -151,6 +164,20 @@ void RegisterClientScenes() {
     RegisterSelectablePowershotPopup();
     RegisterAscensionPopup();
     RegisterAwakeningPopup();
+    // The social and account pages, their popups and the lobby's chat panel.
+    RegisterProfileIconButton();
+    RegisterFriendScreen();
+    RegisterFriendDeletePopup();
+    RegisterSettingScreen();
+    RegisterTextLanguagePopup();
+    RegisterVoiceLanguagePopup();
+    RegisterProfileScreen();
+    RegisterUsernameChangePopup();
+    RegisterBattleLogScreen();
+    RegisterChattingPanel();
+#ifdef RK_DEVELOPER_TOOLS
+    RegisterCheatPopup();  // the lobby's cheat button opens it by path
+#endif
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {

@@ -97,6 +97,15 @@ std::vector<ScriptedInput> ParseInputScript(const std::string& text) {
             position();
             e.kind = ScriptedInput::Kind::MouseDown;
             tap = true;
+        } else if (kind == "text") {
+            // The rest of the line, as typed into the focused field ("\n" ends it with enter).
+            std::string rest;
+            std::getline(words, rest);
+            const std::size_t start = rest.find_first_not_of(' ');
+            if (start == std::string::npos) fail("text needs words to type");
+            e.text = rest.substr(start);
+            for (std::size_t at; (at = e.text.find("\\n")) != std::string::npos;) e.text.replace(at, 2, "\n");
+            e.kind = ScriptedInput::Kind::Text;
         } else {
             fail("unknown event kind '" + kind + "'");
         }
@@ -155,6 +164,7 @@ std::vector<const ScriptedInput*> InputScriptPlayer::Play(std::uint64_t runFrame
                 if (e.button == 0) input.PointerUp(0, e.position);
                 else input.MouseButtonUp(1);
                 break;
+            case ScriptedInput::Kind::Text: input.TypeText(e.text); break;
         }
     }
     return due;
@@ -172,6 +182,7 @@ std::string Describe(const ScriptedInput& e) {
         case ScriptedInput::Kind::MouseMove: return out + "mousemove" + at;
         case ScriptedInput::Kind::MouseDown: return out + "mousedown " + button + at;
         case ScriptedInput::Kind::MouseUp: return out + "mouseup " + button + at;
+        case ScriptedInput::Kind::Text: return out + "text " + e.text;
     }
     return out;
 }

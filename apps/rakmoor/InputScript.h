@@ -5,6 +5,7 @@
 //   [@SCENE] FRAME mousedown|mouseup BUTTON X Y   BUTTON: left or right
 //   [@SCENE] FRAME mousemove X Y
 //   [@SCENE] FRAME tap X Y                    the left button down at FRAME and up at FRAME + 1
+//   [@SCENE] FRAME text WORDS                 WORDS typed into the focused field ("\n": enter)
 // X and Y are screen pixels with y counted from the bottom edge (the engine's screen space; the
 // window turns its top-down mouse rows into it the same way). Without "@SCENE" frames count
 // from 1, the first frame the client runs; with it from the first activation of that scene:
@@ -21,13 +22,14 @@
 namespace rk::app {
 
 struct ScriptedInput {
-    enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove };
+    enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Text };
     std::string scene;  // empty: counted from the start of the run
     std::uint64_t frame = 0;
     Kind kind = Kind::KeyDown;
     engine::KeyCode key = engine::KeyCode::None;
     int button = 0;
     engine::Vector2 position{0, 0};
+    std::string text;  // Text: what is typed
     int line = 0;  // the script line (for the narrator)
 };
 

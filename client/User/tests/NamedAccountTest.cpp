@@ -92,7 +92,7 @@ TEST_F(NamedAccount, LoginAndLobbyRequestsFillTheModel) {
     EXPECT_EQ(session->Mail->Entries.at(0).MailID, 9001);
     const C2G::QueryBattleHistoryRes log = Await(session->BattleLog->Refresh());
     EXPECT_EQ(log.errorCode, MsgErrorCode::Success);
-    ASSERT_EQ(session->BattleLog->Entries.size(), 1u);
+    ASSERT_EQ(session->BattleLog->Entries.size(), 4u);  // the first match, then solo, duo and ranked boards
     EXPECT_EQ(session->BattleLog->Entries.at(0).playerBattleHistoryMap->size(), 2u);
 }
 

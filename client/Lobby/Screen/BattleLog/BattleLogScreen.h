@@ -9,6 +9,7 @@
 
 #include "client/Lobby/LobbyViewData.h"
 #include "client/Lobby/MatchIndicator.h"
+#include "client/Lobby/Screen/BattleLog/BattleLogScreenRegister.h"
 #include "client/OutgameCore/UIController.h"
 #include "client/RakmoorsContentUI/Bubbles.h"
 #include "client/UI/DravoUIExpansion/ScrollRectEnsureVisible.h"
@@ -161,5 +162,3 @@ private:
 
 // "D H A", "M S A", "S A" or "H M A" of a match's age (the server's clock minus its date).
 std::string MatchAgeText(std::int64_t ageTicks);
-
-void RegisterBattleLogScreen();

@@ -13,6 +13,7 @@
 #include "client/Lobby/LobbyViewData.h"
 #include "client/Lobby/LobbyWidgets.h"
 #include "client/Lobby/MatchIndicator.h"
+#include "client/Lobby/Screen/Profile/ProfileScreenRegister.h"
 #include "client/Lobby/Poster.h"
 #include "client/OutgameCore/UIController.h"
 #include "client/RakmoorsContentUI/Bubbles.h"
@@ -99,5 +100,3 @@ private:
     bool netSubscribed_ = false;
     std::int32_t tierPoint_ = 0;
 };
-
-void RegisterProfileScreen();
