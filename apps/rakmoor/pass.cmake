@@ -19,7 +19,8 @@ if(TARGET rk_fake_servers)
     add_test(NAME rakmoor_client_${name}_screenshot_check COMMAND rakmoor_check_lobby_text ${CMAKE_CURRENT_BINARY_DIR}/${name}.png ${ARGN})
     set_tests_properties(rakmoor_client_${name}_screenshot_check PROPERTIES LABELS window FIXTURES_REQUIRED rakmoor_${name}_screenshot)
   endfunction()
-  # The ranked page: season "Season 1", the gauge's points, the rank "57th", the weekly timer.
+  # The ranked page after a weekly claim went to the server and came back done: season "Season 1",
+  # the gauge's points, the rank "57th", the weekly timer.
   rakmoor_pass_screenshot(rank-game named-account-solo.json 800 rank-game.input 45,138,110,24 180,352,60,14 185,380,50,22
                           570,163,200,18)
   # The season reward popup in the reward time: title, tier "Gold", rank "57th".
