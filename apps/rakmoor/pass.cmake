@@ -11,17 +11,26 @@ if(TARGET rk_fake_servers)
     if(input)
       list(APPEND args --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/${input})
     endif()
+    # Every run starts from an empty device profile: the lobby's guides store what they showed, and
+    # a later guide would cover the taps.
+    add_test(NAME rakmoor_client_${name}_fresh_profile
+             COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_CURRENT_BINARY_DIR}/client-${name}-data)
+    set_tests_properties(rakmoor_client_${name}_fresh_profile PROPERTIES LABELS window FIXTURES_SETUP rakmoor_${name}_fresh_profile)
     add_test(NAME rakmoor_client_${name}_screenshot
       COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/${script} -- $<TARGET_FILE:rakmoor> ${args}
               --screenshot ${CMAKE_CURRENT_BINARY_DIR}/${name}.png --data ${CMAKE_CURRENT_BINARY_DIR}/client-${name}-data)
     set_tests_properties(rakmoor_client_${name}_screenshot PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "screenshot written to"
-                         SKIP_RETURN_CODE 77 LABELS window FIXTURES_SETUP rakmoor_${name}_screenshot)
+                         SKIP_RETURN_CODE 77 LABELS window FIXTURES_SETUP rakmoor_${name}_screenshot
+                         FIXTURES_REQUIRED rakmoor_${name}_fresh_profile)
     add_test(NAME rakmoor_client_${name}_screenshot_check COMMAND rakmoor_check_lobby_text ${CMAKE_CURRENT_BINARY_DIR}/${name}.png ${ARGN})
     set_tests_properties(rakmoor_client_${name}_screenshot_check PROPERTIES LABELS window FIXTURES_REQUIRED rakmoor_${name}_screenshot)
   endfunction()
-  # The ranked page: season "Season 1", the gauge's points, the rank "57th", the weekly timer.
+  # The ranked page after a weekly claim went to the server and came back done: season "Season 1",
+  # the gauge's points, the rank "57th", the weekly timer.
   rakmoor_pass_screenshot(rank-game named-account-solo.json 800 rank-game.input 45,138,110,24 180,352,60,14 185,380,50,22
                           570,163,200,18)
+  # The ranked reward guide's tier tab: title, the first and the last tier's gold.
+  rakmoor_pass_screenshot(rank-guide named-account-solo.json 800 rank-guide.input 335,55,290,26 395,172,40,16 395,442,45,16)
   # The season reward popup in the reward time: title, tier "Gold", rank "57th".
   rakmoor_pass_screenshot(rank-reward named-account-reward-time.json 420 "" 385,100,190,24 455,266,50,22 455,305,50,20)
   # The pass track: season name, the step gauge's text, the step points under the columns.

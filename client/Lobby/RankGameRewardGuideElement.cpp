@@ -133,30 +133,30 @@ void RankGameRewardGuideElement::OnCloned(const engine::CloneMap& map) {
     }
 }
 
-// ---- prefab: a 760 x 96 line; the tier picture or the band's name on the left, three cells ----
+// ---- prefab: a 760 x 66 line; the tier picture or the band's name on the left, three cells ----
 
 namespace {
 using namespace engine::uibuild;
 
 void BuildElement(engine::GameObject& root) {
-    root.MakeRect().SetSizeDelta({760, 96});
+    root.MakeRect().SetSizeDelta({760, 66});
     Fill(root, engine::Color::FromBytes(36, 48, 74)).SetRaycastTarget(false);
     auto& element = root.AddComponent<RankGameRewardGuideElement>();
-    engine::GameObject& tier = Box(root, "TierGroup", {-290, 0}, {160, 90});
-    auto& icon = Picture(tier, "TierIcon", {0, 0}, {80, 80});
+    engine::GameObject& tier = Box(root, "TierGroup", {-290, 0}, {160, 62});
+    auto& icon = Picture(tier, "TierIcon", {0, 0}, {58, 58});
     icon.SetPreserveAspect(true);
     element.TierGroup = RefOf(tier);
     element.TierIcon = RefOf(icon);
-    engine::GameObject& rank = Box(root, "RankGroup", {-290, 0}, {160, 90});
+    engine::GameObject& rank = Box(root, "RankGroup", {-290, 0}, {160, 62});
     element.RankGroup = RefOf(rank);
     element.RankText = RefOf(Label(rank, "RankText", {0, 0}, 22, {160, 60}));
     rank.SetActive(false);
     for (int k = 0; k < 3; ++k) {
-        engine::GameObject& cell = Box(root, "Reward" + std::to_string(k + 1), {-90.0f + 190.0f * static_cast<float>(k), 0}, {180, 90});
+        engine::GameObject& cell = Box(root, "Reward" + std::to_string(k + 1), {-90.0f + 190.0f * static_cast<float>(k), 0}, {180, 62});
         Fill(cell, engine::Color::FromBytes(50, 64, 96)).SetRaycastTarget(false);
-        auto& thumb = Picture(cell, "Thumbnail", {-55, 0}, {64, 64});
+        auto& thumb = Picture(cell, "Thumbnail", {-55, 0}, {50, 50});
         thumb.SetPreserveAspect(true);
-        auto& text = Label(cell, "DescriptionText", {35, 0}, 18, {110, 60}, engine::Text::Anchor::MiddleLeft);
+        auto& text = Label(cell, "DescriptionText", {35, 0}, 18, {110, 50}, engine::Text::Anchor::MiddleLeft);
         element.Rewards.push_back({RefOf(cell), RefOf(thumb), RefOf(text)});
     }
 }

@@ -135,7 +135,7 @@ void BuildPopup(engine::GameObject& root) {
     popup.RankRewardButton = RefOf(Tab(panel, "RankRewardButton", {130, 195}, Strings::Get("RankGame_RewardGuide_RankTab"), popup.RankRewardOff));
     engine::GameObject& content = Box(panel, "Content", {0, -70}, {780, 440});
     auto& layout = content.AddComponent<engine::VerticalLayoutGroup>();
-    layout.spacing = 8;
+    layout.spacing = 6;  // six lines of 66 fill the list
     layout.childAlignment = engine::TextAnchor::UpperCenter;
     layout.childControlHeight = false;
     layout.childForceExpandHeight = false;

@@ -55,7 +55,7 @@ protected:
         (void)registered;
         TestGreeting::opened = 0;
         usertest::LoadTexts({{"RakmoarPass_UI_EndTime", "Ends in"}, {"ButtonPurchase_Already", "Bought"}, {"Shop_Desc_Limit", "Closed"},
-                             {"Day", "days"}});
+                             {"Day", "days"}, {"RakmoarPass_UI_RewardTime", "Rewards until"}});
         SeasonTableRow season;
         season.SeasonNumber = 5;
         season.Pass_Buy_CurrencyType = CurrencyType::FreeDiamond;
@@ -206,6 +206,36 @@ TEST_F(BattlePassSeasonTest, SeasonEndErrorIsOnlyLogged) {
     EXPECT_TRUE(screen->isSeasonEnded());
     EXPECT_EQ(session->BattlePass->CurrentSeasonProgression->SeasonIndex, 41);
     EXPECT_EQ(TestGreeting::opened, 0);
+}
+
+
+TEST_F(BattlePassSeasonTest, PreviousSeasonToggleAndDots) {
+    Progress(60, 2);  // nothing waiting in the current season
+    PersonalSeasonInfo prev;
+    prev.SeasonIndex = 40;
+    prev.SeasonMasterId = 6;
+    prev.PassPoint = 90;  // steps 1-3 reached, none claimed
+    prev.ExpireDate = DeviceTime(-86400);
+    session->BattlePass->PreviousSeasonProgression = prev;
+    BattlePassScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->SeasonToggle->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(screen->RewardAlarmDot->ActiveSelf());
+    EXPECT_TRUE(screen->SeasonAlarmDot->ActiveSelf());
+    // The previous season: its track, no missions tab, the reward-time label on the running timer.
+    screen->ShowMissions(true);
+    screen->SeasonToggle->SetIsOn(true);
+    EXPECT_TRUE(screen->IsPreviousSeasonSelected());
+    EXPECT_FALSE(screen->IsMissionsShown());
+    EXPECT_FALSE(screen->MissionTabButton->GetGameObject().ActiveSelf());
+    EXPECT_EQ(screen->RewardPanel->SeasonIndex, 40);
+    EXPECT_TRUE(screen->RewardAlarmDot->ActiveSelf());
+    EXPECT_FALSE(screen->SeasonAlarmDot->ActiveSelf());
+    Frames(2);
+    EXPECT_EQ(screen->SeasonRemainTimeText->GetText().rfind("Rewards until", 0), 0u);
+    // Without the previous season's row the toggle is hidden.
+    session->BattlePass->PreviousSeasonProgression->SeasonMasterId = 77;
+    EXPECT_FALSE(BattlePassScreen::CanActivePreviousSeason());
 }
 
 }  // namespace
