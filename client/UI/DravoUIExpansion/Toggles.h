@@ -143,6 +143,11 @@ public:
 
 protected:
     void OnCreate() override;
+    // A copy (a page made from its prefab) pairs its own group's toggles with its own bodies.
+    void OnCloned(const engine::CloneMap& map) override {
+        toggleGroup = map.Remap(toggleGroup);
+        for (auto& body : bodyObjects) body = map.Remap(body);
+    }
 
 private:
     void OnToggleValueChanged(bool isOn);
