@@ -127,8 +127,7 @@ void BuildItemBoxProduct(GameObject& root) {
     CountdownParts(root, box, 122);
     BoxParts(root, box, {170, kBoxHeight});
     GameObject& blocked = Box(root, "NoPurchaseButton", {0, 0}, {170, kBoxHeight});
-    Fill(blocked, Color{0, 0, 0, 0.55f}).SetRaycastTarget(false);
-    Label(blocked, "Text", {0, 0}, 18, {160, 30}).SetText(Strings::Get("UI_Shop_Owned"));
+    Fill(blocked, Color{0, 0, 0, 0.55f}).SetRaycastTarget(false);  // sold out or owned: dimmed
     box.NoPurchaseButton = RefOf(Hidden(blocked));
 }
 
@@ -138,9 +137,9 @@ void BuildItemBoxPackage(GameObject& root) {
     Fill(root, Color::FromBytes(58, 44, 86));
     auto& box = root.AddComponent<ItemBoxPackage>();
     box.MainImages = RefOf(Picture(root, "MainImages", {0, 40}, {220, 170}));
-    box.NameText = RefOf(Label(root, "NameText", {0, -65}, 20, {230, 28}));
-    box.SubNameText = RefOf(Label(root, "SubNameText", {0, -90}, 14, {230, 22}));
-    GameObject& bottom = Box(root, "BottomObj", {0, -112}, {120, 22});
+    box.NameText = RefOf(Label(root, "NameText", {0, -55}, 20, {230, 28}));
+    box.SubNameText = RefOf(Label(root, "SubNameText", {0, -78}, 14, {230, 20}));
+    GameObject& bottom = Box(root, "BottomObj", {0, -98}, {120, 20});
     box.BuyLimitText = RefOf(Label(bottom, "BuyLimitText", {0, 0}, 14, {120, 22}));
     box.BottomObj = RefOf(Hidden(bottom));
     auto& endBg = Fill(Box(root, "EndDateBG", {0, 140}, {250, 30}), Color::FromBytes(120, 40, 60));
