@@ -144,7 +144,6 @@ TEST_F(ShopScreenTest, HomeEntryShowsWhatTheHistoriesOffer) {
         info.nextWeeklyRefreshDate = DeviceTime(3 * 86400);
     });
     Enter();
-    const auto moves = Received<C2G::MoveSceneLocationReq>();
     ASSERT_TRUE(StepUntil([&] { return Received<C2G::MoveSceneLocationReq>().size() == 1; }));
     EXPECT_EQ(Received<C2G::MoveSceneLocationReq>().front().locationType, LocationType::Shop);
     EXPECT_EQ(ShownShopIds(screen->ItemBoxHomeProductList), (std::vector<std::int32_t>{2000004, 2000002, 2000005}));
