@@ -14,6 +14,7 @@
 #include "client/User/ItemStructure.h"
 #include "platform/engine/Resources.h"
 #include "protocol/C2G/Matchmaking.h"
+#include "tables/MissionTables.h"
 #include "tables/UnitTables.h"
 
 namespace shoptest {
@@ -365,6 +366,42 @@ TEST_F(ShopScreenTest, DailyCountdownAndRefreshButton) {
     eng.Step(1.0);
     EXPECT_EQ(daily.TimerText->GetText(), "Shop_Desc_Limit");
     EXPECT_EQ(daily.TimerText->GetColor(), ShopCommon::Unavailable());
+}
+
+}  // namespace
+}  // namespace shoptest
+
+namespace shoptest {
+namespace {
+
+// The season pass box: shown with its tag while a premium track is closed, absent with both
+// tracks open and once the season has ended.
+TEST_F(ShopScreenTest, SeasonPassBoxFollowsTheTracks) {
+    Load<ShopTable>({HomeRow()});
+    SeasonTableRow season;
+    season.SeasonNumber = 1;
+    season.Pass_Shop = "Pass/Shop1";
+    Load<SeasonTable>({season});
+    struct Case {
+        bool premium1, premium2;
+        std::int64_t expiresIn;
+        bool shown, tag1, tag2;
+    };
+    for (const Case& c : {Case{false, false, 86400, true, true, false}, Case{true, false, 86400, true, false, true},
+                          Case{true, true, 86400, false, false, false}, Case{false, false, -60, false, false, false}}) {
+        LoginWith([&](PlayerInfo& info) {
+            auto& pass = rk::proto::EnsurePresent(info.currentPersonalSeasonInfo);
+            pass.SeasonMasterId = 1;
+            pass.IsOpenPremium1 = c.premium1;
+            pass.IsOpenPremium2 = c.premium2;
+            pass.ExpireDate = DeviceTime(c.expiresIn);
+        });
+        Enter();
+        EXPECT_EQ(screen->PassSection->ActiveSelf(), c.shown) << c.premium1 << c.premium2 << c.expiresIn;
+        if (!c.shown) continue;
+        EXPECT_EQ(screen->ItemSeasonPackageBox->Tag1->ActiveSelf(), c.tag1);
+        EXPECT_EQ(screen->ItemSeasonPackageBox->Tag2->ActiveSelf(), c.tag2);
+    }
 }
 
 }  // namespace
