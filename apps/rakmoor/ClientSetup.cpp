@@ -43,6 +43,13 @@
 #include "client/Lobby/Popup/MatchFound/MatchFoundPopup.h"
 #include "client/Lobby/Popup/MatchModeInfo/MatchModeInfoPopup.h"
 #include "client/Lobby/Screen/Mail/MailBoxScreen.h"
+#include "client/Lobby/Screen/Shop/ShopScreen.h"
+#include "client/Lobby/Popup/ShopRefreshPopup/ShopRefreshPopup.h"
+#include "client/Lobby/Popup/FilterSelectPopup/FilterSelectPopup.h"
+#include "client/Lobby/Popup/PackageBuyPopup/PackageBuyPopup.h"
+#include "client/Lobby/Popup/ConditionalShopPopup/ConditionalShopPopup.h"
+#include "client/Lobby/Popup/EncouragePackagePopup/EncouragePackagePopup.h"
+#include "client/Lobby/Popup/RewardInfoPopup/RewardInfoPopup.h"
 #include "client/Lobby/Screen/Match/MatchModeSelectScreen.h"
 #include "client/Lobby/Popup/BoxOpenPopup/BoxOpenPopup.h"
 #include "client/Lobby/Popup/ItemClaimingPopup/ItemClaimingPopup_Currencies.h"
@@ -178,6 +185,13 @@ void RegisterClientScenes() {
 #ifdef RK_DEVELOPER_TOOLS
     RegisterCheatPopup();  // the lobby's cheat button opens it by path
 #endif
+    RegisterShopScreen();  // the shop page and its boxes
+    RegisterShopRefreshPopup();
+    RegisterFilterSelectPopup();
+    RegisterPackageBuyPopup();
+    RegisterConditionalShopPopup();
+    RegisterEncouragePackagePopup();
+    RegisterRewardInfoPopup();
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {

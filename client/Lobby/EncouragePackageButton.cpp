@@ -1,52 +1,66 @@
 #include "client/Lobby/EncouragePackageButton.h"
 
+#include "client/Libraries/UIExtensions/Extensions.h"
 #include "client/Lobby/LobbyController.h"
 #include "client/Lobby/LobbyPages.h"
-#include "client/Libraries/UIExtensions/Extensions.h"
+#include "client/Lobby/ShopCommon.h"
+#include "client/Lobby/ShopPopupInterfaces.h"
+#include "client/System/Popup/PopupBase.h"
 #include "client/System/TimeFormatter.h"
-#include "client/User/SessionData.h"
+#include "client/User/EventStructure.h"
 #include "client/User/ShopStructure.h"
-#include "client/User/TimeStructure.h"
-#include "protocol/core/Timestamp.h"
+#include "platform/base/Log.h"
 
-namespace {
-
-std::int64_t NowTicks() {
-    SessionData* session = SessionData::Exists() ? SessionData::Instance() : nullptr;
-    return session != nullptr && session->Time ? session->Time->UtcNowTicks() : 0;
-}
-
-}  // namespace
-
-void EncouragePackageButton::Setup() {
-    countdown_.Stop();
-    shopMasterId_ = 0;
-    SessionData* session = SessionData::Exists() ? SessionData::Instance() : nullptr;
-    const C2G::PConditionalInAppPackageInfo* offer = nullptr;
-    if (session != nullptr && session->Shop)
-        offer = LobbyController::FindRunningPackage(session->Shop->ConditionalPackages, rk::proto::Timestamp{NowTicks(), rk::proto::TimeKind::Utc});
-    GetGameObject().SetActive(offer != nullptr);
-    if (offer == nullptr) return;
-    shopMasterId_ = offer->shopMasterID;
-    const C2G::PConditionalInAppPackageInfo copy = *offer;
-    if (Button)
-        DravoUIExtensions::SetListener(Button->onClick, [copy] {
-            if (LobbyController::ShowEncouragePackagePopup)
-                LobbyController::ShowEncouragePackagePopup(copy);
-            else
-                LobbyPages::OpenPopup(LobbyController::EncouragePackagePopupPath);
+void EncouragePackageButton::OnCreate() {
+    if (engine::Button* b = Button.Get()) {
+        const engine::Ref<EncouragePackageButton> self(this);
+        DravoUIExtensions::SetListener(b->onClick, [self] {
+            if (EncouragePackageButton* button = self.Get()) button->OnClick();
         });
-    countdown_ = StartRoutine(Countdown(offer->endDateTime.UtcTicks()), "countdown");
+    }
 }
 
-engine::Routine EncouragePackageButton::Countdown(std::int64_t endTicks) {
-    while (true) {
-        const double remaining = static_cast<double>(endTicks - NowTicks()) / rk::proto::Timestamp::TicksPerSecond;
-        if (remaining <= 0) {
-            Setup();
-            co_return;
-        }
-        if (TimeText) TimeText->SetText(TimeFormatter::GetRemainingTimeString(remaining, false));
-        co_await engine::WaitForSeconds(1);
+void EncouragePackageButton::Setup() { UpdateState(); }
+
+void EncouragePackageButton::UpdateState() {
+    SessionData* session = ShopCommon::Session();
+    const std::int64_t now = ShopCommon::NowTicks();
+    currentPackageInfo.reset();
+    if (session != nullptr && session->Shop)
+        for (const auto& offer : session->Shop->ConditionalPackages)
+            if (!offer.isPurchased && offer.endDateTime.UtcTicks() - now > 0) {
+                currentPackageInfo = offer;
+                break;
+            }
+    if (!currentPackageInfo) {
+        GetGameObject().SetActive(false);
+        return;
     }
+    // The lobby's first-day reward comes first: the button is left as it is until it is claimed.
+    if (session->Event && session->Event->IsVeryFirstAttendanceRewardAvailable()) return;
+    const double remaining = ShopCommon::SecondsUntil(currentPackageInfo->endDateTime.UtcTicks(), now);
+    const std::string text = TimeFormatter::GetRemainingTimeString(remaining, false);
+    GetGameObject().SetActive(true);
+    engine::Text* label = RemainTimeText.Get();
+    if (label == nullptr || label->GetText() == text) return;
+    label->SetText(text);
+    ++textWrites_;
+    const bool urgent = remaining < UrgentSeconds;
+    label->SetColor(urgent ? engine::Color{1, 0, 0, 1} : engine::Color{1, 1, 1, 1});
+    const float scale = urgent ? UrgentScale : 1.0f;
+    label->GetGameObject().GetTransform().SetLocalScale({scale, scale, scale});
+}
+
+void EncouragePackageButton::OnClick() {
+    if (!currentPackageInfo) return;
+    const C2G::PConditionalInAppPackageInfo offer = *currentPackageInfo;
+    if (LobbyController::ShowEncouragePackagePopup) {
+        LobbyController::ShowEncouragePackagePopup(offer);
+        return;
+    }
+    PopupBase* popup = LobbyPages::OpenPopup(ShopPopupPaths::EncouragePackage);
+    if (auto* target = dynamic_cast<IEncouragePackagePopup*>(popup))
+        target->SetPackageInfo(offer);
+    else if (popup != nullptr)
+        rk::Log::Warning("[EncouragePackageButton.OnClick] the popup at {} takes no offer", ShopPopupPaths::EncouragePackage);
 }

@@ -1,36 +1,45 @@
 #pragma once
-// The lobby's package offer button: the first unpurchased running package with its countdown,
-// hidden when none runs; a click opens the package popup. A narrow piece until the shop's button
-// lands here.
+// The lobby's timed package offer button: the first offer of the account's conditional packages
+// that is not bought and still running, with its countdown; hidden when there is none. It reads
+// the account model every frame, so a bought or ended offer gives way to the next by itself,
+// and writes its text, colour and scale only when the shown text changes. A tap opens the offer
+// popup on that offer.
 #include <cstdint>
-#include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Controls.h"
 #include "platform/engine/Graphic.h"
-#include "platform/engine/Routine.h"
-
-namespace C2G {
-struct PConditionalInAppPackageInfo;
-}
+#include "protocol/C2G/Shop.h"
 
 class EncouragePackageButton final : public engine::Component {
 public:
-    engine::Ref<engine::Button> Button;
-    engine::Ref<engine::Text> TimeText;
+    // Under this many seconds left the countdown turns red and grows.
+    static constexpr double UrgentSeconds = 12 * 3600;
+    static constexpr float UrgentScale = 1.3f;
 
-    // Shows the offer (or hides the button) and starts its countdown.
+    engine::Ref<engine::Button> Button;
+    engine::Ref<engine::Text> RemainTimeText;
+    std::optional<C2G::PConditionalInAppPackageInfo> currentPackageInfo;
+
+    // Refreshes the button at once.
     void Setup();
-    std::int32_t ShownPackageId() const { return shopMasterId_; }
+    // The refresh: the offer to show, the button's visibility and the countdown.
+    void UpdateState();
+    std::int32_t ShownPackageId() const { return currentPackageInfo ? currentPackageInfo->shopMasterID : 0; }
+    // How many times the text was written (the refresh writes only on a change).
+    int TextWrites() const { return textWrites_; }
 
 protected:
+    void OnCreate() override;
+    void OnUpdate() override { UpdateState(); }
     void OnCloned(const engine::CloneMap& map) override {
         Button = map.Remap(Button);
-        TimeText = map.Remap(TimeText);
+        RemainTimeText = map.Remap(RemainTimeText);
     }
 
 private:
-    engine::Routine Countdown(std::int64_t endTicks);
-    std::int32_t shopMasterId_ = 0;
-    engine::RoutineHandle countdown_;
+    void OnClick();
+    int textWrites_ = 0;
 };

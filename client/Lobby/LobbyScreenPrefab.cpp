@@ -176,10 +176,10 @@ void BuildLobbyScreen(GameObject& root) {
     engine::Text& conditionalTime = Label(conditional.GetGameObject(), "ConditionalShopTimeText", {0, -32}, 16, {130, 22});
     conditional.GetGameObject().SetActive(false);
     engine::Button& packageButton = CaptionButton(root, "EncouragePackageButton", "Lobby_Package", {-560, -50}, {130, 90}, offer, 18);
-    engine::Text& packageTime = Label(packageButton.GetGameObject(), "TimeText", {0, -32}, 16, {130, 22});
+    engine::Text& packageTime = Label(packageButton.GetGameObject(), "RemainTimeText", {0, -32}, 16, {130, 22});
     auto& package = packageButton.GetGameObject().AddComponent<EncouragePackageButton>();
     package.Button = RefOf(packageButton);
-    package.TimeText = RefOf(packageTime);
+    package.RemainTimeText = RefOf(packageTime);
     packageButton.GetGameObject().SetActive(false);
     engine::Button& grimoireButton = CaptionButton(root, "SendGrimoirePopupButton", "Lobby_Grimoire", {-420, -50}, {110, 60}, panel, 16);
     GameObject& grimoireGroup = Box(grimoireButton.GetGameObject(), "GrimoireAmountGroup", {0, -42}, {110, 24});
