@@ -8,6 +8,7 @@
 #include "client/Lobby/CurrencyButton.h"
 #include "client/Lobby/LobbyPageFrame.h"
 #include "client/Lobby/LobbyPages.h"
+#include "client/Lobby/LobbyUnitInfo.h"
 #include "client/Lobby/Screen/UnitSelect/UnitInfoScreen.h"
 #include "client/Lobby/Screen/UnitSelect/UnitSelectPrefabs.h"
 #include "client/System/Strings.h"
@@ -452,4 +453,19 @@ void RegisterUnitInfoPrefabs() {
 void RegisterUnitSelectScreens() {
     unitselect::RegisterUnitListPrefabs();
     unitselect::RegisterUnitInfoPrefabs();
+    // The popups below the unit pages (previews, purchases) open the info page and ask whether it
+    // is shown through the lobby's hook.
+    LobbyUnitInfo::Install({[](std::int32_t unitId, LobbyUnitType unitType) {
+                                auto data = std::make_shared<UnitInfoScreenData>();
+                                data->unitId = unitId;
+                                data->unitType = unitType;
+                                return LobbyPages::OpenScreen(LobbyUnitInfo::ScreenPath, data);
+                            },
+                            [] {
+                                UIController* ui = UIController::Instance();
+                                if (ui == nullptr || UIController::CurrentPos < 0 ||
+                                    UIController::CurrentPos >= static_cast<std::int32_t>(UIController::histories.size()))
+                                    return false;
+                                return dynamic_cast<UnitInfoScreen*>(UIController::Entry(UIController::CurrentPos)->screen.Get()) != nullptr;
+                            }});
 }
