@@ -53,6 +53,7 @@
 #include "client/Lobby/Popup/DunmothProfileSelect/DunmothProfileSelectPopup.h"
 #include "client/Lobby/Popup/GrimoireSend/GrimoireSendPopup.h"
 #include "client/Lobby/Popup/LevelUp/LevelUpPopup.h"
+#include "client/Lobby/Screen/SuperRakmoor/SuperRakmoorScreen.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -109,6 +110,7 @@ void RegisterClientScenes() {
     RegisterDunmothDisconnectPopup();
     RegisterGrimoireSendPopup();
     RegisterLevelUpPopup();
+    RegisterSuperRakmoorScreen();  // no page opens it
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {

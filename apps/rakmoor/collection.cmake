@@ -2,10 +2,10 @@
 # and level-up popups.
 target_link_libraries(rakmoor PRIVATE rk_client_Lobby_Screen_Collection rk_client_Lobby_Popup_AllRakmoor
                       rk_client_Lobby_Popup_DunmothProfileSelect rk_client_Lobby_Popup_DunmothDisconnect
-                      rk_client_Lobby_Popup_GrimoireSend rk_client_Lobby_Popup_LevelUp)
+                      rk_client_Lobby_Popup_GrimoireSend rk_client_Lobby_Popup_LevelUp rk_client_Lobby_Screen_SuperRakmoor)
 
 # The collection page of the named sample account in a window, one run per tab (the menu at
-# frame 220, its Collection entry at 260, the tab at 440): light text where the page's title,
+# frame 320, its Collection entry at 360, the tab at 720): light text where the page's title,
 # the chosen item's name and the equip area (or the slot captions) are drawn. Skipped without a
 # display.
 if(TARGET rk_fake_servers)
@@ -17,7 +17,7 @@ if(TARGET rk_fake_servers)
   foreach(tab 0 1 2 3)
     add_test(NAME rakmoor_client_collection_tab${tab}_screenshot
       COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/named-account.json --
-              $<TARGET_FILE:rakmoor> client --server {game} --frames 500
+              $<TARGET_FILE:rakmoor> client --server {game} --frames 820
               --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/collection-tab${tab}.input
               --screenshot ${CMAKE_CURRENT_BINARY_DIR}/collection-tab${tab}.png
               --data ${CMAKE_CURRENT_BINARY_DIR}/client-collection-tab${tab}-data)
