@@ -93,6 +93,7 @@
 #ifdef RK_DEVELOPER_TOOLS
 #include "client/Lobby/Popup/Cheat/CheatPopup.h"
 #endif
+#include "client/Lobby/Screen/SuperRakmoor/SuperRakmoorScreen.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -192,6 +193,7 @@ void RegisterClientScenes() {
     RegisterConditionalShopPopup();
     RegisterEncouragePackagePopup();
     RegisterRewardInfoPopup();
+    RegisterSuperRakmoorScreen();  // no page opens it
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {

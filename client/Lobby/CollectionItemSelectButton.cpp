@@ -103,6 +103,9 @@ void BuildCollectionCell(GameObject& root, engine::Toggle& toggle, engine::Vecto
     root.MakeRect().SetSizeDelta(size);
     auto& background = Fill(root, Color::FromBytes(36, 48, 70));
     toggle.targetGraphic = engine::Ref<engine::Graphic>(&background);
+    // The selection: a border around the cell, under the frame.
+    GameObject& selected = Mark(root, "Selected", {0, 0}, {size.x + 10, size.y + 10}, Color::FromBytes(255, 214, 70));
+    toggle.graphic = engine::Ref<engine::Graphic>(selected.GetComponent<engine::Image>());
     auto& frameImage = Fill(Box(root, "Frame", {0, 0}, size), Color::FromBytes(120, 120, 120));
     frameImage.SetRaycastTarget(false);
     frame = RefOf(frameImage);
@@ -111,8 +114,6 @@ void BuildCollectionCell(GameObject& root, engine::Toggle& toggle, engine::Vecto
     thumb.SetPreserveAspect(true);
     thumbnail = RefOf(thumb);
     if (withName) name = RefOf(Label(root, "Name", {0, -size.y * 0.5f + 13}, 13, {size.x - 6, 22}));
-    GameObject& selected = Mark(root, "Selected", {0, 0}, {size.x + 6, size.y + 6}, Color{1, 0.85f, 0.25f, 0.35f});
-    toggle.graphic = engine::Ref<engine::Graphic>(selected.GetComponent<engine::Image>());
     GameObject& lockGo = Mark(root, "LockImage", {0, 0}, {size.x - 8, size.y - 8}, Color{0, 0, 0, 0.55f});
     Label(lockGo, "Lock", {0, 0}, 14, {size.x, 20}).SetText("LOCK");
     lock = RefOf(lockGo);
@@ -139,12 +140,12 @@ void RegisterCollectionCells() {
         root.MakeRect().SetSizeDelta({110, 110});
         auto& cell = root.AddComponent<StickerButton>();
         cell.targetGraphic = engine::Ref<engine::Graphic>(&Fill(root, Color::FromBytes(36, 48, 70)));
+        GameObject& picked = Mark(root, "SelectedFrameImage", {0, 0}, {104, 104}, Color::FromBytes(255, 214, 70));
+        picked.SetActive(false);
+        cell.SelectedFrameImage = RefOf(picked);
         cell.IconImage = RefOf(Picture(root, "IconImage", {0, 0}, {96, 96}));
         GameObject& equipped = Mark(root, "EquippedImage", {40, 40}, {20, 20}, Color::FromBytes(80, 220, 120));
         equipped.SetActive(false);
         cell.EquippedImage = RefOf(equipped);
-        GameObject& picked = Mark(root, "SelectedFrameImage", {0, 0}, {116, 116}, Color{1, 0.85f, 0.25f, 0.35f});
-        picked.SetActive(false);
-        cell.SelectedFrameImage = RefOf(picked);
     });
 }

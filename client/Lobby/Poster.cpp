@@ -59,6 +59,13 @@ engine::Routine Download(std::string url, int width, int height, engine::Ref<eng
 
 }  // namespace
 
+std::shared_ptr<engine::Sprite> LobbyPicture(const std::string& path) {
+    engine::Engine* eng = engine::Engine::CurrentOrNull();
+    if (eng == nullptr) return nullptr;
+    if (eng->GetResources().Has(path + ".png")) return InstancePool::GetCachedResource<engine::Sprite>(path + ".png");
+    return InstancePool::GetCachedResource<engine::Sprite>(path);
+}
+
 // ---- Poster -------------------------------------------------------------------------------------
 
 void Poster::OnCloned(const engine::CloneMap& map) {
@@ -155,7 +162,7 @@ void Poster::RefreshAppearance() {
     const SkinTableRow* skin = SkinRow(Data.unitId, Data.skinId);
     if (skin == nullptr) rk::Log::Warning("[Poster.RefreshAppearance] no skin {} nor a default skin of pilot {}", Data.skinId, Data.unitId);
     if (engine::Image* art = UnitThumbnailImage.Get(); art != nullptr && skin != nullptr)
-        art->SetSprite(InstancePool::GetCachedResource<engine::Sprite>("Sprites/" + std::string(skin->FullThumbnail.view())));
+        art->SetSprite(LobbyPicture("Sprites/" + std::string(skin->FullThumbnail.view())));
     if (engine::Image* background = BackgroundImage.Get(); background != nullptr && skin != nullptr)
         if (UIColorPalette* palette = UIColorPalette::instance()) background->SetColor(palette->GetSkinBGColor(skin->Background.view()));
     if (engine::Image* frameImage = FrameImage.Get())
@@ -223,15 +230,16 @@ Poster& BuildPoster(engine::GameObject& root, engine::Vector2 size) {
     pattern.SetRaycastTarget(false);
     patternGo.SetActive(false);
     poster.FrameBackgroundImage = RefOf(pattern);
-    auto& background = Fill(Box(root, "BackgroundImage", {0, 0}, {w - 12, h - 12}), engine::Color::FromBytes(60, 80, 120));
+    // The frame's picture is the card's rim: drawn under the inset background and the art.
+    auto& frame = Picture(root, "FrameImage", {0, 0}, {w, h});
+    frame.SetType(engine::Image::Type::Sliced);
+    poster.FrameImage = RefOf(frame);
+    auto& background = Fill(Box(root, "BackgroundImage", {0, 0}, {w - 20, h - 20}), engine::Color::FromBytes(60, 80, 120));
     background.SetRaycastTarget(false);
     poster.BackgroundImage = RefOf(background);
     auto& art = Picture(root, "UnitThumbnailImage", {0, h * 0.06f}, {w - 24, h * 0.78f});
     art.SetPreserveAspect(true);
     poster.UnitThumbnailImage = RefOf(art);
-    auto& frame = Picture(root, "FrameImage", {0, 0}, {w, h});
-    frame.SetType(engine::Image::Type::Sliced);
-    poster.FrameImage = RefOf(frame);
     poster.BadgeImage = RefOf(Picture(root, "BadgeImage", {w * 0.5f - 34, h * 0.5f - 34}, {56, 56}));
     engine::GameObject& plate = Box(root, "Nameplate", {0, -h * 0.5f + 28}, {w - 20, 40});
     Fill(plate, engine::Color{0, 0, 0, 0.55f}).SetRaycastTarget(false);

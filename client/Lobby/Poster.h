@@ -116,6 +116,10 @@ private:
     std::int32_t iconId_ = 0;
 };
 
+// A picture of the content by its path without an extension ("Sprites/Skins/1010001"): the
+// ".png" file when the content has one, else the path as given; null when neither loads.
+std::shared_ptr<engine::Sprite> LobbyPicture(const std::string& path);
+
 // The widgets' standard children on `root` (a rectangle of `size`), for the prefab builders
 // that show a poster or an icon: background, pattern, art, frame, badge and the name plate; the
 // profile, pattern and sticker pictures stacked.

@@ -53,6 +53,10 @@ void LevelUpPopup::OnCloned(const engine::CloneMap& map) {
     LevelBaseText = map.Remap(LevelBaseText);
     LevelText = map.Remap(LevelText);
     ModelRenderer = map.Remap(ModelRenderer);
+    // The sign players draw into the images of their own objects.
+    for (engine::GameObject* sign : {SpecialSign1.Get(), SpecialSign2.Get()})
+        if (auto* sequence = sign != nullptr ? sign->GetComponent<SpriteSequencePlay>() : nullptr)
+            sequence->Sequence = engine::Ref<engine::Image>(sign->GetComponent<engine::Image>());
     unitModelObject = {};
     materials.clear();
 }

@@ -127,18 +127,20 @@ void BuildPatternBody(GameObject& body) {
 
 void BuildKillmarkerBody(GameObject& body) {
     auto& panel = body.AddComponent<Collection_Killmarker>();
-    GameObject& preview = Box(body, "Preview", {-400, 0}, {360, 400});
+    GameObject& preview = Box(body, "Preview", {-420, 0}, {320, 400});
     Fill(preview, Color::FromBytes(18, 24, 38));
-    panel.PreviewImageBase = RefOf(Box(preview, "PreviewImageBase", {0, 0}, {360, 400}).AddComponent<engine::RawImage>());
-    GameObject& additive = Box(preview, "PreviewImageAdditive", {0, 0}, {360, 400});
+    panel.PreviewImageBase = RefOf(Box(preview, "PreviewImageBase", {0, 0}, {320, 400}).AddComponent<engine::RawImage>());
+    GameObject& additive = Box(preview, "PreviewImageAdditive", {0, 0}, {320, 400});
     panel.PreviewImageAdditive = RefOf(additive.AddComponent<engine::RawImage>());
-    panel.PreviewShiny = RefOf(Shine(preview, "PreviewShiny", {0, 0}, {360, 400}));
+    panel.PreviewShiny = RefOf(Shine(preview, "PreviewShiny", {0, 0}, {320, 400}));
     // A tap on the preview plays it again.
-    GameObject& touch = Box(preview, "Touch", {0, 0}, {360, 400});
+    GameObject& touch = Box(preview, "Touch", {0, 0}, {320, 400});
     Fill(touch, Color::Clear());
     panel.PreviewButton = RefOf(touch.AddComponent<engine::Button>());
     GameObject& camGo = body.CreateChild("PreviewRenderCamera");
-    camGo.GetTransform().SetLocalPosition({0, 0.1f, -10});
+    // Kill-marker models lie flat like the match's marks: the camera looks down on them.
+    camGo.GetTransform().SetLocalPosition({0, 10, 0});
+    camGo.GetTransform().SetLocalEulerAngles({90, 0, 0});
     auto& cam = camGo.AddComponent<engine::Camera>();
     cam.orthographic = true;
     cam.orthographicSize = 0.75f;

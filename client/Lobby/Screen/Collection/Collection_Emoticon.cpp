@@ -46,6 +46,8 @@ void EmoticonSlot::OnCloned(const engine::CloneMap& map) {
     Empty = map.Remap(Empty);
     Button = map.Remap(Button);
     ImageWithFrames = map.Remap(ImageWithFrames);
+    // The picture animator draws into the copy's own image.
+    if (::ImageWithFrames* frames = ImageWithFrames.Get()) frames->Image = map.Remap(frames->Image);
     Shiny = map.Remap(Shiny);
 }
 

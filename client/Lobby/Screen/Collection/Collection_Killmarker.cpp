@@ -1,6 +1,7 @@
 #include "client/Lobby/Screen/Collection/Collection_Killmarker.h"
 
 #include "client/Game/Effect/AreaOfEffectIndicator.h"
+#include "client/Lobby/Poster.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/System/Prefs.h"
 #include "client/System/Utilities/UtilitiesView.h"
@@ -106,13 +107,8 @@ void Collection_Killmarker::OnDestroy() {
 }
 
 void Collection_Killmarker::OnEnable() {
-    thumbnailTexture = InstancePool::GetCachedResource<engine::Sprite>("Sprites/UnitIcon/UnitIcon");
-    if (!renderTexture) {
-        if (engine::RawImage* base = PreviewImageBase.Get()) renderTexture = Utilities::CreatePixelPerfectRenderTexture(*base);
-        if (engine::Camera* camera = PreviewRenderCamera.Get()) camera->targetTexture = renderTexture;
-        for (engine::RawImage* image : {PreviewImageBase.Get(), PreviewImageAdditive.Get()})
-            if (image != nullptr) image->SetTexture(renderTexture);
-    }
+    thumbnailTexture = LobbyPicture("Sprites/UnitIcon/UnitIcon");
+    MakeRenderTexture();
     Bind(
         KillmarkerEquipButton.Get(), [this](KillmarkerButton& cell) { SelectKillmarker(cell.Data().Id); },
         [this](KillmarkerButton& cell) { EquipKillmarker(cell.Data().Id); });
@@ -132,6 +128,18 @@ void Collection_Killmarker::OnEnable() {
             if (RadioButtonGroup* group = RadioButtonGroupRef.Get()) group->Select(cell);
     }
 }
+
+void Collection_Killmarker::MakeRenderTexture() {
+    if (renderTexture) return;
+    if (engine::RawImage* base = PreviewImageBase.Get()) renderTexture = Utilities::CreatePixelPerfectRenderTexture(*base);
+    if (!renderTexture) return;
+    if (engine::Camera* camera = PreviewRenderCamera.Get()) camera->targetTexture = renderTexture;
+    for (engine::RawImage* image : {PreviewImageBase.Get(), PreviewImageAdditive.Get()})
+        if (image != nullptr) image->SetTexture(renderTexture);
+}
+
+// A picture laid out only after the panel was shown gets its texture once it has a size.
+void Collection_Killmarker::OnLateUpdate() { MakeRenderTexture(); }
 
 void Collection_Killmarker::OnDisable() {
     StopRoutine("DisableBeginEffectAutomatically");

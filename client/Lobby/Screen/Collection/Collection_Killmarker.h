@@ -64,6 +64,7 @@ protected:
     void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnLateUpdate() override;
     void OnCloned(const engine::CloneMap& map) override;
     std::string_view PanelName() const override { return "Collection_Killmarker"; }
 
@@ -71,6 +72,7 @@ private:
     engine::Routine RefreshPreviewAnimation();
     engine::Routine DisableBeginEffectAutomatically(float seconds);
     void RemovePreview();
+    void MakeRenderTexture();
     void RestartPreviewLoop();
 
     engine::Ref<engine::GameObject> previewRoot, killmarkerObject, beginEffectObject, idleEffectObject;
