@@ -61,7 +61,7 @@ FriendlyMatchScreenUserSlot& BuildSlot(GameObject& parent, const std::string& na
     GameObject& empty = Box(root, "EmptySlotRoot", {0, 0}, size);
     empty.GetRectTransform()->StretchToParent();
     auto& number = Label(empty, "EmptyNumberText", {0, 0}, 30, size);
-    number.SetColor(Color::FromBytes(120, 136, 160));
+    number.SetColor(Color::FromBytes(206, 216, 232));
     slot.EmptySlotRoot = RefOf(empty);
     slot.EmptyNumberText = RefOf(number);
 
@@ -126,16 +126,16 @@ void BuildScreen(GameObject& root) {
     // The page component first: the slot templates below are its children and are built
     // before it is created.
     auto& screen = root.AddComponent<FriendlyMatchScreen>();
-    Label(root, "Title", {0, 318}, 34, {600, 50}).SetText(Strings::Get("FriendlyMatch_Title"));
-    GameObject& back = Box(root, "BackButton", {-572, 318}, {110, 50});
+    // The top row sits under the currency bar: back, the room's kind (its title), code and copy.
+    GameObject& back = Box(root, "BackButton", {-572, 262}, {110, 50});
     screen.BackButton = RefOf(ButtonOn(back, Color::FromBytes(44, 92, 160)));
     Label(back, "Label", {0, 0}, 20, {110, 50}).SetText(Strings::Get("Common_Prev"));
     back.AddComponent<BackButtonOverrideHandler>();
 
-    screen.RoomDescriptionText = RefOf(Label(root, "RoomDescriptionText", {-520, 262}, 24, {180, 40}, engine::Text::Anchor::MiddleLeft));
-    Label(root, "RoomCodeLabel", {-330, 262}, 18, {120, 40}, engine::Text::Anchor::MiddleRight).SetText(Strings::Get("FriendlyMatch_RoomCode"));
-    screen.RoomCodeText = RefOf(Label(root, "RoomCodeText", {-190, 262}, 24, {150, 40}, engine::Text::Anchor::MiddleLeft));
-    GameObject& copy = Box(root, "RoomCodeCopyButton", {-60, 262}, {100, 38});
+    screen.RoomDescriptionText = RefOf(Label(root, "RoomDescriptionText", {-390, 262}, 30, {180, 44}, engine::Text::Anchor::MiddleLeft));
+    Label(root, "RoomCodeLabel", {-230, 262}, 18, {120, 40}, engine::Text::Anchor::MiddleRight).SetText(Strings::Get("FriendlyMatch_RoomCode"));
+    screen.RoomCodeText = RefOf(Label(root, "RoomCodeText", {-90, 262}, 24, {150, 40}, engine::Text::Anchor::MiddleLeft));
+    GameObject& copy = Box(root, "RoomCodeCopyButton", {40, 262}, {100, 38});
     screen.RoomCodeCopyButton = RefOf(ButtonOn(copy, Color::FromBytes(60, 110, 170)));
     Label(copy, "Label", {0, 0}, 17, {100, 38}).SetText(Strings::Get("FriendlyMatch_Copy"));
 
