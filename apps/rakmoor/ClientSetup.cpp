@@ -94,6 +94,15 @@
 #include "client/Lobby/Popup/Cheat/CheatPopup.h"
 #endif
 #include "client/Lobby/Screen/SuperRakmoor/SuperRakmoorScreen.h"
+#include "client/Lobby/Screen/FriendlyMatch/FriendlyMatchScreen.h"
+#include "client/Lobby/Popup/FriendlyMatch/FriendlyMatchPopup.h"
+#include "client/Lobby/Popup/FriendlyMatchSetting/FriendlyMatchSettingPopup.h"
+#include "client/Lobby/Popup/Exit/ExitPopup.h"
+#include "client/Lobby/Popup/AccountDelete/AccountDeletePopup.h"
+#include "client/Lobby/Popup/TeamUp/TeamUpPopup.h"
+#include "client/Lobby/Popup/TeamCodeJoin/UITeamCodeJoinPopup.h"
+#include "client/Lobby/Popup/TeamReceivedRequests/UITeamReceivedRequestsListPopup.h"
+#include "client/UI/Lobby/Team/UITeamLobby.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
 #include "client/Tutorial/TutorialScene.h"
 #include "client/Scene/TitleSceneController.h"
@@ -194,6 +203,19 @@ void RegisterClientScenes() {
     RegisterEncouragePackagePopup();
     RegisterRewardInfoPopup();
     RegisterSuperRakmoorScreen();  // no page opens it
+    // Custom rooms: the room page, its entry and rules popups, the leave question; the account
+    // deletion guard (opened by the settings page).
+    RegisterFriendlyMatchScreen();
+    RegisterFriendlyMatchPopup();
+    RegisterFriendlyMatchSettingPopup();
+    RegisterExitPopup();
+    RegisterAccountDeletePopup();
+    // Parties: the block on the lobby page and the badge (installed before the page is built),
+    // the party popup, the code entry and the received requests.
+    RegisterTeamLobby();
+    RegisterTeamUpPopup();
+    RegisterTeamCodeJoinPopup();
+    RegisterTeamReceivedRequestsPopup();
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {

@@ -1,6 +1,8 @@
 // The match scenes (GameScenes.h).
 #include "client/Game/GameScenes.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -188,6 +190,8 @@ std::vector<std::string> RegisterGameScenes(const std::string& contentDir) {
     for (const MapTableRow& row : maps->Rows()) {
         if (row.SceneName.empty()) continue;
         std::string name = "Scenes/" + row.SceneName;
+        // Several maps may share a scene (the custom rooms' maps): the first row builds it.
+        if (std::find(names.begin(), names.end(), name) != names.end()) continue;
         const std::int32_t id = row.ID;
         engine::RegisterScene(name, [id](engine::Scene) {
             const auto& table = Tables::Map();

@@ -32,3 +32,15 @@ protected:
     ILobbyScreenGuide() = default;
     ILobbyScreenGuide(const ILobbyScreenGuide& o) : engine::Component(o) {}
 };
+
+// The party block around the own pilot (UITeamLobby). The lobby's ready and cancel-ready
+// buttons of the matchmaking control lead here.
+class ILobbyTeamLobby : public engine::Component {
+public:
+    virtual void OnClick_Ready() = 0;
+    virtual void OnClick_ReadyCancel() = 0;
+
+protected:
+    ILobbyTeamLobby() = default;
+    ILobbyTeamLobby(const ILobbyTeamLobby& o) : engine::Component(o) {}
+};

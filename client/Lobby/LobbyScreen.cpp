@@ -389,4 +389,7 @@ void LobbyScreen::OnCloned(const engine::CloneMap& map) {
     ChattingPanel = map.Remap(ChattingPanel);
     MatchModeButton = map.Remap(MatchModeButton);
     lobbyScreenGuide = map.Remap(lobbyScreenGuide);
+    TeamLobby = map.Remap(TeamLobby);
+    TeamLobbySlot = map.Remap(TeamLobbySlot);
+    ReceivedRequestsSlot = map.Remap(ReceivedRequestsSlot);
 }

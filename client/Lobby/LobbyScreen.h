@@ -65,6 +65,8 @@ public:
         static constexpr std::string_view MatchIndicator = "MatchIndicatorSlot";
         static constexpr std::string_view Guide = "LobbyScreenGuideSlot";
         static constexpr std::string_view ChattingPanel = "ChattingPanelSlot";
+        static constexpr std::string_view TeamLobby = "TeamLobbySlot";
+        static constexpr std::string_view ReceivedRequests = "ReceivedRequestsSlot";
     };
 
     // ---- references set by the prefab builder -------------------------------------------------------
@@ -103,10 +105,12 @@ public:
     engine::Ref<engine::Button> DunmothConnectOnlyButton;
     engine::Ref<engine::GameObject> goldParticleReceiver, trophyParticleReceiver, passPointParticleReceiver;
     engine::Ref<engine::GameObject> MatchmakingButtonSlot, MatchModeButtonSlot, MatchIndicatorSlot, GuideSlot, ChattingPanelSlot;
+    engine::Ref<engine::GameObject> TeamLobbySlot, ReceivedRequestsSlot;
 
     // ---- the attached pieces (set by their builders; each may stay empty) ---------------------------------
     engine::Ref<ILobbyMatchModeButton> MatchModeButton;
     engine::Ref<ILobbyScreenGuide> lobbyScreenGuide;
+    engine::Ref<ILobbyTeamLobby> TeamLobby;
 
     // Opens the conditional-shop popup on an offer with the action to run after a purchase
     // (installed by the shop's popup; without one the popup is opened by path).

@@ -264,6 +264,9 @@ void BuildLobbyScreen(GameObject& root) {
     GameObject& modeSlot = Slot(root, LobbyScreen::AttachmentPoints::MatchModeButton, {300, -290}, {240, 90});
     GameObject& matchSlot = Slot(root, LobbyScreen::AttachmentPoints::MatchmakingButton, {530, -290}, {200, 100});
     GameObject& indicatorSlot = Slot(root, LobbyScreen::AttachmentPoints::MatchIndicator, {530, -200}, {200, 50});
+    // The party around the own pilot, and the badge of received party requests.
+    GameObject& teamSlot = Slot(root, LobbyScreen::AttachmentPoints::TeamLobby, {0, 0}, {1280, 720});
+    GameObject& requestsSlot = Slot(root, LobbyScreen::AttachmentPoints::ReceivedRequests, {-300, 172}, {210, 52});
     GameObject& goldReceiver = Box(root, "GoldParticleReceiver", {330, 320}, {1, 1});
     GameObject& blocker = Box(root, "Blocker", {0, 0}, {2000, 1200});
     auto& blockerImage = Fill(blocker, Color::Clear());
@@ -327,12 +330,16 @@ void BuildLobbyScreen(GameObject& root) {
     screen.MatchIndicatorSlot = RefOf(indicatorSlot);
     screen.GuideSlot = RefOf(guideSlot);
     screen.ChattingPanelSlot = RefOf(chatSlot);
+    screen.TeamLobbySlot = RefOf(teamSlot);
+    screen.ReceivedRequestsSlot = RefOf(requestsSlot);
 
     // ---- the attached pieces, each on its slot ----
     for (auto [slotName, slot] : {std::pair{LobbyScreen::AttachmentPoints::ChattingPanel, &chatSlot},
                                   std::pair{LobbyScreen::AttachmentPoints::MatchModeButton, &modeSlot},
                                   std::pair{LobbyScreen::AttachmentPoints::MatchmakingButton, &matchSlot},
                                   std::pair{LobbyScreen::AttachmentPoints::MatchIndicator, &indicatorSlot},
+                                  std::pair{LobbyScreen::AttachmentPoints::TeamLobby, &teamSlot},
+                                  std::pair{LobbyScreen::AttachmentPoints::ReceivedRequests, &requestsSlot},
                                   std::pair{LobbyScreen::AttachmentPoints::Guide, &guideSlot}})
         if (const LobbyScreenParts::Builder* builder = LobbyScreenParts::Find(slotName)) (*builder)(*slot, screen);
 }

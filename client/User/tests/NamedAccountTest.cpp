@@ -76,10 +76,10 @@ TEST_F(NamedAccount, LoginAndLobbyRequestsFillTheModel) {
     EXPECT_EQ(session->RankGame->RankGameSeasonInfo.killCount, 35);
     EXPECT_EQ(session->RankGame->RankGameWeekMissionList.size(), 3u);
 
-    // The friend lists the lobby asks for after the login: two friends beside the own entry,
+    // The friend lists the lobby asks for after the login: three friends beside the own entry,
     // one request.
-    ASSERT_TRUE(StepUntil([&] { return session->Friend->Friends.size() == 3 && session->Friend->ReceivedRequests.size() == 1; }));
-    EXPECT_EQ(session->Friend->FriendsExceptMe().size(), 2u);
+    ASSERT_TRUE(StepUntil([&] { return session->Friend->Friends.size() == 4 && session->Friend->ReceivedRequests.size() == 1; }));
+    EXPECT_EQ(session->Friend->FriendsExceptMe().size(), 3u);
     EXPECT_EQ(session->Friend->ReceivedRequests.at(0).PlayerUID, 7201);
 
     // The party, the mails and the battle log as the lobby's screens ask for them.

@@ -1,0 +1,39 @@
+# Custom rooms: the room page and its popups, the leave question and the account deletion guard.
+target_link_libraries(rakmoor PRIVATE rk_client_Lobby_Screen_FriendlyMatch rk_client_Lobby_Popup_FriendlyMatch
+                      rk_client_Lobby_Popup_FriendlyMatchSetting rk_client_Lobby_Popup_Exit rk_client_Lobby_Popup_AccountDelete)
+# Parties: the block and the badge on the lobby page, the party popup, the code entry and the
+# received requests.
+target_link_libraries(rakmoor PRIVATE rk_client_UI_Lobby_Team rk_client_Lobby_Popup_TeamUp rk_client_Lobby_Popup_TeamCodeJoin
+                      rk_client_Lobby_Popup_TeamReceivedRequests)
+
+# The named sample account's custom room in a window, reached through the lobby's mode list
+# (tests/room-*.input): solo with Bera ready, the leader's settings popup, the room after the
+# settings turned it into a two-player room; and the lobby's party block (Bera, the invited Fenn,
+# the join-request badge), with light text where the party's names, code and badge are drawn.
+# Skipped without a display (exit 77).
+if(TARGET rk_fake_servers)
+  foreach(shot IN ITEMS solo:950 settings:1150 duo:1250)
+    string(REPLACE ":" ";" parts ${shot})
+    list(GET parts 0 name)
+    list(GET parts 1 frames)
+    add_test(NAME rakmoor_client_room_${name}_screenshot
+      COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/named-account.json --
+              $<TARGET_FILE:rakmoor> client --server {game} --frames ${frames}
+              --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/room-${name}.input
+              --screenshot ${CMAKE_CURRENT_BINARY_DIR}/room-${name}.png --data ${CMAKE_CURRENT_BINARY_DIR}/client-room-${name}-data)
+    set_tests_properties(rakmoor_client_room_${name}_screenshot PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "screenshot written to"
+                         SKIP_RETURN_CODE 77 LABELS window FIXTURES_SETUP rakmoor_room_${name}_screenshot)
+  endforeach()
+  # The room screenshots are kept without a text check: under CTest the scripted taps do not yet
+  # reach the room reliably (see docs/client-lobby.md).
+  add_test(NAME rakmoor_client_party_screenshot
+    COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/named-account.json --
+            $<TARGET_FILE:rakmoor> client --server {game} --until Lobby --screenshot ${CMAKE_CURRENT_BINARY_DIR}/party.png
+            --data ${CMAKE_CURRENT_BINARY_DIR}/client-party-screenshot-data)
+  set_tests_properties(rakmoor_client_party_screenshot PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "screenshot written to"
+                       SKIP_REGULAR_EXPRESSION "cannot open a window" LABELS window FIXTURES_SETUP rakmoor_party_screenshot)
+  # "Bera", "Fenn", the party code, the badge's text.
+  add_test(NAME rakmoor_client_party_screenshot_check
+    COMMAND rakmoor_check_lobby_text ${CMAKE_CURRENT_BINARY_DIR}/party.png 815,166,35,18 885,358,40,18 508,86,50,20 232,133,90,16)
+  set_tests_properties(rakmoor_client_party_screenshot_check PROPERTIES LABELS window FIXTURES_REQUIRED rakmoor_party_screenshot)
+endif()
