@@ -56,11 +56,7 @@ void BuildRow(GameObject& row) {
     ui.ThirdRank = RefOf(Marker(rank, "ThirdRank", {0, 0}, {44, 44}, Color::FromBytes(200, 128, 70)));
     ui.RankView = RefOf(rank);
     GameObject& iconGo = Box(row, "ProfileIcon", {-400, 0}, {60, 60});
-    auto& iconImage = Fill(iconGo, Color::FromBytes(90, 120, 170));
-    iconImage.SetRaycastTarget(false);
-    auto& icon = iconGo.AddComponent<ProfileIcon>();
-    icon.IconImage = RefOf(iconImage);
-    ui.ProfileIcon = RefOf(icon);
+    ui.ProfileIcon = RefOf(BuildProfileIcon(iconGo, {60, 60}));
     ui.Name = RefOf(Label(row, "Name", {-190, 10}, 24, {340, 34}, engine::Text::Anchor::MiddleLeft));
     ui.Club = RefOf(Label(row, "Club", {-190, -20}, 16, {340, 22}, engine::Text::Anchor::MiddleLeft));
     auto& trophyIcon = Picture(row, "TrophyIcon", {40, 0}, {30, 30});
