@@ -32,6 +32,8 @@ struct SimplePilotData {
     std::int32_t SkinId = 0;
     std::int32_t Trophy = 0;
     std::int32_t PlayCount = 0;
+    // What the profile page sums and sorts by as well.
+    std::int32_t FrameId = 0, PoseId = 0, BestTrophy = 0, KillCount = 0, WinCount = 0;
 };
 
 class Poster final : public engine::Component {

@@ -66,7 +66,7 @@ void ShowImage(engine::Image* image, bool on) {
 
 }  // namespace
 
-SimplePilotData SimplePilotData::From(const PilotData& pilot) {
+SimplePilotData ToSimplePilotData(const PilotData& pilot) {
     SimplePilotData d;
     d.Id = pilot.Id;
     d.PlayCount = pilot.PlayCount;
@@ -78,7 +78,7 @@ SimplePilotData SimplePilotData::From(const PilotData& pilot) {
     return d;
 }
 
-SimplePilotData SimplePilotData::From(const PilotFullInfo& info) {
+SimplePilotData ToSimplePilotData(const PilotFullInfo& info) {
     SimplePilotData d;
     const auto& base = rk::proto::OrDefault(info.pilotBaseInfo);
     const auto& log = rk::proto::OrDefault(info.pilotPlayLogInfo);
@@ -211,7 +211,7 @@ void ProfileScreen::Setup(const FriendPlayerInfoDetail& info) {
     }
     pilots.clear();
     for (const auto& p : rk::proto::OrDefault(info.PilotFullInfos))
-        if (p) pilots.push_back(SimplePilotData::From(*p));
+        if (p) pilots.push_back(ToSimplePilotData(*p));
     if (engine::Image* icon = ProfileIcon.Get()) icon->SetSprite(Sprites::ProfileIcon(info.ProfileIconMasterID));
     ChangeDunmothProfile(Str(info.StickerUrl), Str(info.PatternUrl));
     if (engine::Text* t = UserNameText.Get()) t->SetText(Str(info.PlayerName));
@@ -238,7 +238,7 @@ void ProfileScreen::Setup() {
     pilots.clear();
     if (session != nullptr && session->Pilot)
         for (const PilotData& p : session->Pilot->Entries)
-            if (p.Trophy > 0) pilots.push_back(SimplePilotData::From(p));
+            if (p.Trophy > 0) pilots.push_back(ToSimplePilotData(p));
     if (session != nullptr && session->Item) {
         if (engine::Image* icon = ProfileIcon.Get()) icon->SetSprite(Sprites::ProfileIcon(session->Item->SelectedProfileIconID));
         ChangeDunmothProfile(session->Item->SelectedStickerUrl, session->Item->SelectedPatternUrl);

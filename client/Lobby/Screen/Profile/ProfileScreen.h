@@ -25,12 +25,10 @@
 
 class PilotData;
 
-// The per-pilot summary the profile works on.
-struct SimplePilotData {
-    std::int32_t Id = 0, PlayCount = 0, Trophy = 0, SkinId = 0, FrameId = 0, PoseId = 0, BestTrophy = 0, KillCount = 0, WinCount = 0;
-    static SimplePilotData From(const PilotData& pilot);
-    static SimplePilotData From(const PilotFullInfo& info);
-};
+// The per-pilot summary the profile works on (SimplePilotData, client/Lobby/Poster.h), from the
+// account's own record or from another player's.
+SimplePilotData ToSimplePilotData(const PilotData& pilot);
+SimplePilotData ToSimplePilotData(const PilotFullInfo& info);
 
 namespace C2G {
 struct SelectProfileIconRes;

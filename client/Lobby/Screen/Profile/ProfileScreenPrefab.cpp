@@ -114,15 +114,7 @@ void BuildScreen(GameObject& root) {
 
     // ---- the poster ----
     GameObject& posterGo = Box(root, "Poster", {400, -20}, {300, 440});
-    auto& background = Fill(posterGo, Color::FromBytes(60, 80, 120));
-    background.SetRaycastTarget(false);
-    auto& portrait = Picture(posterGo, "UnitImage", {0, 30}, {260, 320});
-    auto& posterName = Label(posterGo, "NameText", {0, -180}, 26, {280, 44});
-    auto& poster = posterGo.AddComponent<Poster>();
-    poster.BackgroundImage = RefOf(background);
-    poster.UnitImage = RefOf(portrait);
-    poster.NameText = RefOf(posterName);
-    screen.poster = RefOf(poster);
+    screen.poster = RefOf(BuildPoster(posterGo, {300, 440}));
 }
 
 }  // namespace
