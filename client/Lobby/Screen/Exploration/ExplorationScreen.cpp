@@ -8,6 +8,7 @@
 #include "client/Lobby/LobbyPages.h"
 #include "client/Lobby/LobbyWidgets.h"
 #include "client/Lobby/Popup/ExplorationResult/ExplorationResultPopup.h"
+#include "client/Lobby/Popup/ExplorationSlotSetup/ExplorationSlotSetupPopup.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/System/Popup/PopupManager.h"
 #include "client/System/Strings.h"
@@ -211,7 +212,9 @@ void ExplorationSlot::OnClick() {
     if (record == nullptr) return;
     PopupManager* popups = PopupManager::Instance();
     if (record->state == 0) {
-        rk::Log::Info("[ExplorationSlot.OnClick] slot {} is ready for a crew", slotIndex_);
+        const C2G::PExplorationSlot copy = *record;
+        if (popups != nullptr)
+            if (ExplorationSlotSetupPopup* popup = popups->ShowPopup<ExplorationSlotSetupPopup>()) popup->Setup(copy);
         return;
     }
     if (record->state != 1 || NowTicks() <= record->endTime.ticks || popups == nullptr) return;
@@ -385,6 +388,7 @@ void BuildScreen(engine::GameObject& root) {
 
 void RegisterExplorationScreen() {
     RegisterExplorationResultPopup();
+    RegisterExplorationSlotSetupPopup();
     engine::RegisterPrefab(ExplorationSlot::ResourcePath, BuildSlot);
     engine::RegisterPrefab(ExplorationScreen::ResourcePath, BuildScreen);
     LobbyPages::RegisterScreen<ExplorationScreen>();
