@@ -12,6 +12,7 @@
 #include "client/System/Managers/NetworkManager.h"
 #include "client/System/Popup/PopupManager.h"
 #include "client/User/tests/LobbyFixture.h"
+#include "platform/engine/Resources.h"
 #include "protocol/C2G/Catalogue.h"
 #include "protocol/C2G/Exploration.h"
 #include "tables/ExplorationTables.h"
@@ -82,6 +83,14 @@ TEST_F(ExplorationResultTest, OutcomeChoosesTextsPictureAndReward) {
     for (const Case& c : cases) {
         ExplorationResultPopup* popup = Open(11, c.success, c.great);
         ASSERT_NE(popup, nullptr);
+        popup->Fail = std::make_shared<engine::Sprite>();
+        popup->Success = std::make_shared<engine::Sprite>();
+        popup->Great = std::make_shared<engine::Sprite>();
+        C2G::PExplorationSlot slot;
+        slot.explorationMasterID = 11;
+        slot.isSuccess = c.success;
+        slot.isGreatSuccess = c.great;
+        popup->Setup(slot);
         EXPECT_EQ(popup->TitleText->GetText(), c.title);
         EXPECT_EQ(popup->DescriptionText->GetText(), c.desc);
         EXPECT_EQ(popup->ItemReward->RewardCountText->GetText(), std::to_string(c.count));
