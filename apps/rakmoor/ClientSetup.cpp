@@ -42,6 +42,7 @@
 #include "client/Lobby/Popup/GameModeGuide/GameModeGuidePopup.h"
 #include "client/Lobby/Popup/MatchFound/MatchFoundPopup.h"
 #include "client/Lobby/Popup/MatchModeInfo/MatchModeInfoPopup.h"
+#include "client/Lobby/Screen/Exploration/ExplorationScreen.h"
 #include "client/Lobby/Screen/Mail/MailBoxScreen.h"
 #include "client/Lobby/Screen/Shop/ShopScreen.h"
 #include "client/Lobby/Popup/ShopRefreshPopup/ShopRefreshPopup.h"
@@ -155,6 +156,7 @@ void RegisterClientScenes() {
     RegisterBattlePassScreen();  // the season pass page
     RegisterEventScreen();       // the event screen and its pages
     RegisterTierChangePopup();   // a pilot's new trophy league
+    RegisterExplorationScreen();  // the exploration page with its crew set-up and result popups
     RegisterUnitSelectScreens();  // the unit list and the unit info page
     RegisterCombinationScreen();  // the pilot and robot pairing page
     RegisterCollectionScreen();  // the collection page: badges, emoticons, kill markers, frames, patterns

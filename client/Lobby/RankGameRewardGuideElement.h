@@ -16,7 +16,7 @@
 
 struct RankTopRewardTableRow;
 
-class RankGameRewardGuideElement final : public engine::Component {
+class RankGameRewardGuideElement : public engine::Component {
 public:
     static constexpr std::string_view ResourcePath = "Prefabs/UI/RankGameRewardGuideElement";
 
