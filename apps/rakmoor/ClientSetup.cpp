@@ -46,6 +46,8 @@
 #include "client/Lobby/Screen/Shop/ShopScreen.h"
 #include "client/Lobby/Popup/ShopRefreshPopup/ShopRefreshPopup.h"
 #include "client/Lobby/Popup/FilterSelectPopup/FilterSelectPopup.h"
+#include "client/Lobby/Popup/UnitSelectPopup/UnitSelectPopup.h"
+#include "client/Lobby/Popup/UnitSelectPopup/UnitSelectPopupSkinPanel.h"
 #include "client/Lobby/Popup/PackageBuyPopup/PackageBuyPopup.h"
 #include "client/Lobby/Popup/ConditionalShopPopup/ConditionalShopPopup.h"
 #include "client/Lobby/Popup/EncouragePackagePopup/EncouragePackagePopup.h"
@@ -194,6 +196,8 @@ void RegisterClientScenes() {
     RegisterEncouragePackagePopup();
     RegisterRewardInfoPopup();
     RegisterSuperRakmoorScreen();  // no page opens it
+    RegisterUnitSelectPopup();     // the friendly-match room and the trial page open it by path
+    RegisterUnitSelectPopupSkinPanel();
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {
