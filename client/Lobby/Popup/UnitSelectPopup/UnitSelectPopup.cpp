@@ -1,6 +1,7 @@
 #include "client/Lobby/Popup/UnitSelectPopup/UnitSelectPopup.h"
 
 #include "client/Libraries/UIExtensions/Extensions.h"
+#include "client/Lobby/PopupPreviews.h"
 #include "client/Lobby/ShopCommon.h"
 #include "client/Lobby/SortedUnitIdList.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
@@ -257,4 +258,11 @@ void RegisterUnitSelectPopup() {
     registered = true;
     RegisterUnitSelectPopupUnitItem();
     engine::RegisterPrefab(UnitSelectPopup::ResourcePath, BuildUnitSelectPopup);
+    // A look at it as the friendly-match room opens it: the account's pair, owned units only.
+    PopupPreviews::Register(UnitSelectPopup::ResourcePath, [](PopupBase& popup) {
+        auto* select = dynamic_cast<UnitSelectPopup*>(&popup);
+        SessionData* session = Session();
+        if (select == nullptr || session == nullptr || !session->Pilot || !session->Robot) return;
+        select->Initialize(session->Pilot->SelectedID, session->Pilot->SelectedNftId.value_or(""), session->Robot->SelectedID, true);
+    });
 }
