@@ -47,6 +47,8 @@
 #include "client/Lobby/Screen/Shop/ShopScreen.h"
 #include "client/Lobby/Popup/ShopRefreshPopup/ShopRefreshPopup.h"
 #include "client/Lobby/Popup/FilterSelectPopup/FilterSelectPopup.h"
+#include "client/Lobby/Popup/UnitSelectPopup/UnitSelectPopup.h"
+#include "client/Lobby/Popup/UnitSelectPopup/UnitSelectPopupSkinPanel.h"
 #include "client/Lobby/Popup/PackageBuyPopup/PackageBuyPopup.h"
 #include "client/Lobby/Popup/ConditionalShopPopup/ConditionalShopPopup.h"
 #include "client/Lobby/Popup/EncouragePackagePopup/EncouragePackagePopup.h"
@@ -218,6 +220,8 @@ void RegisterClientScenes() {
     RegisterTeamUpPopup();
     RegisterTeamCodeJoinPopup();
     RegisterTeamReceivedRequestsPopup();
+    RegisterUnitSelectPopup();     // the friendly-match room and the trial page open it by path
+    RegisterUnitSelectPopupSkinPanel();
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {
