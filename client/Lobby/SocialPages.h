@@ -2,6 +2,7 @@
 // The social pages' shared road: the paths of the popups they open by path, the small interfaces
 // those popups implement, and the two moves that the friends page and the chat panel share (a
 // friend's profile, a friend's chat room in the lobby). Main thread only.
+#include "client/Lobby/FriendlyMatchPopups.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,11 +35,7 @@ struct IUsernameChangePopup {
     virtual void SetUserNameChangeConfirm(const std::string& name) = 0;
 };
 
-// The account deletion popup: the action run once the typed code matched.
-struct IAccountDeletePopup {
-    virtual ~IAccountDeletePopup() = default;
-    virtual void SetOnMatchAction(std::function<void()> action) = 0;
-};
+// The account deletion popup is reached through IAccountDeletePopup (client/Lobby/FriendlyMatchPopups.h).
 
 namespace SocialPages {
 

@@ -223,7 +223,7 @@ void SettingScreen::BindAccount() {
     bind(AccountDeleteButton.Get(), [self] {
         PopupBase* popup = LobbyPages::OpenPopup(SocialPopupPaths::AccountDelete);
         if (auto* deletion = dynamic_cast<IAccountDeletePopup*>(popup))
-            deletion->SetOnMatchAction([self] {
+            deletion->SetOnMatchCSCodeListener([self] {
                 if (SettingScreen* s = self.Get()) s->ProcessAccountDelete();
             });
         else if (popup != nullptr)
