@@ -64,6 +64,7 @@
 #include "client/Lobby/Popup/AllRakmoor/AllRakmoorPopup.h"
 #include "client/Lobby/Popup/DunmothDisconnect/DunmothDisconnectPopup.h"
 #include "client/Lobby/Popup/DunmothProfileSelect/DunmothProfileSelectPopup.h"
+#include "client/Lobby/Popup/ProfileIconSelect/ProfileIconSelectPopup.h"
 #include "client/Lobby/Popup/GrimoireSend/GrimoireSendPopup.h"
 #include "client/Lobby/Popup/LevelUp/LevelUpPopup.h"
 #include "client/Lobby/Popup/BattlePassLevelSkip/BattlePassLevelSkipPopup.h"
@@ -151,6 +152,7 @@ void RegisterClientScenes() {
     RegisterCollectionScreen();  // the collection page: badges, emoticons, kill markers, frames, patterns
     RegisterAllRakmoorPopup();
     RegisterDunmothProfileSelectPopup();
+    RegisterProfileIconSelectPopup();  // the own profile's icon choice
     RegisterDunmothDisconnectPopup();
     RegisterGrimoireSendPopup();
     RegisterLevelUpPopup();
