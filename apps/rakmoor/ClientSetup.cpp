@@ -93,6 +93,8 @@
 #include "client/UI/Lobby/Chatting/ChattingPanel.h"
 #ifdef RK_DEVELOPER_TOOLS
 #include "client/Lobby/Popup/Cheat/CheatPopup.h"
+#include "client/Lobby/Popup/CheatCommand/CheatCommandPopup.h"
+#include "client/Lobby/Popup/DebugHelper/DebugHelperPopup.h"
 #endif
 #include "client/Lobby/Screen/SuperRakmoor/SuperRakmoorScreen.h"
 #include "client/Scene/ResultScene/ResultSceneController.h"
@@ -187,6 +189,8 @@ void RegisterClientScenes() {
     RegisterChattingPanel();
 #ifdef RK_DEVELOPER_TOOLS
     RegisterCheatPopup();  // the lobby's cheat button opens it by path
+    RegisterCheatCommandPopup();
+    RegisterDebugHelperPopup();  // F12 opens it through DebugHelper
 #endif
     RegisterShopScreen();  // the shop page and its boxes
     RegisterShopRefreshPopup();
