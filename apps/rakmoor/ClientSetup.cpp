@@ -67,6 +67,7 @@
 #include "client/Lobby/Popup/AllRakmoor/AllRakmoorPopup.h"
 #include "client/Lobby/Popup/DunmothDisconnect/DunmothDisconnectPopup.h"
 #include "client/Lobby/Popup/DunmothProfileSelect/DunmothProfileSelectPopup.h"
+#include "client/Lobby/Popup/ProfileIconSelect/ProfileIconSelectPopup.h"
 #include "client/Lobby/Popup/GrimoireSend/GrimoireSendPopup.h"
 #include "client/Lobby/Popup/LevelUp/LevelUpPopup.h"
 #include "client/Lobby/Popup/BattlePassLevelSkip/BattlePassLevelSkipPopup.h"
@@ -95,6 +96,8 @@
 #include "client/UI/Lobby/Chatting/ChattingPanel.h"
 #ifdef RK_DEVELOPER_TOOLS
 #include "client/Lobby/Popup/Cheat/CheatPopup.h"
+#include "client/Lobby/Popup/CheatCommand/CheatCommandPopup.h"
+#include "client/Lobby/Popup/DebugHelper/DebugHelperPopup.h"
 #endif
 #include "client/Lobby/Screen/SuperRakmoor/SuperRakmoorScreen.h"
 #include "client/Lobby/Screen/FriendlyMatch/FriendlyMatchScreen.h"
@@ -164,6 +167,7 @@ void RegisterClientScenes() {
     RegisterCollectionScreen();  // the collection page: badges, emoticons, kill markers, frames, patterns
     RegisterAllRakmoorPopup();
     RegisterDunmothProfileSelectPopup();
+    RegisterProfileIconSelectPopup();  // the own profile's icon choice
     RegisterDunmothDisconnectPopup();
     RegisterGrimoireSendPopup();
     RegisterLevelUpPopup();
@@ -198,6 +202,8 @@ void RegisterClientScenes() {
     RegisterChattingPanel();
 #ifdef RK_DEVELOPER_TOOLS
     RegisterCheatPopup();  // the lobby's cheat button opens it by path
+    RegisterCheatCommandPopup();
+    RegisterDebugHelperPopup();  // F12 opens it through DebugHelper
 #endif
     RegisterShopScreen();  // the shop page and its boxes
     RegisterShopRefreshPopup();

@@ -17,6 +17,7 @@ engine::KeyCode KeyOf(std::string name) {
     static const std::map<std::string, engine::KeyCode> named = {
         {"space", engine::KeyCode::Space},      {"up", engine::KeyCode::UpArrow},       {"down", engine::KeyCode::DownArrow},
         {"left", engine::KeyCode::LeftArrow},   {"right", engine::KeyCode::RightArrow}, {"escape", engine::KeyCode::Escape},
+        {"f12", static_cast<engine::KeyCode>(293)},
     };
     const auto it = named.find(name);
     return it == named.end() ? engine::KeyCode::None : it->second;
@@ -33,6 +34,7 @@ const char* KeyName(engine::KeyCode key) {
         one[0] = static_cast<char>('0' + (k - static_cast<int>(engine::KeyCode::Alpha0)));
         return one;
     }
+    if (key == static_cast<engine::KeyCode>(293)) return "f12";  // F12, outside the engine's named keys
     switch (key) {
         case engine::KeyCode::Space: return "space";
         case engine::KeyCode::UpArrow: return "up";

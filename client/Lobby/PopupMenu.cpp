@@ -185,8 +185,8 @@ void RegisterProfileIconButton() {
     engine::RegisterPrefab(ProfileIconButton::ResourcePath, [](engine::GameObject& root) {
         root.MakeRect().SetSizeDelta({120, 120});
         auto& button = root.AddComponent<ProfileIconButton>();
-        root.AddComponent<engine::Button>();
-        Fill(root, engine::Color::FromBytes(40, 52, 76));
+        auto& toggle = root.AddComponent<engine::Toggle>();
+        toggle.targetGraphic = engine::Ref<engine::Graphic>(&Fill(root, engine::Color::FromBytes(40, 52, 76)));
         button.IconImage = RefOf(Picture(root, "IconImage", {0, 0}, {104, 104}));
         auto& selected = Picture(root, "SelectedImage", {36, 36}, {28, 28});
         selected.SetColor(engine::Color::FromBytes(80, 220, 120));

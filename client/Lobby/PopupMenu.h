@@ -4,7 +4,8 @@
 // keeps scrolling for more than 0.125 s. Closing parks it off-screen at (-100, -100) and leaves it
 // active. SelectMenu: a drop-down button showing the chosen entry that unfolds a list of
 // OptionItem entries; the first release after the opening frame folds it again.
-// ProfileIconButton: one entry of the profile-icon choice list (data only).
+// ProfileIconButton: one entry of the profile-icon choice list (data only; the entry's toggle sits
+// beside it on the same object).
 #include <cstdint>
 #include <functional>
 #include <string>

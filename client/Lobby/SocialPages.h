@@ -35,6 +35,12 @@ struct IUsernameChangePopup {
     virtual void SetUserNameChangeConfirm(const std::string& name) = 0;
 };
 
+// The profile icon choice: lists the icons afresh each time the profile page opens it.
+struct IProfileIconSelectPopup {
+    virtual ~IProfileIconSelectPopup() = default;
+    virtual void SetProfileIconSelectPopup() = 0;
+};
+
 // The account deletion popup is reached through IAccountDeletePopup (client/Lobby/FriendlyMatchPopups.h).
 
 namespace SocialPages {

@@ -35,7 +35,19 @@ void AOSManager::OnAudioConfigurationChanged(bool deviceWasChanged) {
     set(sound->VoiceMixer, "VoiceVolume", GameSettings::VoiceEnabled().Value() ? Constants::Voice_DefaultVolume : off);
 }
 
-void DebugHelper::OnUpdate() { touchCount = static_cast<int>(GetEngine().GetInput().TouchCount()); }
+std::function<engine::GameObject*()>& DebugHelper::DebugPopupOpener() {
+    static std::function<engine::GameObject*()> opener;
+    return opener;
+}
+
+void DebugHelper::OnUpdate() {
+    const engine::Input& input = GetEngine().GetInput();
+    touchCount = static_cast<int>(input.TouchCount());
+    if (!input.GetKeyDown(DebugKey) || !DebugPopupOpener()) return;
+    // One panel at a time: a second press while it is shown leaves it as it is.
+    if (engine::GameObject* shown = debugPopup.Get(); shown != nullptr && shown->ActiveInHierarchy()) return;
+    debugPopup = engine::Ref<engine::GameObject>(DebugPopupOpener()());
+}
 
 void RegisterDebugHelper() {
     engine::RegisterPrefab(DebugHelper::ResourcePath, [](engine::GameObject& root) { root.AddComponent<DebugHelper>(); });

@@ -158,7 +158,10 @@ void ProfileScreen::OnStart() {
         if (PopupManager* popups = PopupManager::Instance()) popups->ShowToast(Strings::Get("Profile_UI_Guide2"), 2);
     });
     set(ProfileIconSelectButton.Get(), [self] {
-        if (ProfileScreen* s = self.Get(); s && s->isMe) LobbyPages::OpenPopup(SocialPopupPaths::ProfileIconSelect);
+        ProfileScreen* s = self.Get();
+        if (s == nullptr || !s->isMe) return;
+        if (auto* popup = dynamic_cast<IProfileIconSelectPopup*>(LobbyPages::OpenPopup(SocialPopupPaths::ProfileIconSelect)))
+            popup->SetProfileIconSelectPopup();
     });
     set(DunmothProfileSetupButton.Get(), [self] {
         ProfileScreen* s = self.Get();
