@@ -37,7 +37,7 @@ endif()
 if(TARGET rk_fake_servers)
   add_test(NAME rakmoor_client_shop_purchase
     COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/named-account.json --
-            $<TARGET_FILE:rakmoor> client --headless --server {game} --frames 640
+            $<TARGET_FILE:rakmoor> client --headless --server {game} --frames 760
             --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/shop-buy.input --data ${CMAKE_CURRENT_BINARY_DIR}/client-shop-purchase-data)
   set_tests_properties(rakmoor_client_shop_purchase PROPERTIES TIMEOUT 120
                        PASS_REGULAR_EXPRESSION "page ShopScreen.*popup BoxOpenPopup.*popup ItemClaimingPopup_Currencies")

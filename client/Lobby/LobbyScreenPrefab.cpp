@@ -267,6 +267,9 @@ void BuildLobbyScreen(GameObject& root) {
     // The party around the own pilot, and the badge of received party requests.
     GameObject& teamSlot = Slot(root, LobbyScreen::AttachmentPoints::TeamLobby, {0, 0}, {1280, 720});
     GameObject& requestsSlot = Slot(root, LobbyScreen::AttachmentPoints::ReceivedRequests, {-300, 172}, {210, 52});
+    // Both lie under the slide menu, which opens over them.
+    teamSlot.SetSiblingIndex(menuAnchor.GetSiblingIndex());
+    requestsSlot.SetSiblingIndex(menuAnchor.GetSiblingIndex());
     GameObject& goldReceiver = Box(root, "GoldParticleReceiver", {330, 320}, {1, 1});
     GameObject& blocker = Box(root, "Blocker", {0, 0}, {2000, 1200});
     auto& blockerImage = Fill(blocker, Color::Clear());
