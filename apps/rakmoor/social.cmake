@@ -24,7 +24,7 @@ if(TARGET rk_fake_servers AND TARGET rakmoor_check_lobby_text)
 endif()
 if(COMMAND rakmoor_social_screenshot)
   # title, a friend's name, the own row's trophies, the requests tab
-  rakmoor_social_screenshot(social-friends 480 420,65,120,35 205,175,60,25 525,240,35,22 330,125,80,20)
+  rakmoor_social_screenshot(social-friends 480 420,65,120,35 205,235,60,25 525,240,35,22 330,125,80,20)
   # title, name, tag, trophies
   rakmoor_social_screenshot(social-profile 420 430,65,100,35 160,325,40,25 150,375,60,22 565,122,40,25)
   # title, the bot's name and the first board's mode, the duo board's mode
