@@ -2,7 +2,7 @@
 // Unit tags: a small coloured label with an optional kind icon and a localised word describing
 // a unit (a trait such as stun or long range), and a container that lays a list of them out left
 // to right in a panel, wrapping to a new line when a tag does not fit. The tags come from
-// specifications "colour/KIND/key" ("#BC281C/CC/Tag_Stun"); "NewLine" breaks the line.
+// tag strings "colour/KIND/key" ("#BC281C/CC/Tag_Stun"); "NewLine" breaks the line.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,7 +53,7 @@ public:
     float TagMinSizeX = 60, TagMaxSizeX = 200, TagSpacing = 10, LineSpacing = 6;
     std::string TestTags = "#BC281C/ATTACK/Tag_KeepDamage,#BC281C/CC/Tag_Stun";
 
-    // Lays the specifications out (an empty list: the two default ones). A specification with
+    // Lays the tag strings out (an empty list: the two default ones). A tag string with
     // fewer than three parts, an unknown kind or an empty text is skipped and logged.
     void SetUnitTags(const std::vector<std::string>& tags);
     // Returns every placed tag to the pool.

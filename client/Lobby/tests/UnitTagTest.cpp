@@ -1,5 +1,5 @@
 // Unit tags: a tag's width between its minimum and maximum, and the container's layout from
-// left to right with wrapping, forced line breaks, the '$' mark and the specifications it skips.
+// left to right with wrapping, forced line breaks, the '$' mark and the tag strings it skips.
 #include <gtest/gtest.h>
 
 #include "client/Lobby/UnitTag.h"
@@ -52,14 +52,14 @@ TEST_F(UnitTagTest, LayoutWrapsBreaksAndSkips) {
     EXPECT_EQ(Positions(), (std::vector<engine::Vector2>{{0, 0}, {110, 0}, {0, -(6 + h)}}));  // 220 + 100 > 300: wraps
     EXPECT_TRUE(container->Tags()[0]->TagIcon->GetGameObject().ActiveSelf());
 
-    // "NewLine" first moves the first tag down a line; bad specifications are skipped.
+    // "NewLine" first moves the first tag down a line; bad tag strings are skipped.
     container->SetUnitTags({"NewLine", "#FFFFFF/ATTACK/Tag_Stun", "#FFFFFF/CC", "#FFFFFF/NOPE/Tag_Stun", "#FFFFFF/CC/Tag_Empty",
                             "not a colour/CC/Tag_Stun"});
     EXPECT_EQ(Positions(), (std::vector<engine::Vector2>{{0, -(6 + h)}, {110, -(6 + h)}}));
     EXPECT_EQ(container->Tags()[1]->BackgroundImage->GetColor(), engine::Color::White());  // unparsed colour: white
     EXPECT_EQ(container->CurrentTags().size(), 6u);
 
-    // An empty list lays the two default specifications out; Clear returns every tag.
+    // An empty list lays the two default tag strings out; Clear returns every tag.
     container->SetUnitTags({});
     EXPECT_EQ(container->CurrentTags(), (std::vector<std::string>{"#FFFFFF/DIFF/Tag1", "#FF0F0F/OTHER/Tag2"}));
     EXPECT_EQ(container->Tags().size(), 2u);
