@@ -12,6 +12,7 @@
 #include "client/User/LobbyRewardStructure.h"
 #include "client/User/SessionData.h"
 #include "platform/base/Format.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/EngineTweens.h"
 #include "protocol/C2G/AccountChange.h"
@@ -235,6 +236,15 @@ engine::Routine LobbyHeadUpDisplay::ProcessTextChangeAnimation(CurrencyCommonEle
     tween::Manager::Global().Rewind(tween::TargetKey(transform));
     tween::Manager::Global().Kill(tween::TargetKey(transform));
     textRef->SetText(std::to_string(targetValue));
+}
+
+void LobbyHeadUpDisplay::EnableDesignatedMintingTicket(std::int32_t dunmothCurrencyType) {
+    const auto type = static_cast<::DunmothCurrencyType>(dunmothCurrencyType);
+    if (FindElement(type) == nullptr) {
+        rk::Log::Warning("[LobbyHeadUpDisplay.EnableDesignatedMintingTicket] no currency group of type {}", dunmothCurrencyType);
+        return;
+    }
+    EnableDesignatedMintingTicket(type);
 }
 
 void LobbyHeadUpDisplay::EnableDesignatedMintingTicket(::DunmothCurrencyType type) {

@@ -85,6 +85,9 @@ public:
     // Shows only the linked-account group of the type (the awakening popup's one core); a type
     // without a group throws std::invalid_argument.
     void EnableDesignatedMintingTicket(::DunmothCurrencyType type);
+    // The same through the content UI's currency bar interface; a type without a group is
+    // logged and changes nothing.
+    void EnableDesignatedMintingTicket(std::int32_t dunmothCurrencyType) override;
 
     // The group of a type (first in list order) or null.
     CurrencyCommonElement* FindElement(::CurrencyType type);
