@@ -8,7 +8,7 @@ PACKAGES=(
   libmsgpack-cxx-dev nlohmann-json3-dev libasio-dev libcpp-httplib-dev libssl-dev
   libfmt-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   tzdata
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev xvfb xauth fonts-dejavu-core
   libpolyclipping-dev
