@@ -83,6 +83,9 @@ protected:
     ~UserFixture() override {
         SetAccountPopups(nullptr);
         Prefs::SetPlayerIdProvider(nullptr);
+        // Scene objects may read table rows while they are disabled and destroyed: they go
+        // before the tables do.
+        for (engine::GameObject* root : eng.AllRoots()) eng.DestroyImmediate(root);
         Tables::Clear();
     }
 

@@ -352,6 +352,13 @@ TEST_P(RestorationFailureTest, ClosesTheConnectionAndShowsTheCodesPopup) {
     LoseConnection();
     ASSERT_TRUE(RunUntil([&] { return session->AwaitsReconnectRes() || !popups->shown.empty(); }, 3000));
     if (!row.reply) {
+        // The reply's wait starts once the request is on the wire: the clock is read after the
+        // server holds it (waiting in real time, the engine clock still), not when it was queued.
+        ASSERT_TRUE(RealWait([&] {
+            for (const auto& f : FramesOf(2))
+                if (f.msgType == MsgType::CtoG_ReconnectReq) return true;
+            return false;
+        }));
         const double written = Now();
         ASSERT_TRUE(RunUntil([&] { return !popups->shown.empty(); }, 11000));
         EXPECT_NEAR(Now() - written, SessionManager::ReconnectReplyTimeoutSeconds, 0.11);
