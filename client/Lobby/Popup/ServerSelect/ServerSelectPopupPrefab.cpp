@@ -27,12 +27,12 @@ GameObject& ServerButton(GameObject& list) {
     GameObject& go = Box(list, "SelectButtonSource", {0, 0}, {640, 56});
     auto& button = go.AddComponent<engine::Button>();
     button.targetGraphic = engine::Ref<engine::Graphic>(&Fill(go, Color::FromBytes(44, 92, 160)));
-    Label(go, "Name", {-170, 0}, 22, {280, 50}, engine::Text::Anchor::MiddleLeft);
+    Label(go, "Name", {-160, 0}, 22, {270, 50}, engine::Text::Anchor::MiddleLeft);
     GameObject& recent = Box(go, "Recent", {40, 0}, {96, 30});
     Fill(recent, Color::FromBytes(230, 170, 40)).SetRaycastTarget(false);
     Label(recent, "Label", {0, 0}, 16, {96, 30}).SetText("Recent");
     recent.SetActive(false);
-    Label(go, "Addr", {200, 0}, 20, {220, 50}, engine::Text::Anchor::MiddleRight);
+    Label(go, "Addr", {185, 0}, 20, {240, 50}, engine::Text::Anchor::MiddleRight);
     return go;
 }
 
