@@ -51,11 +51,16 @@ scripts/build.sh tsan
 ctest --preset tsan --timeout 600
 
 step "developer tools (RK_DEVELOPER_TOOLS=ON: the folders that hold them, built and tested)"
-[ -f build/devtools/build.ninja ] || cmake --preset devtools >/dev/null
-cmake --build build/devtools --target rk_client_Game_UI_IngameCanvas_tests rk_client_Test_tests rk_client_Scene_EffectTest_tests
-build/devtools/client/Game/UI/IngameCanvas/rk_client_Game_UI_IngameCanvas_tests
-build/devtools/client/Test/rk_client_Test_tests
-build/devtools/client/Scene/EffectTest/rk_client_Scene_EffectTest_tests
+# Configured each time, so that a kept build folder takes the preset's current test folders.
+cmake --preset devtools >/dev/null
+devtools_tests=(client/Game/UI/IngameCanvas client/Test client/Scene/EffectTest client/Lobby/Popup/Cheat
+                client/Lobby/Popup/CheatCommand client/Lobby/Popup/DebugHelper client/Lobby/Popup/ServerSelect)
+devtools_targets=()
+for folder in "${devtools_tests[@]}"; do devtools_targets+=("rk_${folder//\//_}_tests"); done
+cmake --build build/devtools --target "${devtools_targets[@]}"
+for folder in "${devtools_tests[@]}"; do
+  "build/devtools/$folder/rk_${folder//\//_}_tests"
+done
 
 step "benchmarks (smoke run)"
 scripts/run-benchmarks.sh build/optimised/bench --benchmark_min_time=0.01

@@ -98,6 +98,7 @@
 #include "client/Lobby/Popup/Cheat/CheatPopup.h"
 #include "client/Lobby/Popup/CheatCommand/CheatCommandPopup.h"
 #include "client/Lobby/Popup/DebugHelper/DebugHelperPopup.h"
+#include "client/Lobby/Popup/ServerSelect/ServerSelectPopup.h"
 #endif
 #include "client/Lobby/Screen/SuperRakmoor/SuperRakmoorScreen.h"
 #include "client/Lobby/Screen/FriendlyMatch/FriendlyMatchScreen.h"
@@ -204,6 +205,7 @@ void RegisterClientScenes() {
     RegisterCheatPopup();  // the lobby's cheat button opens it by path
     RegisterCheatCommandPopup();
     RegisterDebugHelperPopup();  // F12 opens it through DebugHelper
+    RegisterServerSelectPopup();  // the title scene's server choice (rakmoor client --choose-server)
 #endif
     RegisterShopScreen();  // the shop page and its boxes
     RegisterShopRefreshPopup();

@@ -1,5 +1,6 @@
 // rakmoor client: the game client. With --server HOST:PORT it walks the start-up road from the
-// boot scene ("CI") to the lobby: the game server at HOST:PORT answers the address step, the
+// boot scene ("CI") to the lobby: the game server at HOST:PORT answers the address step (in a
+// developer build --choose-server has the server list answer it instead), the
 // documents and the content come from --content-url or the local content folder, the publisher
 // kit and the ads are the local ones. Without a server it opens the offline trial match.
 // Headless (no display, or --headless) it prints scene changes, pages, popups and match states;
@@ -27,6 +28,9 @@
 #include "client/Game/GameContent.h"
 #include "client/Game/IngameController.h"
 #include "client/Lobby/PopupPreviews.h"
+#ifdef RK_DEVELOPER_TOOLS
+#include "client/Lobby/Popup/ServerSelect/ServerSelectPopup.h"
+#endif
 #include "client/OutgameCore/UIController.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/RakmoorsCore/SuperObject.h"
@@ -81,6 +85,11 @@ struct ClientOptions {
     std::int32_t bots = 3;
     std::optional<std::string> inputScript;
     std::optional<std::string> openPopup;  // shown for a look once the lobby is up
+    // Developer builds: the server list's entries and default host (stored in the device
+    // profile), and the start-up road with the server chosen from that list.
+    std::optional<std::string> servers;
+    std::optional<std::string> defaultServer;
+    bool chooseServer = false;
 };
 
 // Every option with what it does (`rakmoor client --help`).
@@ -100,6 +109,11 @@ constexpr const char* kClientHelp =
     "  --input-script FILE    keys, mouse and taps by frame (docs/match-controls.md)\n"
     "  --screenshot FILE      write the last frame as PNG (needs a window)\n"
     "  --open-popup PATH      show the popup at PATH a second after the lobby is up\n"
+    "  --servers LIST         store the server list, \"Name=HOST:PORT\" entries separated by \",\"\n"
+    "                         (developer builds)\n"
+    "  --default-server HOST  store the host marked \"Recent\" until one is chosen (developer builds)\n"
+    "  --choose-server        walk the start-up road against the server chosen from the stored list\n"
+    "                         (developer builds; in place of --server)\n"
     "  --rules R              offline rule set (default 9001, the trial match; 9000 the tutorial)\n"
     "  --map NAME             offline map scene for --rules other than 9001 (default Battleground)\n"
     "  --bots N               offline bots (0 to 63, default 3)\n"
@@ -140,13 +154,27 @@ ClientOptions Parse(const std::vector<std::string>& args) {
         } else if (a == "--bots") o.bots = static_cast<std::int32_t>(number(0, 63));
         else if (a == "--input-script") o.inputScript = value();
         else if (a == "--open-popup") o.openPopup = value();
+        else if (a == "--servers") o.servers = value();
+        else if (a == "--default-server") o.defaultServer = value();
+        else if (a == "--choose-server") o.chooseServer = true;
         else throw std::invalid_argument("unknown option '" + a + "' (rakmoor client --help lists them)");
     }
     if (o.server && !TitleSceneController::SplitServerAddress(*o.server))
         throw std::invalid_argument("--server needs HOST:PORT with a port from 1 to 65535");
     if (o.room && !TitleSceneController::SplitServerAddress(*o.room))
         throw std::invalid_argument("--room needs HOST:PORT with a port from 1 to 65535");
-    if ((o.room || o.findMatch) && !o.server) throw std::invalid_argument("--room and --find-match need --server");
+    if ((o.room || o.findMatch) && !o.server && !o.chooseServer)
+        throw std::invalid_argument("--room and --find-match need --server or --choose-server");
+#ifdef RK_DEVELOPER_TOOLS
+    if (o.chooseServer && o.server) throw std::invalid_argument("--choose-server takes the address from the server list: leave out --server");
+    if (o.servers) {
+        const auto parsed = ServerSelectPopup::ParseServerList(*o.servers);
+        if (!parsed.errors.empty()) throw std::invalid_argument("--servers: " + parsed.errors.front());
+    }
+#else
+    if (o.servers || o.defaultServer || o.chooseServer)
+        throw std::invalid_argument("--servers, --default-server and --choose-server need a build with the developer tools (RK_DEVELOPER_TOOLS)");
+#endif
     if (o.until && o.until->empty()) throw std::invalid_argument("--until needs a scene name");
     return o;
 }
@@ -355,6 +383,19 @@ int RunClient(const std::vector<std::string>& args) {
     // The window's screen, so that one input script serves a headless run and a window.
     eng.GetDevice().SetScreen(kScreenWidth, kScreenHeight, 96);
     eng.Settings().Open(engine::StoredSettings::ProfilePath(data.string(), "device"));
+#ifdef RK_DEVELOPER_TOOLS
+    // The server list's settings live in the device profile: a later run chooses from them
+    // without --servers.
+    if (o.chooseServer) {
+        const auto listed = ServerSelectPopup::ParseServerList(
+            o.servers ? *o.servers : eng.Settings().GetString(ServerSelectPopup::DeveloperServersKey));
+        const bool any = std::any_of(listed.servers.begin(), listed.servers.end(),
+                                     [](const auto& s) { return s.HostName != ServerSelectPopup::HiddenServerName; });
+        if (!any) return Refuse("--choose-server: the server list has no server to choose (--servers Name=HOST:PORT,...)");
+    }
+    if (o.servers) eng.Settings().SetString(ServerSelectPopup::DeveloperServersKey, *o.servers);
+    if (o.defaultServer) eng.Settings().SetString(ServerSelectPopup::DefaultServerKey, *o.defaultServer);
+#endif
     rk::app::InstallClientContent(eng, o.content);
 
     // The scenes, the tables and the asset database first: what the options ask for is checked
@@ -369,7 +410,7 @@ int RunClient(const std::vector<std::string>& args) {
             return 1;
         }
     }
-    if (!o.server)
+    if (!o.server && !o.chooseServer)
         if (const std::string refused = CheckOfflineMatch(o); !refused.empty()) return Refuse(refused);
 
     const bool wantWindow = !o.headless && engine::window::WindowBackend::HasDisplay();
@@ -404,8 +445,10 @@ int RunClient(const std::vector<std::string>& args) {
     (void)SuperObject::Instance();
 
     std::string first;
-    if (o.server) {
-        TitleSceneController::FixedServerURL = *o.server;
+    if (o.server || o.chooseServer) {
+        if (o.server) TitleSceneController::FixedServerURL = *o.server;
+        // The address step opens the server list instead (developer builds).
+        TitleSceneController::ChooseServerFromPopup = o.chooseServer;
         // The match's room relay (apps/roomserver); read when the room wrapper is first made.
         if (o.room) {
             const auto relay = TitleSceneController::SplitServerAddress(*o.room);
@@ -543,7 +586,7 @@ int RunClient(const std::vector<std::string>& args) {
 
 const rk::app::CommandRegistrar reg(
     "client",
-    "client [--server HOST:PORT [--room HOST:PORT] [--find-match]] [--content-url URL] [--content DIR] [--data DIR] [--headless] [--frames N] [--until SCENE] [--input-script FILE] "
+    "client [--server HOST:PORT | --choose-server] [--room HOST:PORT] [--find-match] [--servers LIST] [--default-server HOST] [--content-url URL] [--content DIR] [--data DIR] [--headless] [--frames N] [--until SCENE] [--input-script FILE] "
     "[--screenshot FILE] [--open-popup PATH] [--rules R] [--map NAME] [--bots N] [--help]  the game client (offline trial match without --server)",
     &RunClient);
 

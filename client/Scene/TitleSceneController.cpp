@@ -1,5 +1,6 @@
 #include "client/Scene/TitleSceneController.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "client/System/Managers/BuildSettings.h"
 #include "client/System/Popup/CDNUpdatePopup.h"
 #include "client/System/Popup/CommonPopup.h"
+#include "client/System/Popup/PopupBase.h"
 #include "client/System/Popup/PopupManager.h"
 #include "client/System/Strings.h"
 #include "platform/base/Log.h"
@@ -72,6 +74,29 @@ tasks::Task<std::optional<std::string>> TitleSceneController::GetServerURL() {
         result.reset();
     }
     co_return result;
+}
+
+tasks::Task<std::string> TitleSceneController::GetServerURLFromPopup() {
+    const auto log = rk::Log::Prefix("TitleSceneController", "GetServerURLFromPopup");
+    if (!ServerChoice.Open || !ServerChoice.Selected) {
+        rk::Log::Error("{}this build has no server list", log);
+        co_return std::string();
+    }
+    const engine::Ref<PopupBase> popup(ServerChoice.Open());
+    if (!popup) {
+        rk::Log::Error("{}the server list did not open", log);
+        co_return std::string();
+    }
+    co_await popup->WaitForResultAsync();
+    // A list destroyed while open chose nothing.
+    const PopupBase* closed = popup.Get();
+    std::optional<std::pair<std::string, std::int32_t>> chosen;
+    if (closed != nullptr) chosen = ServerChoice.Selected(*closed);
+    if (!chosen) {
+        rk::Log::Info("{}no server was chosen", log);
+        co_return std::string();
+    }
+    co_return fmt::format("{}:{}", chosen->first, chosen->second);
 }
 
 void TitleSceneController::SetUpdateStatsDescription(std::int64_t bytes, std::int64_t size) {

@@ -31,6 +31,7 @@
 #include "protocol/enums/ProtocolEnums.h"
 
 class CommonPopup;
+class PopupBase;
 
 class TitleSceneController : public SceneBehaviour<TitleSceneController> {
 public:
@@ -70,6 +71,19 @@ public:
     // The address step's answer when the app was given a server ("HOST:PORT"): the document is
     // not fetched.
     static inline std::optional<std::string> FixedServerURL;
+    // The server-choice step: opens the server list (installed by the developer tools; no list in
+    // a release build), waits until it closes and answers "host:port" of the chosen server, or ""
+    // when none was chosen or there is no list. The address step asks it in place of the version
+    // document only while ChooseServerFromPopup is set (`rakmoor client --choose-server`).
+    static tasks::Task<std::string> GetServerURLFromPopup();
+    static inline bool ChooseServerFromPopup = false;
+    // What the server list installs: `Open` shows it (a pooled popup; null when it cannot) and
+    // `Selected` reads the host and port chosen in a closed list (none when nothing was chosen).
+    struct ServerChoiceHooks {
+        std::function<PopupBase*()> Open;
+        std::function<std::optional<std::pair<std::string, std::int32_t>>(const PopupBase&)> Selected;
+    };
+    static inline ServerChoiceHooks ServerChoice;
     // A run on a local content folder instead of a content host: the version document is this
     // one (not fetched), the content update is skipped and the tables come from `content`.
     struct LocalContent {

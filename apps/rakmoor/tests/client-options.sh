@@ -54,6 +54,23 @@ cases=(
   "result-preview --frames x|2|--frames needs a whole number"
   "result-preview --wobble|2|unknown option '--wobble'"
 )
+# The server-list options: a release build refuses them as a whole, a developer build checks the
+# list and the choice (the stored list under --data is empty: refused rows store nothing).
+"$rakmoor" client --data "$work/data" --servers x >"$work/out.txt" 2>"$work/err.txt"
+if grep -q -F "need a build with the developer tools" "$work/err.txt"; then
+  cases+=(
+    "client --choose-server|2|need a build with the developer tools (RK_DEVELOPER_TOOLS)"
+    "client --servers Dev=127.0.0.1:7000|2|need a build with the developer tools"
+  )
+else
+  cases+=(
+    "client --servers Dev|2|--servers: 'Dev' is not NAME=HOST:PORT: no '='"
+    "client --servers Dev=127.0.0.1:0|2|--servers: 'Dev=127.0.0.1:0' is not NAME=HOST:PORT: the address needs"
+    "client --choose-server --server 127.0.0.1:7000|2|--choose-server takes the address from the server list"
+    "client --choose-server|2|--choose-server: the server list has no server to choose"
+    "client --servers Live=127.0.0.1:7000 --choose-server|2|--choose-server: the server list has no server to choose"
+  )
+fi
 for row in "${cases[@]}"; do
   IFS='|' read -r args code text <<<"$row"
   name="${args%% *}"

@@ -1,6 +1,7 @@
 // The title scene's controller: its creation, its start and the start sequence with the login.
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "client/Scene/Lifecycle/StartupRoad.h"
 #include "client/Scene/Lifecycle/TitleSequence.h"
@@ -101,7 +102,13 @@ tasks::Task<void> TitleSceneController::GameStartProcess() {
 
         step_ = 4;
         std::optional<std::string> address = FixedServerURL;
-        if (!address) address = co_await GetServerURL();
+        if (ChooseServerFromPopup) {
+            // A developer run picks the server from the list (an empty answer: none chosen).
+            std::string chosen = co_await GetServerURLFromPopup();
+            address = std::move(chosen);
+        } else if (!address) {
+            address = co_await GetServerURL();
+        }
         if (!self) co_return;
         if (!address || address->empty()) {
             ShowStepCodePopup(" (SU)");
