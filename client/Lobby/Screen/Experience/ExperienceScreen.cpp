@@ -111,6 +111,7 @@ void UnitInfo::UpdateData(std::int32_t unitId, std::int32_t skinId) {
     EnsureCreated();
     std::string name;
     std::int32_t skills[3] = {0, 0, 0};
+    std::int32_t defaultSkin = 0;
     bool found = false;
     if (unitType == 2) {
         const auto& robots = Tables::Robot();
@@ -118,6 +119,7 @@ void UnitInfo::UpdateData(std::int32_t unitId, std::int32_t skinId) {
         if (row != nullptr) {
             found = true;
             name = Strings::Get(row->Name);
+            defaultSkin = row->DefaultSkinId;
             skills[0] = row->RobotPassive, skills[1] = row->RobotSkill1, skills[2] = row->RobotSkill2;
         }
     } else {
@@ -126,6 +128,7 @@ void UnitInfo::UpdateData(std::int32_t unitId, std::int32_t skinId) {
         if (row != nullptr) {
             found = true;
             name = Strings::Get(row->Name);
+            defaultSkin = row->DefaultSkinId;
             skills[0] = row->RakmoorPassive, skills[1] = row->RakmoorSkill1, skills[2] = row->RakmoorSkill2;
         }
     }
@@ -140,7 +143,14 @@ void UnitInfo::UpdateData(std::int32_t unitId, std::int32_t skinId) {
     if (engine::Image* thumb = UnitThumbnail.Get()) {
         const auto& skins = Tables::Skin();
         const SkinTableRow* skin = skins ? skins->GetById(skinId) : nullptr;
-        thumb->SetSprite(skin != nullptr ? ShopCommon::AtlasSprite(AtlasManager::eAtlasTypes::UI_UnitSkin, std::string(skin->Thumbnail)) : nullptr);
+        // A skin id without a row (an owned unit whose skin the server left unset) shows the
+        // unit's default skin.
+        if (skin == nullptr && found && skins) {
+            rk::Log::Warning("[UnitInfo.UpdateData] unit {}: no skin row {}, its default skin shown", unitId, skinId);
+            skin = skins->GetById(defaultSkin);
+        }
+        ShopCommon::SetPicture(thumb, skin != nullptr ? ShopCommon::AtlasSprite(AtlasManager::eAtlasTypes::UI_UnitSkin, std::string(skin->Thumbnail))
+                                                      : nullptr);
     }
     ExperienceScreen* page = screen.Get();
     RadioButtonGroup* group = page != nullptr ? page->SkillButtonGroup.Get() : nullptr;
@@ -380,12 +390,12 @@ void ExperienceScreen::UpdateUnitImage_Robot(const RobotData* unit, std::optiona
 
 void ExperienceScreen::SetPilotInfoThumbnail(std::shared_ptr<engine::Sprite> sprite) {
     if (UnitInfo* info = UnitInfos_pilot.Get())
-        if (engine::Image* thumb = info->UnitThumbnail.Get()) thumb->SetSprite(std::move(sprite));
+        ShopCommon::SetPicture(info->UnitThumbnail.Get(), std::move(sprite));
 }
 
 void ExperienceScreen::SetRobotInfoThumbnail(std::shared_ptr<engine::Sprite> sprite) {
     if (UnitInfo* info = UnitInfos_robot.Get())
-        if (engine::Image* thumb = info->UnitThumbnail.Get()) thumb->SetSprite(std::move(sprite));
+        ShopCommon::SetPicture(info->UnitThumbnail.Get(), std::move(sprite));
 }
 
 void ExperienceScreen::OpenUnitSelectPopup() { StartRoutine(RunUnitSelectPopup(), "UnitSelectPopup"); }

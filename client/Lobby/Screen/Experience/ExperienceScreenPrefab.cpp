@@ -51,7 +51,7 @@ ModelRenderer& ModelView(GameObject& parent, const std::string& name, Vector2 at
     camGo.GetTransform().SetLocalPosition({0, 1.6f, -10});
     auto& cam = camGo.AddComponent<engine::Camera>();
     cam.orthographic = true;
-    cam.orthographicSize = 2.6f;
+    cam.orthographicSize = 3.4f;
     cam.clearFlags = engine::Camera::ClearFlags::SolidColor;
     cam.backgroundColor = Color::Clear();
     cam.cullingMask = 1u << kModelLayer;
@@ -80,16 +80,16 @@ UnitInfo& InfoBlock(GameObject& parent, const std::string& name, Vector2 at, std
     GameObject& skills = Box(root, "SkillButtons", {0, -140}, {260, 110});
     const char* names[3] = {"Passive", "Skill1", "Skill2"};
     for (int i = 0; i < 3; ++i) {
-        GameObject& t = Box(skills, std::string(names[i]) + "Button", {-84.0f + 84.0f * static_cast<float>(i), 0}, {80, 104});
-        Fill(Box(t, "Back", {0, 0}, {80, 104}), Color::FromBytes(30, 40, 62)).SetRaycastTarget(false);
+        GameObject& t = Box(skills, std::string(names[i]) + "Button", {-86.0f + 86.0f * static_cast<float>(i), 0}, {84, 104});
+        Fill(Box(t, "Back", {0, 0}, {84, 104}), Color::FromBytes(30, 40, 62)).SetRaycastTarget(false);
         auto& icon = Picture(t, "Icon", {0, 14}, {60, 60});
         icon.SetPreserveAspect(true);
         auto& toggle = t.AddComponent<engine::Toggle>();
         toggle.targetGraphic = engine::Ref<engine::Graphic>(&icon);
-        auto& on = Fill(Box(t, "On", {0, -49}, {80, 6}), Color::FromBytes(80, 220, 255));
+        auto& on = Fill(Box(t, "On", {0, -49}, {84, 6}), Color::FromBytes(80, 220, 255));
         on.SetRaycastTarget(false);
         toggle.graphic = engine::Ref<engine::Graphic>(&on);
-        Label(t, "SkillName", {0, -32}, 14, {80, 26});
+        Label(t, "SkillName", {0, -32}, 13, {84, 26});
         info.skillIconToggles.push_back(RefOf(t));
     }
     return info;
@@ -170,10 +170,10 @@ void BuildScreen(GameObject& root) {
     GameObject& group = Box(root, "SkillButtonGroup", {0, 0}, {0, 0});
     screen.SkillButtonGroup = RefOf(group.AddComponent<RadioButtonGroup>());
 
-    GameObject& models = Box(root, "UnitImageGroup", {0, 60}, {600, 300});
-    Fill(Box(models, "Floor", {0, -130}, {580, 40}), Color::FromBytes(40, 56, 88)).SetRaycastTarget(false);
-    screen.PilotModelRenderer = RefOf(ModelView(models, "PilotModelRenderer", {-150, 0}, {280, 300}));
-    screen.RobotModelRenderer = RefOf(ModelView(models, "RobotModelRenderer", {150, 0}, {280, 300}));
+    GameObject& models = Box(root, "UnitImageGroup", {0, 50}, {620, 320});
+    Fill(Box(models, "Floor", {0, -140}, {600, 36}), Color::FromBytes(40, 56, 88)).SetRaycastTarget(false);
+    screen.PilotModelRenderer = RefOf(ModelView(models, "PilotModelRenderer", {-155, 0}, {300, 320}));
+    screen.RobotModelRenderer = RefOf(ModelView(models, "RobotModelRenderer", {155, 0}, {300, 320}));
     screen.UnitImageGroup = RefOf(models);
 
     screen.UnitInfos_pilot = RefOf(InfoBlock(root, "UnitInfos_pilot", {-480, -20}, 1));
