@@ -240,7 +240,7 @@ void ExperienceScreen::EnsureSkinPanel() {
         }
         // Below the models, over the start button, which the skin mode hides.
         if (engine::RectTransform* rt = panel->GetGameObject().GetRectTransform()) rt->SetAnchoredPosition({0, -215});
-        panel->GetGameObject().GetTransform().SetLocalScale({0.8f, 0.8f, 1});
+        panel->GetGameObject().GetTransform().SetLocalScale({0.75f, 0.75f, 1});
         panel->GetGameObject().SetActive(false);
         UnitSkinPanel = engine::Ref<UnitSelectPopupSkinPanel>(panel);
     }
