@@ -168,7 +168,10 @@ void BuildScreen(GameObject& root) {
     screen.Title_Skin = RefOf(skinTitle.GetGameObject());
     // The one selected skill button of both blocks.
     GameObject& group = Box(root, "SkillButtonGroup", {0, 0}, {0, 0});
-    screen.SkillButtonGroup = RefOf(group.AddComponent<RadioButtonGroup>());
+    auto& skillGroup = group.AddComponent<RadioButtonGroup>();
+    skillGroup.autoRegisterChildTogglesAtStart = false;  // the blocks register their buttons
+    skillGroup.allowSwitchOff = true;
+    screen.SkillButtonGroup = RefOf(skillGroup);
 
     GameObject& models = Box(root, "UnitImageGroup", {0, 50}, {620, 320});
     Fill(Box(models, "Floor", {0, -140}, {600, 36}), Color::FromBytes(40, 56, 88)).SetRaycastTarget(false);

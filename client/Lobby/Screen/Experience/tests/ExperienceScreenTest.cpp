@@ -20,6 +20,7 @@
 #include "client/User/ExperienceModeStructure.h"
 #include "client/User/PilotStructure.h"
 #include "client/User/RobotStructure.h"
+#include "platform/base/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "tables/SkillTables.h"
 #include "tables/UnitTables.h"
@@ -144,9 +145,11 @@ protected:
 TEST_F(ExperienceScreenTest, EnteringWritesTheTrialRecordAndDrawsThePair) {
     GivePilot(101, 7);
     GiveRobot(201, 5);
+    rk::LogCapture log;
     ExperienceScreen* s = Open(101, "", 1012, 201, 2012);
     ASSERT_NE(s, nullptr);
     ASSERT_TRUE(Trial().PilotData && Trial().RobotData);
+    EXPECT_TRUE(log.Contains("[ExperienceMode.PilotData] 7"));
     EXPECT_EQ(Trial().PilotData->Lv, 7);  // the owned pilot's level
     EXPECT_EQ(Trial().PilotData->SelectedSkinId, 1012);
     EXPECT_EQ(Trial().RobotData->Lv, 1);  // whatever the account owns
