@@ -49,6 +49,7 @@
 #include "client/Lobby/Popup/FilterSelectPopup/FilterSelectPopup.h"
 #include "client/Lobby/Popup/UnitSelectPopup/UnitSelectPopup.h"
 #include "client/Lobby/Popup/UnitSelectPopup/UnitSelectPopupSkinPanel.h"
+#include "client/Lobby/Screen/Experience/ExperienceScreen.h"
 #include "client/Lobby/Popup/PackageBuyPopup/PackageBuyPopup.h"
 #include "client/Lobby/Popup/ConditionalShopPopup/ConditionalShopPopup.h"
 #include "client/Lobby/Popup/EncouragePackagePopup/EncouragePackagePopup.h"
@@ -230,6 +231,7 @@ void RegisterClientScenes() {
     RegisterTeamReceivedRequestsPopup();
     RegisterUnitSelectPopup();     // the friendly-match room and the trial page open it by path
     RegisterUnitSelectPopupSkinPanel();
+    RegisterExperienceScreen();  // the trial page, which the unit info page's "Try it" opens by path
 }
 
 VersionInfo::Json LocalVersionDocument(const std::string& contentDir, const std::string& appVersion) {
