@@ -129,7 +129,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o) {
     for (std::size_t i = 0; i < args.size(); i += 2) {
         const std::string& name = args[i];
         if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "rakmoor match: %s needs a value\n%s", name.c_str(), kUsage);
+            std::fprintf(stderr, "rakmoor match: %s needs a value (rakmoor match --help lists the options)\n", name.c_str());
             return false;
         }
         const std::string& value = args[i + 1];
@@ -151,7 +151,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o) {
         } else if (auto it = texts.find(name); it != texts.end()) {
             *it->second = value;
         } else {
-            std::fprintf(stderr, "rakmoor match: unknown option %s\n%s", name.c_str(), kUsage);
+            std::fprintf(stderr, "rakmoor match: unknown option %s (rakmoor match --help lists them)\n", name.c_str());
             return false;
         }
     }
@@ -166,7 +166,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o) {
         return false;
     }
     if (o.Replay.empty() && (!o.Rules || !o.Players || !o.Bots || !o.Seed)) {
-        std::fprintf(stderr, "rakmoor match: --rules, --players, --bots and --seed are required\n%s", kUsage);
+        std::fprintf(stderr, "rakmoor match: --rules, --players, --bots and --seed are required (rakmoor match --help lists the options)\n");
         return false;
     }
     if (o.Ticks && *o.Ticks < 0) {
