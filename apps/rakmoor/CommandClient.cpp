@@ -506,8 +506,14 @@ int RunClient(const std::vector<std::string>& args) {
         if (!script.Empty()) {
             script.Observe(ran + 1, narrator.Scene());
             if (!scriptStart && !script.Due(ran + 1).empty()) scriptStart = LocalCharacterPosition();
-            for (const rk::app::ScriptedInput* e : script.Play(ran + 1, eng.GetInput()))
+            for (const rk::app::ScriptedInput* e : script.Play(ran + 1, eng.GetInput())) {
                 std::printf("[%llu] input %s (line %d)\n", static_cast<unsigned long long>(ran + 1), rk::app::Describe(*e).c_str(), e->line);
+                // A headless run has no window: its screen keeps its size.
+                if (e->kind == rk::app::ScriptedInput::Kind::Resize && backend) {
+                    backend->Resize(static_cast<int>(e->position.x), static_cast<int>(e->position.y));
+                    backend->PollEvents(eng);
+                }
+            }
         }
         double dt = 1.0 / fps;
         if (!headless) {

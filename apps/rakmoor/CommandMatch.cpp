@@ -58,6 +58,30 @@ constexpr const char* kUsage =
     "                     [--relay HOST:PORT --room NAME --seat K [--leave-at T] [--speed X]]\n"
     "                     [--config-out FILE]\n";
 
+// Every option with what it does (`rakmoor match --help`).
+constexpr const char* kHelp =
+    "  --rules ID             the rule set to play (a GameMode row names its map)\n"
+    "  --players N            players in the match, bots included\n"
+    "  --bots N               how many of the players are bots\n"
+    "  --seed S               the match's random seed\n"
+    "  --ticks T              stop after T ticks (default: Result, or 30 minutes of match time)\n"
+    "  --sync-test D          roll back D ticks and play them again on every tick (0 to 60)\n"
+    "  --record FILE          write the inputs and the configuration to FILE\n"
+    "  --replay FILE          play a recording again and compare it\n"
+    "  --map NAME             the map scene (default: the rule set's own)\n"
+    "  --content DIR          the content folder (default: the sample content)\n"
+    "  --difficulty N         the bots' difficulty row (default 1)\n"
+    "  --grimoires N          grimoires dropped in the match (0 or more, default 0)\n"
+    "  --pilots ID,ID..       the players' pilots in seat order\n"
+    "  --robots ID,ID..       the players' robots in seat order\n"
+    "  --relay HOST:PORT      play one seat of a networked match through the room relay\n"
+    "  --room NAME            the relay's room (with --relay)\n"
+    "  --seat K               the human seat this runner plays (with --relay)\n"
+    "  --leave-at T           leave the room at tick T, as a closed window does (with --relay)\n"
+    "  --speed X              play X ticks per real tick (1 to 20, with --relay)\n"
+    "  --config-out FILE      write the runtime configuration as hexadecimal text and play nothing\n"
+    "  --help                 this list\n";
+
 // Without --ticks a match that never reaches Result stops after 30 minutes of match time.
 constexpr std::int32_t kDefaultTickLimit = 30 * 60 * 30;
 // Ticks run in Result before the runner stops (one second).
@@ -105,7 +129,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o) {
     for (std::size_t i = 0; i < args.size(); i += 2) {
         const std::string& name = args[i];
         if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "rakmoor match: %s needs a value\n%s", name.c_str(), kUsage);
+            std::fprintf(stderr, "rakmoor match: %s needs a value (rakmoor match --help lists the options)\n", name.c_str());
             return false;
         }
         const std::string& value = args[i + 1];
@@ -127,18 +151,22 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o) {
         } else if (auto it = texts.find(name); it != texts.end()) {
             *it->second = value;
         } else {
-            std::fprintf(stderr, "rakmoor match: unknown option %s\n%s", name.c_str(), kUsage);
+            std::fprintf(stderr, "rakmoor match: unknown option %s (rakmoor match --help lists them)\n", name.c_str());
             return false;
         }
     }
     if (difficulty) o.Difficulty = *difficulty;
     if (grimoires) o.Grimoires = *grimoires;
+    if (o.Grimoires < 0) {
+        std::fprintf(stderr, "rakmoor match: --grimoires must not be negative\n");
+        return false;
+    }
     if (!o.Record.empty() && !o.Replay.empty()) {
         std::fprintf(stderr, "rakmoor match: --record and --replay exclude each other\n");
         return false;
     }
     if (o.Replay.empty() && (!o.Rules || !o.Players || !o.Bots || !o.Seed)) {
-        std::fprintf(stderr, "rakmoor match: --rules, --players, --bots and --seed are required\n%s", kUsage);
+        std::fprintf(stderr, "rakmoor match: --rules, --players, --bots and --seed are required (rakmoor match --help lists the options)\n");
         return false;
     }
     if (o.Ticks && *o.Ticks < 0) {
@@ -322,6 +350,10 @@ void Print(const MatchLog& log, Sim::LocalMatch& match, std::int64_t micros, std
 }
 
 int RunMatch(const std::vector<std::string>& args) {
+    if (std::find_if(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; }) != args.end()) {
+        std::printf("%s%s", kUsage, kHelp);
+        return 0;
+    }
     Options o;
     if (!ParseOptions(args, o)) return 1;
     // The simulation's information lines (set-up notes) stay out of the report.

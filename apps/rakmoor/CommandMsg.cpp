@@ -66,6 +66,14 @@ int RunMsg(const std::vector<std::string>& args) {
     C2G::LinkCatalogue();
     ServerChannels::LinkCatalogue();
     rk::proto::MessagePackInitializer::Initialize();
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::printf("usage: rakmoor msg encode CLASS JSON | msg decode ID HEX | msg list\n"
+                    "  encode CLASS JSON   the body of message CLASS from its JSON form, as hexadecimal text\n"
+                    "  decode ID HEX       the JSON form of the body HEX of message id ID\n"
+                    "  list                every message class with its id\n"
+                    "  --help              this list\n");
+        return 0;
+    }
     if (args.size() == 3 && args[0] == "encode") return Encode(args[1], args[2]);
     if (args.size() == 3 && args[0] == "decode") return Decode(args[1], args[2]);
     if (args.size() == 1 && args[0] == "list") return List();

@@ -33,6 +33,18 @@
 
 namespace {
 
+constexpr const char* kRunHelp =
+    "usage: rakmoor run [OPTIONS]\n"
+    "The main loop on a registered scene, headless unless --window.\n"
+    "  --scene NAME        the scene to load (default CI, else the first registered)\n"
+    "  --frames N          stop after N frames (0: 600 headless, no limit in a window)\n"
+    "  --realtime          pace frames by the wall clock\n"
+    "  --window            draw in a window\n"
+    "  --screenshot FILE   write the last frame as PNG (implies --window)\n"
+    "  --settings DIR      the device profile's folder\n"
+    "  --list              list the registered scenes\n"
+    "  --help              this list\n";
+
 int RunHeadless(const std::vector<std::string>& args) {
     std::string sceneName;
     std::uint64_t frames = 0;
@@ -46,7 +58,10 @@ int RunHeadless(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw std::invalid_argument("missing value after " + a);
             return args[++i];
         };
-        if (a == "--scene") {
+        if (a == "--help" || a == "-h") {
+            std::fputs(kRunHelp, stdout);
+            return 0;
+        } else if (a == "--scene") {
             sceneName = value();
         } else if (a == "--frames") {
             auto n = rk::text::ParseInt64(value());

@@ -37,6 +37,11 @@ std::string Escaped(std::string_view text) {
 }
 
 int RunTables(const std::vector<std::string>& args) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::printf("usage: rakmoor tables DIR\nLoads the tables of the content folder DIR and lists them with their row counts.\n"
+                    "  --help   this list\n");
+        return 0;
+    }
     if (args.size() != 1) {
         std::fprintf(stderr, "usage: rakmoor tables DIR\n");
         return 2;

@@ -108,6 +108,11 @@ std::vector<ScriptedInput> ParseInputScript(const std::string& text) {
             e.text = rest.substr(start);
             for (std::size_t at; (at = e.text.find("\\n")) != std::string::npos;) e.text.replace(at, 2, "\n");
             e.kind = ScriptedInput::Kind::Text;
+        } else if (kind == "resize") {
+            int w = 0, h = 0;
+            if (!(words >> w >> h) || w < 64 || h < 64 || w > 4096 || h > 4096) fail("resize needs a width and a height from 64 to 4096");
+            e.position = {static_cast<float>(w), static_cast<float>(h)};
+            e.kind = ScriptedInput::Kind::Resize;
         } else {
             fail("unknown event kind '" + kind + "'");
         }
@@ -167,6 +172,7 @@ std::vector<const ScriptedInput*> InputScriptPlayer::Play(std::uint64_t runFrame
                 else input.MouseButtonUp(1);
                 break;
             case ScriptedInput::Kind::Text: input.TypeText(e.text); break;
+            case ScriptedInput::Kind::Resize: break;
         }
     }
     return due;
@@ -185,6 +191,8 @@ std::string Describe(const ScriptedInput& e) {
         case ScriptedInput::Kind::MouseDown: return out + "mousedown " + button + at;
         case ScriptedInput::Kind::MouseUp: return out + "mouseup " + button + at;
         case ScriptedInput::Kind::Text: return out + "text " + e.text;
+        case ScriptedInput::Kind::Resize:
+            return out + "resize " + std::to_string(static_cast<int>(e.position.x)) + " " + std::to_string(static_cast<int>(e.position.y));
     }
     return out;
 }

@@ -6,6 +6,7 @@
 //   [@SCENE] FRAME mousemove X Y
 //   [@SCENE] FRAME tap X Y                    the left button down at FRAME and up at FRAME + 1
 //   [@SCENE] FRAME text WORDS                 WORDS typed into the focused field ("\n": enter)
+//   [@SCENE] FRAME resize W H                 the window resized to W x H pixels (64 to 4096)
 // X and Y are screen pixels with y counted from the bottom edge (the engine's screen space; the
 // window turns its top-down mouse rows into it the same way). Without "@SCENE" frames count
 // from 1, the first frame the client runs; with it from the first activation of that scene:
@@ -22,13 +23,13 @@
 namespace rk::app {
 
 struct ScriptedInput {
-    enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Text };
+    enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Text, Resize };
     std::string scene;  // empty: counted from the start of the run
     std::uint64_t frame = 0;
     Kind kind = Kind::KeyDown;
     engine::KeyCode key = engine::KeyCode::None;
     int button = 0;
-    engine::Vector2 position{0, 0};
+    engine::Vector2 position{0, 0};  // Resize: the new width and height
     std::string text;  // Text: what is typed
     int line = 0;  // the script line (for the narrator)
 };
@@ -46,7 +47,8 @@ public:
     void Observe(std::uint64_t runFrame, const std::string& activeScene);
     // The events due in `runFrame` (after Observe for that frame), in file order.
     std::vector<const ScriptedInput*> Due(std::uint64_t runFrame) const;
-    // Hands the due events of `runFrame` to the input (applied at the start of the next step).
+    // Hands the due events of `runFrame` to the input (applied at the start of the next step);
+    // a resize is the window's, left to the caller.
     std::vector<const ScriptedInput*> Play(std::uint64_t runFrame, engine::Input& input) const;
     // The run frame that is frame 1 of `scene`, 0 while it has not been active.
     std::uint64_t SceneStart(const std::string& scene) const;

@@ -93,8 +93,9 @@ set_tests_properties(rakmoor_client_input_script_window PROPERTIES LABELS window
                      PASS_REGULAR_EXPRESSION "at least 1 unit along \\+Y; robot skill 1 cooling down.*screenshot written to|screenshot written to.*at least 1 unit along \\+Y; robot skill 1 cooling down")
 
 # Bad options and unplayable content end the run before a window opens: one line, exit 2 (1 for
-# content), for the client and the result preview; --help lists every option
-# (tests/client-options.sh, a table of cases).
+# content; the match runner and the main loop exit 1 on a bad option, 2 on a refused match), for
+# the client, the result preview, the match runner and the main loop; --help lists every option
+# of every command (tests/client-options.sh, a table of cases).
 add_test(NAME rakmoor_client_options
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/client-options.sh $<TARGET_FILE:rakmoor> ${PROJECT_SOURCE_DIR}
                  ${PROJECT_BINARY_DIR}/content/sample ${CMAKE_CURRENT_BINARY_DIR}/client-options)

@@ -190,6 +190,8 @@ void MatchBlockingButton::OnChangedMatchState(MatchManager::StateType state) {
 }
 
 void RegisterMatchLogBoardRowItem() {
+    // A shared cell: each screen that lists it registers it, the first one builds it.
+    if (engine::PrefabRegistry::Global().Find(MatchLogBoardRowItem::ResourcePath)) return;
     engine::RegisterPrefab(MatchLogBoardRowItem::ResourcePath, [](engine::GameObject& root) {
         root.MakeRect();
         auto& layout = root.AddComponent<engine::HorizontalLayoutGroup>();

@@ -181,6 +181,8 @@ void SelectMenu::OnClickMenuItem(int index) {
 // ---- ProfileIconButton -------------------------------------------------------------------------
 
 void RegisterProfileIconButton() {
+    // A shared cell: each screen that lists it registers it, the first one builds it.
+    if (engine::PrefabRegistry::Global().Find(ProfileIconButton::ResourcePath)) return;
     using namespace engine::uibuild;
     engine::RegisterPrefab(ProfileIconButton::ResourcePath, [](engine::GameObject& root) {
         root.MakeRect().SetSizeDelta({120, 120});

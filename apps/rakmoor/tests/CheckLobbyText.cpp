@@ -1,8 +1,9 @@
 // Checks a 960 x 540 screenshot of a lobby page (`rakmoor client --server ... --screenshot`): light
 // text is drawn in each given box (the player's name, the gold, the trophies, ...).
-// usage: rakmoor_check_lobby_text FILE [--min-light N] X,Y,W,H [X,Y,W,H ...]
+// usage: rakmoor_check_lobby_text FILE [--min-light N] [--size WxH] X,Y,W,H [X,Y,W,H ...]
 //   boxes in pixels from the top-left; a box holds text when at least N (default 12) of its pixels
-//   are light. Exit 0: every box holds text, 1: not.
+//   are light. --size: the picture's size when the window is not 960 x 540 (a resized one).
+//   Exit 0: every box holds text, 1: not.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -14,12 +15,19 @@
 int main(int argc, char** argv) {
     int first = 2;
     int minLight = 12;
-    if (argc > 3 && std::strcmp(argv[2], "--min-light") == 0) {
-        minLight = std::atoi(argv[3]);
-        first = 4;
+    int wantW = 960, wantH = 540;
+    while (argc > first + 1) {
+        if (std::strcmp(argv[first], "--min-light") == 0) {
+            minLight = std::atoi(argv[first + 1]);
+        } else if (std::strcmp(argv[first], "--size") == 0) {
+            if (std::sscanf(argv[first + 1], "%dx%d", &wantW, &wantH) != 2 || wantW <= 0 || wantH <= 0) minLight = 0;
+        } else {
+            break;
+        }
+        first += 2;
     }
     if (argc <= first || minLight <= 0) {
-        std::fprintf(stderr, "usage: rakmoor_check_lobby_text FILE [--min-light N] X,Y,W,H [X,Y,W,H ...]\n");
+        std::fprintf(stderr, "usage: rakmoor_check_lobby_text FILE [--min-light N] [--size WxH] X,Y,W,H [X,Y,W,H ...]\n");
         return 1;
     }
     SDL_Surface* raw = IMG_Load(argv[1]);
@@ -31,8 +39,8 @@ int main(int argc, char** argv) {
     SDL_FreeSurface(raw);
     if (!s) return 1;
     int status = 0;
-    if (s->w != 960 || s->h != 540) {
-        std::fprintf(stderr, "picture is %d x %d, not 960 x 540\n", s->w, s->h);
+    if (s->w != wantW || s->h != wantH) {
+        std::fprintf(stderr, "picture is %d x %d, not %d x %d\n", s->w, s->h, wantW, wantH);
         status = 1;
     }
     for (int i = first; i < argc && status == 0; ++i) {

@@ -53,6 +53,13 @@ cases=(
   "result-preview --rank 0|2|--rank needs a placing"
   "result-preview --frames x|2|--frames needs a whole number"
   "result-preview --wobble|2|unknown option '--wobble'"
+  "match --rules 1 --players 2 --bots 1 --seed 1 --grimoires -5|1|--grimoires must not be negative"
+  "match --rules 1 --wobble 2|1|unknown option --wobble"
+  "match --rules 1|1|--rules, --players, --bots and --seed are required"
+  "match --rules 1 --players 2 --bots 1 --seed|1|--seed needs a value"
+  "match --rules 99999 --players 2 --bots 1 --seed 1|2|no GameMode row names rule set 99999"
+  "run --frames -1|1|--frames needs a count of 0 or more"
+  "run --wobble|1|unknown option '--wobble'"
 )
 # The server-list options: a release build refuses them as a whole, a developer build checks the
 # list and the choice (the stored list under --data is empty: refused rows store nothing).
@@ -90,8 +97,10 @@ for row in "${cases[@]}"; do
   fi
 done
 
-# --help names every option the parsers take (read from their sources).
-for cmd in client:CommandClient.cpp result-preview:CommandResultPreview.cpp; do
+# --help names every option the parsers take (read from their sources: each option is a string
+# literal of its own there).
+for cmd in client:CommandClient.cpp result-preview:CommandResultPreview.cpp match:CommandMatch.cpp run:CommandRun.cpp \
+  msg:CommandMsg.cpp tables:CommandTables.cpp; do
   name="${cmd%%:*}"
   file="$src/apps/rakmoor/${cmd#*:}"
   if ! "$rakmoor" "$name" --help >"$work/help.txt" 2>&1; then
@@ -99,12 +108,20 @@ for cmd in client:CommandClient.cpp result-preview:CommandResultPreview.cpp; do
     failed=1
     continue
   fi
-  for option in $(grep -o -E 'a == "--[a-z-]+"' "$file" | grep -o -E -- '--[a-z-]+' | sort -u); do
+  for option in $(grep -o -E '"--[a-z-]+"' "$file" | grep -o -E -- '--[a-z-]+' | sort -u); do
     if ! grep -q -E -- "(^| )$option( |$)" "$work/help.txt"; then
       echo "FAIL: rakmoor $name --help does not list $option"
       failed=1
     fi
   done
+done
+# rakmoor --help lists every command.
+if ! "$rakmoor" --help >"$work/help.txt" 2>&1; then
+  echo "FAIL: rakmoor --help exits non-zero"
+  failed=1
+fi
+for name in client match msg result-preview run tables; do
+  grep -q -E "^  $name " "$work/help.txt" || { echo "FAIL: rakmoor --help does not list $name"; failed=1; }
 done
 [ "$failed" -eq 0 ] && echo "client-options: every bad option refused with one line; --help lists every option"
 exit "$failed"

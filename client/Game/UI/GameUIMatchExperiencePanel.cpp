@@ -315,10 +315,21 @@ engine::Ref<T> RefOf(T& t) {
     return engine::Ref<T>(&t);
 }
 
+// Holds a panel by the HUD's top-left corner, `inset` units in from its left and top edges, so
+// that it stays in that corner whatever the window's shape.
+void TopLeft(GameObject& panel, Vector2 inset) {
+    engine::RectTransform& rt = *panel.GetRectTransform();
+    rt.SetAnchorMin({0, 1});
+    rt.SetAnchorMax({0, 1});
+    rt.SetPivot({0, 1});
+    rt.SetAnchoredPosition({inset.x, -inset.y});
+}
+
 void BuildExperiencePanels(GameObject& canvasRoot) {
     GameObject* group = canvasRoot.Find(ingamecanvas::ExperienceGroupName);
     GameObject& parent = group != nullptr ? *group : canvasRoot;
     GameObject& practice = Box(parent, "PracticePanel", {-470, 250}, {300, 150});
+    TopLeft(practice, {20, 35});
     Fill(practice, Color::FromBytes(10, 14, 30, 180));
     Label(practice, "DpsCaption", {-70, 40}, 20, {140, 30}).SetText("DPS");
     engine::Text& dps = Label(practice, "DamagePerSecondText", {-70, 5}, 32, {140, 40});
@@ -330,6 +341,7 @@ void BuildExperiencePanels(GameObject& canvasRoot) {
     Label(exitGo, "Text", {0, 0}, 22, {200, 40}).SetText("Exit");
 
     GameObject& cheat = Box(parent, "CheatPanel", {-470, 40}, {300, 260});
+    TopLeft(cheat, {20, 190});
     Fill(cheat, Color::FromBytes(10, 14, 30, 150));
     auto& cheatPanel = cheat.AddComponent<ExperienceCheatPanel>();
     GameObject& toggleGo = Box(cheat, "CheatPanelToggle", {0, 115}, {300, 30});

@@ -76,6 +76,9 @@ public:
     int Errors() const;
     // SDL's id of the window (tests push events for it and resize it).
     std::uint32_t WindowId() const;
+    // Resizes the window as a player dragging its edge would: SDL's resize event follows and
+    // the next PollEvents hands the new size to the device.
+    void Resize(int width, int height);
     // Whether the audio output is open.
     bool AudioOpen() const;
 

@@ -452,6 +452,9 @@ std::vector<std::uint8_t> WindowBackend::ReadPixels(int& width, int& height) {
 WindowBackend::Stats WindowBackend::LastStats() const { return impl_->drawer->stats; }
 int WindowBackend::Errors() const { return SdlErrorCount(); }
 std::uint32_t WindowBackend::WindowId() const { return SDL_GetWindowID(impl_->window); }
+void WindowBackend::Resize(int width, int height) {
+    if (width > 0 && height > 0) SDL_SetWindowSize(impl_->window, width, height);
+}
 bool WindowBackend::AudioOpen() const { return impl_->audio && impl_->audio->IsOpen(); }
 
 void InstallSampleContent(Engine& engine, const std::string& contentDir) {

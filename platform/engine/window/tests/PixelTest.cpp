@@ -229,6 +229,44 @@ TEST(WindowPixels, EllipseMasksNest) {
     EXPECT_FALSE(red(385, 222));  // the outer's rectangle corner: outside its ellipse
 }
 
+// A minimap's shape: a rectangular clip frame holding content far larger than itself, with an
+// ellipse mask (the safe circle) inside it that reaches past the frame; nothing of the content,
+// the ellipse's or the frame's, is drawn outside the frame.
+TEST(WindowPixels, AnEllipseMaskInsideARectMaskIsCutByTheFrame) {
+    RK_NEED_DISPLAY();
+    DemoWindow win(false, false);
+    ASSERT_TRUE(win.backend) << win.error;
+    GameObject& root = GameObject::Create("Canvas");
+    root.MakeRect();
+    root.AddComponent<Canvas>();
+    auto place = [](GameObject& parent, const char* name, Vector2 at, Vector2 size) -> GameObject& {
+        GameObject& go = parent.CreateChild(name);
+        RectTransform& rt = go.MakeRect();
+        rt.SetSizeDelta(size);
+        rt.SetPosition({at.x, at.y, 0});
+        return go;
+    };
+    GameObject& frame = place(root, "Frame", {200, 200}, {120, 120});  // x 140..260, y 140..260
+    frame.AddComponent<RectMask>();
+    place(frame, "Map", {200, 200}, {400, 400}).AddComponent<Image>().SetColor(Color::FromBytes(0, 0, 255));
+    GameObject& circle = place(frame, "SafeCircle", {250, 200}, {200, 200});  // reaches x 350
+    circle.AddComponent<Mask>().shape = Mask::Shape::Ellipse;
+    place(circle, "Inside", {250, 200}, {400, 400}).AddComponent<Image>().SetColor(Color::FromBytes(0, 255, 0));
+    win.Frame();
+    int w = 0, h = 0;
+    const auto px = win.backend->ReadPixels(w, h);
+    auto rgb = [&](int x, int y) {
+        const std::uint8_t* p = &px[(static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(rgb(240, 200), (std::array<int, 3>{0, 255, 0})) << "inside the frame and the circle";
+    EXPECT_EQ(rgb(150, 150), (std::array<int, 3>{0, 0, 255})) << "inside the frame, outside the circle";
+    for (const auto& [x, y] : {std::pair{280, 200}, std::pair{330, 200}, std::pair{250, 280}, std::pair{100, 200}, std::pair{200, 300}}) {
+        const auto c = rgb(x, y);
+        EXPECT_FALSE(c[1] == 255 || c[2] == 255) << "drawn outside the frame at " << x << "," << y;
+    }
+}
+
 // Particles on a canvas: a UIParticle's scale multiplies their offsets and sizes.
 TEST(WindowPixels, UiParticlesFollowTheirScale) {
     RK_NEED_DISPLAY();
