@@ -44,8 +44,3 @@ if(rk_reveal_gallery_wanted AND TARGET rk_client_Lobby_Popup_PurchasePreview)
   gtest_discover_tests(rakmoor_reveal_gallery WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "RK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS window DISCOVERY_TIMEOUT 60)
 endif()
-# The preview's script taps a reward cell that the merged season pass track has moved: its check
-# waits for the script to follow the track.
-if(TEST rakmoor_client_reveal_preview_screenshot_check)
-  set_tests_properties(rakmoor_client_reveal_preview_screenshot_check PROPERTIES DISABLED TRUE)
-endif()

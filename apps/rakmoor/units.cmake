@@ -32,8 +32,3 @@ if(TARGET rk_fake_servers AND TARGET rakmoor_check_lobby_text)
             --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/pairing-confirm.input --data ${CMAKE_CURRENT_BINARY_DIR}/client-pairing-confirm-data)
   set_tests_properties(rakmoor_client_pairing_confirm PROPERTIES TIMEOUT 180 PASS_REGULAR_EXPRESSION "pair confirmed")
 endif()
-# The merged sample account lists six pilots, so the scripted tap no longer reaches the owned
-# pilot's page: the page check waits for its script to be moved to the new cell.
-if(TEST rakmoor_client_unit-info_screenshot_check)
-  set_tests_properties(rakmoor_client_unit-info_screenshot_check PROPERTIES DISABLED TRUE)
-endif()
