@@ -21,6 +21,9 @@
 #ifdef RK_EFFECT_TEST
 #include "client/Scene/EffectTest/EffectTestSceneController.h"
 #endif
+#ifdef RK_REVEAL_PREVIEWS
+#include "client/Test/RevealPreviews.h"
+#endif
 #include "platform/base/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
@@ -165,6 +168,9 @@ const rk::app::CommandRegistrar reg(
         RegisterWidgetGallery();
 #ifdef RK_EFFECT_TEST
         RegisterEffectTestScene();
+#endif
+#ifdef RK_REVEAL_PREVIEWS
+        RegisterRevealPreviewScenes();
 #endif
 #if RK_GAME_SCENES
         RegisterGameScenes(RK_SAMPLE_CONTENT_DIR);

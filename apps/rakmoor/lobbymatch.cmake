@@ -14,11 +14,14 @@ endif()
 
 # The lobby during a search in a window (the sample account, Start tapped at frame 400): text
 # where the name, the gold, the trophies, the mode's name and the search timer are drawn.
-# Skipped without a display (exit 77).
+# Skipped without a display (exit 77). The window's frames follow the wall clock while the fake
+# server finds the match 5 s of wall time after its reply, so the picture is taken 40 frames
+# after the tap: the search shows by then, and the match is found first only below 8 frames a
+# second (a later picture met the found match on a loaded machine).
 if(TARGET rk_fake_servers)
   add_test(NAME rakmoor_client_lobby_search_screenshot
     COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/named-account.json --
-            $<TARGET_FILE:rakmoor> client --server {game} --frames 620 --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/lobby-search.input
+            $<TARGET_FILE:rakmoor> client --server {game} --frames 440 --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/lobby-search.input
             --screenshot ${CMAKE_CURRENT_BINARY_DIR}/lobby-search.png --data ${CMAKE_CURRENT_BINARY_DIR}/client-lobby-search-data)
   set_tests_properties(rakmoor_client_lobby_search_screenshot PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "screenshot written to"
                        SKIP_RETURN_CODE 77 LABELS window FIXTURES_SETUP rakmoor_lobby_search_screenshot)

@@ -15,13 +15,20 @@ if(TARGET rk_fake_servers AND TARGET rakmoor_check_lobby_text)
     list(GET shot 0 name)
     list(GET shot 1 script)
     list(GET shot 2 frames)
+    # Every run starts from an empty device profile: the pass page's new-season notice shows once
+    # per profile, and the preview's script closes it.
+    add_test(NAME rakmoor_client_reveal_${name}_fresh_profile
+             COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_CURRENT_BINARY_DIR}/client-reveal-${name}-data)
+    set_tests_properties(rakmoor_client_reveal_${name}_fresh_profile PROPERTIES LABELS window
+                         FIXTURES_SETUP rakmoor_reveal_${name}_fresh_profile)
     add_test(NAME rakmoor_client_reveal_${name}_screenshot
       COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/named-account.json --
               $<TARGET_FILE:rakmoor> client --server {game} --frames ${frames}
               --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/${script}.input
               --screenshot ${CMAKE_CURRENT_BINARY_DIR}/reveal-${name}.png --data ${CMAKE_CURRENT_BINARY_DIR}/client-reveal-${name}-data)
     set_tests_properties(rakmoor_client_reveal_${name}_screenshot PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "screenshot written to"
-                         SKIP_REGULAR_EXPRESSION "cannot open a window" LABELS window FIXTURES_SETUP rakmoor_reveal_${name}_screenshot)
+                         SKIP_REGULAR_EXPRESSION "cannot open a window" LABELS window FIXTURES_SETUP rakmoor_reveal_${name}_screenshot
+                         FIXTURES_REQUIRED rakmoor_reveal_${name}_fresh_profile)
     list(SUBLIST shot 3 -1 boxes)
     add_test(NAME rakmoor_client_reveal_${name}_screenshot_check
              COMMAND rakmoor_check_lobby_text ${CMAKE_CURRENT_BINARY_DIR}/reveal-${name}.png ${boxes})
@@ -43,9 +50,4 @@ if(rk_reveal_gallery_wanted AND TARGET rk_client_Lobby_Popup_PurchasePreview)
   add_dependencies(rakmoor_reveal_gallery content_sample)
   gtest_discover_tests(rakmoor_reveal_gallery WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "RK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS window DISCOVERY_TIMEOUT 60)
-endif()
-# The preview's script taps a reward cell that the merged season pass track has moved: its check
-# waits for the script to follow the track.
-if(TEST rakmoor_client_reveal_preview_screenshot_check)
-  set_tests_properties(rakmoor_client_reveal_preview_screenshot_check PROPERTIES DISABLED TRUE)
 endif()

@@ -6,12 +6,17 @@ target_link_libraries(rakmoor PRIVATE rk_client_Lobby_Screen_UnitSelect rk_clien
 # light-text check of a few boxes (960 x 540, y from the top). Skipped without a display.
 if(TARGET rk_fake_servers AND TARGET rakmoor_check_lobby_text)
   foreach(shot IN ITEMS unit-list unit-info pairing)
+    # Every run starts from an empty device profile, as a first run does.
+    add_test(NAME rakmoor_client_${shot}_fresh_profile
+             COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_CURRENT_BINARY_DIR}/client-${shot}-data)
+    set_tests_properties(rakmoor_client_${shot}_fresh_profile PROPERTIES LABELS window FIXTURES_SETUP rakmoor_client_${shot}_fresh_profile)
     add_test(NAME rakmoor_client_${shot}_screenshot
       COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/named-account.json --
               $<TARGET_FILE:rakmoor> client --server {game} --frames 480 --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/${shot}.input
               --screenshot ${CMAKE_CURRENT_BINARY_DIR}/${shot}.png --data ${CMAKE_CURRENT_BINARY_DIR}/client-${shot}-data)
     set_tests_properties(rakmoor_client_${shot}_screenshot PROPERTIES TIMEOUT 180 PASS_REGULAR_EXPRESSION "screenshot written to"
-                         SKIP_REGULAR_EXPRESSION "cannot open a window" LABELS window FIXTURES_SETUP rakmoor_client_${shot}_screenshot)
+                         SKIP_REGULAR_EXPRESSION "cannot open a window" LABELS window FIXTURES_SETUP rakmoor_client_${shot}_screenshot
+                         FIXTURES_REQUIRED rakmoor_client_${shot}_fresh_profile)
   endforeach()
   # The list: the title and the unlocked count.
   add_test(NAME rakmoor_client_unit-list_screenshot_check
@@ -31,9 +36,4 @@ if(TARGET rk_fake_servers AND TARGET rakmoor_check_lobby_text)
             $<TARGET_FILE:rakmoor> client --headless --server {game} --frames 560
             --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/pairing-confirm.input --data ${CMAKE_CURRENT_BINARY_DIR}/client-pairing-confirm-data)
   set_tests_properties(rakmoor_client_pairing_confirm PROPERTIES TIMEOUT 180 PASS_REGULAR_EXPRESSION "pair confirmed")
-endif()
-# The merged sample account lists six pilots, so the scripted tap no longer reaches the owned
-# pilot's page: the page check waits for its script to be moved to the new cell.
-if(TEST rakmoor_client_unit-info_screenshot_check)
-  set_tests_properties(rakmoor_client_unit-info_screenshot_check PROPERTIES DISABLED TRUE)
 endif()

@@ -1,5 +1,8 @@
 #include "client/Lobby/Screen/UnitSelect/UnitDescPanel.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <fmt/format.h>
 
 #include "client/Common/MaterialController.h"
@@ -12,6 +15,7 @@
 #include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/RakmoorsCore/Utilities/Constants.h"
 #include "client/System/Managers/NetworkManager.h"
+#include "client/System/Managers/PelkManager.h"
 #include "client/System/Popup/PopupManager.h"
 #include "client/System/Prefs.h"
 #include "client/System/Strings.h"
@@ -31,6 +35,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "protocol/C2G/Profile.h"
+#include "sim/enums/SimEnums.h"
 #include "sim/flow/SharedHelpers.h"
 #include "tables/AllTables.h"
 #include "tables/Tables.h"
@@ -84,6 +89,20 @@ std::pair<std::int32_t, std::int32_t> NextCost(std::int32_t level) {
         rk::Log::Warning("[UnitDescPanel] {}", e.what());
         return {0, 0};
     }
+}
+
+// The publisher kit's level-up event of a pilot's level-up reply: the pilot type's name in lower
+// case. An id that names no pilot type is logged and sends nothing.
+void SendLevelUpLog(std::int32_t pilotMasterId) {
+    const std::string_view name = rk::EnumName(static_cast<Sim::PilotType>(pilotMasterId));
+    if (name.empty()) {
+        rk::Log::Warning("[UnitDescPanel.UnlockUnit] pilot {} names no pilot type: no level-up log", pilotMasterId);
+        return;
+    }
+    std::string type(name);
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (PelkManager* pelk = PelkManager::Instance())
+        pelk->SendAnalyticsLog({{"category", std::string("pub_levelup_log")}, {"level_up_type", type}});
 }
 
 }  // namespace
@@ -523,8 +542,11 @@ void UnitDescPanel::UnlockUnit(std::int32_t unitId) {
         req.pilotMasterID = unitId;
         req.nftKeyId = std::string();
         NetworkManagerExtensions::SendWithBlocking<C2G::PilotLevelUpRes>(*NetworkManager::Instance(), req, [self, unitId](const C2G::PilotLevelUpRes& res) {
+            if (res.errorCode != MsgErrorCode::Success) return;
+            // The event goes out whether or not the page is still there.
+            SendLevelUpLog(res.pilotBaseInfo ? res.pilotBaseInfo->PilotMasterID : 0);
             UnitDescPanel* p = self.Get();
-            if (p == nullptr || res.errorCode != MsgErrorCode::Success) return;
+            if (p == nullptr) return;
             const std::int32_t nftPilot = res.nftPilotInfo ? res.nftPilotInfo->pilotMasterId : 0;
             const std::int32_t level = res.pilotBaseInfo ? res.pilotBaseInfo->Level : 0;
             if (nftPilot != 0 || level != 1) return;

@@ -1,9 +1,13 @@
 // The unit info page: finding the unit (index, id and key, bad data), paging with wrap-around,
 // the page opened from the pairing screen, the panel moves and their blocked taps, the story's
-// masks, the description's action area and the skin panel.
+// masks, the description's action area and the skin panel; the level-up and unlock replies.
 #include "client/Lobby/Screen/UnitSelect/tests/UnitScreensFixture.h"
 
+#include "client/RakmoorsCore/TransparentLoading.h"
+#include "client/System/Managers/PelkManager.h"
+#include "client/System/Prefs.h"
 #include "client/User/ItemStructure.h"
+#include "platform/pelk/ScriptedKit.h"
 #include "protocol/C2G/Profile.h"
 
 namespace unittest {
@@ -257,6 +261,78 @@ TEST_F(LevelUpRepliesTest, ErrorsToastOrPopUpAndSuccessRefreshes) {
     Dispatch(up);
     EXPECT_EQ(info->DescPanel()->NextLevelText->GetText(), "3");
     EXPECT_EQ(info->DescPanel()->TrophyGaugeLevelText->GetText(), "Lv.3");
+}
+
+// The unlock button's reply: every successful pilot reply sends the publisher kit's level-up
+// event with the pilot type's name in lower case; only an ordinary pilot reaching level 1 clears
+// its new mark. A refusal, or a reply whose pilot id names no pilot type, sends nothing.
+class UnlockReplyTest : public UnitScreens {
+protected:
+    UnlockReplyTest() {
+        kit = std::make_shared<pelk::ScriptedKit>();
+        PelkManager::UseKit(kit);
+        PelkManager::Instance()->SetIsInitialized(true);
+    }
+    ~UnlockReplyTest() override { PelkManager::UseKit(nullptr); }
+    // The analytics events recorded from call `from` on.
+    std::vector<std::string> Logs(std::size_t from) const {
+        std::vector<std::string> out;
+        for (std::size_t i = from; i < kit->Calls().size(); ++i)
+            if (kit->Calls()[i].name == "SendAnalyticsLog") out.push_back(kit->Calls()[i].detail);
+        return out;
+    }
+    std::shared_ptr<pelk::ScriptedKit> kit;
+};
+
+TEST_F(UnlockReplyTest, TheLevelUpLogComesWithEverySuccessfulReply) {
+    Connect();
+    GivePilot(101, 2);
+    session->Pilot->SelectedID = 101;
+    const std::string hook = "category=\"pub_levelup_log\", level_up_type=\"hook\"";
+    struct Case {
+        const char* what;
+        MsgErrorCode code;
+        int replyPilot, level, nftPilot;
+        bool logged, markCleared;
+    };
+    const Case cases[] = {
+        {"an ordinary pilot unlocked", MsgErrorCode::Success, 107, 1, 0, true, true},
+        {"a collectible in the reply", MsgErrorCode::Success, 107, 1, 107, true, false},
+        {"a level past 1", MsgErrorCode::Success, 107, 2, 0, true, false},
+        {"refused", MsgErrorCode::ContentErrorFullRoomSlot, 107, 1, 0, false, false},
+        {"a reply naming no pilot type", MsgErrorCode::Success, 999, 1, 0, false, true},
+    };
+    std::size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::erase_if(session->Pilot->Entries, [](const PilotData& p) { return p.Id == 107; });
+        GivePilot(107, 0, 50);
+        const std::int32_t id = 107;
+        Prefs::AddNewNotice(NewNoticeType::Pilot, std::span<const std::int32_t>(&id, 1));
+        C2G::PilotLevelUpRes reply;
+        reply.errorCode = c.code;
+        auto& base = rk::proto::EnsurePresent(reply.pilotBaseInfo);
+        base.PilotMasterID = c.replyPilot;
+        base.Level = c.level;
+        if (c.nftPilot != 0) rk::proto::EnsurePresent(reply.nftPilotInfo).pilotMasterId = c.nftPilot;
+        server.ReplyTo(MsgType::CtoG_PilotLevelUpReq, reply);
+        const std::size_t calls = kit->Calls().size();
+        auto data = std::make_shared<UnitInfoScreenData>();
+        data->unitType = LobbyUnitType::Pilot;
+        data->unitId = 107;
+        UnitInfoScreen* info = OpenInfo(data);
+        ASSERT_NE(info, nullptr);
+        UnitDescPanel* desc = info->DescPanel();
+        ASSERT_EQ(desc->ShownAction(), &desc->UnlockButton->GetGameObject());
+        desc->UnlockButton->onClick.Invoke();
+        // The blocker stays up from the tap until the reply's callback has run.
+        ASSERT_TRUE(StepUntil([&] { return Received<C2G::PilotLevelUpReq>().size() == sent + 1 && TransparentLoading::RunningLoadings() == 0; }));
+        ++sent;
+        EXPECT_EQ(Received<C2G::PilotLevelUpReq>().back().pilotMasterID, 107);
+        EXPECT_EQ(Logs(calls), c.logged ? std::vector<std::string>{hook} : std::vector<std::string>{});
+        EXPECT_EQ(Prefs::HasNewNotice(NewNoticeType::Pilot, 107), !c.markCleared);
+        Prefs::RemoveNewNotice(NewNoticeType::Pilot, 107);
+    }
 }
 
 }  // namespace
