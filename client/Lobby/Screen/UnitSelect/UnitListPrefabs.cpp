@@ -68,7 +68,7 @@ engine::Image& Gauge(GameObject& parent, const std::string& name, Vector2 at, Ve
 namespace {
 
 constexpr float kW = UnitInfoButton::defaultWidth, kH = UnitInfoButton::pilotGroupHeight;
-constexpr engine::Vector2 kFirstPilotGuideOffset{0, kH / 4 + 40};
+constexpr engine::Vector2 kFirstPilotGuideOffset{0, -119};
 
 void BuildCell(GameObject& root) {
     root.MakeRect().SetSizeDelta({kW / 2, kH / 2});
@@ -235,8 +235,8 @@ void BuildScreen(GameObject& root) {
     if (GameObject* back = root.Find("ScreenBackButton"))
         guide.ScreenBackButton = engine::Ref<engine::Button>(back->GetComponent<engine::Button>());
     guide.GuideTransform = RefOf(BuildGuidePointer(*overlay.root, "GuideTransform", "UnitListGuide_FirstPilot", {0, 0}));
-    // Added to the button's own place in its grid (the first cell of a row): the pointer ends
-    // up above the button.
+    // Added to the button's own place in its grid (a cell of the first row): the pointer's centre
+    // ends up 40 above the button's top edge.
     guide.Offset = kFirstPilotGuideOffset;
     auto& link = overlay.root->AddComponent<UnitListScreenGuideLink>();
     link.Guide = RefOf(guide);

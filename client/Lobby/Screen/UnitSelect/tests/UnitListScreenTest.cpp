@@ -166,6 +166,12 @@ TEST_F(UnitListScreenTest, ThePagesOwnHintPointsAtTheStarterOverTheBlocker) {
     EXPECT_TRUE(overlay->GuideTransform->GetGameObject().ActiveInHierarchy());
     EXPECT_TRUE(controller->Blocker->ActiveInHierarchy());
     EXPECT_EQ(controller->Unmask->fitTarget.Get(), list->HintTarget()->GetGameObject().GetRectTransform());
+    // The pointer sits just above the button.
+    const engine::Vector3 pointer = overlay->GuideTransform->GetGameObject().GetTransform().Position();
+    const engine::Vector3 button = list->HintTarget()->GetGameObject().GetTransform().Position();
+    const float half = list->HintTarget()->GetGameObject().GetRectTransform()->SizeDelta().y / 2;
+    EXPECT_NEAR(pointer.x, button.x, 1);
+    EXPECT_NEAR(pointer.y - button.y, half + 40, 1);
     // Unlocked: the next set-up hides the overlay and the list drags again.
     session->Pilot->TryGet(107)->Lv = 1;
     list->Setup();
