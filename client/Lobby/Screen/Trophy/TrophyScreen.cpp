@@ -401,6 +401,9 @@ void TrophyRewardPanel::ShowPin(Pin& pin, PinState& state, const TrophyLeagueTab
 }
 
 void TrophyRewardPanel::UpdatedTrophyReward(TrophyReward& cell) {
+    // Cells going away with a hidden page (the panel is disabled first) change nothing; the page's
+    // next entry recomputes the pins, and the stored rows may belong to tables gone by then.
+    if (!IsActiveAndEnabled()) return;
     QelvoScrollRectExt* view = ScrollView.Get();
     engine::RecycledScrollView* recycled = view != nullptr ? view->View() : nullptr;
     const std::size_t cells = recycled != nullptr ? recycled->CreatedCount() : 0;
