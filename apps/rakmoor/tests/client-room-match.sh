@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A custom room's match over a real room: the scripted game server plays an account without a
-# party; the input script opens the mode list, taps the custom-room entry and creates a solo room;
+# party (its team query answered empty: the lobby waits for that answer before it takes taps); the
+# input script opens the mode list, taps the custom-room entry and creates a solo room;
 # a member joins and readies by script; the leader's Start is tapped (repeated until it lands),
 # the start reply is followed by the found match, whose runtime configuration
 # `rakmoor match --config-out` made; the match-found popup opens ("popup MatchFoundPopup"),
@@ -21,6 +22,7 @@ cat >"$work/script.json" <<JSON
       "pilots": {"101": {"pilotBaseInfo": {"PilotMasterID": 101, "Level": 3, "Trophy": 120}, "pilotPlayLogInfo": {"TrophyCount": 130, "GamePlayCount": 12, "WinningCount": 2, "KillCount": 9}}},
       "robots": {"201": {"robotMasterID": 201, "robotLevel": 1}}}}}],
     "C2G.HeartBeatReq": [{"message": "C2G.HeartBeatRes"}],
+    "C2G.GetPlayerTeamInfoReq": [{"message": "C2G.GetPlayerTeamInfoRes", "body": {}}],
     "C2G.MoveSceneLocationReq": [{"message": "C2G.MoveSceneLocationRes", "body": {"locationType": "Lobby"}}],
     "C2G.CreateRoomReq": [
       {"message": "C2G.CreateRoomRes", "body": {"roomCode": "R1", "ruleSetTid": 100001, "battleType": 1}},
@@ -38,15 +40,13 @@ cat >"$work/script.json" <<JSON
   }
 }
 JSON
-# 960 x 540 screen, y from the bottom: the mode button, the custom-room entry of the mode list,
-# the popup's solo create button, then the room's Start.
+# 960 x 540 screen, y from the bottom, frames counted from the lobby's start: the mode button, the
+# custom-room entry of the mode list, the popup's solo create button, then the room's Start.
 {
-  echo "198 mousemove 300 450"; echo "200 mousedown left 300 450"; echo "202 mouseup left 300 450"
-  echo "258 mousemove 705 52"; echo "260 mousedown left 705 52"; echo "262 mouseup left 705 52"
-  echo "438 mousemove 843 280"; echo "440 mousedown left 843 280"; echo "442 mouseup left 843 280"
-  echo "498 mousemove 375 330"; echo "500 mousedown left 375 330"; echo "502 mouseup left 375 330"
-  echo "698 mousemove 825 98"
-  for f in $(seq 700 40 4000); do echo "$f mousedown left 825 98"; echo "$((f + 2)) mouseup left 825 98"; done
+  echo "@Lobby 200 tap 705 52"
+  echo "@Lobby 550 tap 843 280"
+  echo "@Lobby 640 tap 375 330"
+  for f in $(seq 840 40 3900); do echo "@Lobby $f tap 825 98"; done
 } >"$work/room.input"
 port=$((20000 + RANDOM % 20000))
 "$roomserver" --port "$port" --room m-room-1:1 >"$work/roomserver.out" 2>&1 &

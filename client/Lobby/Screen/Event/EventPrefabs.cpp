@@ -108,7 +108,7 @@ void BuildAttendancePage(GameObject& root) {
     GameObject& days = Box(root, "Days", {0, 10}, {940, 200});
     for (int day = 0; day < 7; ++day) BuildRewardSlot(days, page, day);
     page.GuideTarget = RefOf(Box(root, "GuideTarget", {-390, 10}, {118, 170}));
-    page.GuideObject = RefOf(Box(root, "GuideObject", {-390, 120}, {60, 60}));
+    page.GuideObject = RefOf(BuildGuidePointer(root, "GuideObject", "EventGuide_FirstAttendance", {-390, 140}).GetGameObject());
     GameObject& time = Box(root, "EventTimeObj", {0, -200}, {600, 40});
     Fill(time, Color{0, 0, 0, 0.35f}).SetRaycastTarget(false);
     page.EventTimeObj = RefOf(time);
@@ -393,6 +393,12 @@ void BuildEventScreen(GameObject& root) {
     screen.EventToggleScrollViewPanelObj = RefOf(content);
     screen.EventToggleGroup = RefOf(group);
     screen.EventMainPagePanelObj = RefOf(Box(root, "EventMainPagePanelObj", {120, -40}, kPageSize));
+    // The new-player pointer's overlay over the whole page (the pointer itself is the page's).
+    OutGameGuidePanel overlay = BuildOutGameGuidePanel(root, "EventAttendancePageGuide");
+    auto& guide = overlay.root->AddComponent<EventAttendancePageGuide>();
+    if (GameObject* back = root.Find("ScreenBackButton"))
+        guide.ScreenBackButton = engine::Ref<engine::Button>(back->GetComponent<engine::Button>());
+    screen.EventAttendancePageGuide = RefOf(guide);
 }
 
 }  // namespace

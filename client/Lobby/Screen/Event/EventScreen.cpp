@@ -67,6 +67,7 @@ void EventScreen::OnCloned(const engine::CloneMap& map) {
     EventMainPagePanelObj = map.Remap(EventMainPagePanelObj);
     EventToggleScrollView = map.Remap(EventToggleScrollView);
     EventToggleGroup = map.Remap(EventToggleGroup);
+    EventAttendancePageGuide = map.Remap(EventAttendancePageGuide);
 }
 
 void EventScreen::OnCreate() {
@@ -94,6 +95,12 @@ void EventScreen::ClearAll() {
         if (EventToggle* t = toggle.Get()) t->onValueChanged.Unsubscribe(token);
     toggleLinks_.clear();
     engine::Engine* eng = engine::Engine::CurrentOrNull();
+    // A shown pointer was moved out of its page into the guide's layer: it goes with the page.
+    if (::EventAttendancePageGuide* guide = EventAttendancePageGuide.Get()) {
+        if (engine::RectTransform* pointer = guide->GuideTransform.Get(); pointer != nullptr && eng != nullptr) eng->Destroy(&pointer->GetGameObject());
+        guide->GuideTransform = {};
+        guide->FirstRewardButtonTransform = {};
+    }
     for (auto& toggle : eventToggles)
         if (EventToggle* t = toggle.Get()) {
             t->SetGroup(nullptr);
@@ -312,6 +319,17 @@ void EventScreen::SetEventTabDisplay(std::int32_t eventId) {
         go->SetActive(true);
         for (const EventScheduleTableRow& row : eventSchedules)
             if (row.Id == id) currentCategoryData = row;
+        // The new-player attendance: its pointer at the first day's reward.
+        if (currentCategoryData && currentCategoryData->Id == id && currentCategoryData->EventType == ::EventType::NewUserAttendent)
+            if (::EventAttendancePageGuide* guide = EventAttendancePageGuide.Get())
+                if (auto* page = go->GetComponent<EventAttendancePage>()) {
+                    auto rect = [](const engine::Ref<engine::GameObject>& o) {
+                        return engine::Ref<engine::RectTransform>(o ? o->GetRectTransform() : nullptr);
+                    };
+                    guide->GuideTransform = rect(page->GuideObject);
+                    guide->FirstRewardButtonTransform = rect(page->GuideTarget);
+                    guide->Refresh();
+                }
     }
     for (auto& ref : eventToggles) {
         EventToggle* toggle = ref.Get();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/Lobby/LobbyViewData.h"
+#include "client/Lobby/ScreenGuides.h"
 #include "client/Lobby/Screen/Event/EventAttendancePage.h"
 #include "client/Lobby/Screen/Event/EventMissionPage.h"
 #include "client/Lobby/Screen/Event/EventProgressPage.h"
@@ -50,6 +51,7 @@ public:
     engine::Ref<engine::GameObject> EventToggleScrollViewPanelObj, EventMainPagePanelObj;
     engine::Ref<engine::ScrollRect> EventToggleScrollView;
     engine::Ref<engine::ToggleGroup> EventToggleGroup;
+    engine::Ref<::EventAttendancePageGuide> EventAttendancePageGuide;
 
     void OnEnter() override;
     void SetEventSchedule();

@@ -265,6 +265,7 @@ void CurrentTierProgression::UpdateData(std::int32_t unitId) {
 void TrophyRewardPanel::OnCloned(const engine::CloneMap& map) {
     ScrollView = map.Remap(ScrollView);
     Scroller = map.Remap(Scroller);
+    TrophyScreenGuide = map.Remap(TrophyScreenGuide);
     for (Pin* pin : {&LeftPinButton, &RightPinButton}) {
         pin->button = map.Remap(pin->button);
         pin->ClaimableNotice = map.Remap(pin->ClaimableNotice);
@@ -400,11 +401,37 @@ void TrophyRewardPanel::ShowPin(Pin& pin, PinState& state, const TrophyLeagueTab
 }
 
 void TrophyRewardPanel::UpdatedTrophyReward(TrophyReward& cell) {
+    // Cells going away with a hidden page (the panel is disabled first) change nothing; the page's
+    // next entry recomputes the pins, and the stored rows may belong to tables gone by then.
+    if (!IsActiveAndEnabled()) return;
     QelvoScrollRectExt* view = ScrollView.Get();
     engine::RecycledScrollView* recycled = view != nullptr ? view->View() : nullptr;
     const std::size_t cells = recycled != nullptr ? recycled->CreatedCount() : 0;
     const bool known = std::any_of(trophyRewardList.begin(), trophyRewardList.end(), [&](const auto& r) { return r.Get() == &cell; });
     if (!known && trophyRewardList.size() < cells) trophyRewardList.emplace_back(&cell);
+    // The first reward's pointer, at the claim button of the second active cell in child order.
+    std::vector<TrophyReward*> active;
+    if (engine::ScrollRect* scroller = Scroller.Get())
+        if (engine::RectTransform* content = scroller->content.Get())
+            for (engine::GameObject* child : content->GetGameObject().Children())
+                if (auto* r = child->GetComponent<TrophyReward>(); r != nullptr && child->ActiveInHierarchy()) active.push_back(r);
+    if (active.size() > 1)
+        if (::TrophyScreenGuide* guide = TrophyScreenGuide.Get()) {
+            engine::Button* claim = active[1]->RewardButton.Get();
+            const engine::Ref<TrophyRewardPanel> self(this);
+            guide->Refresh(
+                claim != nullptr ? claim->GetGameObject().GetRectTransform() : nullptr,
+                [self] {
+                    if (TrophyRewardPanel* p = self.Get())
+                        if (engine::ScrollRect* s = p->Scroller.Get()) s->SetEnabled(false);
+                },
+                [self] {
+                    if (TrophyRewardPanel* p = self.Get()) {
+                        if (::TrophyScreenGuide* g = p->TrophyScreenGuide.Get()) g->Hide();
+                        if (engine::ScrollRect* s = p->Scroller.Get()) s->SetEnabled(true);
+                    }
+                });
+        }
     std::vector<TrophyReward*> visible;
     for (const auto& ref : trophyRewardList)
         if (TrophyReward* r = ref.Get(); r != nullptr && r->GetGameObject().ActiveInHierarchy()) visible.push_back(r);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/Lobby/LobbyViewData.h"
+#include "client/Lobby/ScreenGuides.h"
 #include "client/Lobby/TrophyReward.h"
 #include "client/OutgameCore/UIController.h"
 #include "client/RakmoorsCore/SceneBehaviour.h"
@@ -95,6 +96,7 @@ public:
     engine::Ref<QelvoScrollRectExt> ScrollView;
     engine::Ref<engine::ScrollRect> Scroller;
     Pin LeftPinButton, RightPinButton;
+    engine::Ref<::TrophyScreenGuide> TrophyScreenGuide;
 
     void CreateSlots(std::int32_t pilotId, std::int32_t shortCutTrophy);
     void SetPinButtonDatas();

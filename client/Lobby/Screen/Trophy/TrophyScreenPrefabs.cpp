@@ -4,7 +4,9 @@
 
 #include "client/Lobby/LobbyPageFrame.h"
 #include "client/Lobby/LobbyPages.h"
+#include "client/Lobby/ScreenGuides.h"
 #include "client/Lobby/Screen/Trophy/TrophyScreen.h"
+#include "client/OutgameCore/ScreenButtons.h"
 #include "client/System/Popup/SelectableSound.h"
 #include "client/System/Strings.h"
 #include "client/User/SessionData.h"
@@ -147,6 +149,25 @@ void BuildScreen(GameObject& root) {
     panel.LeftPinButton = PinAt(panelGo, "LeftPinButton", {-470, 0});
     panel.RightPinButton = PinAt(panelGo, "RightPinButton", {470, 0});
     screen.RewardPanel = RefOf(panel);
+
+    // The home button beside the back button, and the new-player pointers over the whole page.
+    GameObject& home = Box(root, "ScreenHomeButton", {-440, 250}, {110, 56});
+    auto& homeButton = home.AddComponent<engine::Button>();
+    homeButton.targetGraphic = engine::Ref<engine::Graphic>(&Fill(home, Color::FromBytes(44, 92, 160)));
+    Label(home, "Label", {0, 0}, 22, {110, 56}).SetText(Strings::Get("Common_Home"));
+    home.AddComponent<ScreenHomeButton>();
+    OutGameGuidePanel overlay = BuildOutGameGuidePanel(root, "TrophyScreenGuide");
+    auto& guide = overlay.root->AddComponent<TrophyScreenGuide>();
+    if (GameObject* back = root.Find("ScreenBackButton"))
+        guide.ScreenBackButton = engine::Ref<engine::Button>(back->GetComponent<engine::Button>());
+    // The reward pointer is placed at the claim button (70 below its cell's centre) plus this
+    // offset: 110 above the button.
+    guide.RewardGuideTransform = RefOf(BuildGuidePointer(*overlay.root, "RewardGuide", "TrophyGuide_FirstReward", {0, 0}));
+    guide.Offset = {0, 180};
+    guide.HomeButtonTransform = engine::Ref<engine::RectTransform>(home.GetRectTransform());
+    guide.HomeButtonGuideTransform =
+        RefOf(BuildGuidePointer(*overlay.root, "HomeButtonGuide", "TrophyGuide_GoHome", {-440, 178}, false));
+    panel.TrophyScreenGuide = RefOf(guide);
 }
 
 }  // namespace

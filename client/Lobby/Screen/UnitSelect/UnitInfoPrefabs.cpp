@@ -9,6 +9,7 @@
 #include "client/Lobby/LobbyPageFrame.h"
 #include "client/Lobby/LobbyPages.h"
 #include "client/Lobby/LobbyUnitInfo.h"
+#include "client/Lobby/ScreenGuides.h"
 #include "client/Lobby/Screen/UnitSelect/UnitInfoScreen.h"
 #include "client/Lobby/Screen/UnitSelect/UnitSelectPrefabs.h"
 #include "client/System/Strings.h"
@@ -393,6 +394,19 @@ void BuildScreen(GameObject& root) {
     GameObject& descGo = Box(root, "UnitDescPanel", {0, 0}, {1280, 720});
     auto& desc = descGo.AddComponent<UnitDescPanel>();
     BuildDescPanel(descGo, desc);
+    // The first pilot's pointers over the page, in the description panel (which finds them): the
+    // unlock and the select button share one place, so one pointer serves both.
+    OutGameGuidePanel overlay = BuildOutGameGuidePanel(descGo, "UnitInfoScreenGuide");
+    auto& guide = overlay.root->AddComponent<UnitInfoScreenGuide>();
+    if (GameObject* back = root.Find("ScreenBackButton"))
+        guide.ScreenBackButton = engine::Ref<engine::Button>(back->GetComponent<engine::Button>());
+    guide.GuideTransform = RefOf(BuildGuidePointer(*overlay.root, "GuideTransform", "UnitInfoGuide_FirstPilot", {0, -215}));
+    if (desc.UnlockButton) guide.TargetTransform = engine::Ref<engine::RectTransform>(desc.UnlockButton->GetGameObject().GetRectTransform());
+    if (desc.UnitSelectButton)
+        guide.SelectButtonTransform = engine::Ref<engine::RectTransform>(desc.UnitSelectButton->GetGameObject().GetRectTransform());
+    auto& link = overlay.root->AddComponent<UnitInfoScreenGuideLink>();
+    link.Guide = RefOf(guide);
+    desc.UnitInfoScreenGuide = engine::Ref<IUnitInfoScreenGuide>(&link);
 
     GameObject& skinGo = Box(root, "UnitSkinPanel", {380, -10}, {520, 500});
     auto& skin = skinGo.AddComponent<UnitSkinPanel>();

@@ -6,6 +6,7 @@
 
 #include "client/Lobby/LobbyPageFrame.h"
 #include "client/Lobby/LobbyPages.h"
+#include "client/Lobby/ScreenGuides.h"
 #include "client/Lobby/Screen/UnitSelect/UnitListScreen.h"
 #include "client/Lobby/Screen/UnitSelect/UnitSelectPrefabs.h"
 #include "client/System/Strings.h"
@@ -67,6 +68,7 @@ engine::Image& Gauge(GameObject& parent, const std::string& name, Vector2 at, Ve
 namespace {
 
 constexpr float kW = UnitInfoButton::defaultWidth, kH = UnitInfoButton::pilotGroupHeight;
+constexpr engine::Vector2 kFirstPilotGuideOffset{0, -119};
 
 void BuildCell(GameObject& root) {
     root.MakeRect().SetSizeDelta({kW / 2, kH / 2});
@@ -226,6 +228,19 @@ void BuildScreen(GameObject& root) {
     screen.ComingSoonCutine = RefOf(separator("ComingSoonCutine"));
     screen.ComingSoonText = RefOf(caption("ComingSoonText"));
     screen.ComingSoonUnitInfoGroup = RefOf(Group(content, "ComingSoonUnitInfoGroup"));
+
+    // The first pilot's pointer over the whole page (the page finds it among its children).
+    OutGameGuidePanel overlay = BuildOutGameGuidePanel(root, "UnitListScreenGuide");
+    auto& guide = overlay.root->AddComponent<UnitListScreenGuide>();
+    if (GameObject* back = root.Find("ScreenBackButton"))
+        guide.ScreenBackButton = engine::Ref<engine::Button>(back->GetComponent<engine::Button>());
+    guide.GuideTransform = RefOf(BuildGuidePointer(*overlay.root, "GuideTransform", "UnitListGuide_FirstPilot", {0, 0}));
+    // Added to the button's own place in its grid (a cell of the first row): the pointer's centre
+    // ends up 40 above the button's top edge.
+    guide.Offset = kFirstPilotGuideOffset;
+    auto& link = overlay.root->AddComponent<UnitListScreenGuideLink>();
+    link.Guide = RefOf(guide);
+    screen.UnitListScreenGuide = engine::Ref<IUnitListScreenGuide>(&link);
 }
 
 }  // namespace

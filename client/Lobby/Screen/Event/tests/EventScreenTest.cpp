@@ -104,4 +104,41 @@ TEST_F(EventScreenTest, AClaimRefreshesTheShownPage) {
     EXPECT_EQ(page->EventRewardSlotList[1]->GetRewardState, EventPage::RewardState::Take);
 }
 
+TEST_F(EventScreenTest, TheNewPlayerAttendancePointsAtItsFirstReward) {
+    struct Case {
+        const char* name;
+        ::EventType type;
+        int progress, claimed;
+        bool pointer;
+    };
+    const Case cases[] = {
+        {"new-player attendance, first reward waiting", ::EventType::NewUserAttendent, 1, 0, true},
+        {"new-player attendance, first reward claimed", ::EventType::NewUserAttendent, 2, 1, false},
+        {"returning-player attendance", ::EventType::ReturnUserAttendent, 1, 0, false},
+    };
+    EventScreen* screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = c.type == ::EventType::NewUserAttendent ? 2 : 3;
+        LoadSchedule({Schedule(id, c.type, 1)});
+        session->Event->SetEventHistory({Record(id, c.progress, c.claimed)});
+        // The very first reward is the new-player attendance's (event 2) in every case.
+        if (id == 3) session->Event->SetEventHistory({Record(3, 1, 0), Record(2, 1, 1)});
+        screen->SetEventSchedule();
+        ::EventAttendancePageGuide* guide = screen->EventAttendancePageGuide.Get();
+        ASSERT_NE(guide, nullptr);
+        auto* page = screen->PageOf(id)->GetComponent<EventAttendancePage>();
+        ASSERT_NE(page, nullptr);
+        const bool shown = page->GuideObject && page->GuideObject->ActiveInHierarchy();
+        EXPECT_EQ(shown, c.pointer);
+        OutGameGuideController* controller = guide->Controller();
+        const bool blocking = controller != nullptr && controller->Blocker && controller->Blocker->ActiveInHierarchy();
+        EXPECT_EQ(blocking, c.pointer);
+        if (c.pointer) {
+            EXPECT_EQ(controller->Unmask->fitTarget.Get(), page->GuideTarget->GetRectTransform());
+        }
+    }
+}
+
 }  // namespace

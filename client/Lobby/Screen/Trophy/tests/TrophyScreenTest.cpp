@@ -299,5 +299,46 @@ TEST_F(TrophyScreenTest, BadRoadData) {
     EXPECT_EQ(cell.ItemId, -1);
 }
 
+TEST_F(TrophyScreenTest, TheFirstRewardPointerAndTheWayHome) {
+    // A new account: the first account reward reached, none claimed, no entry of the first pilot.
+    Pilot(101, 3, 60, 0);
+    session->Trophy->SetPlayerTrophyRewardStep(0);
+    TrophyScreen* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    ::TrophyScreenGuide* guide = Panel().TrophyScreenGuide.Get();
+    ASSERT_NE(guide, nullptr);
+    // The pointer shows over the blocker with the hole at the second active cell's claim button;
+    // the track cannot be dragged and the back button is off.
+    std::vector<TrophyReward*> active;
+    for (engine::GameObject* child : Panel().Scroller->content->GetGameObject().Children())
+        if (auto* r = child->GetComponent<TrophyReward>(); r != nullptr && child->ActiveInHierarchy()) active.push_back(r);
+    ASSERT_GT(active.size(), 1u);
+    EXPECT_TRUE(guide->RewardGuideTransform->GetGameObject().ActiveInHierarchy());
+    OutGameGuideController* controller = guide->Controller();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->Blocker->ActiveSelf());
+    EXPECT_EQ(controller->Unmask->fitTarget.Get(), active[1]->RewardButton->GetGameObject().GetRectTransform());
+    EXPECT_FALSE(Panel().Scroller->Enabled());
+    EXPECT_FALSE(guide->ScreenBackButton->Enabled());
+    // Claimed, and the first pilot's pieces collected: the pointer moves to the home button.
+    session->Trophy->SetPlayerTrophyRewardStep(1);
+    PilotData first(107);
+    first.Lv = 0;
+    first.Point = 10;
+    session->Pilot->Entries.push_back(first);
+    Panel().Refresh();
+    Frames(1);
+    EXPECT_FALSE(guide->RewardGuideTransform->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(guide->HomeButtonGuideTransform->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(controller->Unmask->fitTarget.Get(), guide->HomeButtonTransform.Get());
+    // The first pilot owned: the end action takes the guide down and the track drags again.
+    session->Pilot->TryGet(107)->Lv = 1;
+    Panel().Refresh();
+    Frames(1);
+    EXPECT_FALSE(guide->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(Panel().Scroller->Enabled());
+    EXPECT_TRUE(guide->ScreenBackButton->Enabled());
+}
+
 }  // namespace
 }  // namespace lobbytest

@@ -3,6 +3,7 @@
 // starter pilot's hint that keeps the list from being dragged.
 #include "client/Lobby/Screen/UnitSelect/tests/UnitScreensFixture.h"
 
+#include "client/Lobby/ScreenGuides.h"
 #include "client/System/Prefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/StoredSettings.h"
@@ -146,6 +147,36 @@ TEST_F(UnitListScreenTest, StarterHintBlocksDraggingUntilItEnds) {
     EXPECT_EQ(list->HintTarget(), nullptr);
     EXPECT_TRUE(list->UnitListScroll->Enabled());
     EXPECT_GE(guide.hides, 1);
+}
+
+TEST_F(UnitListScreenTest, ThePagesOwnHintPointsAtTheStarterOverTheBlocker) {
+    GivePilot(101, 1);
+    GivePilot(107, 0, 50);
+    ASSERT_NE(LoadLobby(), nullptr);
+    auto data = std::make_shared<UnitListScreenData>();
+    ASSERT_TRUE(LobbyPages::OpenScreen(LobbyScreenPaths::UnitList, data));
+    Frames(30);
+    UnitListScreen* list = Page<UnitListScreen>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->HintTarget(), nullptr);
+    auto* overlay = list->GetGameObject().GetComponentInChildren<UnitListScreenGuide>(true);
+    ASSERT_NE(overlay, nullptr);
+    OutGameGuideController* controller = overlay->Controller();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(overlay->GuideTransform->GetGameObject().ActiveInHierarchy());
+    EXPECT_TRUE(controller->Blocker->ActiveInHierarchy());
+    EXPECT_EQ(controller->Unmask->fitTarget.Get(), list->HintTarget()->GetGameObject().GetRectTransform());
+    // The pointer sits just above the button.
+    const engine::Vector3 pointer = overlay->GuideTransform->GetGameObject().GetTransform().Position();
+    const engine::Vector3 button = list->HintTarget()->GetGameObject().GetTransform().Position();
+    const float half = list->HintTarget()->GetGameObject().GetRectTransform()->SizeDelta().y / 2;
+    EXPECT_NEAR(pointer.x, button.x, 1);
+    EXPECT_NEAR(pointer.y - button.y, half + 40, 1);
+    // Unlocked: the next set-up hides the overlay and the list drags again.
+    session->Pilot->TryGet(107)->Lv = 1;
+    list->Setup();
+    EXPECT_FALSE(overlay->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(list->UnitListScroll->Enabled());
 }
 
 // ---- the cell ----------------------------------------------------------------------------------
