@@ -98,68 +98,6 @@ CombinationScreen::SkillSlot Skill(GameObject& parent, engine::ToggleGroup& grou
     return slot;
 }
 
-SkillInfoPanel& SkillPanel(GameObject& parent) {
-    GameObject& go = Box(parent, "SkillInfoPanel", {300, 40}, {520, 340});
-    Fill(go, Color::FromBytes(14, 20, 34, 240));
-    auto& panel = go.AddComponent<SkillInfoPanel>();
-    panel.CloseButton = RefOf(CaptionButton(go, "CloseButton", "Common_Close", {220, 140}, {60, 44}, Color::FromBytes(90, 50, 60), 18));
-    panel.SkillName = RefOf(Label(go, "SkillName", {-40, 140}, 26, {400, 40}));
-    GameObject& passive = Box(go, "PassiveNotice", {-190, 100}, {120, 30});
-    Fill(passive, Color::FromBytes(70, 90, 140)).SetRaycastTarget(false);
-    Label(passive, "Text", {0, 0}, 18, {120, 30}).SetText(Strings::Get("UnitUI_Skill_Passive"));
-    panel.PassiveNotice = RefOf(passive);
-    GameObject& grades = Box(go, "GradeToggleGroup", {60, 100}, {330, 34});
-    auto& gradeGroup = grades.AddComponent<engine::ToggleGroup>();
-    for (int i = 0; i < 3; ++i) {
-        GameObject& t = Box(grades, "Grade" + std::to_string(i + 1), {-110.0f + 110.0f * static_cast<float>(i), 0}, {100, 32});
-        auto& back = Fill(t, Color::FromBytes(40, 52, 80));
-        auto& toggle = t.AddComponent<engine::Toggle>();
-        toggle.targetGraphic = engine::Ref<engine::Graphic>(&back);
-        toggle.SetGroup(&gradeGroup);
-        auto& on = Fill(Box(t, "On", {0, -13}, {100, 6}), Color::FromBytes(255, 200, 60));
-        on.SetRaycastTarget(false);
-        toggle.graphic = engine::Ref<engine::Graphic>(&on);
-        Label(t, "Text", {0, 0}, 18, {100, 32}).SetText("Lv." + std::to_string(i + 1));
-        panel.GradeToggles.push_back(RefOf(toggle));
-    }
-    panel.GradeToggleGroup = RefOf(grades);
-    GameObject& view = Box(go, "DescriptionScrollRect", {0, 10}, {490, 110});
-    view.AddComponent<engine::RectMask>();
-    auto& scroll = view.AddComponent<engine::ScrollRect>();
-    scroll.horizontal = false;
-    engine::Text& desc = Label(view, "SkillDescriptionText", {0, 0}, 19, {480, 110}, engine::Text::Anchor::UpperLeft);
-    scroll.content = engine::Ref<engine::RectTransform>(desc.GetGameObject().GetRectTransform());
-    panel.SkillDescriptionText = RefOf(desc);
-    panel.DescriptionScrollRect = RefOf(scroll);
-    for (int k = 0; k < 3; ++k) {
-        GameObject& cell = Box(go, "IconValue" + std::to_string(k), {-165.0f + 165.0f * static_cast<float>(k), -80}, {155, 44});
-        Fill(cell, Color::FromBytes(26, 34, 54)).SetRaycastTarget(false);
-        SkillInfoPanel::IconTypeSkillValue v;
-        v.gameObject = RefOf(cell);
-        v.Icon = RefOf(Picture(cell, "Icon", {-52, 0}, {36, 36}));
-        v.Value = RefOf(Label(cell, "Value", {20, 0}, 20, {100, 40}));
-        panel.IconTypeSkillValues.push_back(v);
-    }
-    GameObject& boxes = Box(go, "BoxValues", {0, -132}, {500, 44});
-    for (int k = 0; k < 2; ++k) {
-        GameObject& cell = Box(boxes, "BoxValue" + std::to_string(k), {-125.0f + 250.0f * static_cast<float>(k), 0}, {240, 40});
-        Fill(cell, Color::FromBytes(26, 34, 54)).SetRaycastTarget(false);
-        SkillInfoPanel::BoxTypeSkillValue v;
-        v.box = RefOf(cell);
-        v.ValueType = RefOf(Label(cell, "ValueType", {-60, 0}, 17, {120, 36}));
-        v.Value = RefOf(Label(cell, "Value", {60, 0}, 19, {110, 36}));
-        panel.BoxTypeSkillValues.push_back(v);
-    }
-    GameObject& levelBox = Box(go, "PilotLevelBox", {-190, 60}, {130, 36});
-    Fill(levelBox, Color::FromBytes(60, 40, 90)).SetRaycastTarget(false);
-    panel.PilotIcon = RefOf(Picture(levelBox, "PilotIcon", {-44, 0}, {32, 32}));
-    panel.PilotLevel = RefOf(Label(levelBox, "PilotLevel", {18, 0}, 20, {80, 32}));
-    levelBox.SetActive(false);
-    panel.PilotLevelBox = RefOf(levelBox);
-    go.SetActive(false);
-    return panel;
-}
-
 void BuildCell(GameObject& root) {
     root.MakeRect().SetSizeDelta(kCell);
     root.AddComponent<QelvoScrollGridCellExt>();
@@ -347,7 +285,7 @@ void BuildScreen(GameObject& root) {
     screen.ConfirmButton = RefOf(confirmButton);
     screen.ConfirmButtonDisable = RefOf(Hidden(disable));
     screen.ExperienceButton = RefOf(CaptionButton(root, "ExperienceButton", "Combination_Btn_Try", {80, -318}, {180, 56}, Color::FromBytes(70, 90, 150)));
-    screen.SkillInfo = RefOf(SkillPanel(root));
+    screen.SkillInfo = RefOf(BuildSkillInfoPanel(root, {190, 20}));
     if (GameObject* back = root.Find("ScreenBackButton")) back->SetAsLastSibling();
 }
 

@@ -67,6 +67,9 @@ private:
     std::int32_t shownGrade_ = 0;
 };
 
+// Builds the skill detail panel under `parent`, centred at `at` (hidden).
+SkillInfoPanel& BuildSkillInfoPanel(engine::GameObject& parent, engine::Vector2 at);
+
 class UnitSkillPanel : public engine::Component {
 public:
     engine::Ref<engine::Image> PassiveSkillIcon, Skill1Icon, Skill2Icon;
