@@ -208,7 +208,7 @@ TEST_F(RankingScreenTest, QuickSwitchesShowTheCurrentBoardAndFailedRepliesAreNei
     EXPECT_NE(screen->CachedBoard(RankingCategory::Trophy, 0), nullptr);
 }
 
-TEST_F(RankingScreenTest, EmptyBoardShowsTheGuideText) {
+TEST_F(RankingScreenTest, EmptyBoardShowsTheGuideTextAndEmptyEntriesAreLeftOut) {
     RankingScreen* screen = Open();
     ASSERT_NE(screen, nullptr);
     AwaitRequests<C2G::GetRankingInfoReq>(1);
@@ -217,6 +217,20 @@ TEST_F(RankingScreenTest, EmptyBoardShowsTheGuideText) {
     EXPECT_EQ(screen->GuideText->GetText(), "No players");
     EXPECT_FALSE(Shown(screen->MyRankingInfo));
     EXPECT_TRUE(screen->ListItems().empty());
+
+    // A board without its list reads as empty; an empty entry of a list is left out.
+    auto noList = Board(107, {}, 3, 10);
+    noList.rankingPlayerInfos.reset();
+    Reply(noList);
+    screen->Setup(RankingCategory::Trophy, 107);
+    EXPECT_TRUE(Shown(screen->GuideText));
+    auto holes = Board(101, {Player(1, 1, 9)}, 3, 10);
+    holes.rankingPlayerInfos->emplace_back(std::nullopt);
+    Reply(holes);
+    screen->Setup(RankingCategory::Trophy, 101);
+    EXPECT_FALSE(Shown(screen->GuideText));
+    ASSERT_EQ(screen->ListItems().size(), 1u);
+    EXPECT_TRUE(Shown(screen->MyRankingInfo));
 }
 
 TEST_F(RankingScreenTest, RankTextsOfCellsAndOfTheOwnEntry) {
