@@ -78,6 +78,7 @@
 #include "client/Lobby/Popup/RankGameRewardGuide/RankGameRewardGuidePopup.h"
 #include "client/Lobby/Popup/RankReward/RankRewardPopup.h"
 #include "client/Lobby/Screen/RankGame/RankGameScreen.h"
+#include "client/Lobby/Screen/Ranking/RankingScreen.h"
 #include "client/Lobby/Screen/Trophy/TrophyScreen.h"
 #include "client/Lobby/Popup/PowerStonePopup/PowerStonePopup.h"
 #include "client/Lobby/Popup/LevelUpConfirmPopup/LevelUpConfirmPopup.h"
@@ -183,6 +184,7 @@ void RegisterClientScenes() {
     RegisterRankGameScreen();
     RegisterRankGameRewardGuidePopup();
     RegisterRankRewardPopup();
+    RegisterRankingScreen();  // the leaderboards page, opened from the lobby menu
     RegisterTrophyScreen();  // the trophy road page
     // The unit pages' popups, opened by path.
     RegisterPowerStonePopup();

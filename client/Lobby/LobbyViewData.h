@@ -71,6 +71,13 @@ struct EventScreenData : ScreenBase::Data {
     bool inviteFriendShortCut = false;
     bool attendanceShortCut = false;
 };
+// The rankings page on one board: the ranked-mode board of the current season (Rank, id 0) or a
+// trophy board (Trophy: id 0 the total board, else the pilot unit id of a pilot's board).
+enum class RankingCategory : std::int32_t { Rank = 0, Trophy = 1 };
+struct RankingScreenData : ScreenBase::Data {
+    RankingCategory RankCategory = RankingCategory::Trophy;
+    std::int32_t ID = 0;
+};
 // The shop, entered on a category (Home 0).
 struct ShopScreenData : ScreenBase::Data {
     std::int32_t EnterCategoryType = 0;
