@@ -1,18 +1,21 @@
 #pragma once
-// The frame of the 18-player sample bot match in its match scene, headless, with the views that a
-// benchmark registers: after 20 s of frames at 1/30 s, the median engine frame (the runner's tick,
-// event dispatch and every view's update) against the median tick of the same match without
-// views, in one run. Counters frame_us, tick_us and frame_over_tick (reported, not enforced).
+// The frame of the 18-player sample bot match in its match scene, headless: after 20 s of frames
+// at 1/30 s, the median engine frame (the runner's tick, event dispatch, every view's update and
+// the HUD's) against the median tick of the same match without views, in one run. Counters
+// frame_us, tick_us, frame_over_tick and allocations_per_frame (the mean heap allocations of a
+// measured frame; the program links bench/CountingAllocator.cpp). Reported, not enforced.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/CountingAllocator.h"
 #include "client/Game/GameContent.h"
 #include "client/Game/GameScenes.h"
 #include "client/Game/MatchRunnerSetup.h"
@@ -24,6 +27,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/lockstepview/DefaultRunner.h"
+#include "platform/lockstepview/LocalDebugRunner.h"
 #include "platform/tasks/Scheduler.h"
 #include "sim/flow/LocalMatch.h"
 
@@ -45,36 +49,71 @@ inline double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// `registerViews` runs after the match views are registered, before the scene loads.
-inline void MeasureSampleMatchFrame(benchmark::State& state, const std::function<void()>& registerViews) {
+// How the match scene is set up.
+struct FrameSetup {
+    // Runs after the match views are registered, before the scene loads.
+    std::function<void()> registerViews;
+    // Prepares the engine before the scene loads (screen, tween driver, services).
+    std::function<void(engine::Engine&)> prepareEngine;
+    // The bot match the scene's debug runner plays instead of its own sample match (the offline
+    // client's `--rules R --bots N` match), and the one the tick is measured on.
+    std::optional<Sim::BotMatchSpec> botMatch;
+};
+
+inline std::optional<Sim::RuntimeConfig> MakeMatch(const FrameSetup& setup, const lockstep::AssetDatabase& assets,
+                                                   std::vector<std::string>& errors) {
+    if (setup.botMatch) return Sim::MakeBotMatchConfig(*setup.botMatch, assets, errors);
+    return MakeSampleBotMatch("Battleground", assets, errors);
+}
+
+inline void MeasureSampleMatchFrame(benchmark::State& state, const FrameSetup& setup) {
     rk::Log::SetLevel(rk::LogLevel::Error);
     tasks::Scheduler::Main().BindMainThread();
     RegisterRakmoorsCore();
     std::vector<double> frames, ticks;
+    std::int64_t frameAllocations = 0;
+    if (setup.botMatch) {
+        const Sim::BotMatchSpec spec = *setup.botMatch;
+        AddGameSceneHook([spec](GameSceneContext& context) {
+            if (context.Map.SceneName != spec.Map) return;
+            auto* debug = context.Root.GetComponent<lockstepview::LocalDebugRunner>();
+            const lockstep::AssetDatabase* assets = GameContent::Assets();
+            std::vector<std::string> errors;
+            if (debug == nullptr || assets == nullptr) return;
+            if (auto config = Sim::MakeBotMatchConfig(spec, *assets, errors)) debug->RuntimeConfig = std::move(*config);
+        });
+    }
     for (auto _ : state) {
         {
             engine::Engine eng;
             eng.GetResources().SetProvider(
                 std::make_shared<engine::ContentResourceProvider>(std::make_shared<content::DirectorySource>(RK_SAMPLE_CONTENT_DIR)));
+            if (setup.prepareEngine) setup.prepareEngine(eng);
+            // The tables and the asset database first, as the client loads them before it
+            // registers its views.
             if (RegisterGameScenes(RK_SAMPLE_CONTENT_DIR).empty()) {
                 state.SkipWithError("the sample content has no match scene (build content_sample)");
                 return;
             }
             RegisterMatchViews();
-            registerViews();
+            if (setup.registerViews) setup.registerViews();
             eng.Scenes().LoadScene("Scenes/Battleground");
             for (int i = 0; i < kWarmFrames; ++i) eng.Step(1.0 / 30);
+            frames.reserve(kMeasuredFrames);
             for (int i = 0; i < kMeasuredFrames; ++i) {
+                const std::int64_t before = rk::bench::Allocations();
                 const auto a = Clock::now();
                 eng.Step(1.0 / 30);
-                frames.push_back(Micros(a, Clock::now()));
+                const auto b = Clock::now();
+                frameAllocations += rk::bench::Allocations() - before;
+                frames.push_back(Micros(a, b));
             }
             lockstepview::DefaultRunner::ShutdownAll();
         }
         // The same match without views: its ticks over the same stretch.
         const lockstep::AssetDatabase* assets = GameContent::Assets();
         std::vector<std::string> errors;
-        std::optional<Sim::RuntimeConfig> config = assets ? MakeSampleBotMatch("Battleground", *assets, errors) : std::nullopt;
+        std::optional<Sim::RuntimeConfig> config = assets ? MakeMatch(setup, *assets, errors) : std::nullopt;
         if (!config) {
             state.SkipWithError("the sample bot match cannot be made");
             return;
@@ -92,6 +131,13 @@ inline void MeasureSampleMatchFrame(benchmark::State& state, const std::function
     state.counters["frame_us"] = frame;
     state.counters["tick_us"] = tick;
     state.counters["frame_over_tick"] = tick > 0 ? frame / tick : 0.0;
+    state.counters["allocations_per_frame"] = frames.empty() ? 0.0 : static_cast<double>(frameAllocations) / static_cast<double>(frames.size());
+}
+
+inline void MeasureSampleMatchFrame(benchmark::State& state, const std::function<void()>& registerViews) {
+    FrameSetup setup;
+    setup.registerViews = registerViews;
+    MeasureSampleMatchFrame(state, setup);
 }
 
 }  // namespace benchviews

@@ -5,12 +5,19 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/SampleMatchFrame.h"
+#include "client/Game/UI/GameUIMatch.h"
+#include "client/Game/UI/GameUIMatchWorld.h"
 #include "client/Model/Ingame/Pilots/UnitModelTemplates.h"
 
 namespace {
 
 void BM_UnitViews18Players(benchmark::State& state) {
-    benchviews::MeasureSampleMatchFrame(state, [] { UnitModelTemplates::RegisterUnitModelViews(); });
+    // With the HUD and the world displays, as the client registers them.
+    benchviews::MeasureSampleMatchFrame(state, [] {
+        UnitModelTemplates::RegisterUnitModelViews();
+        RegisterGameUIMatch();
+        RegisterWorldDisplays();
+    });
 }
 BENCHMARK(BM_UnitViews18Players)->Unit(benchmark::kMicrosecond)->Iterations(1);
 

@@ -183,6 +183,7 @@ void Character::SetupSneakRangeIndicator() {
 // ---- references and appearance ---------------------------------------------------------------
 
 void Character::UpdateReferences() {
+    overHeadPlaceholderSearched_ = false;  // the model may bring its own placeholder
     animators_.clear();
     for (engine::Animator* a : GetGameObject().GetComponentsInChildren<engine::Animator>(true)) animators_.emplace_back(a);
     materialControllers_.clear();
@@ -234,22 +235,32 @@ void Character::SetShader(const engine::Shader* shader) {
 
 // ---- overhead display -------------------------------------------------------------------------
 
+engine::Transform* Character::OverHeadPlaceholder() {
+    if (!overHeadPlaceholderSearched_) {
+        overHeadPlaceholderSearched_ = true;
+        overHeadPlaceholder_.Reset();
+        for (engine::Transform* t : GetGameObject().GetComponentsInChildren<engine::Transform>(true))
+            if (t->GetGameObject().Name() == "OverHeadUIPlaceHolder") {
+                overHeadPlaceholder_ = t;
+                break;
+            }
+    }
+    return overHeadPlaceholder_.Get();
+}
+
 void Character::AttachOverheadUI() {
-    if (overHeadUi_ != nullptr || !entityView_) return;
+    // Without a provider no display can come, whatever the frame says.
+    if (overHeadUi_ != nullptr || !entityView_ || !HudRegistry::HasProvider<IOverHeadUI>()) return;
     const Sim::Frame* frame = MatchViewHub::Current().VerifiedFrame();
     if (frame == nullptr) return;
     const lockstep::EntityRef entity = entityView_->EntityRef();
     const Sim::Health* health = frame->TryGet<Sim::Health>(entity);
     if (!frame->Has<Sim::Character>(entity) || health == nullptr || !health->ShowOverHeadUi) return;
-    float offset = kDefaultOverHeadOffset;
-    for (engine::Transform* t : GetGameObject().GetComponentsInChildren<engine::Transform>(true))
-        if (t->GetGameObject().Name() == "OverHeadUIPlaceHolder") {
-            offset = t->Position().y;
-            break;
-        }
-    const bool isPlayer = frame->Has<Sim::Player>(entity);
     IOverHeadUI* ui = HudRegistry::Fetch<IOverHeadUI>();
     if (ui == nullptr) return;
+    const engine::Transform* placeholder = OverHeadPlaceholder();
+    const float offset = placeholder != nullptr ? placeholder->Position().y : kDefaultOverHeadOffset;
+    const bool isPlayer = frame->Has<Sim::Player>(entity);
     overHeadUi_ = ui;
     engine::GameObject* root = PrefabRoot.Get();
     ui->Initialize(root ? root->GetTransform() : GetTransform(), offset, isPlayer);

@@ -119,6 +119,8 @@ private:
     void SetupSneakRangeIndicator();
     void StopHellfire();
     engine::GameObject* DetectionEffect(engine::Ref<engine::GameObject>& slot, std::int32_t effectType);
+    // The view's "OverHeadUIPlaceHolder", searched once (again after UpdateReferences).
+    engine::Transform* OverHeadPlaceholder();
 
     engine::Ref<lockstepview::EntityView> entityView_;
     float velocityY_ = 0, waterOffset_ = 0, bushSightCircleCurrentAlpha_ = 0, flashing_ = 0;
@@ -129,6 +131,8 @@ private:
     std::vector<engine::Ref<MaterialController>> materialControllers_;
     engine::Ref<engine::AudioSource> nearbyHellfireAudio_;
     HudDisplay<IOverHeadUI> overHeadUi_;
+    engine::Ref<engine::Transform> overHeadPlaceholder_;
+    bool overHeadPlaceholderSearched_ = false;
     HudDisplay<IMarker> marker_;
     engine::Ref<engine::ParticleSystem> waveEffect_;
     std::map<Sim::CharacterBuffType, engine::Ref<Effect>> commonStateEffects_;

@@ -74,15 +74,15 @@ void EffectController::Shake(bool horizontal, bool vertical, bool backAndForth, 
 
 Effect* EffectController::EffectOf(Key key) const {
     const auto it = effectById_.find(key);
-    return it == effectById_.end() ? nullptr : it->second.Get();
+    return it == effectById_.end() ? nullptr : it->second.effect.Get();
 }
 
 bool EffectController::TryRemoveEffect(std::int32_t effectId, std::int32_t effectType) {
     const auto it = effectById_.find({effectId, effectType});
     if (it == effectById_.end()) return false;
-    Effect* effect = it->second.Get();
+    Effect* effect = it->second.effect.Get();
     if (effect == nullptr) return false;
-    it->second.Reset();
+    it->second.effect.Reset();
     effect->EffectDestroy();
     return true;
 }
@@ -91,8 +91,8 @@ void EffectController::Reconcile() {
     MatchViewHub& hub = MatchViewHub::Current();
     const Sim::Frame* frame = hub.PredictedFrame();
     if (!hub.IsIngamePlaying() || frame == nullptr) return;
-    destroyPending_.clear();
-    for (const auto& [key, effect] : effectById_) destroyPending_.push_back(key);
+    // Each key the pool still holds is marked with this pass; the unmarked ones go at the end.
+    const std::uint32_t pass = ++reconcilePass_;
     const Sim::EffectPool& pool = frame->Global()->Effects;
     for (std::int32_t i = 0; i < pool.InUse(); ++i) {
         const Sim::Effect& record = pool.At(i);
@@ -100,7 +100,8 @@ void EffectController::Reconcile() {
         const Key key{record.ID, record.Type};
         Effect* effect = nullptr;
         if (const auto it = effectById_.find(key); it != effectById_.end()) {
-            effect = it->second.Get();
+            it->second.seenPass = pass;
+            effect = it->second.effect.Get();
         } else {
             if (record.IsBuffEffect)
                 effect = CreateEffectOrNull(*frame, record, record.TargetEntity, {}, lockstep::FP::Zero, lockstep::FP::Zero, record.SourceEntity, true);
@@ -108,7 +109,7 @@ void EffectController::Reconcile() {
                 effect = CreateEffectOrNull(*frame, record, record.TargetEntity, record.Position, record.Rotation, record.Time, record.SourceEntity,
                                             false);
             if (effect == nullptr) continue;  // tried again next frame
-            effectById_[key] = effect;
+            effectById_[key] = Entry{effect, pass};
         }
         if (effect != nullptr && effect->ParentEntityView() != nullptr && record.SourceEntity != effect->SourceEntity &&
             record.TargetEntity != effect->TargetEntity) {
@@ -122,8 +123,10 @@ void EffectController::Reconcile() {
             const float scale = row ? ScaleFor(*frame, record.SourceEntity, *row, ok) : 1.0f;
             effect->Initialize(record, row, scale, ToFloat(record.Rotation), ToFloat(record.Time));
         }
-        destroyPending_.erase(std::remove(destroyPending_.begin(), destroyPending_.end(), key), destroyPending_.end());
     }
+    destroyPending_.clear();
+    for (const auto& [key, entry] : effectById_)
+        if (entry.seenPass != pass) destroyPending_.push_back(key);
     for (const Key& key : destroyPending_) {
         TryRemoveEffect(key);
         effectById_.erase(key);

@@ -82,6 +82,11 @@ private:
     static void LogMissing(std::int32_t effectType);
     float ScaleFor(const Sim::Frame& frame, lockstep::EntityRef source, const EffectTableRow& row, bool& ok) const;
 
-    std::map<Key, engine::Ref<Effect>> effectById_;
-    std::vector<Key> destroyPending_;
+    struct Entry {
+        engine::Ref<Effect> effect;
+        std::uint32_t seenPass = 0;  // the last reconciliation pass that found the key in the pool
+    };
+    std::map<Key, Entry> effectById_;
+    std::vector<Key> destroyPending_;  // reused by each pass
+    std::uint32_t reconcilePass_ = 0;
 };

@@ -76,7 +76,7 @@ void Animator::SetInteger(std::string_view name, int value) {
     Value* v = Param(name);
     const bool ok = v && v->type == AnimatorParameter::Type::Int;
     if (ok) v->i = value;
-    Record("SetInteger", name, std::to_string(value), ok);
+    if (GetEngine().KeepsAnimatorRecords()) Record("SetInteger", name, std::to_string(value), ok);
 }
 int Animator::GetInteger(std::string_view name) const {
     const Value* v = Param(name);
@@ -86,7 +86,7 @@ void Animator::SetFloat(std::string_view name, float value) {
     Value* v = Param(name);
     const bool ok = v && v->type == AnimatorParameter::Type::Float;
     if (ok) v->f = value;
-    Record("SetFloat", name, rk::net::FloatToString(value), ok);
+    if (GetEngine().KeepsAnimatorRecords()) Record("SetFloat", name, rk::net::FloatToString(value), ok);
 }
 float Animator::GetFloat(std::string_view name) const {
     const Value* v = Param(name);
@@ -95,7 +95,7 @@ float Animator::GetFloat(std::string_view name) const {
 
 void Animator::SetSpeed(float s) {
     speed_ = s;
-    Record("SetSpeed", "", rk::net::FloatToString(s), true);
+    if (GetEngine().KeepsAnimatorRecords()) Record("SetSpeed", "", rk::net::FloatToString(s), true);
 }
 
 std::size_t Animator::LayerCount() const { return layers_.size(); }
@@ -119,7 +119,7 @@ float Animator::GetLayerWeight(int layer) const {
 void Animator::SetLayerWeight(int layer, float weight) {
     const bool ok = layer >= 0 && static_cast<std::size_t>(layer) < layers_.size();
     if (ok) layers_[static_cast<std::size_t>(layer)].weight = weight;
-    Record("SetLayerWeight", std::to_string(layer), rk::net::FloatToString(weight), ok);
+    if (GetEngine().KeepsAnimatorRecords()) Record("SetLayerWeight", std::to_string(layer), rk::net::FloatToString(weight), ok);
 }
 
 int Animator::StateIndex(int layer, std::string_view name) const {
@@ -138,7 +138,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
         for (std::size_t i = 0; i < layers_.size() && l < 0; ++i)
             if (StateIndex(static_cast<int>(i), state) >= 0) l = static_cast<int>(i);
     const int s = StateIndex(l, state);
-    Record("Play", state, std::to_string(l), s >= 0);
+    if (GetEngine().KeepsAnimatorRecords()) Record("Play", state, std::to_string(l), s >= 0);
     if (s < 0) return;
     LayerState& ls = layers_[static_cast<std::size_t>(l)];
     ls.current = s;

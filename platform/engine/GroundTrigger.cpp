@@ -31,23 +31,26 @@ void GroundCollider::OnDisable() { Forget(this); }
 void GroundCollider::OnDestroy() { Forget(this); }
 
 void GroundTrigger::OnLateUpdate() {
-    // Leaving first: colliders gone, disabled or apart.
-    std::vector<Ref<GroundCollider>> still;
+    // Leaving first: colliders gone, disabled or apart (the list is filtered in place, so a
+    // frame without changes allocates nothing).
     std::vector<Ref<GameObject>> left;
     const auto& all = Colliders();
-    for (const Ref<GroundCollider>& ref : inside_) {
-        GroundCollider* c = ref.Get();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < inside_.size(); ++i) {
+        GroundCollider* c = inside_[i].Get();
         const bool present = c != nullptr && std::find(all.begin(), all.end(), c) != all.end();
         if (present && Overlaps(*c)) {
-            still.push_back(ref);
+            if (kept != i) inside_[kept] = inside_[i];
+            ++kept;
         } else if (c != nullptr) {
             left.emplace_back(&c->GetGameObject());
         }
     }
-    inside_ = std::move(still);
+    inside_.erase(inside_.begin() + static_cast<std::ptrdiff_t>(kept), inside_.end());
+    // No handler runs before the loop ends, so the list of colliders is read in place.
     std::vector<Ref<GameObject>> entered;
-    const std::vector<GroundCollider*> snapshot = all;  // handlers may change the list
-    for (GroundCollider* c : snapshot) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        GroundCollider* c = all[i];
         if (c == this || &c->GetGameObject() == &GetGameObject() || !Overlaps(*c)) continue;
         const bool known = std::any_of(inside_.begin(), inside_.end(), [c](const Ref<GroundCollider>& r) { return r.Get() == c; });
         if (known) continue;

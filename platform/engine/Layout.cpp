@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
@@ -12,16 +14,33 @@ namespace engine {
 namespace {
 float OnAxis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 void SetAxis(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
-const LayoutElement* ActiveElement(const GameObject& go) {
-    for (LayoutElement* e : go.GetComponents<LayoutElement>())
-        if (e->IsActiveAndEnabled()) return e;
+
+// The layout looks at every component under every canvas each frame, so whether a component's
+// class is a T is worked out once per class (keyed by its type information) instead of by a cast
+// of each component each time; nothing is allocated on the way.
+template <typename T>
+T* As(Component& c) {
+    static std::unordered_map<const std::type_info*, bool> isT;
+    const std::type_info* type = &typeid(c);
+    auto it = isT.find(type);
+    if (it == isT.end()) it = isT.emplace(type, dynamic_cast<T*>(&c) != nullptr).first;
+    return it->second ? static_cast<T*>(&c) : nullptr;
+}
+// Calls f for each active and enabled T of the object, in component order.
+template <typename T, typename F>
+void EachActive(const GameObject& go, F&& f) {
+    const auto& components = go.Components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (T* t = As<T>(*components[i]); t != nullptr && t->IsActiveAndEnabled()) f(*t);
+}
+template <typename T>
+T* FirstActive(const GameObject& go) {
+    for (const auto& c : go.Components())
+        if (T* t = As<T>(*c); t != nullptr && t->IsActiveAndEnabled()) return t;
     return nullptr;
 }
-const LayoutGroup* ActiveGroup(const GameObject& go) {
-    for (LayoutGroup* g : go.GetComponents<LayoutGroup>())
-        if (g->IsActiveAndEnabled()) return g;
-    return nullptr;
-}
+const LayoutElement* ActiveElement(const GameObject& go) { return FirstActive<LayoutElement>(go); }
+const LayoutGroup* ActiveGroup(const GameObject& go) { return FirstActive<LayoutGroup>(go); }
 }  // namespace
 
 // ---- measuring ----------------------------------------------------------------------------------
@@ -41,10 +60,8 @@ float Measure(const RectTransform& rt, int axis, Kind kind) {
     if (const LayoutGroup* g = ActiveGroup(go)) {
         v = kind == Kind::Min ? g->MinSize(axis) : kind == Kind::Preferred ? g->PreferredSize(axis) : g->FlexibleSize(axis);
     } else if (kind == Kind::Preferred) {
-        for (Text* t : go.GetComponents<Text>())
-            if (t->IsActiveAndEnabled()) v = std::max(v, axis == 0 ? t->PreferredWidth() : t->PreferredHeight());
-        for (Image* i : go.GetComponents<Image>())
-            if (i->IsActiveAndEnabled()) v = std::max(v, OnAxis(i->PreferredSize(), axis));
+        EachActive<Text>(go, [&](Text& t) { v = std::max(v, axis == 0 ? t.PreferredWidth() : t.PreferredHeight()); });
+        EachActive<Image>(go, [&](Image& i) { v = std::max(v, OnAxis(i.PreferredSize(), axis)); });
     }
     if (kind == Kind::Preferred) v = std::max(v, Measure(rt, axis, Kind::Min));
     return v;
@@ -279,11 +296,11 @@ namespace LayoutRebuilder {
 namespace {
 void SetAxisRecursive(GameObject& go, int axis) {
     if (!go.ActiveInHierarchy()) return;
-    for (ContentSizeFitter* f : go.GetComponents<ContentSizeFitter>())
-        if (f->IsActiveAndEnabled()) f->Apply(axis);
-    for (LayoutGroup* g : go.GetComponents<LayoutGroup>())
-        if (g->IsActiveAndEnabled() && go.GetRectTransform()) g->SetLayout(axis);
-    for (GameObject* c : std::vector<GameObject*>(go.Children())) SetAxisRecursive(*c, axis);
+    EachActive<ContentSizeFitter>(go, [axis](ContentSizeFitter& f) { f.Apply(axis); });
+    if (go.GetRectTransform()) EachActive<LayoutGroup>(go, [axis](LayoutGroup& g) { g.SetLayout(axis); });
+    // Fitting and placing never add or remove objects; the children are read by index all the same.
+    const std::vector<GameObject*>& children = go.Children();
+    for (std::size_t i = 0; i < children.size(); ++i) SetAxisRecursive(*children[i], axis);
 }
 }  // namespace
 

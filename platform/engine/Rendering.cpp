@@ -139,12 +139,23 @@ int Material::RenderQueue() const {
     const engine::Shader* s = ShaderInfo();
     return s ? s->renderQueue : Shaders::Default().renderQueue;
 }
-void Material::SetGlobalFloat(std::string_view n, float v) { Engine::Current().GetShaderGlobals().floats[std::string(n)] = v; }
+namespace {
+// Sets a value by name, making the key only for a new name (the globals are set every frame).
+template <typename M, typename V>
+void Assign(M& m, std::string_view n, V v) {
+    if (auto it = m.find(n); it != m.end())
+        it->second = v;
+    else
+        m.emplace(std::string(n), v);
+}
+}  // namespace
+
+void Material::SetGlobalFloat(std::string_view n, float v) { Assign(Engine::Current().GetShaderGlobals().floats, n, v); }
 float Material::GetGlobalFloat(std::string_view n) {
     const float* f = Lookup(Engine::Current().GetShaderGlobals().floats, n);
     return f ? *f : 0.0f;
 }
-void Material::SetGlobalVector(std::string_view n, Vector4 v) { Engine::Current().GetShaderGlobals().vectors[std::string(n)] = v; }
+void Material::SetGlobalVector(std::string_view n, Vector4 v) { Assign(Engine::Current().GetShaderGlobals().vectors, n, v); }
 Vector4 Material::GetGlobalVector(std::string_view n) {
     const Vector4* v = Lookup(Engine::Current().GetShaderGlobals().vectors, n);
     return v ? *v : Vector4{};

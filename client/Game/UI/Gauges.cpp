@@ -89,25 +89,29 @@ void HPGauge::OnCloned(const engine::CloneMap& map) {
 float HPGauge::PassiveTickX(std::int32_t rate) { return std::clamp(static_cast<float>(rate) * 0.01f, 0.0f, 1.0f) * 88 - 44; }
 
 void HPGauge::Setup(const Sim::Frame& frame, lockstep::EntityRef entity) {
-    engine::Text* text = GaugeValueText.Get();
-    auto setTextY = [&](float y) {
-        if (text == nullptr) return;
-        engine::Vector3 p = text->GetTransform().LocalPosition();
-        p.y = y;
-        text->GetTransform().SetLocalPosition(p);
-    };
-    setTextY(16);
-    engine::GameObject* tick = PassiveConditionIndicator.Get();
-    if (tick) tick->SetActive(false);
+    // Called every frame: each piece is set once to its final state (a tick switched off and on
+    // again would run its activation each frame).
     const Sim::Player* player = frame.TryGet<Sim::Player>(entity);
-    if (player == nullptr) return;
-    setTextY(28);
-    if (player->BattleData.State != Sim::PlayerBattleState::Normal || tick == nullptr) return;
-    const auto& pilots = Tables::Pilot();
+    if (engine::Text* text = GaugeValueText.Get()) {
+        engine::Vector3 p = text->GetTransform().LocalPosition();
+        const float y = player != nullptr ? 28.0f : 16.0f;
+        if (p.y != y) {
+            p.y = y;
+            text->GetTransform().SetLocalPosition(p);
+        }
+    }
+    engine::GameObject* tick = PassiveConditionIndicator.Get();
+    if (tick == nullptr) return;
     const PilotTableRow* row = nullptr;
-    if (!pilots || !pilots->TryGetByUnitId(static_cast<std::int32_t>(player->PilotType), row) || row->PassiveActionHPRate < 1) return;
-    tick->SetActive(true);
-    tick->GetTransform().SetLocalPosition({PassiveTickX(row->PassiveActionHPRate), 0, 0});
+    if (player != nullptr && player->BattleData.State == Sim::PlayerBattleState::Normal) {
+        const auto& pilots = Tables::Pilot();
+        if (!pilots || !pilots->TryGetByUnitId(static_cast<std::int32_t>(player->PilotType), row) || row->PassiveActionHPRate < 1) row = nullptr;
+    }
+    tick->SetActive(row != nullptr);
+    if (row != nullptr) {
+        const engine::Vector3 at{PassiveTickX(row->PassiveActionHPRate), 0, 0};
+        if (tick->GetTransform().LocalPosition() != at) tick->GetTransform().SetLocalPosition(at);
+    }
 }
 
 void HPGauge::SetGaugeSprite(HealthType type) {

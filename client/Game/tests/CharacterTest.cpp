@@ -343,6 +343,47 @@ TEST_F(OverHeadTest, TheDisplayIsAttachedWhileTheHealthAsksForItAndDetachedOther
     EXPECT_EQ(released, 2);
 }
 
+TEST_F(OverHeadTest, ThePlaceholderUnderTheViewGivesTheOffsetAndAModelChangeBringsItsOwn) {
+    Frames(1);
+    Character* view = ViewOf(me);
+    ASSERT_NE(view, nullptr);
+    auto placeholder = [&](float y) -> engine::GameObject& {
+        engine::GameObject& p = engine::GameObject::Create("OverHeadUIPlaceHolder");
+        p.SetParent(view->PrefabRoot.Get(), false);
+        p.GetTransform().SetPosition({0, y, 0});
+        return p;
+    };
+    engine::GameObject& first = placeholder(2.5f);
+    Sim::Health health;
+    health.ShowOverHeadUi = true;
+    frame->Add(me, health);
+    Frames(1);
+    ASSERT_EQ(displays.size(), 1u);
+    EXPECT_FLOAT_EQ(displays[0]->offset, 2.5f);
+
+    // Attached again: the same placeholder where it stands now.
+    first.GetTransform().SetPosition({0, 3, 0});
+    auto reattach = [&] {
+        frame->TryGet<Sim::Health>(me)->ShowOverHeadUi = false;
+        Frames(1);
+        frame->TryGet<Sim::Health>(me)->ShowOverHeadUi = true;
+        Frames(1);
+    };
+    reattach();
+    ASSERT_EQ(displays.size(), 2u);
+    EXPECT_FLOAT_EQ(displays[1]->offset, 3);
+
+    // A new model with its own placeholder: found once the view updates its references.
+    engine::Engine::Current().DestroyImmediate(&first);
+    placeholder(4);
+    view->UpdateReferences();
+    reattach();
+    ASSERT_EQ(displays.size(), 3u);
+    EXPECT_FLOAT_EQ(displays[2]->offset, 4);
+    frame->TryGet<Sim::Health>(me)->ShowOverHeadUi = false;
+    Frames(1);
+}
+
 TEST_F(OverHeadTest, ADisplayGoneWithItsPoolIsNeitherTouchedNorReleasedAndIsReplaced) {
     Sim::Health health;
     health.ShowOverHeadUi = true;

@@ -98,6 +98,27 @@ TEST_F(EffectControllerTest, AnEffectThatEndedIsNotCreatedAgainAndATimedOutRecor
     EXPECT_FALSE(effects->HasKey({3, kFlashEnd}));
 }
 
+TEST_F(EffectControllerTest, OnlyTheKeysThatLeftThePoolGoOverManyFrames) {
+    for (std::int16_t id = 1; id <= 5; ++id) Add(id, kFlashEnd, 0, caster, {});
+    Advance(1);
+    ASSERT_EQ(effects->KeyCount(), 5u);
+    Sim::RemoveEffectById(Pool(), 2);
+    Sim::RemoveEffectById(Pool(), 4);
+    Advance(3);
+    for (std::int16_t id = 1; id <= 5; ++id) {
+        const bool kept = id % 2 == 1;
+        EXPECT_EQ(effects->HasKey({id, kFlashEnd}), kept) << id;
+        if (kept) {
+            EXPECT_NE(Of(id, kFlashEnd), nullptr) << id;
+        }
+    }
+    // A key taken again after it went is a new effect.
+    Add(2, kFlashEnd, 0, caster, {});
+    Advance(1);
+    EXPECT_NE(Of(2, kFlashEnd), nullptr);
+    EXPECT_EQ(effects->KeyCount(), 4u);
+}
+
 TEST_F(EffectControllerTest, BuffEffectsNeedTheTargetsViewAndLastWithTheirRecord) {
     const lockstep::EntityRef viewless = frame.Character(3);
     Add(1, kFlashBegin, 1.0, caster, viewless, true);
