@@ -294,6 +294,29 @@ def main():
                     for key, kind in keys_in(m.group(1)):
                         found.setdefault(key, (kind, f"{rel}:{line_of(text, m.start())}"))
 
+        # A table of rows (`constexpr Reason Reasons[] = {{..., "Title_Key", ...}, ...};`) whose field
+        # a lookup reads, directly or copied into the looked-up field (`popup.text = row->text;`).
+        row_fields = set(fields)
+        for name in sorted(fields):
+            for m in re.finditer(r"(?:\.|->)\s*" + re.escape(name) + r"\s*=\s*\w+\s*(?:\.|->)\s*(\w+)\s*;", text):
+                row_fields.add(m.group(1))
+        for struct in re.finditer(r"\bstruct\s+(\w+)\s*\{", text):
+            end = matching(text, struct.end() - 1, "{", "}")
+            members = re.findall(r"([\w:<>*& ]+?)\s*\b(\w+)\s*(?:=[^;]*)?;", text[struct.end():end]) if end > 0 else []
+            wanted = [i for i, (_, member) in enumerate(members) if member in row_fields]
+            if not wanted:
+                continue
+            for table in re.finditer(r"\b" + re.escape(struct.group(1)) + r"\s+\w+\s*\[\s*\w*\s*\]\s*=\s*\{", text):
+                close = matching(text, table.end() - 1, "{", "}")
+                for row in split_args(text[table.end():close] if close > 0 else ""):
+                    row = row.strip()
+                    if not row.startswith("{"):
+                        continue
+                    values = split_args(row[1:row.rfind("}")])
+                    for i in (i for i in wanted if i < len(values)):
+                        for key, kind in keys_in(values[i]):
+                            found.setdefault(key, (kind, f"{rel}:{line_of(text, table.start())}"))
+
     missing = 0
     for key in sorted(found):
         kind, where = found[key]

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The text-key check on a small source tree: it finds the keys a lookup names directly, through a
 # local helper, a helper declared in an included header, a variable, a field, a prefix joined to
-# a number and a format, and reports exactly the ones without a row (tests are not scanned).
+# a number, a format and a table of rows whose field a lookup reads, and reports exactly the ones
+# without a row (tests are not scanned).
 # usage: check-texts.sh CHECK_TEXTS_PY WORK_DIR
 set -euo pipefail
 script=$1 work=$2
@@ -33,6 +34,17 @@ void Build(bool duo, int grade, int n) {
     ShowPopup(Strings::Get(popup.titleKey));
     Make(root, "Lack_NotAKey");
 }
+struct Reason {
+    int id;
+    const char* prefab;
+    const char* text;
+};
+constexpr Reason Reasons[] = {{1, "Lack_PrefabName", "Have_InTable"}, {2, "Lack_PrefabName2", "Lack_InTable"}};
+void ShowReason(const Reason* row) {
+    Popup popup;
+    popup.text = row->text;
+    Open(Strings::Get(popup.text), row->prefab);
+}
 CPP
 cat >"$work/client/Lobby/tests/ScreenTest.cpp" <<'CPP'
 EXPECT_EQ(Strings::Get("Lack_InTest"), "Need to translate");
@@ -43,7 +55,7 @@ CPP
 row() { printf '  {"Key": "%s", "English": "x"}' "$1"; }
 {
   echo "["
-  for k in Have_Direct Have_Choice Guide_Desc1 Grade_2; do row "$k"; echo ","; done
+  for k in Have_Direct Have_Choice Guide_Desc1 Grade_2 Have_InTable; do row "$k"; echo ","; done
   row Unrelated_Key; echo
   echo "]"
 } >"$work/Language.json"
@@ -51,7 +63,7 @@ set +e
 out=$(python3 "$script" --source "$work" --language "$work/Language.json" 2>&1)
 status=$?
 set -e
-expected="Lack_Choice Lack_Direct Lack_InApps Lack_InField Lack_InVariable Lack_Prefix_... Lack_ViaHeaderHelper Lack_ViaToast"
+expected="Lack_Choice Lack_Direct Lack_InApps Lack_InField Lack_InTable Lack_InVariable Lack_Prefix_... Lack_ViaHeaderHelper Lack_ViaToast"
 got=$(grep -o "no Language row for key '[^']*'" <<<"$out" | sed "s/.*key '\(.*\)'/\1/" | sort | tr '\n' ' ' | sed 's/ $//')
 if [ "$status" -ne 1 ]; then echo "exit status $status, not 1"; echo "$out"; exit 1; fi
 if [ "$got" != "$expected" ]; then echo "reported: $got"; echo "expected: $expected"; exit 1; fi
@@ -59,7 +71,7 @@ if [ "$got" != "$expected" ]; then echo "reported: $got"; echo "expected: $expec
 python3 - "$work/Language.json" <<'PY'
 import json, sys
 rows = json.load(open(sys.argv[1]))
-for k in ["Lack_Choice", "Lack_Direct", "Lack_InApps", "Lack_InField", "Lack_InVariable", "Lack_Prefix_3",
+for k in ["Lack_Choice", "Lack_Direct", "Lack_InApps", "Lack_InField", "Lack_InTable", "Lack_InVariable", "Lack_Prefix_3",
           "Lack_ViaHeaderHelper", "Lack_ViaToast"]:
     rows.append({"Key": k, "English": "x"})
 json.dump(rows, open(sys.argv[1], "w"))
