@@ -10,6 +10,7 @@
 #include "client/Lobby/EncouragePackageButton.h"
 #include "client/Lobby/LobbyPages.h"
 #include "client/Lobby/Poster.h"
+#include "client/Lobby/ShopCommon.h"
 #include "client/System/Prefs.h"
 #include "client/System/TimeFormatter.h"
 #include "client/System/Utilities/AtlasManager.h"
@@ -125,7 +126,7 @@ engine::Routine LobbyScreen::ConditionalShopCycle(std::vector<std::int32_t> ids)
                         if (pilot != nullptr && AtlasManager::Exists())
                             sprite = AtlasManager::Instance()->GetSpriteFromAtlasType(AtlasManager::eAtlasTypes::UI_UnitSkin, std::string(pilot->Thumbnail));
                     } else {
-                        sprite = GetEngine().GetResources().Load<engine::Sprite>("Sprites/" + std::string(row->Thumbnail));
+                        sprite = ShopCommon::SpritesPicture(std::string(row->Thumbnail));  // the table names it without ".png"
                     }
                     icon->SetSprite(sprite);
                     icon->SetColor(sprite ? engine::Color::White() : engine::Color::Clear());
