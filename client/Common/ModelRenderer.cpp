@@ -70,8 +70,11 @@ void ModelRenderer::Initialize(bool immediateActive) {
 
 void ModelRenderer::Release() {
     if (HoldsRoot()) {
-        // The camera survives the root's destruction.
-        if (engine::Camera* cam = renderCamera.Get()) cam->GetGameObject().SetParent(&GetGameObject(), false);
+        // The camera survives the root's destruction, unless the renderer goes with it (a
+        // renderer released while its own object is destroyed keeps nothing).
+        if (engine::Camera* cam = renderCamera.Get(); cam != nullptr && !GetGameObject().IsBeingDestroyed() &&
+                                                      !cam->GetGameObject().IsBeingDestroyed())
+            cam->GetGameObject().SetParent(&GetGameObject(), false);
         GetEngine().Destroy(root_.Get());
         Roots()[static_cast<std::size_t>(rootIndex_)] = nullptr;
     }

@@ -276,6 +276,10 @@ void BuildLobbyScreen(GameObject& root) {
     blocker.SetActive(false);
     GameObject& guideSlot = root.CreateChild(std::string(LobbyScreen::AttachmentPoints::Guide));
     guideSlot.MakeRect().StretchToParent();
+    // The slide menu opens over the new-player guide's blocker: a pointer at the menu button
+    // (through the blocker's hole) leads on to the menu's entries. The loading blocker stays on top.
+    menuAnchor.SetAsLastSibling();
+    blocker.SetAsLastSibling();
 
     // ---- the component, wired once ----
     auto& screen = root.AddComponent<LobbyScreen>();

@@ -76,6 +76,24 @@ TEST_F(ModelRendererTest, RootSlotsDoubleAndAreReused) {
     EXPECT_EQ(renderers[4]->RootIndex(), -1);
 }
 
+// Releases its renderer when it goes, as the party slots do.
+class ReleasesOnDestroy : public engine::Component {
+public:
+    ModelRenderer* renderer = nullptr;
+    void OnDestroy() override { renderer->Release(); }
+};
+
+TEST_F(ModelRendererTest, AReleaseWhileTheElementIsDestroyedFreesItsSlot) {
+    ModelRenderer& r = Make();
+    r.Initialize(true);
+    ASSERT_EQ(r.RootIndex(), 0);
+    r.GetGameObject().AddComponent<ReleasesOnDestroy>().renderer = &r;
+    eng.DestroyImmediate(&r.GetGameObject());
+    ModelRenderer& next = Make();
+    next.Initialize(true);
+    EXPECT_EQ(next.RootIndex(), 0);
+}
+
 TEST_F(ModelRendererTest, ColourTextureAndRotation) {
     ModelRenderer& r = Make();
     r.Initialize(true);

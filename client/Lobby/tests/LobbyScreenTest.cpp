@@ -8,6 +8,8 @@
 #include "client/RakmoorsCore/TransparentLoading.h"
 #include "client/User/RobotStructure.h"
 #include "client/Lobby/LobbyTrophyGauge.h"
+#include "client/Lobby/LobbyMatchParts.h"
+#include "client/Lobby/OutGameGuide.h"
 #include "client/System/GameSettings.h"
 #include "client/System/Managers/MatchManager.h"
 #include "client/System/Popup/BackButtonOverrideHandler.h"
@@ -206,6 +208,44 @@ TEST_F(LobbyScreenTest, TapsOutsideCloseTheMenuButNotOffScreenOrOnItsEntries) {
         Frames(40);
         EXPECT_EQ(lobby->menuSlideOn, c.staysOpen);
     }
+}
+
+// A new account whose first pilot's pieces are collected: the guide's blocker leaves only the
+// menu button open, and the menu it opens lies over the blocker, so its pilot entry takes a tap.
+TEST_F(LobbyScreenTest, TheFirstPilotPointerLeadsThroughTheMenuOverItsBlocker) {
+    RegisterLobbyMatchParts();
+    struct ClearParts {
+        ~ClearParts() { LobbyScreenParts::Clear(); }
+    } clearParts;
+    LobbyScreen* lobby = LoadLobby();
+    ASSERT_NE(lobby, nullptr);
+    auto* guide = lobby->GetGameObject().GetComponentInChildren<LobbyScreenGuide>(true);
+    ASSERT_NE(guide, nullptr);
+    session->Pilot->Entries.clear();
+    PilotData first(107);
+    first.Lv = 0;
+    first.Point = 10;
+    first.PlayCount = 2;
+    session->Pilot->Entries.push_back(first);
+    guide->Refresh();
+    Frames(2);
+    ASSERT_TRUE(guide->IsBlockerEnabled());
+    auto centre = [](engine::GameObject& go) {
+        const engine::Vector3 p = go.GetTransform().Position();
+        return engine::Vector2{p.x, p.y};
+    };
+    engine::GameObject& menuButton = lobby->MenuOpenButton->GetGameObject();
+    engine::GameObject* hit = eng.GetInput().Raycast(centre(menuButton));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == &menuButton || hit->IsChildOf(menuButton)) << hit->Name();
+    lobby->ToggleSlideMenu();
+    Frames(40);
+    ASSERT_TRUE(lobby->menuSlideOn);
+    engine::GameObject* entry = lobby->Menu->Find("PilotMenuButton");
+    ASSERT_NE(entry, nullptr);
+    hit = eng.GetInput().Raycast(centre(*entry));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == entry || hit->IsChildOf(*entry)) << hit->Name();
 }
 
 TEST_F(LobbyScreenTest, MenuEntriesOpenTheirPagesWithTheirData) {
