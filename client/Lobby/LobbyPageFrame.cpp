@@ -4,6 +4,8 @@
 #include "client/OutgameCore/ScreenButtons.h"
 #include "client/System/Popup/BackButtonOverrideHandler.h"
 #include "client/System/Strings.h"
+#include "client/UI/QelvoScroll/QelvoScroll.h"
+#include "platform/engine/ScrollView.h"
 #include "platform/engine/UIBuild.h"
 
 void BuildLobbyPageFrame(engine::GameObject& root, engine::Color background, const std::string& title) {
@@ -55,4 +57,32 @@ ItemReward& BuildItemReward(engine::GameObject& parent, const std::string& name,
     layer.SetActive(false);
     reward.ClaimableEffectLayer = RefOf(layer);
     return reward;
+}
+
+QelvoScrollGridViewExt& BuildScrollGridView(engine::GameObject& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                                            engine::Color back, engine::Vector2 cellSize, engine::Vector2 spacing, int cellsPerLine,
+                                            const std::function<void(engine::GameObject& cell)>& buildCell) {
+    engine::GameObject& view = engine::uibuild::Box(parent, name, at, size);
+    engine::uibuild::Fill(view, back);
+    view.AddComponent<engine::RectMask>();
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    scroll.horizontal = false;
+    engine::GameObject& content = view.CreateChild("Content");
+    auto& contentRect = content.MakeRect();
+    contentRect.SetAnchorMin({0, 1});
+    contentRect.SetAnchorMax({1, 1});
+    contentRect.SetPivot({0.5f, 1});
+    scroll.content = engine::uibuild::RefOf(contentRect);
+    auto& recycled = view.AddComponent<engine::RecycledScrollView>();
+    recycled.cellSize = cellSize;
+    recycled.spacing = spacing;
+    recycled.cellsPerLine = cellsPerLine;
+    recycled.paddingStart = 8;
+    recycled.paddingEnd = 8;
+    engine::GameObject& templ = engine::uibuild::Box(view, "CellTemplate", {0, 0}, cellSize);
+    buildCell(templ);
+    templ.SetActive(false);
+    auto& grid = view.AddComponent<QelvoScrollGridViewExt>();
+    grid.CellTemplate = engine::uibuild::RefOf(templ);
+    return grid;
 }

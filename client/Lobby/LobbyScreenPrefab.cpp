@@ -266,7 +266,7 @@ void BuildLobbyScreen(GameObject& root) {
     GameObject& indicatorSlot = Slot(root, LobbyScreen::AttachmentPoints::MatchIndicator, {530, -200}, {200, 50});
     // The party around the own pilot, and the badge of received party requests.
     GameObject& teamSlot = Slot(root, LobbyScreen::AttachmentPoints::TeamLobby, {0, 0}, {1280, 720});
-    GameObject& requestsSlot = Slot(root, LobbyScreen::AttachmentPoints::ReceivedRequests, {-300, 172}, {210, 52});
+    GameObject& requestsSlot = Slot(root, LobbyScreen::AttachmentPoints::ReceivedRequests, {-300, 100}, {210, 52});
     // Both lie under the slide menu, which opens over them.
     teamSlot.SetSiblingIndex(menuAnchor.GetSiblingIndex());
     requestsSlot.SetSiblingIndex(menuAnchor.GetSiblingIndex());

@@ -158,29 +158,8 @@ void BuildScreen(GameObject& root) {
     auto& filter = CaptionButton(root, "FilterButton", "", {-140, 190}, {150, 46}, Color::FromBytes(60, 80, 120), 20);
     screen.FilterButton = RefOf(filter);
     if (GameObject* text = filter.GetGameObject().Find("Text")) screen.FilterText = engine::Ref<engine::Text>(text->GetComponent<engine::Text>());
-    GameObject& view = Box(root, "GridView", {-330, -70}, {520, 440});
-    Fill(view, Color::FromBytes(16, 24, 40));
-    view.AddComponent<engine::RectMask>();
-    auto& scroll = view.AddComponent<engine::ScrollRect>();
-    scroll.horizontal = false;
-    GameObject& content = view.CreateChild("Content");
-    auto& rt = content.MakeRect();
-    rt.SetAnchorMin({0, 1});
-    rt.SetAnchorMax({1, 1});
-    rt.SetPivot({0.5f, 1});
-    scroll.content = RefOf(rt);
-    auto& recycled = view.AddComponent<engine::RecycledScrollView>();
-    recycled.cellSize = kCell;
-    recycled.spacing = {8, 8};
-    recycled.cellsPerLine = 4;
-    recycled.paddingStart = 8;
-    recycled.paddingEnd = 8;
-    GameObject& templ = Box(view, "CellTemplate", {0, 0}, kCell);
-    BuildCell(templ);
-    templ.SetActive(false);
-    auto& grid = view.AddComponent<QelvoScrollGridViewExt>();
-    grid.CellTemplate = RefOf(templ);
-    screen.GridView = RefOf(grid);
+    screen.GridView = RefOf(BuildScrollGridView(root, "GridView", {-330, -70}, {520, 440}, Color::FromBytes(16, 24, 40), kCell, {8, 8}, 4,
+                                                BuildCell));
 
     // The pair's model.
     GameObject& model = Box(root, "UnitModelRenderer", {70, -40}, {300, 420});

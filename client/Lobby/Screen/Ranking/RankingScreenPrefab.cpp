@@ -193,29 +193,9 @@ void BuildScreen(GameObject& root) {
     guide.GetGameObject().SetActive(false);
     screen.RankRewardGuideButton = RefOf(guide);
 
-    GameObject& view = Box(panel, "RankingScrollGridView", {0, 30}, {1020, 400});
-    Fill(view, Color{0, 0, 0, 0.2f});
-    view.AddComponent<engine::RectMask>();
-    auto& scroll = view.AddComponent<engine::ScrollRect>();
-    scroll.horizontal = false;
-    GameObject& content = view.CreateChild("Content");
-    auto& contentRect = content.MakeRect();
-    contentRect.SetAnchorMin({0, 1});
-    contentRect.SetAnchorMax({1, 1});
-    contentRect.SetPivot({0.5f, 1});
-    scroll.content = RefOf(contentRect);
-    auto& recycled = view.AddComponent<engine::RecycledScrollView>();
-    recycled.cellSize = kCell;
-    recycled.spacing = {10, 8};
-    recycled.cellsPerLine = 2;
-    recycled.paddingStart = 8;
-    recycled.paddingEnd = 8;
-    GameObject& templ = Box(view, "CellTemplate", {0, 0}, kCell);
-    BuildCell(templ);
-    templ.SetActive(false);
-    auto& grid = view.AddComponent<QelvoScrollGridViewExt>();
-    grid.CellTemplate = RefOf(templ);
-    screen.RankingScrollGridView = RefOf(grid);
+    QelvoScrollGridViewExt& gridView = BuildScrollGridView(panel, "RankingScrollGridView", {0, 30}, {1020, 400}, Color{0, 0, 0, 0.2f}, kCell,
+                                                             {10, 8}, 2, BuildCell);
+    screen.RankingScrollGridView = RefOf(gridView);
 
     auto& guideText = Label(panel, "GuideText", {0, 30}, 28, {900, 50});
     guideText.SetColor(Color::FromBytes(190, 200, 220));
@@ -247,7 +227,7 @@ void BuildScreen(GameObject& root) {
     menuRect->SetPivot({1, 1});
     Fill(menuGo, Color::FromBytes(26, 34, 52));
     auto& menu = menuGo.AddComponent<PopupMenu_Ranking>();
-    menu.targetScrollRect = RefOf(scroll);
+    menu.targetScrollRect = RefOf(*gridView.GetGameObject().GetComponent<engine::ScrollRect>());
     menu.ShowProfileButton =
         RefOf(CaptionButton(menuGo, "ShowProfileButton", Strings::Get("Friend_Menu_Profile"), {0, 0}, {200, 50}, Color::FromBytes(44, 92, 160)));
     screen.MenuButtonPopup = RefOf(menu);
