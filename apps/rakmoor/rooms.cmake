@@ -44,7 +44,7 @@ if(TARGET rk_fake_servers)
                        SKIP_REGULAR_EXPRESSION "cannot open a window" LABELS window FIXTURES_SETUP rakmoor_party_screenshot)
   # "Bera", "Fenn", the party code, the badge's text.
   add_test(NAME rakmoor_client_party_screenshot_check
-    COMMAND rakmoor_check_lobby_text ${CMAKE_CURRENT_BINARY_DIR}/party.png 815,166,35,18 885,358,40,18 508,86,50,20 232,133,90,16)
+    COMMAND rakmoor_check_lobby_text ${CMAKE_CURRENT_BINARY_DIR}/party.png 815,166,35,18 885,358,40,18 508,86,50,20 232,187,90,16)
   set_tests_properties(rakmoor_client_party_screenshot_check PROPERTIES LABELS window FIXTURES_REQUIRED rakmoor_party_screenshot)
 endif()
 
