@@ -144,6 +144,8 @@ TEST_F(SessionTest, ASilentServerEndsTheSessionNineSecondsAfterLogin) {
     EXPECT_EQ(session->State(), SessionManager::SessionState::NotAuthenticated);
     EXPECT_FALSE(Beater().IsRunning());
     EXPECT_FALSE(net->Connected());
+    // The server's own thread may read the heartbeat late on a loaded machine.
+    EXPECT_TRUE(server.WaitForFrames(1));
     EXPECT_EQ(HeartBeats(), 1u);
     // The stopped heartbeat keeps its state and ping time; the liveness check is inert.
     EXPECT_EQ(Beater().PingTimeMs(), 3000);
