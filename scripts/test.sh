@@ -66,7 +66,10 @@ step "benchmarks (smoke run)"
 scripts/run-benchmarks.sh build/optimised/bench --benchmark_min_time=0.01
 
 step "end-to-end tests of the apps (optimised)"
-ctest --preset optimised --timeout 600
+# The window runs play scripted taps against a clock of frames: starved of processor time beside
+# other runs they lose taps. They run one at a time, the headless ones eight at a time.
+ctest --preset optimised --timeout 600 -LE window
+ctest --preset optimised --timeout 600 -L window -j 1
 
 step "the same match from the g++ and the clang++ builds"
 scripts/compare-builds.sh build/optimised/apps/rakmoor/rakmoor build/asan/apps/rakmoor/rakmoor \
