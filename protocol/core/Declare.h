@@ -251,23 +251,27 @@ bool RegisterMessageClass();
 #define RK_PROTO_MEMBER_(key, name, ...) \
     ::rk::proto::MemberT<__VA_ARGS__> name = ::rk::proto::DefaultOf<::rk::proto::MemberT<__VA_ARGS__>>();
 #define RK_PROTO_FIELD_(key, name, ...)                                                         \
-    ::rk::proto::Field<RkSelf, ::rk::proto::MemberT<__VA_ARGS__>>{key, #name, &RkSelf::name, \
+    ::rk::proto::Field<RkOwner, ::rk::proto::MemberT<__VA_ARGS__>>{key, #name, &RkOwner::name, \
                                                                    ::rk::proto::kFieldFlags<__VA_ARGS__>},
 
 // The field list of a type without members.
 #define RK_NO_FIELDS(X)
 
+// The field lists are member templates, so a unit that only declares or stores a type never
+// analyses them: their tuples are built where the codec, a dump or a walk asks for them.
 #define RK_RECORD_BODY_(Name, Display, LIST)                                                  \
     RK_PROTO_WORDS_                                                                           \
     using RkSelf = Name;                                                                      \
     static constexpr std::string_view RkTypeName = Display;                                   \
     LIST(RK_PROTO_MEMBER_)                                                                    \
+    template <typename RkOwner = RkSelf>                                                      \
     static constexpr auto RkOwnFields() { return std::tuple{LIST(RK_PROTO_FIELD_)}; }
 
 #define RK_RECORD_IMPL_(Name, Display, LIST)                         \
     struct Name {                                                     \
         RK_RECORD_BODY_(Name, Display, LIST)                          \
-        static constexpr auto RkFields() { return RkOwnFields(); }    \
+        template <typename RkOwner = Name>                            \
+        static constexpr auto RkFields() { return RkOwner::RkOwnFields(); } \
         friend bool operator==(const Name&, const Name&) = default;   \
     }
 
@@ -281,7 +285,8 @@ bool RegisterMessageClass();
         static constexpr ::IdType RkMsgType = ::IdType::Id;                                                 \
         static constexpr bool RkIdFromBody = false;                                                         \
         Name() : ::Base(RkMsgType) {}                                                                       \
-        static constexpr auto RkFields() { return std::tuple_cat(::Base::RkFields(), RkOwnFields()); }     \
+        template <typename RkOwner = Name>                                                                  \
+        static constexpr auto RkFields() { return std::tuple_cat(::Base::RkFields(), RkOwner::RkOwnFields()); } \
         friend bool operator==(const Name&, const Name&) = default;                                         \
     }
 
