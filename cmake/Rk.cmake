@@ -51,12 +51,20 @@ endif()
 # sanitizers are already on everywhere and the libraries add coverage. clang 14 cannot emit the
 # function-type check for coroutine bodies, so clang builds leave that one check out (see
 # RK_SANITIZER_FLAGS above).
+# Beside the tests the coverage goes only where a fuzzer reaches: the libraries below the client
+# and the client libraries the fuzzers drive (RK_FUZZ_CLIENT_FOLDERS). The screens and the match
+# views are linked by no fuzzer, and the coverage would cost them about a third of their compile
+# time for nothing.
+set(RK_FUZZ_CLIENT_FOLDERS client/User client/System/Managers)
 function(rk_fuzz_instrument target)
   if(RK_FUZZ)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
                            -fno-sanitize=function -fno-omit-frame-pointer)
   elseif(RK_FUZZERS)
-    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(folder MATCHES "^(platform|tables|sim|protocol)/" OR folder IN_LIST RK_FUZZ_CLIENT_FOLDERS)
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
   endif()
 endfunction()
 
