@@ -31,14 +31,7 @@ void OutGameGuideController::OnEnable() {
 }
 
 void OutGameGuideController::SetBlocker(engine::RectTransform* targetRect, bool useBlocker) {
-    if (engine::GameObject* blocker = Blocker.Get()) {
-        // The blocker's raycast filter lets taps through this controller's own hole: a copy of the
-        // guide's prefab would otherwise keep the filter aimed at the prefab's hole, and the
-        // blocker would take the tap meant for the target.
-        if (auto* filter = blocker->GetComponent<engine::UnmaskRaycastFilter>(); filter != nullptr && Unmask.Get() != nullptr)
-            filter->targetUnmask = Unmask;
-        blocker->SetActive(useBlocker);
-    }
+    if (engine::GameObject* blocker = Blocker.Get()) blocker->SetActive(useBlocker);
     if (useBlocker)
         if (engine::Unmask* hole = Unmask.Get()) hole->fitTarget = engine::Ref<engine::RectTransform>(targetRect);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/RectTransform.h"
 
 namespace engine {
 
@@ -16,8 +17,21 @@ float Canvas::ScaleFactor() const {
     return scaleFactor_;
 }
 
-void Canvas::OnEnable() { GetEngine().RegisterCanvas(this); }
-void Canvas::OnDisable() { GetEngine().UnregisterCanvas(this); }
+void Canvas::OnEnable() {
+    GetEngine().RegisterCanvas(this);
+    RectTransform::InvalidateAllRects();  // the root it sits on may be sized to the screen now
+}
+void Canvas::OnDisable() {
+    GetEngine().UnregisterCanvas(this);
+    RectTransform::InvalidateAllRects();
+}
+
+void Canvas::SetScaleFactor(float f) {
+    const float v = f > 0 ? f : 1.0f;
+    if (v == scaleFactor_) return;
+    scaleFactor_ = v;
+    RectTransform::InvalidateAllRects();
+}
 
 bool Canvas::IsRootCanvas() const {
     GameObject* p = GetGameObject().Parent();

@@ -19,7 +19,7 @@ public:
 
     // The scaler's factor when the object has an enabled CanvasScaler, else the set value.
     float ScaleFactor() const;
-    void SetScaleFactor(float f) { scaleFactor_ = f > 0 ? f : 1.0f; }
+    void SetScaleFactor(float f);
     bool IsRootCanvas() const;
     // The topmost canvas above (or this one).
     Canvas* RootCanvas();

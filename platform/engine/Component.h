@@ -38,6 +38,8 @@ public:
     ~Component() override;
 
     GameObject& GetGameObject() const { return *gameObject_; }
+    // Whether the component sits on an object yet (one made on its own does not).
+    bool Attached() const { return gameObject_ != nullptr; }
     Transform& GetTransform() const;
     Engine& GetEngine() const;
 

@@ -1,5 +1,7 @@
 #include "platform/engine/Device.h"
 
+#include "platform/engine/RectTransform.h"
+
 namespace engine {
 
 namespace {
@@ -31,7 +33,10 @@ void Device::SetScreen(int width, int height, float dpi) {
     height_ = height;
     dpi_ = dpi;
     safeArea_ = whole;
-    if (changed) screenChanged.Invoke();
+    if (changed) {
+        RectTransform::InvalidateAllRects();
+        screenChanged.Invoke();
+    }
 }
 
 void Device::SetSafeArea(Rect area) {

@@ -308,6 +308,7 @@ void Engine::RefreshActive(GameObject& go) {
     if (desired == go.activeInHierarchy_) return;
     BusyScope busy(*this);
     go.activeInHierarchy_ = desired;
+    if (go.rect_) LayoutMarks::Mark(go);
     Ref<GameObject> self(&go);
     std::vector<Ref<Component>> comps;
     comps.reserve(go.components_.size());
@@ -337,8 +338,15 @@ void Engine::ActivateComponent(Component& c) {
     if (c.enabled_ && !c.active_ && !c.destroyed_) EnableComponent(c);
 }
 
+void Engine::SetTextMeasurer(TextMeasurer* measurer) {
+    if (measurer == textMeasurer_) return;
+    textMeasurer_ = measurer;
+    for (GameObject* root : AllRoots()) LayoutMarks::Mark(*root);
+}
+
 void Engine::EnableComponent(Component& c) {
     c.active_ = true;
+    if (c.gameObject_->rect_) LayoutMarks::Mark(*c.gameObject_);
     AddToLists(c);
     AddToRegistries(c);
     if (!c.started_ && !c.pendingStart_ && c.ticks_) {
@@ -350,6 +358,7 @@ void Engine::EnableComponent(Component& c) {
 
 void Engine::DisableComponent(Component& c) {
     c.active_ = false;
+    if (c.gameObject_->rect_) LayoutMarks::Mark(*c.gameObject_);
     RemoveFromLists(c);
     RemoveFromRegistries(c);
     routines_.StopAll(&c);
@@ -460,6 +469,7 @@ void Engine::SetParent(GameObject& go, GameObject* parent, bool worldPositionSta
     const Quaternion worldRot = t.Rotation();
     const Vector3 worldScale = t.LossyScale();
     const int scene = go.scene_;
+    LayoutMarks::Mark(go);
     Unlink(go);
     if (parent) {
         go.parent_ = parent;
@@ -468,6 +478,8 @@ void Engine::SetParent(GameObject& go, GameObject* parent, bool worldPositionSta
     } else {
         LinkRoot(go, scene, static_cast<std::size_t>(-1));
     }
+    if (go.rect_) static_cast<RectTransform&>(t).InvalidateRects();
+    LayoutMarks::Mark(go);
     if (worldPositionStays) {
         t.SetPosition(worldPos);
         t.SetRotation(worldRot);
@@ -693,6 +705,7 @@ void Engine::DestroyComponentNow(Component& c) {
 
 void Engine::DestroyObjectNow(GameObject& go) {
     if (go.destroyed_) return;
+    LayoutMarks::Mark(go);
     BusyScope busy(*this);
     // The subtree as it is now; every object in it is marked so that nothing re-enters.
     std::vector<Ref<GameObject>> subtree;

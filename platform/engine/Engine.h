@@ -77,7 +77,8 @@ public:
     void SetBackend(Backend* backend) { backend_ = backend; }
     Backend* GetBackend() const { return backend_; }
     // How texts measure themselves (not owned; null: the simple headless measurement).
-    void SetTextMeasurer(TextMeasurer* measurer) { textMeasurer_ = measurer; }
+    // Texts measure again, and every tree is laid out again, after a change of measurer.
+    void SetTextMeasurer(TextMeasurer* measurer);
     TextMeasurer* GetTextMeasurer() const { return textMeasurer_; }
 
     const Clock& GetClock() const { return clock_; }

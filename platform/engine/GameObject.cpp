@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Rendering.h"
 
 namespace engine {
@@ -65,6 +66,7 @@ void GameObject::SetSiblingIndex(int index) {
     if (index < 0) index = 0;
     if (static_cast<std::size_t>(index) > list->size()) index = static_cast<int>(list->size());
     list->insert(list->begin() + index, this);
+    LayoutMarks::Mark(*this);
 }
 
 bool GameObject::IsChildOf(const GameObject& ancestor) const {

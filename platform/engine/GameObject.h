@@ -110,6 +110,7 @@ private:
     friend class Engine;
     friend class Component;
     friend class Transform;
+    friend struct LayoutMarks;
     GameObject(Engine& engine, std::string name, int scene);
     void AttachComponent(std::unique_ptr<Component> c, Component::Cloner cloner);
     std::size_t SiblingCount() const;
@@ -131,6 +132,7 @@ private:
     bool destroyed_ = false;
     bool isStatic_ = false;
     bool rect_ = false;
+    bool layoutDirty_ = true;  // on a root: its tree's layout is to be rebuilt
     std::size_t slot_ = 0;  // index in the engine's object list
 };
 

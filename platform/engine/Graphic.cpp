@@ -55,6 +55,12 @@ Vector2 Image::PreferredSize() const {
     return {static_cast<float>(sprite_->width) * ref / ppu, static_cast<float>(sprite_->height) * ref / ppu};
 }
 
+void Image::SetSprite(std::shared_ptr<Sprite> s) {
+    if (s == sprite_) return;
+    sprite_ = std::move(s);
+    if (Attached()) LayoutMarks::MarkIfMeasured(GetGameObject());
+}
+
 void Image::SetNativeSize() {
     RectTransform* rt = GetRectTransform();
     if (!rt || !sprite_) return;
@@ -192,7 +198,51 @@ float MeasureLine(TextMeasurer* m, const std::string& font, const RichText::Run&
 }
 }  // namespace
 
+void Text::Changed() {
+    changed_ = true;
+    measured_ = false;
+    if (Attached()) LayoutMarks::MarkIfMeasured(GetGameObject());
+}
+
+void Text::SetText(std::string t) {
+    if (t == text_) return;
+    text_ = std::move(t);
+    Changed();
+}
+
+void Text::SetText(std::string_view t) {
+    if (t == text_) return;
+    text_.assign(t);
+    Changed();
+}
+
+void Text::SetFontName(std::string f) {
+    if (f == font_) return;
+    font_ = std::move(f);
+    Changed();
+}
+
+void Text::Measure() const {
+    const TextMeasurer* measurer = CurrentMeasurer();
+    if (measured_ && measurer == measuredWith_) return;
+    ++LayoutWorkDone().textMeasures;
+    preferredWidth_ = MeasureWidth();
+    preferredHeight_ = MeasureHeight();
+    measuredWith_ = measurer;
+    measured_ = true;
+}
+
 float Text::PreferredWidth() const {
+    Measure();
+    return preferredWidth_;
+}
+
+float Text::PreferredHeight() const {
+    Measure();
+    return preferredHeight_;
+}
+
+float Text::MeasureWidth() const {
     float widest = 0, line = 0;
     TextMeasurer* measurer = CurrentMeasurer();
     auto runs = richText_ ? RichText::Parse(text_) : std::vector<RichText::Run>{RichText::Run{text_}};
@@ -211,7 +261,7 @@ float Text::PreferredWidth() const {
     return std::max(widest, line);
 }
 
-float Text::PreferredHeight() const {
+float Text::MeasureHeight() const {
     const std::string visible = VisibleText();
     if (visible.empty()) return 0;
     const auto lines = 1 + std::count(visible.begin(), visible.end(), '\n');
@@ -219,6 +269,7 @@ float Text::PreferredHeight() const {
 }
 
 const TextInfo& Text::ForceMeshUpdate() {
+    ++LayoutWorkDone().textMeasures;
     TextInfo info;
     TextMeasurer* measurer = CurrentMeasurer();
     auto runs = richText_ ? RichText::Parse(text_) : std::vector<RichText::Run>{RichText::Run{text_}};

@@ -60,7 +60,7 @@ public:
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
     const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
-    void SetSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
+    void SetSprite(std::shared_ptr<Sprite> s);
     Type GetType() const { return type_; }
     void SetType(Type t) { type_ = t; }
     FillMethod GetFillMethod() const { return fillMethod_; }
@@ -151,29 +151,32 @@ public:
     enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
     const std::string& GetText() const { return text_; }
-    void SetText(std::string t) {
-        if (t != text_) changed_ = true;
-        text_ = std::move(t);
-    }
+    void SetText(std::string t);
+    // The same from a view of characters: nothing is copied when the text is unchanged.
+    void SetText(std::string_view t);
+    void SetText(const char* t) { SetText(std::string_view(t)); }
     float FontSize() const { return fontSize_; }
     void SetFontSize(float s) {
-        if (s != fontSize_) changed_ = true;
+        if (s == fontSize_) return;
         fontSize_ = s;
+        Changed();
     }
     bool RichTextEnabled() const { return richText_; }
     void SetRichTextEnabled(bool r) {
-        if (r != richText_) changed_ = true;
+        if (r == richText_) return;
         richText_ = r;
+        Changed();
     }
     Anchor Alignment() const { return alignment_; }
     void SetAlignment(Anchor a) { alignment_ = a; }
     float LineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float s) {
-        if (s != lineSpacing_) changed_ = true;
+        if (s == lineSpacing_) return;
         lineSpacing_ = s;
+        Changed();
     }
     const std::string& FontName() const { return font_; }
-    void SetFontName(std::string f) { font_ = std::move(f); }
+    void SetFontName(std::string f);
 
     // What a reader sees: markup removed when rich text is on.
     std::string VisibleText() const;
@@ -182,9 +185,11 @@ public:
     float PreferredWidth() const;
     float PreferredHeight() const;
 
+    // The preferred sizes are measured once for each text, font, size, spacing, rich text and
+    // measurer, and kept until one of them changes.
     // The mesh: ForceMeshUpdate lays the text out now (and drops vertices handed back earlier);
-    // GetTextInfo is the last layout. HavePropertiesChanged: text, size, spacing or rich text
-    // changed since the last layout.
+    // GetTextInfo is the last layout. HavePropertiesChanged: text, font, size, spacing or rich
+    // text changed since the last layout.
     const TextInfo& ForceMeshUpdate();
     const TextInfo& GetTextInfo() const { return info_; }
     bool HavePropertiesChanged() const { return changed_; }
@@ -194,6 +199,11 @@ public:
     const std::vector<Vector3>& DisplayedVertices() const { return displayed_; }
 
 private:
+    // A property the measurement depends on changed.
+    void Changed();
+    void Measure() const;
+    float MeasureWidth() const;
+    float MeasureHeight() const;
     std::string text_;
     float fontSize_ = 14;
     bool richText_ = true;
@@ -201,6 +211,9 @@ private:
     float lineSpacing_ = 1;
     std::string font_;
     bool changed_ = true;
+    mutable bool measured_ = false;
+    mutable const TextMeasurer* measuredWith_ = nullptr;
+    mutable float preferredWidth_ = 0, preferredHeight_ = 0;
     TextInfo info_;
     std::vector<Vector3> displayed_;
 };

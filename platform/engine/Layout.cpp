@@ -41,7 +41,77 @@ T* FirstActive(const GameObject& go) {
 }
 const LayoutElement* ActiveElement(const GameObject& go) { return FirstActive<LayoutElement>(go); }
 const LayoutGroup* ActiveGroup(const GameObject& go) { return FirstActive<LayoutGroup>(go); }
+
+// The enabled layout components of every engine (each pass looks at its own engine's).
+std::vector<Ref<LayoutSettings>>& EnabledSettings() {
+    static std::vector<Ref<LayoutSettings>> all;
+    return all;
+}
+float Flag(bool b) { return b ? 1.0f : 0.0f; }
 }  // namespace
+
+// ---- marks --------------------------------------------------------------------------------------
+
+void LayoutMarks::Mark(GameObject& go) { go.Root().layoutDirty_ = true; }
+
+void LayoutMarks::MarkIfMeasured(GameObject& go) {
+    const GameObject* parent = go.Parent();
+    if (FirstActive<ContentSizeFitter>(go) != nullptr || (parent != nullptr && ActiveGroup(*parent) != nullptr)) Mark(go);
+}
+
+void LayoutMarks::MarkIfPlaced(GameObject& go) {
+    const GameObject* parent = go.Parent();
+    if (parent != nullptr && ActiveGroup(*parent) != nullptr) Mark(go);
+}
+
+bool LayoutMarks::IsMarked(const GameObject& root) { return root.layoutDirty_; }
+void LayoutMarks::Clear(GameObject& root) { root.layoutDirty_ = false; }
+
+// ---- settings -----------------------------------------------------------------------------------
+
+bool LayoutSettings::SettingsChanged() {
+    Values now{};
+    Settings(now);
+    if (seenOnce_ && now == seen_) return false;
+    seen_ = now;
+    seenOnce_ = true;
+    return true;
+}
+
+void LayoutSettings::OnEnable() {
+    auto& all = EnabledSettings();
+    for (const auto& r : all)
+        if (r.Get() == this) return;
+    all.emplace_back(this);
+}
+
+void LayoutSettings::OnDisable() {
+    auto& all = EnabledSettings();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].Get() == this) {
+            all[i] = std::move(all.back());
+            all.pop_back();
+            return;
+        }
+}
+
+void LayoutElement::Settings(Values& out) const {
+    out = {Flag(ignoreLayout), minWidth, minHeight, preferredWidth, preferredHeight, flexibleWidth, flexibleHeight};
+}
+
+void HorizontalOrVerticalLayoutGroup::Settings(Values& out) const {
+    out = {padding.left, padding.right, padding.top, padding.bottom, static_cast<float>(childAlignment), spacing,
+           Flag(childControlWidth), Flag(childControlHeight), Flag(childForceExpandWidth), Flag(childForceExpandHeight),
+           Flag(reverseArrangement)};
+}
+
+void GridLayoutGroup::Settings(Values& out) const {
+    out = {padding.left, padding.right, padding.top, padding.bottom, static_cast<float>(childAlignment), cellSize.x, cellSize.y,
+           spacing.x, spacing.y, static_cast<float>(startCorner), static_cast<float>(startAxis), static_cast<float>(constraint),
+           static_cast<float>(constraintCount)};
+}
+
+void ContentSizeFitter::Settings(Values& out) const { out = {static_cast<float>(horizontalFit), static_cast<float>(verticalFit)}; }
 
 // ---- measuring ----------------------------------------------------------------------------------
 
@@ -305,15 +375,38 @@ void SetAxisRecursive(GameObject& go, int axis) {
 }  // namespace
 
 void ForceRebuildLayoutImmediate(RectTransform& root) {
+    ++LayoutWorkDone().rebuilds;
     SetAxisRecursive(root.GetGameObject(), 0);
     SetAxisRecursive(root.GetGameObject(), 1);
 }
 
 void InstallFrameRebuild(Engine& engine) {
     engine.beforeRender.Subscribe([&engine] {
-        const std::vector<Canvas*> canvases = engine.ActiveCanvases();  // a layout step may enable one
-        for (Canvas* c : canvases)
+        // Settings changed by assignment are found by comparing them with the last pass's.
+        auto& settings = EnabledSettings();
+        for (std::size_t i = 0; i < settings.size();) {
+            LayoutSettings* s = settings[i].Get();
+            if (s == nullptr) {  // gone without being disabled (its engine went first)
+                settings[i] = std::move(settings.back());
+                settings.pop_back();
+                continue;
+            }
+            if (&s->GetEngine() == &engine && s->SettingsChanged()) LayoutMarks::Mark(s->GetGameObject());
+            ++i;
+        }
+        // The canvases to rebuild are chosen before any is (a layout step may enable one), and
+        // their marks cleared before, so that what the rebuild changes marks them again.
+        thread_local std::vector<Canvas*> due;
+        due.clear();
+        for (Canvas* c : engine.ActiveCanvases())
             if (c->IsActiveAndEnabled() && c->IsRootCanvas())
+                if (const RectTransform* rt = c->GetGameObject().GetRectTransform()) {
+                    (void)rt->GetRect();  // notices a change of the screen or of the canvas's scale
+                    if (LayoutMarks::IsMarked(c->GetGameObject().Root())) due.push_back(c);
+                }
+        for (Canvas* c : due) LayoutMarks::Clear(c->GetGameObject().Root());
+        for (Canvas* c : due)
+            if (c->IsActiveAndEnabled())
                 if (RectTransform* rt = c->GetGameObject().GetRectTransform()) ForceRebuildLayoutImmediate(*rt);
     });
 }

@@ -1,8 +1,12 @@
 #pragma once
 // UI layout: layout elements, vertical, horizontal and grid layout groups, content size fitters
 // and the rebuild that runs them. Every frame, after the late updates, the layout of each root
-// canvas is rebuilt (widths first, then heights; sizes measured bottom-up, set top-down);
-// LayoutRebuilder::ForceRebuildLayoutImmediate does it at once for one subtree.
+// canvas whose tree changed (LayoutMarks) is rebuilt (widths first, then heights; sizes measured
+// bottom-up, set top-down); LayoutRebuilder::ForceRebuildLayoutImmediate does it at once for one
+// subtree. A rebuild that changes what it sets marks its tree again, so the next frame rebuilds it
+// once more, until a rebuild changes nothing.
+#include <array>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 
@@ -16,16 +20,37 @@ struct RectOffset {
 
 enum class TextAnchor { UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
+// A component whose public settings the layout reads. The frame's layout pass compares each
+// enabled one's settings with those of the last pass, and marks its tree when they differ.
+class LayoutSettings : public Component {
+public:
+    using Values = std::array<float, 16>;
+    // Whether the settings changed since the last call (the first call: true).
+    bool SettingsChanged();
+
+protected:
+    virtual void Settings(Values& out) const = 0;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Values seen_{};
+    bool seenOnce_ = false;
+};
+
 // Overrides what layout groups measure for this object (-1: not set).
-class LayoutElement : public Component {
+class LayoutElement : public LayoutSettings {
 public:
     bool ignoreLayout = false;
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1;
     float flexibleWidth = -1, flexibleHeight = -1;
+
+protected:
+    void Settings(Values& out) const override;
 };
 
-class LayoutGroup : public Component {
+class LayoutGroup : public LayoutSettings {
 public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -58,6 +83,7 @@ public:
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
+    void Settings(Values& out) const override;
 
 private:
     struct Sizes {
@@ -95,14 +121,20 @@ public:
     void SetLayout(int axis) override;
     // Columns and rows the current width (or constraint) gives for n children.
     std::pair<int, int> CellCounts(int n) const;
+
+protected:
+    void Settings(Values& out) const override;
 };
 
-class ContentSizeFitter : public Component {
+class ContentSizeFitter : public LayoutSettings {
 public:
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
     void Apply(int axis);
+
+protected:
+    void Settings(Values& out) const override;
 };
 
 namespace LayoutUtility {

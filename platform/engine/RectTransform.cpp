@@ -9,6 +9,14 @@
 
 namespace engine {
 
+namespace {
+// Bumped whenever every cached parent rectangle must go; a cache is valid while it holds this.
+std::uint64_t gRectGeneration = 1;
+LayoutWork gLayoutWork;
+}  // namespace
+
+LayoutWork& LayoutWorkDone() { return gLayoutWork; }
+
 RectTransform& GameObject::MakeRect() {
     if (rect_) return static_cast<RectTransform&>(*transform_);
     auto rt = std::unique_ptr<RectTransform>(new RectTransform());
@@ -33,7 +41,10 @@ RectTransform& GameObject::MakeRect() {
             break;
         }
     rect_ = true;
-    return static_cast<RectTransform&>(*transform_);
+    auto& made = static_cast<RectTransform&>(*transform_);
+    made.InvalidateChildRects();  // children that were roots now size against this rectangle
+    LayoutMarks::Mark(*this);
+    return made;
 }
 
 RectTransform* GameObject::GetRectTransform() const { return rect_ ? static_cast<RectTransform*>(transform_) : nullptr; }
@@ -46,7 +57,48 @@ void RectTransform::CopyLayoutFrom(const Transform& other) {
         pivot_ = r->pivot_;
         anchoredPosition_ = r->anchoredPosition_;
         sizeDelta_ = r->sizeDelta_;
+        ShapeChanged();
     }
+}
+
+void RectTransform::InvalidateAllRects() { ++gRectGeneration; }
+
+void RectTransform::InvalidateRects() {
+    cache_.generation = 0;
+    cache_.rootKnown = false;
+    InvalidateChildRects();
+}
+
+// A cache is valid only while its parent's is (a parent's rectangle is computed before a child
+// takes it), so the walk stops at a child whose cache is already gone.
+void RectTransform::InvalidateChildRects() {
+    for (GameObject* child : GetGameObject().Children()) {
+        RectTransform* rt = child->GetRectTransform();
+        if (!rt || rt->cache_.generation != gRectGeneration) continue;
+        rt->cache_.generation = 0;
+        rt->InvalidateChildRects();
+    }
+}
+
+void RectTransform::ShapeChanged() {
+    cache_.rootKnown = false;  // a root's own change is no change of its sizing from outside
+    InvalidateChildRects();
+    LayoutMarks::Mark(GetGameObject());
+}
+
+void RectTransform::SetShape(Vector2& field, Vector2 v) {
+    if (field == v) return;
+    field = v;
+    ShapeChanged();
+}
+
+const Rect& RectTransform::CachedParentRect(const RectTransform& parent) const {
+    if (cache_.generation != gRectGeneration) {
+        cache_.parentRect = parent.GetRect();
+        cache_.generation = gRectGeneration;
+        ++gLayoutWork.rectUpdates;
+    }
+    return cache_.parentRect;
 }
 
 RectTransform* RectTransform::ParentRect() const {
@@ -61,21 +113,36 @@ Canvas* RectTransform::DrivingCanvas() const {
 }
 
 Vector2 RectTransform::ParentSize() const {
-    if (const RectTransform* p = ParentRect()) return p->Size();
+    if (const RectTransform* p = ParentRect()) {
+        const Rect& r = CachedParentRect(*p);
+        return {r.width, r.height};
+    }
     return {};
 }
 
 Rect RectTransform::GetRect() const {
+    if (const RectTransform* p = ParentRect()) return GetRectIn(CachedParentRect(*p));
+    // A root: sized by its canvas to the screen, else by its own size delta. Its rectangle is
+    // worked out on every read; when it differs from the last one read, the rectangles cached
+    // under it (and anywhere, for simplicity: roots change size rarely) go.
     Vector2 size;
     if (const Canvas* c = DrivingCanvas()) {
         const Device& d = GetEngine().GetDevice();
         const float sf = c->ScaleFactor() > 0 ? c->ScaleFactor() : 1.0f;
         size = {static_cast<float>(d.ScreenWidth()) / sf, static_cast<float>(d.ScreenHeight()) / sf};
     } else {
-        const Vector2 ps = ParentSize();
-        size = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+        size = sizeDelta_;
     }
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    const Rect r{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    if (!cache_.rootKnown || !(r == cache_.rootRect)) {
+        if (cache_.rootKnown) {
+            InvalidateAllRects();
+            LayoutMarks::Mark(GetGameObject());
+        }
+        cache_.rootRect = r;
+        cache_.rootKnown = true;
+    }
+    return r;
 }
 
 Rect RectTransform::GetRectIn(const Rect& pr) const {
@@ -90,22 +157,18 @@ Vector3 RectTransform::LocalPositionIn(const Rect& pr) const {
 }
 
 Vector3 RectTransform::LocalPosition() const {
+    if (const RectTransform* p = ParentRect()) return LocalPositionIn(CachedParentRect(*p));
     if (DrivingCanvas()) {
         const Device& d = GetEngine().GetDevice();
         return {static_cast<float>(d.ScreenWidth()) * 0.5f, static_cast<float>(d.ScreenHeight()) * 0.5f, 0};
     }
-    const RectTransform* p = ParentRect();
-    if (!p) return {anchoredPosition_.x, anchoredPosition_.y, Transform::LocalPosition().z};
-    const Rect pr = p->GetRect();
-    const float ax = pr.x + pr.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x);
-    const float ay = pr.y + pr.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y);
-    return {ax + anchoredPosition_.x, ay + anchoredPosition_.y, Transform::LocalPosition().z};
+    return {anchoredPosition_.x, anchoredPosition_.y, Transform::LocalPosition().z};
 }
 
 void RectTransform::SetLocalPosition(Vector3 p) {
     Transform::SetLocalPosition({0, 0, p.z});
     const Vector3 base = LocalPosition();
-    anchoredPosition_ = {anchoredPosition_.x + (p.x - base.x), anchoredPosition_.y + (p.y - base.y)};
+    SetAnchoredPosition({anchoredPosition_.x + (p.x - base.x), anchoredPosition_.y + (p.y - base.y)});
 }
 
 Vector3 RectTransform::LocalScale() const {
@@ -124,28 +187,30 @@ Vector2 RectTransform::OffsetMax() const {
 }
 void RectTransform::SetOffsetMin(Vector2 v) {
     const Vector2 offset = v - OffsetMin();
-    sizeDelta_ = sizeDelta_ - offset;
-    anchoredPosition_ = anchoredPosition_ + Vector2{offset.x * (1 - pivot_.x), offset.y * (1 - pivot_.y)};
+    SetSizeDelta(sizeDelta_ - offset);
+    SetAnchoredPosition(anchoredPosition_ + Vector2{offset.x * (1 - pivot_.x), offset.y * (1 - pivot_.y)});
 }
 void RectTransform::SetOffsetMax(Vector2 v) {
     const Vector2 offset = v - OffsetMax();
-    sizeDelta_ = sizeDelta_ + offset;
-    anchoredPosition_ = anchoredPosition_ + Vector2{offset.x * pivot_.x, offset.y * pivot_.y};
+    SetSizeDelta(sizeDelta_ + offset);
+    SetAnchoredPosition(anchoredPosition_ + Vector2{offset.x * pivot_.x, offset.y * pivot_.y});
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const Vector2 ps = ParentSize();
+    Vector2 sd = sizeDelta_;
     if (axis == Axis::Horizontal)
-        sizeDelta_.x = size - ps.x * (anchorMax_.x - anchorMin_.x);
+        sd.x = size - ps.x * (anchorMax_.x - anchorMin_.x);
     else
-        sizeDelta_.y = size - ps.y * (anchorMax_.y - anchorMin_.y);
+        sd.y = size - ps.y * (anchorMax_.y - anchorMin_.y);
+    SetSizeDelta(sd);
 }
 
 void RectTransform::StretchToParent() {
-    anchorMin_ = {0, 0};
-    anchorMax_ = {1, 1};
-    anchoredPosition_ = {};
-    sizeDelta_ = {};
+    SetAnchorMin({0, 0});
+    SetAnchorMax({1, 1});
+    SetAnchoredPosition({});
+    SetSizeDelta({});
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

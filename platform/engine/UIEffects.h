@@ -53,6 +53,8 @@ public:
     bool fitOnLateUpdate = true;
     // The hole in screen pixels (from the target, or this object's own rectangle).
     bool Contains(Vector2 screen) const;
+    // A copied tree's unmask fits to the copy of its target when the target was copied with it.
+    void OnCloned(const CloneMap& map) override { fitTarget = map.Remap(fitTarget); }
 };
 
 // On a blocking graphic: hits inside the unmask's hole go through to what is below.
@@ -60,6 +62,8 @@ class UnmaskRaycastFilter : public Component, public ICanvasRaycastFilter {
 public:
     Ref<Unmask> targetUnmask;
     bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const override;
+    // A copied tree's filter follows the copy of its unmask when the unmask was copied with it.
+    void OnCloned(const CloneMap& map) override { targetUnmask = map.Remap(targetUnmask); }
 };
 
 class UIParticle : public Component {

@@ -537,6 +537,36 @@ TEST_F(UiTest, ACutOutLetsHitsThroughItsHoleOnly) {
     EXPECT_EQ(fx.GrayscaleFactor(), 1);
 }
 
+// A copy of a blocker with its hole (a guide's prefab) blocks with its own hole: the copy's filter
+// and unmask refer to the copy's unmask and target, and references out of the copied tree stay.
+TEST_F(UiTest, ACopiedCutOutUsesItsOwnHole) {
+    GameObject& outside = Widget<Button>("Outside", {100, 100}, {50, 50});
+    outside.AddComponent<Image>();
+    GameObject& prefab = Widget("Blocker", {400, 300}, {800, 600});
+    GameObject& spot = Widget<void>("Spot", {700, 500}, {40, 40}, &prefab);
+    GameObject& hole = prefab.CreateChild("Hole");
+    hole.MakeRect();
+    auto& unmask = hole.AddComponent<Unmask>();
+    unmask.fitTarget = spot.GetRectTransform();
+    prefab.AddComponent<UnmaskRaycastFilter>().targetUnmask = &unmask;
+    GameObject* other = &GameObject::Create("Other");
+    auto& otherFilter = other->AddComponent<UnmaskRaycastFilter>();
+    otherFilter.targetUnmask = &unmask;
+
+    GameObject& copy = eng.Instantiate(prefab, &canvas->GetGameObject(), false);
+    auto* copyUnmask = copy.Find("Hole")->GetComponent<Unmask>();
+    ASSERT_NE(copyUnmask, nullptr);
+    EXPECT_EQ(copy.GetComponent<UnmaskRaycastFilter>()->targetUnmask.Get(), copyUnmask);
+    EXPECT_EQ(copyUnmask->fitTarget.Get(), copy.Find("Spot")->GetRectTransform());
+    EXPECT_EQ(otherFilter.targetUnmask.Get(), &unmask);  // not copied: unchanged
+
+    // Only the copy blocks; its hole, fitted to a target outside the tree, lets that tap through.
+    prefab.SetActive(false);
+    copyUnmask->fitTarget = outside.GetRectTransform();
+    EXPECT_EQ(In().Raycast({100, 100}), &outside);
+    EXPECT_EQ(In().Raycast({400, 300}), &copy);
+}
+
 // A round button: only points within its radius count as hits.
 struct CircleFilter : Component, ICanvasRaycastFilter {
     bool fail = false;
