@@ -26,12 +26,15 @@
 #include "platform/pelk/Kit.h"
 #include "platform/tasks/Task.h"
 #include "protocol/C2G/FriendlyRoom.h"
-#include "protocol/C2G/Login.h"
 #include "protocol/C2G/Matchmaking.h"
 #include "protocol/C2G/PartyPushes.h"
 #include "protocol/records/MatchRecords.h"
 #include "sim/model/RuntimeConfig.h"
 #include "tables/MatchTables.h"
+
+namespace C2G {
+struct ReconnectRes;  // protocol/C2G/Login.h
+}
 
 class MatchManager final : public SuperObject::Behaviour<MatchManager> {
 public:

@@ -1,5 +1,7 @@
 #include "client/System/Managers/WrappedSocket.h"
 
+#include <asio.hpp>
+
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -10,6 +12,13 @@
 namespace {
 constexpr std::string_view kPrefix = "[NetworkManager.WrappedSocket] ";
 }
+
+struct NetworkManagerWrappedSocket::Net {
+    asio::io_context io;
+    asio::executor_work_guard<asio::io_context::executor_type> work{asio::make_work_guard(io)};
+    asio::ip::tcp::socket socket{io};
+    asio::steady_timer connectTimer{io};
+};
 
 std::shared_ptr<NetworkManagerWrappedSocket> NetworkManagerWrappedSocket::Create(std::string host, std::int32_t port) {
     return Create(std::move(host), port, Options{});
@@ -26,17 +35,15 @@ NetworkManagerWrappedSocket::NetworkManagerWrappedSocket(Key, std::string host, 
       options_(options),
       maxFrameLength_(options.maxFrameLength ? options.maxFrameLength
                                              : rk::proto::CurrentCodecOptions().maxFrameLength),
-      work_(asio::make_work_guard(io_)),
-      socket_(io_),
-      connectTimer_(io_) {
+      net_(std::make_unique<Net>()) {
     {
         std::lock_guard lock(lookupLink_->mutex);
-        lookupLink_->io = &io_;
+        lookupLink_->net = net_.get();
     }
     ioThread_ = std::thread([this] {
         for (;;) {
             try {
-                io_.run();
+                net_->io.run();
                 return;
             } catch (const std::exception& e) {
                 rk::Log::Error("{}io handler failed (message={})", kPrefix, e.what());
@@ -63,7 +70,7 @@ tasks::Task<bool> NetworkManagerWrappedSocket::Connect() {
     if (Disposed()) co_return false;
     if (connecting_.exchange(true)) throw std::runtime_error("SocketError: Already connecting");
     auto done = std::make_shared<tasks::CompletionSource<bool>>();
-    asio::post(io_, [self, done] { self->StartConnect(done); });
+    asio::post(net_->io, [self, done] { self->StartConnect(done); });
     const bool connected = co_await *done;
     if (!connected || Disposed() || !Connected()) co_return false;
     serviceThread_ = std::thread([this] { ServiceLoop(); });
@@ -75,12 +82,12 @@ void NetworkManagerWrappedSocket::StartConnect(std::shared_ptr<tasks::Completion
     if (Disposed()) return;  // Dispose completes the connect
     const std::uint64_t attempt = ++connectAttempt_;
     auto self = shared_from_this();
-    connectTimer_.expires_after(options_.connectTimeout);
-    connectTimer_.async_wait([self](const asio::error_code& ec) {
+    net_->connectTimer.expires_after(options_.connectTimeout);
+    net_->connectTimer.async_wait([self](const asio::error_code& ec) {
         if (ec || self->Disposed() || self->Connected() || !self->connectDone_) return;
         // A lookup still running is not waited for: its answer finds the attempt over.
         asio::error_code ignored;
-        self->socket_.close(ignored);
+        self->net_->socket.close(ignored);
         rk::Log::Error("SocketError: Connection Timed-out");
         self->FinishConnect(false);
     });
@@ -91,15 +98,15 @@ void NetworkManagerWrappedSocket::StartConnect(std::shared_ptr<tasks::Completion
     asio::error_code notNumeric;
     const asio::ip::address address = asio::ip::make_address(host_, notNumeric);
     if (!notNumeric) {
-        OnResolved(attempt, {asio::ip::tcp::endpoint(address, static_cast<std::uint16_t>(port_))}, {});
+        OnResolved(attempt, {Endpoint{address.to_string(), static_cast<std::uint16_t>(port_)}}, {});
         return;
     }
     StartLookup(attempt);
 }
 
-std::vector<asio::ip::tcp::endpoint> NetworkManagerWrappedSocket::SystemResolve(const std::string& host,
-                                                                                std::uint16_t port,
-                                                                                std::string& error) {
+std::vector<NetworkManagerWrappedSocket::Endpoint> NetworkManagerWrappedSocket::SystemResolve(const std::string& host,
+                                                                                              std::uint16_t port,
+                                                                                              std::string& error) {
     asio::io_context io;
     asio::ip::tcp::resolver resolver(io);
     asio::error_code ec;
@@ -108,8 +115,9 @@ std::vector<asio::ip::tcp::endpoint> NetworkManagerWrappedSocket::SystemResolve(
         error = ec.message();
         return {};
     }
-    std::vector<asio::ip::tcp::endpoint> endpoints;
-    for (const auto& entry : results) endpoints.push_back(entry.endpoint());
+    std::vector<Endpoint> endpoints;
+    for (const auto& entry : results)
+        endpoints.push_back(Endpoint{entry.endpoint().address().to_string(), entry.endpoint().port()});
     return endpoints;
 }
 
@@ -124,7 +132,7 @@ void NetworkManagerWrappedSocket::StartLookup(std::uint64_t attempt) {
         std::thread([link = lookupLink_, weak, resolve = std::move(resolve), host = host_,
                      port = static_cast<std::uint16_t>(port_), attempt] {
             std::string error;
-            std::vector<asio::ip::tcp::endpoint> endpoints;
+            std::vector<Endpoint> endpoints;
             try {
                 endpoints = resolve(host, port, error);
             } catch (const std::exception& e) {
@@ -136,8 +144,8 @@ void NetworkManagerWrappedSocket::StartLookup(std::uint64_t attempt) {
             }
             if (endpoints.empty() && error.empty()) error = "no address for " + host;
             std::lock_guard lock(link->mutex);
-            if (link->io == nullptr) return;  // disposed: nobody waits for the answer
-            asio::post(*link->io, [weak, attempt, endpoints = std::move(endpoints), error = std::move(error)] {
+            if (link->net == nullptr) return;  // disposed: nobody waits for the answer
+            asio::post(link->net->io, [weak, attempt, endpoints = std::move(endpoints), error = std::move(error)] {
                 if (auto self = weak.lock()) self->OnResolved(attempt, endpoints, error);
             });
         }).detach();
@@ -146,28 +154,39 @@ void NetworkManagerWrappedSocket::StartLookup(std::uint64_t attempt) {
     }
 }
 
-void NetworkManagerWrappedSocket::OnResolved(std::uint64_t attempt, const std::vector<asio::ip::tcp::endpoint>& endpoints,
+void NetworkManagerWrappedSocket::OnResolved(std::uint64_t attempt, const std::vector<Endpoint>& answer,
                                              const std::string& error) {
     // An answer after the time limit or after a later attempt began is dropped.
     if (Disposed() || !connectDone_ || attempt != connectAttempt_) return;
-    if (!error.empty()) {
-        rk::Log::Error("{}Connect error (message={})", kPrefix, error);
-        connectTimer_.cancel();
+    std::vector<asio::ip::tcp::endpoint> endpoints;
+    for (const Endpoint& e : answer) {
+        asio::error_code notNumeric;
+        const asio::ip::address address = asio::ip::make_address(e.address, notNumeric);
+        if (notNumeric)
+            rk::Log::Warning("{}Connect: skipping an address that is not numeric (address={})", kPrefix, e.address);
+        else
+            endpoints.emplace_back(address, e.port);
+    }
+    const std::string failure =
+        !error.empty() ? error : endpoints.empty() ? "no usable address for " + host_ : std::string();
+    if (!failure.empty()) {
+        rk::Log::Error("{}Connect error (message={})", kPrefix, failure);
+        net_->connectTimer.cancel();
         FinishConnect(false);
         return;
     }
     auto self = shared_from_this();
-    asio::async_connect(socket_, endpoints, [self, attempt](const asio::error_code& cec, const asio::ip::tcp::endpoint&) {
+    asio::async_connect(net_->socket, endpoints, [self, attempt](const asio::error_code& cec, const asio::ip::tcp::endpoint&) {
         if (self->Disposed() || !self->connectDone_ || attempt != self->connectAttempt_) return;
-        if (cec || !self->socket_.is_open()) {
+        if (cec || !self->net_->socket.is_open()) {
             // Refused or failed: the time limit decides the outcome.
             rk::Log::Error("Socket Connection Failed.");
             return;
         }
         asio::error_code ignored;
-        self->socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+        self->net_->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
         rk::Log::Info("Socket Connection Completed.");
-        self->connectTimer_.cancel();
+        self->net_->connectTimer.cancel();
         self->connected_.store(true, std::memory_order_release);
         self->BeginReceive();
         self->FinishConnect(true);
@@ -194,7 +213,7 @@ void NetworkManagerWrappedSocket::BeginReceive() {
         }
     }
     auto self = shared_from_this();
-    socket_.async_read_some(asio::buffer(readBuffer_),
+    net_->socket.async_read_some(asio::buffer(readBuffer_),
                             [self](const asio::error_code& ec, std::size_t n) { self->OnSocketReceived(ec, n); });
 }
 
@@ -302,7 +321,7 @@ void NetworkManagerWrappedSocket::ServicePass() {
     if (!refused.empty()) {
         CloseConnection(refused);
     } else if (resumeRead && !Disposed()) {
-        if (auto self = weak_from_this().lock()) asio::post(io_, [self] { self->BeginReceive(); });
+        if (auto self = weak_from_this().lock()) asio::post(net_->io, [self] { self->BeginReceive(); });
     }
 }
 
@@ -334,7 +353,7 @@ tasks::Task<bool> NetworkManagerWrappedSocket::Send(const IMsg& message) {
     if (!TrySerialize(message, *bytes)) co_return false;
     std::shared_ptr<const std::vector<std::uint8_t>> frame = std::move(bytes);
     auto done = std::make_shared<tasks::CompletionSource<bool>>();
-    asio::post(io_, [self, frame, done] {
+    asio::post(net_->io, [self, frame, done] {
         if (self->Disposed() || !self->Connected()) {
             done->TrySetResult(false);
             return;
@@ -355,7 +374,7 @@ void NetworkManagerWrappedSocket::WriteNext() {
     writing_ = true;
     auto self = shared_from_this();
     const auto frame = writes_.front().frame;
-    asio::async_write(socket_, asio::buffer(*frame), [self, frame](const asio::error_code& ec, std::size_t) {
+    asio::async_write(net_->socket, asio::buffer(*frame), [self, frame](const asio::error_code& ec, std::size_t) {
         PendingWrite written = std::move(self->writes_.front());
         self->writes_.pop_front();
         if (ec) {
@@ -389,10 +408,10 @@ void NetworkManagerWrappedSocket::CloseConnection(std::string reason) {
     if (Disposed()) return;  // Dispose closes the socket itself
     auto self = weak_from_this().lock();
     if (!self) return;  // being destroyed: its Dispose closes the socket
-    asio::post(io_, [self] {
+    asio::post(net_->io, [self] {
         asio::error_code ignored;
-        self->socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-        self->socket_.close(ignored);
+        self->net_->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        self->net_->socket.close(ignored);
     });
 }
 
@@ -416,13 +435,13 @@ void NetworkManagerWrappedSocket::Close() {
 }
 
 void NetworkManagerWrappedSocket::DrainIo() {
-    asio::post(io_, [this] {
+    asio::post(net_->io, [this] {
         asio::error_code ignored;
-        socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-        socket_.close(ignored);
-        connectTimer_.cancel();
+        net_->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        net_->socket.close(ignored);
+        net_->connectTimer.cancel();
     });
-    work_.reset();
+    net_->work.reset();
     if (ioThread_.joinable()) {
         if (ioThread_.get_id() == std::this_thread::get_id())
             ioThread_.detach();  // dropped inside its own handler: nothing may wait for it
@@ -437,7 +456,7 @@ void NetworkManagerWrappedSocket::Dispose() {
     {
         // From here a lookup still running posts nothing: the io thread may end without it.
         std::lock_guard lock(lookupLink_->mutex);
-        lookupLink_->io = nullptr;
+        lookupLink_->net = nullptr;
     }
     // The service thread raises OnReceived: it stops before the subscriber is cleared.
     StopService();

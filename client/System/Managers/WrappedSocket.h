@@ -17,8 +17,9 @@
 // wrapper alive; Dispose drains them, so the last owner may drop it at once afterwards.
 //
 // A wrapper lives for one connection attempt and is never connected again after Dispose.
-#include <asio.hpp>
-
+//
+// The socket, its io context and timer live in WrappedSocket.cpp (NetworkManagerWrappedSocket::Net),
+// so that the units that only include NetworkManager.h never compile asio.
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -32,6 +33,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -46,12 +48,19 @@ public:
     static constexpr int ConnectionTimeout = 3;
     static constexpr std::size_t ReadSize = 4096;
 
+    // One address of a lookup's answer: a numeric IPv4 or IPv6 address ("127.0.0.1", "::1") and
+    // its port. An address that is not numeric is logged and skipped.
+    struct Endpoint {
+        std::string address;
+        std::uint16_t port = 0;
+        bool operator==(const Endpoint&) const = default;
+    };
+
     // Looks a host name up, blocking: the addresses of `host`:`port`, or none with `error` set.
     // It runs on a lookup thread of its own, never on the io thread; a lookup still running when
     // the connect is given up (time limit, Dispose) is left to end by itself and its answer is
     // dropped. It must not capture anything that may die before it returns.
-    using ResolveFn =
-        std::function<std::vector<asio::ip::tcp::endpoint>(const std::string& host, std::uint16_t port, std::string& error)>;
+    using ResolveFn = std::function<std::vector<Endpoint>(const std::string& host, std::uint16_t port, std::string& error)>;
 
     struct Options {
         std::uint32_t maxFrameLength = 0;  // 0: the bound of the codec options (16 MiB)
@@ -60,8 +69,7 @@ public:
         ResolveFn resolve;  // empty: the system's resolver (getaddrinfo); a numeric address needs none
     };
     // The system's resolver (getaddrinfo), the default of Options::resolve.
-    static std::vector<asio::ip::tcp::endpoint> SystemResolve(const std::string& host, std::uint16_t port,
-                                                              std::string& error);
+    static std::vector<Endpoint> SystemResolve(const std::string& host, std::uint16_t port, std::string& error);
 
     // Raised on the service thread, once per decoded message, in arrival order. It must only
     // hand the message over to a thread-safe queue.
@@ -126,26 +134,29 @@ public:
     std::string CloseReason() const;
 
 private:
+    // The socket, its io context, the work guard and the connect timer (WrappedSocket.cpp).
+    struct Net;
+
     // One queued frame and the completion of its Send.
     struct PendingWrite {
         std::shared_ptr<const std::vector<std::uint8_t>> frame;
         std::shared_ptr<tasks::CompletionSource<bool>> done;
     };
-    // What a lookup thread shares with its wrapper: the wrapper's io context while the wrapper
-    // takes answers, null once Dispose has begun.
+    // What a lookup thread shares with its wrapper: the wrapper's socket state (its io context)
+    // while the wrapper takes answers, null once Dispose has begun.
     struct LookupLink {
         std::mutex mutex;
-        asio::io_context* io = nullptr;
+        Net* net = nullptr;
     };
 
     void StartConnect(std::shared_ptr<tasks::CompletionSource<bool>> done);
     void StartLookup(std::uint64_t attempt);
-    void OnResolved(std::uint64_t attempt, const std::vector<asio::ip::tcp::endpoint>& endpoints, const std::string& error);
+    void OnResolved(std::uint64_t attempt, const std::vector<Endpoint>& endpoints, const std::string& error);
     void FinishConnect(bool connected);
     void WriteNext();
     void FailWrites();
     void BeginReceive();
-    void OnSocketReceived(const asio::error_code& ec, std::size_t bytesRead);
+    void OnSocketReceived(const std::error_code& ec, std::size_t bytesRead);
     void ServiceLoop();
     void ServicePass();
     // Marks the connection down and closes the socket on the io thread. Any thread.
@@ -158,10 +169,7 @@ private:
     const Options options_;
     const std::uint32_t maxFrameLength_;
 
-    asio::io_context io_;
-    asio::executor_work_guard<asio::io_context::executor_type> work_;
-    asio::ip::tcp::socket socket_;
-    asio::steady_timer connectTimer_;
+    const std::unique_ptr<Net> net_;
     std::thread ioThread_;
     const std::shared_ptr<LookupLink> lookupLink_ = std::make_shared<LookupLink>();
 

@@ -293,7 +293,7 @@ struct LookupGate {
             gate->changed.wait_for(lock, 20s, [&] { return gate->open; });
             gate->returned = true;
             error = "stub lookup answered late";
-            return std::vector<asio::ip::tcp::endpoint>{};
+            return std::vector<Socket::Endpoint>{};
         };
     }
     bool WaitEntered() {
@@ -358,15 +358,20 @@ TEST(WrappedSocket, AHostNameConnectsThroughTheLookupAndALookupErrorEndsTheConne
              std::this_thread::sleep_for(50ms);
              EXPECT_EQ(host, "game.invalid");
              EXPECT_EQ(p, port);
-             return std::vector<asio::ip::tcp::endpoint>{{asio::ip::make_address("127.0.0.1"), port}};
+             return std::vector<Socket::Endpoint>{{"127.0.0.1", port}};
          },
          true, "Socket Connection Completed."},
         {"no such host",
          [](const std::string&, std::uint16_t, std::string& error) {
              error = "Host not found";
-             return std::vector<asio::ip::tcp::endpoint>{};
+             return std::vector<Socket::Endpoint>{};
          },
          false, "[NetworkManager.WrappedSocket] Connect error (message=Host not found)"},
+        {"answers only a name, not an address",
+         [port](const std::string&, std::uint16_t, std::string&) {
+             return std::vector<Socket::Endpoint>{{"game.invalid", port}};
+         },
+         false, "[NetworkManager.WrappedSocket] Connect error (message=no usable address for game.invalid)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -7,6 +7,7 @@
 #include "client/System/Popup/SelectableSound.h"
 #include "client/System/Popup/SystemNoticePopup.h"
 #include "platform/engine/Device.h"
+#include "protocol/records/MatchRecords.h"
 
 namespace {
 
