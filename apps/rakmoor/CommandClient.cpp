@@ -421,6 +421,10 @@ int RunClient(const std::vector<std::string>& args) {
         windowOptions.contentDir = o.content;
         windowOptions.width = kScreenWidth;
         windowOptions.height = kScreenHeight;
+        // A scripted run takes its input from the script alone: its window stays off the screen,
+        // so the display's own pointer (another program's, or windows mapped and unmapped under
+        // it on a shared display) cannot move the pointer between a scripted press and release.
+        windowOptions.hidden = o.inputScript.has_value();
         backend = engine::window::WindowBackend::Open(eng, windowOptions, &error);
         if (!backend) {
             std::fprintf(stderr, "rakmoor client: cannot open a window: %s\n", error.c_str());
