@@ -106,7 +106,8 @@ constexpr const char* kClientHelp =
     "  --headless             no window, even where a display exists\n"
     "  --frames N             stop after N frames (1 to 100000000)\n"
     "  --until SCENE          exit 0 once SCENE is active, 1 when the run ends first\n"
-    "  --input-script FILE    keys, mouse and taps by frame (docs/match-controls.md)\n"
+    "  --input-script FILE    keys, mouse and taps by frame, the only input: the window stays hidden\n"
+    "                         (docs/match-controls.md)\n"
     "  --screenshot FILE      write the last frame as PNG (needs a window)\n"
     "  --open-popup PATH      show the popup at PATH a second after the lobby is up\n"
     "  --servers LIST         store the server list, \"Name=HOST:PORT\" entries separated by \",\"\n"
@@ -421,6 +422,10 @@ int RunClient(const std::vector<std::string>& args) {
         windowOptions.contentDir = o.content;
         windowOptions.width = kScreenWidth;
         windowOptions.height = kScreenHeight;
+        // A scripted run takes its input from the script alone: its window stays off the screen,
+        // so the display's own pointer (another program's, or windows mapped and unmapped under
+        // it on a shared display) cannot move the pointer between a scripted press and release.
+        windowOptions.hidden = o.inputScript.has_value();
         backend = engine::window::WindowBackend::Open(eng, windowOptions, &error);
         if (!backend) {
             std::fprintf(stderr, "rakmoor client: cannot open a window: %s\n", error.c_str());
