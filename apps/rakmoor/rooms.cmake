@@ -46,6 +46,24 @@ if(TARGET rk_fake_servers)
   add_test(NAME rakmoor_client_party_screenshot_check
     COMMAND rakmoor_check_lobby_text ${CMAKE_CURRENT_BINARY_DIR}/party.png 815,166,35,18 885,358,40,18 508,86,50,20 232,187,90,16)
   set_tests_properties(rakmoor_client_party_screenshot_check PROPERTIES LABELS window FIXTURES_REQUIRED rakmoor_party_screenshot)
+  # The party's code entry and the account deletion keypad (its digits dealt anew at each
+  # opening), opened over the lobby by path: title and button, and the keypad's first key.
+  set(code_join_popup Team/CodeJoinPopup)
+  set(code_join_boxes 420,186,125,24 455,318,50,22)
+  set(account_delete_popup AccountDeletePopup)
+  set(account_delete_boxes 400,55,160,24 385,190,25,25 460,446,40,22)
+  foreach(shot code_join account_delete)
+    add_test(NAME rakmoor_client_${shot}_screenshot
+      COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/named-account.json --
+              $<TARGET_FILE:rakmoor> client --server {game} --frames 320 --open-popup Prefabs/UI/Popup/${${shot}_popup}
+              --screenshot ${CMAKE_CURRENT_BINARY_DIR}/${shot}.png --data ${CMAKE_CURRENT_BINARY_DIR}/client-${shot}-data)
+    set_tests_properties(rakmoor_client_${shot}_screenshot PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "screenshot written to"
+                         SKIP_REGULAR_EXPRESSION "cannot open a window" LABELS window FIXTURES_SETUP rakmoor_${shot}_screenshot)
+    add_test(NAME rakmoor_client_${shot}_screenshot_check
+      COMMAND rakmoor_check_lobby_text ${CMAKE_CURRENT_BINARY_DIR}/${shot}.png ${${shot}_boxes})
+    set_tests_properties(rakmoor_client_${shot}_screenshot_check PROPERTIES LABELS window
+                         FIXTURES_REQUIRED rakmoor_${shot}_screenshot)
+  endforeach()
 endif()
 
 # A custom room's match end to end, headless: the lobby's mode list, the custom-room entry, a solo
