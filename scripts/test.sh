@@ -2,8 +2,9 @@
 # Sets up what is missing, builds everything, and runs every check. Each test is compiled once:
 #   - the optimised build (g++) makes the libraries, the apps, the sample content and the
 #     benchmarks, and runs the apps' end-to-end tests, which need optimised speed;
-#   - the sanitizer build (clang++, AddressSanitizer and UndefinedBehaviorSanitizer, coverage on
-#     the libraries) compiles and runs every unit test and briefly runs every fuzzer;
+#   - the sanitizer build (clang++ without optimisation, AddressSanitizer and
+#     UndefinedBehaviorSanitizer, the fuzzers' coverage on the libraries they link) compiles and
+#     runs every unit test and briefly runs every fuzzer;
 #   - the ThreadSanitizer build (g++) runs the tests of the threaded network code;
 #   - a build with the developer tools on (RK_DEVELOPER_TOOLS) makes and runs the tests of the
 #     folders that hold them (every other build leaves the tools out);
