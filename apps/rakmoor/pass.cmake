@@ -34,10 +34,11 @@ if(TARGET rk_fake_servers)
   # The season reward popup in the reward time: title, tier "Gold", rank "57th".
   rakmoor_pass_screenshot(rank-reward named-account-reward-time.json 420 "" 385,100,190,24 455,266,50,22 455,305,50,20)
   # The pass track: season name, the step gauge's text, the step points under the columns, and the
-  # letter of two rewards' pictures (the first full column's premium and free cells; a cell without
-  # its picture is a plain square there).
-  rakmoor_pass_screenshot(pass-track named-account.json 660 pass-track.input 232,52,105,22 700,65,50,16 155,420,35,14
-                          205,178,30,26 205,342,30,26)
+  # letter of two rewards' pictures (the fourth column's premium and free cells; a cell without
+  # its picture is a plain square there). The track opens at its start: the first step to claim,
+  # the second, cannot be centred.
+  rakmoor_pass_screenshot(pass-track named-account.json 660 pass-track.input 232,52,105,22 700,65,50,16 483,420,32,14
+                          435,178,30,26 435,342,30,26)
   # The premium pass popup: title, the two tracks' names.
   rakmoor_pass_screenshot(pass-premium named-account.json 700 pass-premium.input 320,70,320,24 250,132,140,20 540,132,180,20)
 endif()
