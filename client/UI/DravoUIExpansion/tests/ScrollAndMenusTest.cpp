@@ -59,8 +59,8 @@ TEST_F(ScrollTest, CenterOnItemClampsUnlessUnrestricted) {
     }
 }
 
-// A view copied from a template (a page's prefab) centres in its own mask and scroll view: the
-// original sits elsewhere and must not move.
+// A view copied from a template (a page's prefab) centres in its own mask and scroll view; the
+// source view, moved elsewhere, keeps its position.
 TEST_F(ScrollTest, ACopiedViewCentresInItself) {
     Build(engine::ScrollRect::MovementType::Clamped);
     engine::GameObject& copy = eng.Instantiate(view->GetGameObject(), canvasObject);
