@@ -72,7 +72,7 @@ UITeamMemberSlot& MemberSlot(GameObject& parent, int index, Vector2 at) {
     m.gameObejct = RefOf(member);
     m.MemberButton = RefOf(card);
     m.PilotRenderer = RefOf(ModelView(member, {-95, -4}, {100, 150}));
-    m.UserName = RefOf(Label(member, "UserName", {45, 56}, 20, {190, 28}, engine::Text::Anchor::MiddleLeft));
+    m.UserName = RefOf(Label(member, "UserName", {52, 56}, 20, {176, 28}, engine::Text::Anchor::MiddleLeft));
     m.Leader = RefOf(Tag(member, "Leader", {130, 56}, {26, 26}, Color::FromBytes(255, 196, 40), "L"));
     Label(member, "LevelLabel", {-8, 22}, 15, {40, 24}, engine::Text::Anchor::MiddleLeft).SetText(Strings::Get("FriendlyMatch_Level"));
     m.Level = RefOf(Label(member, "Level", {30, 22}, 18, {40, 24}, engine::Text::Anchor::MiddleLeft));
