@@ -67,10 +67,10 @@ step "benchmarks (smoke run)"
 scripts/run-benchmarks.sh build/optimised/bench --benchmark_min_time=0.01
 
 step "end-to-end tests of the apps (optimised)"
-# The window runs play scripted taps against a clock of frames, but the fake servers answer in
-# real time: they run one at a time, the headless ones eight at a time.
+# The window runs play scripted taps against a clock of frames, so a slow frame does not move a
+# tap; each window draws in software, so they run four at a time, the headless ones eight.
 ctest --preset optimised --timeout 600 -LE window
-ctest --preset optimised --timeout 600 -L window -j 1
+ctest --preset optimised --timeout 600 -L window -j 4
 
 step "the same match from the g++ and the clang++ builds"
 scripts/compare-builds.sh build/optimised/apps/rakmoor/rakmoor build/asan/apps/rakmoor/rakmoor \
