@@ -103,10 +103,33 @@ void Effect::EffectDestroy() {
     destroyLateTime_.reset();
     clearLateTime_.reset();
     engine::GameObject& object = GetGameObject();
-    if (InstancePool::IsPoolInstance(&object))
+    if (InstancePool::IsPoolInstance(&object)) {
         InstancePool::Release(&object);
-    else
-        GetEngine().DestroyImmediate(&object);
+        return;
+    }
+    if (recyclable_ && !object.IsBeingDestroyed())
+        if (EffectScene* scene = EffectScene::Current(); scene != nullptr && scene->RecycleEffect(*this)) return;
+    GetEngine().DestroyImmediate(&object);
+}
+
+void Effect::ResetForReuse() {
+    ++uses_;
+    SourceEntity = {};
+    TargetEntity = {};
+    EffectId.reset();
+    EffectType = 0;
+    IsDestroying = false;
+    IsBuffEffect = false;
+    KeepOnParentDestroyed = false;
+    effectTable_ = nullptr;
+    fixedAngle_ = 0;
+    clearLateTime_.reset();
+    destroyLateTime_.reset();
+    soundRegisters_.clear();
+    audioSources_.clear();
+    isInitialized_ = false;
+    parentEntityView_.Reset();
+    Utilities::SetVisible(&GetGameObject(), true);  // uninitialised: every renderer shows
 }
 
 void Effect::OnUpdate() {
