@@ -150,6 +150,20 @@ void EffectController::Reconcile() {
     }
 }
 
+const EffectTableRow* EffectController::RowFor(const std::shared_ptr<const EffectTable>& table, bool skinned, std::int32_t pilotSkin,
+                                               std::int32_t robotSkin, Enums::Effect type) {
+    if (rowTable_ != table) {
+        rows_.clear();
+        rowTable_ = table;
+    }
+    const auto key = std::make_tuple(skinned, pilotSkin, robotSkin, static_cast<std::int32_t>(type));
+    if (const auto it = rows_.find(key); it != rows_.end()) return it->second;
+    const EffectTableRow* row = skinned ? EffectTableExtension::GetEffectWithSkin(*table, pilotSkin, robotSkin, type)
+                                        : table->GetByName(EffectTableExtension::EffectName(type));
+    rows_.emplace(key, row);
+    return row;
+}
+
 // ---- attached copies -----------------------------------------------------------------------------------
 
 const std::string& EffectController::PrefabPath(const std::string& prefabName) {
@@ -261,10 +275,7 @@ Effect* EffectController::CreateEffectOrNull(const Sim::Frame& frame, const Sim:
     if (table) {
         const Sim::Player* player = frame.TryGet<Sim::Player>(source);
         const std::optional<Sim::PlayerRecord> config = player ? Sim::GetPlayerConfig(frame, *player) : std::nullopt;
-        if (config)
-            row = EffectTableExtension::GetEffectWithSkin(*table, config->PilotSkin, config->RobotSkin, type);
-        else
-            row = table->GetByName(EffectTableExtension::EffectName(type));
+        row = config ? RowFor(table, true, config->PilotSkin, config->RobotSkin, type) : RowFor(table, false, 0, 0, type);
     }
     if (row == nullptr) {
         LogMissing(record.Type);

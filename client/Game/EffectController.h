@@ -14,8 +14,10 @@
 // The controller also installs the scene's answers that effect objects ask (EffectScene).
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -98,6 +100,10 @@ private:
     static Effect* Live(const Entry& entry);
     // A copy of the prefab for an attached effect: an ended one when one waits, else a new one.
     engine::GameObject* TakeAttachedCopy(const std::string& prefabName);
+    // The row of a managed effect: the skinned row of the source's pilot and robot skins when
+    // skinned, else the plain row (null for none), found once per table and key.
+    const EffectTableRow* RowFor(const std::shared_ptr<const EffectTable>& table, bool skinned, std::int32_t pilotSkin, std::int32_t robotSkin,
+                                 Enums::Effect type);
     // "Prefabs/Effects/" + the prefab's name, in a buffer kept between calls.
     const std::string& PrefabPath(const std::string& prefabName);
     std::map<Key, Entry> effectById_;
@@ -114,4 +120,6 @@ private:
     engine::Ref<engine::GameObject> idleRoot_;  // inactive; the ended attached copies wait under it
     std::map<std::string, std::vector<engine::Ref<engine::GameObject>>, std::less<>> idleByPrefab_;
     std::string path_;
+    std::shared_ptr<const EffectTable> rowTable_;  // the table the rows below point into
+    std::map<std::tuple<bool, std::int32_t, std::int32_t, std::int32_t>, const EffectTableRow*> rows_;
 };
