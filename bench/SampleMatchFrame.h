@@ -66,12 +66,8 @@ inline std::optional<Sim::RuntimeConfig> MakeMatch(const FrameSetup& setup, cons
     return MakeSampleBotMatch("Battleground", assets, errors);
 }
 
-inline void MeasureSampleMatchFrame(benchmark::State& state, const FrameSetup& setup) {
-    rk::Log::SetLevel(rk::LogLevel::Error);
-    tasks::Scheduler::Main().BindMainThread();
-    RegisterRakmoorsCore();
-    std::vector<double> frames, ticks;
-    std::int64_t frameAllocations = 0;
+// Once per program: the scene's debug runner plays the set-up's bot match.
+inline void InstallBotMatch(const FrameSetup& setup) {
     if (setup.botMatch) {
         const Sim::BotMatchSpec spec = *setup.botMatch;
         AddGameSceneHook([spec](GameSceneContext& context) {
@@ -83,21 +79,36 @@ inline void MeasureSampleMatchFrame(benchmark::State& state, const FrameSetup& s
             if (auto config = Sim::MakeBotMatchConfig(spec, *assets, errors)) debug->RuntimeConfig = std::move(*config);
         });
     }
+}
+
+// Loads the match scene in `eng` as set up; false when the sample content has none.
+inline bool LoadSampleMatchScene(engine::Engine& eng, const FrameSetup& setup) {
+    eng.GetResources().SetProvider(
+        std::make_shared<engine::ContentResourceProvider>(std::make_shared<content::DirectorySource>(RK_SAMPLE_CONTENT_DIR)));
+    if (setup.prepareEngine) setup.prepareEngine(eng);
+    // The tables and the asset database first, as the client loads them before it registers
+    // its views.
+    if (RegisterGameScenes(RK_SAMPLE_CONTENT_DIR).empty()) return false;
+    RegisterMatchViews();
+    if (setup.registerViews) setup.registerViews();
+    eng.Scenes().LoadScene("Scenes/Battleground");
+    return true;
+}
+
+inline void MeasureSampleMatchFrame(benchmark::State& state, const FrameSetup& setup) {
+    rk::Log::SetLevel(rk::LogLevel::Error);
+    tasks::Scheduler::Main().BindMainThread();
+    RegisterRakmoorsCore();
+    std::vector<double> frames, ticks;
+    std::int64_t frameAllocations = 0;
+    InstallBotMatch(setup);
     for (auto _ : state) {
         {
             engine::Engine eng;
-            eng.GetResources().SetProvider(
-                std::make_shared<engine::ContentResourceProvider>(std::make_shared<content::DirectorySource>(RK_SAMPLE_CONTENT_DIR)));
-            if (setup.prepareEngine) setup.prepareEngine(eng);
-            // The tables and the asset database first, as the client loads them before it
-            // registers its views.
-            if (RegisterGameScenes(RK_SAMPLE_CONTENT_DIR).empty()) {
+            if (!LoadSampleMatchScene(eng, setup)) {
                 state.SkipWithError("the sample content has no match scene (build content_sample)");
                 return;
             }
-            RegisterMatchViews();
-            if (setup.registerViews) setup.registerViews();
-            eng.Scenes().LoadScene("Scenes/Battleground");
             for (int i = 0; i < kWarmFrames; ++i) eng.Step(1.0 / 30);
             frames.reserve(kMeasuredFrames);
             for (int i = 0; i < kMeasuredFrames; ++i) {

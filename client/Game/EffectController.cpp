@@ -72,15 +72,20 @@ void EffectController::Shake(bool horizontal, bool vertical, bool backAndForth, 
 
 // ---- keys -----------------------------------------------------------------------------------------------
 
+Effect* EffectController::Live(const Entry& entry) {
+    Effect* effect = entry.effect.Get();
+    return effect != nullptr && effect->Uses() == entry.uses ? effect : nullptr;
+}
+
 Effect* EffectController::EffectOf(Key key) const {
     const auto it = effectById_.find(key);
-    return it == effectById_.end() ? nullptr : it->second.effect.Get();
+    return it == effectById_.end() ? nullptr : Live(it->second);
 }
 
 bool EffectController::TryRemoveEffect(std::int32_t effectId, std::int32_t effectType) {
     const auto it = effectById_.find({effectId, effectType});
     if (it == effectById_.end()) return false;
-    Effect* effect = it->second.effect.Get();
+    Effect* effect = Live(it->second);
     if (effect == nullptr) return false;
     it->second.effect.Reset();
     effect->EffectDestroy();
@@ -101,7 +106,7 @@ void EffectController::Reconcile() {
         Effect* effect = nullptr;
         if (const auto it = effectById_.find(key); it != effectById_.end()) {
             it->second.seenPass = pass;
-            effect = it->second.effect.Get();
+            effect = Live(it->second);
         } else {
             if (record.IsBuffEffect)
                 effect = CreateEffectOrNull(*frame, record, record.TargetEntity, {}, lockstep::FP::Zero, lockstep::FP::Zero, record.SourceEntity, true);
@@ -109,7 +114,16 @@ void EffectController::Reconcile() {
                 effect = CreateEffectOrNull(*frame, record, record.TargetEntity, record.Position, record.Rotation, record.Time, record.SourceEntity,
                                             false);
             if (effect == nullptr) continue;  // tried again next frame
-            effectById_[key] = Entry{effect, pass};
+            const Entry entry{effect, effect->Uses(), pass};
+            if (freeNodes_.nodes.empty()) {
+                effectById_[key] = entry;
+            } else {
+                auto node = std::move(freeNodes_.nodes.back());
+                freeNodes_.nodes.pop_back();
+                node.key() = key;
+                node.mapped() = entry;
+                effectById_.insert(std::move(node));
+            }
         }
         if (effect != nullptr && effect->ParentEntityView() != nullptr && record.SourceEntity != effect->SourceEntity &&
             record.TargetEntity != effect->TargetEntity) {
@@ -129,8 +143,77 @@ void EffectController::Reconcile() {
         if (entry.seenPass != pass) destroyPending_.push_back(key);
     for (const Key& key : destroyPending_) {
         TryRemoveEffect(key);
-        effectById_.erase(key);
+        if (auto node = effectById_.extract(key)) {
+            node.mapped() = Entry{};
+            freeNodes_.nodes.push_back(std::move(node));
+        }
     }
+}
+
+const EffectTableRow* EffectController::RowFor(const std::shared_ptr<const EffectTable>& table, bool skinned, std::int32_t pilotSkin,
+                                               std::int32_t robotSkin, Enums::Effect type) {
+    if (rowTable_ != table) {
+        rows_.clear();
+        rowTable_ = table;
+    }
+    const auto key = std::make_tuple(skinned, pilotSkin, robotSkin, static_cast<std::int32_t>(type));
+    if (const auto it = rows_.find(key); it != rows_.end()) return it->second;
+    const EffectTableRow* row = skinned ? EffectTableExtension::GetEffectWithSkin(*table, pilotSkin, robotSkin, type)
+                                        : table->GetByName(EffectTableExtension::EffectName(type));
+    rows_.emplace(key, row);
+    return row;
+}
+
+// ---- attached copies -----------------------------------------------------------------------------------
+
+const std::string& EffectController::PrefabPath(const std::string& prefabName) {
+    path_.assign("Prefabs/Effects/");
+    path_.append(prefabName);
+    return path_;
+}
+
+engine::GameObject* EffectController::TakeAttachedCopy(const std::string& prefabName) {
+    if (const auto it = idleByPrefab_.find(prefabName); it != idleByPrefab_.end()) {
+        auto& idle = it->second;
+        while (!idle.empty()) {
+            engine::GameObject* object = idle.back().Get();
+            idle.pop_back();
+            if (object == nullptr || object->IsBeingDestroyed()) continue;
+            object->SetParent(nullptr, false);
+            object->SetActive(true);
+            return object;
+        }
+    }
+    return InstancePool::FetchUnmanaged(PrefabPath(prefabName));
+}
+
+bool EffectController::RecycleEffect(Effect& effect) {
+    const EffectTableRow* row = effect.EffectTableData();
+    engine::GameObject& object = effect.GetGameObject();
+    if (row == nullptr || !IsAlive() || GetGameObject().IsBeingDestroyed() || object.IsBeingDestroyed()) return false;
+    engine::GameObject* root = idleRoot_.Get();
+    if (root == nullptr) {
+        root = &GetEngine().CreateObject("IdleAttachedEffects");
+        root->SetActive(false);
+        root->SetParent(&GetGameObject(), false);
+        idleRoot_ = root;
+    }
+    InstancePool::Release(&object);  // pooled pieces under it go back to their own pools
+    object.SetActive(false);
+    object.SetParent(root, false);
+    effect.ResetForReuse();
+    auto it = idleByPrefab_.find(row->PrefabName);
+    if (it == idleByPrefab_.end()) it = idleByPrefab_.emplace(row->PrefabName, std::vector<engine::Ref<engine::GameObject>>{}).first;
+    it->second.emplace_back(&object);
+    return true;
+}
+
+std::size_t EffectController::IdleAttachedCount() const {
+    std::size_t n = 0;
+    for (const auto& [name, idle] : idleByPrefab_)
+        for (const auto& ref : idle)
+            if (ref) ++n;
+    return n;
 }
 
 // ---- creation -------------------------------------------------------------------------------------------
@@ -192,10 +275,7 @@ Effect* EffectController::CreateEffectOrNull(const Sim::Frame& frame, const Sim:
     if (table) {
         const Sim::Player* player = frame.TryGet<Sim::Player>(source);
         const std::optional<Sim::PlayerRecord> config = player ? Sim::GetPlayerConfig(frame, *player) : std::nullopt;
-        if (config)
-            row = EffectTableExtension::GetEffectWithSkin(*table, config->PilotSkin, config->RobotSkin, type);
-        else
-            row = table->GetByName(EffectTableExtension::EffectName(type));
+        row = config ? RowFor(table, true, config->PilotSkin, config->RobotSkin, type) : RowFor(table, false, 0, 0, type);
     }
     if (row == nullptr) {
         LogMissing(record.Type);
@@ -208,13 +288,12 @@ Effect* EffectController::CreateEffectOrNull(const Sim::Frame& frame, const Sim:
         LogMissing(record.Type);
         return nullptr;
     }
-    const std::string path = "Prefabs/Effects/" + row->PrefabName;
     const float angle = ToFloat(rotation);
     engine::GameObject* targetView = nullptr;
     engine::GameObject* sourceView = nullptr;
     if (IsForcedWorldPosition(*row) || !TryGetEffectParentView(source, target, record.IsBuffEffect, targetView, sourceView)) {
         if (IsZero(position)) return nullptr;
-        engine::GameObject* object = InstancePool::Fetch(path, InstancePool::Category::Ingame);
+        engine::GameObject* object = InstancePool::Fetch(PrefabPath(row->PrefabName), InstancePool::Category::Ingame);
         if (object == nullptr) {
             LogMissing(record.Type);
             return nullptr;
@@ -229,7 +308,7 @@ Effect* EffectController::CreateEffectOrNull(const Sim::Frame& frame, const Sim:
         return &effect;
     }
 
-    engine::GameObject* object = InstancePool::FetchUnmanaged(path);
+    engine::GameObject* object = TakeAttachedCopy(row->PrefabName);
     if (object == nullptr) {
         LogMissing(record.Type);
         return nullptr;
@@ -242,6 +321,7 @@ Effect* EffectController::CreateEffectOrNull(const Sim::Frame& frame, const Sim:
         object->SetParent(viewObject, false);
     }
     Effect& effect = object->GetOrAddComponent<Effect>();
+    effect.SetRecyclable(true);
     effect.Initialize(record, row, scale, angle, lifeTime);
     RunOnInit(effect);
     if (!IsZero(position)) object->GetTransform().SetPosition(World(position));
@@ -259,8 +339,7 @@ Effect* EffectController::CreateUnmanagedEffect(engine::Transform* parent, Enums
         LogMissing(static_cast<std::int32_t>(effectType));
         return nullptr;
     }
-    engine::GameObject* object =
-        InstancePool::Fetch("Prefabs/Effects/" + row->PrefabName, InstancePool::Category::Ingame, &parent->GetGameObject());
+    engine::GameObject* object = InstancePool::Fetch(PrefabPath(row->PrefabName), InstancePool::Category::Ingame, &parent->GetGameObject());
     if (object == nullptr) {
         LogMissing(static_cast<std::int32_t>(effectType));
         return nullptr;

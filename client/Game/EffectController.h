@@ -6,13 +6,18 @@
 // removed, destroying its effect at once, without a fade.
 //
 // Managed effects either stand in the world at the record's position (pooled) or are attached
-// to the target's (else the source's) view: instantiated fresh, under a bone of the unit model
-// when the row follows its parent, so that tearing a view down never takes a pooled object.
+// to the target's (else the source's) view, under a bone of the unit model when the row follows
+// its parent. Attached effects are the controller's own copies, outside the instance pool so that
+// tearing a view down never takes a pooled object: one that ends comes back to the controller,
+// waits inactive under it and is reused, reset, for the next effect of the same prefab (one that
+// goes with its view is simply gone).
 // The controller also installs the scene's answers that effect objects ask (EffectScene).
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -70,6 +75,10 @@ public:
     lockstep::EntityRef CurrentReference() const override;
     void Shake(bool horizontal, bool vertical, bool backAndForth, float duration, float strength, std::int32_t vibrato,
                std::int32_t randomness, bool fadeOut) override;
+    // Takes back an attached effect that ended, to reuse it; false while the controller is going.
+    bool RecycleEffect(Effect& effect) override;
+    // Diagnostics for tests: the ended copies waiting for reuse.
+    std::size_t IdleAttachedCount() const;
 
 protected:
     void OnCreate() override;
@@ -84,9 +93,33 @@ private:
 
     struct Entry {
         engine::Ref<Effect> effect;
+        std::uint32_t uses = 0;      // the effect's use count when it was made for the key
         std::uint32_t seenPass = 0;  // the last reconciliation pass that found the key in the pool
     };
+    // The entry's effect while it is still the one made for the key (not ended and reused since).
+    static Effect* Live(const Entry& entry);
+    // A copy of the prefab for an attached effect: an ended one when one waits, else a new one.
+    engine::GameObject* TakeAttachedCopy(const std::string& prefabName);
+    // The row of a managed effect: the skinned row of the source's pilot and robot skins when
+    // skinned, else the plain row (null for none), found once per table and key.
+    const EffectTableRow* RowFor(const std::shared_ptr<const EffectTable>& table, bool skinned, std::int32_t pilotSkin, std::int32_t robotSkin,
+                                 Enums::Effect type);
+    // "Prefabs/Effects/" + the prefab's name, in a buffer kept between calls.
+    const std::string& PrefabPath(const std::string& prefabName);
     std::map<Key, Entry> effectById_;
+    // Nodes of removed keys, reused for new ones; a copy of the controller starts without any.
+    struct FreeNodes {
+        std::vector<std::map<Key, Entry>::node_type> nodes;
+        FreeNodes() = default;
+        FreeNodes(const FreeNodes&) {}
+        FreeNodes& operator=(const FreeNodes&) { return *this; }
+    };
+    FreeNodes freeNodes_;
     std::vector<Key> destroyPending_;  // reused by each pass
     std::uint32_t reconcilePass_ = 0;
+    engine::Ref<engine::GameObject> idleRoot_;  // inactive; the ended attached copies wait under it
+    std::map<std::string, std::vector<engine::Ref<engine::GameObject>>, std::less<>> idleByPrefab_;
+    std::string path_;
+    std::shared_ptr<const EffectTable> rowTable_;  // the table the rows below point into
+    std::map<std::tuple<bool, std::int32_t, std::int32_t, std::int32_t>, const EffectTableRow*> rows_;
 };

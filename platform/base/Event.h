@@ -32,8 +32,14 @@ private:
         OwnerAlive ownerAlive;
         bool alive;
     };
+    using Snapshot = std::vector<std::shared_ptr<Slot>>;
     struct Core {
         std::vector<std::shared_ptr<Slot>> slots;
+        // The copies of `slots` that running invocations walk, one per depth (a handler may
+        // raise the event again), kept between invocations so that raising allocates nothing
+        // once the event has been raised at that depth.
+        std::vector<std::unique_ptr<Snapshot>> snapshots;
+        std::size_t depth = 0;
         EventToken lastToken = 0;
     };
 
@@ -89,7 +95,21 @@ public:
         // Keep the core and copy the slots, so that handlers may subscribe, unsubscribe or even
         // end the event's owner while we iterate.
         const std::shared_ptr<Core> core = core_;
-        const std::vector<std::shared_ptr<Slot>> snapshot = core->slots;
+        if (core->depth == core->snapshots.size()) core->snapshots.push_back(std::make_unique<Snapshot>());
+        Snapshot& snapshot = *core->snapshots[core->depth];
+        snapshot.assign(core->slots.begin(), core->slots.end());
+        // Ends the copy also when a handler throws.
+        struct Level {
+            Core& core;
+            Snapshot& snapshot;
+            explicit Level(Core& c, Snapshot& s) : core(c), snapshot(s) { ++core.depth; }
+            Level(const Level&) = delete;
+            Level& operator=(const Level&) = delete;
+            ~Level() {
+                snapshot.clear();
+                --core.depth;
+            }
+        } level(*core, snapshot);
         bool ownerGone = false;
         for (const auto& s : snapshot) {
             if (!s->alive) continue;

@@ -24,6 +24,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 void Animator::Reset() {
     params_.clear();
     layers_.clear();
+    transitions_.clear();
+    firstOfName_.clear();
+    conditionParams_.clear();
     if (!controller_) return;
     for (const auto& p : controller_->parameters)
         params_.push_back({p.name, Value{p.type, p.defaultFloat, p.defaultInt, p.defaultBool}});
@@ -34,6 +37,36 @@ void Animator::Reset() {
         for (std::size_t i = 0; i < l.states.size(); ++i)
             if (l.states[i].name == l.defaultState) s.current = static_cast<int>(i);
         layers_.push_back(s);
+    }
+    Resolve();
+}
+
+void Animator::Resolve() {
+    transitions_.resize(controller_->layers.size());
+    firstOfName_.resize(controller_->layers.size());
+    conditionParams_.clear();
+    auto paramIndex = [&](std::string_view name) {
+        for (std::size_t i = 0; i < params_.size(); ++i)
+            if (params_[i].first == name) return static_cast<int>(i);
+        return -1;
+    };
+    for (std::size_t li = 0; li < controller_->layers.size(); ++li) {
+        const AnimatorLayer& layer = controller_->layers[li];
+        auto& firsts = firstOfName_[li];
+        firsts.clear();
+        for (const AnimatorState& state : layer.states) firsts.push_back(StateIndex(static_cast<int>(li), state.name));
+        auto& resolved = transitions_[li];
+        resolved.clear();
+        for (const AnimatorTransition& t : layer.transitions) {
+            ResolvedTransition r;
+            // A named source that no state has never matches: -2.
+            r.from = t.from.empty() ? -1 : StateIndex(static_cast<int>(li), t.from);
+            if (!t.from.empty() && r.from < 0) r.from = -2;
+            r.to = StateIndex(static_cast<int>(li), t.to);
+            r.firstCondition = conditionParams_.size();
+            for (const AnimatorCondition& c : t.conditions) conditionParams_.push_back(paramIndex(c.parameter));
+            resolved.push_back(r);
+        }
     }
 }
 
@@ -178,9 +211,9 @@ bool Animator::IsInTransition(int layer) const {
     return layer >= 0 && static_cast<std::size_t>(layer) < layers_.size() && layers_[static_cast<std::size_t>(layer)].next >= 0;
 }
 
-bool Animator::Holds(const AnimatorCondition& c) const {
-    const Value* v = Param(c.parameter);
-    if (!v) return false;
+bool Animator::Holds(const AnimatorCondition& c, int param) const {
+    if (param < 0) return false;
+    const Value* v = &params_[static_cast<std::size_t>(param)].second;
     using T = AnimatorParameter::Type;
     using M = AnimatorCondition::Mode;
     const float x = v->type == T::Float ? v->f : static_cast<float>(v->i);
@@ -268,24 +301,30 @@ void Animator::Advance(float dt) {
             }
             continue;  // no new transition while blending
         }
-        const std::string& current = layer.states[static_cast<std::size_t>(ls.current)].name;
+        // The current state as transitions name it (the first state of its name).
+        const int current = firstOfName_[li][static_cast<std::size_t>(ls.current)];
+        const std::vector<ResolvedTransition>& resolved = transitions_[li];
         // Transitions from any state first, then from the current one, in declared order.
         for (int pass = 0; pass < 2; ++pass) {
             bool taken = false;
-            for (const AnimatorTransition& t : layer.transitions) {
-                if (pass == 0 ? !t.from.empty() : t.from != current) continue;
-                // The cheap tests first; the target is looked up by name only for a transition
-                // that could be taken (every test only filters, so the order changes nothing).
+            for (std::size_t ti = 0; ti < layer.transitions.size(); ++ti) {
+                const AnimatorTransition& t = layer.transitions[ti];
+                const ResolvedTransition& r = resolved[ti];
+                if (pass == 0 ? r.from != -1 : r.from != current) continue;
                 if (t.hasExitTime && ls.time < t.exitTime) continue;
                 if (!t.hasExitTime && t.conditions.empty()) continue;
                 bool ok = true;
-                for (const auto& c : t.conditions) ok = ok && Holds(c);
+                for (std::size_t ci = 0; ci < t.conditions.size() && ok; ++ci)
+                    ok = Holds(t.conditions[ci], conditionParams_[r.firstCondition + ci]);
                 if (!ok) continue;
-                const int target = StateIndex(static_cast<int>(li), t.to);
+                const int target = r.to;
                 if (target < 0) continue;
                 if (pass == 0 && target == ls.current) continue;  // any-state into itself
-                for (const auto& c : t.conditions)
-                    if (Value* v = Param(c.parameter); v && v->type == AnimatorParameter::Type::Trigger) v->b = false;
+                for (std::size_t ci = 0; ci < t.conditions.size(); ++ci)
+                    if (const int p = conditionParams_[r.firstCondition + ci]; p >= 0) {
+                        Value& v = params_[static_cast<std::size_t>(p)].second;
+                        if (v.type == AnimatorParameter::Type::Trigger) v.b = false;
+                    }
                 if (t.duration > 0) {
                     ls.next = target;
                     ls.nextTime = 0;

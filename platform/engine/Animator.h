@@ -163,10 +163,19 @@ private:
         float weight = 1;
         bool entered = true, nextEntered = true;  // events at the entry time have yet to fire
     };
+    // A transition of the controller with its names resolved once per controller: the state it
+    // leaves (-1: any state; compared through the first state of that name, as names are), its
+    // target (-1: none) and where its conditions' parameter indices start in conditionParams_.
+    struct ResolvedTransition {
+        int from = -1;
+        int to = -1;
+        std::size_t firstCondition = 0;
+    };
     void Reset();
+    void Resolve();
     Value* Param(std::string_view name);
     const Value* Param(std::string_view name) const;
-    bool Holds(const AnimatorCondition& c) const;
+    bool Holds(const AnimatorCondition& c, int param) const;
     void Record(std::string op, std::string_view name, std::string value, bool known);
     void CollectEvents(const AnimatorState& state, float from, float to, bool includeFrom,
                        std::vector<const AnimationEvent*>& out) const;
@@ -177,6 +186,9 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<std::pair<std::string, Value>> params_;
     std::vector<LayerState> layers_;
+    std::vector<std::vector<ResolvedTransition>> transitions_;  // by layer, as the controller's
+    std::vector<std::vector<int>> firstOfName_;                 // by layer and state: the first state of its name
+    std::vector<int> conditionParams_;                          // index in params_, -1 when absent
     float speed_ = 1;
     std::vector<Write> writes_;
     std::vector<AnimationEvent> fired_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -23,6 +24,44 @@ namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
 constexpr double kFixedEpsilon = 1e-9;
+
+// The lists RefreshActive walks (an object's components, then its children), kept between calls
+// so that switching objects on and off allocates nothing once the lists are long enough. One
+// pair per depth: the walk recurses into the children, and a hook it runs may switch other
+// objects (any engine, main thread only).
+struct RefreshLists {
+    std::vector<Ref<Component>> components;
+    std::vector<Ref<GameObject>> children;
+};
+struct RefreshLevels {
+    std::vector<std::unique_ptr<RefreshLists>> levels;
+    std::size_t depth = 0;
+};
+RefreshLevels& Refreshing() {
+    static RefreshLevels levels;
+    return levels;
+}
+// Takes the lists of the next depth for the life of one RefreshActive call.
+class RefreshLevel {
+public:
+    RefreshLevel() : all_(Refreshing()) {
+        if (all_.depth == all_.levels.size()) all_.levels.push_back(std::make_unique<RefreshLists>());
+        lists_ = all_.levels[all_.depth].get();
+        ++all_.depth;
+    }
+    RefreshLevel(const RefreshLevel&) = delete;
+    RefreshLevel& operator=(const RefreshLevel&) = delete;
+    ~RefreshLevel() {
+        lists_->components.clear();
+        lists_->children.clear();
+        --all_.depth;
+    }
+    RefreshLists& Lists() { return *lists_; }
+
+private:
+    RefreshLevels& all_;
+    RefreshLists* lists_ = nullptr;
+};
 }  // namespace
 
 Engine::BusyScope::~BusyScope() {
@@ -328,8 +367,8 @@ void Engine::RefreshActive(GameObject& go) {
     go.activeInHierarchy_ = desired;
     if (go.rect_) LayoutMarks::Mark(go);
     Ref<GameObject> self(&go);
-    std::vector<Ref<Component>> comps;
-    comps.reserve(go.components_.size());
+    RefreshLevel level;
+    std::vector<Ref<Component>>& comps = level.Lists().components;
     for (auto& c : go.components_) comps.emplace_back(c.get());
     for (auto& ref : comps) {
         if (!self || go.activeInHierarchy_ != desired) return;  // a hook changed it; that call did the rest
@@ -341,7 +380,8 @@ void Engine::RefreshActive(GameObject& go) {
             DisableComponent(*c);
     }
     if (!self || go.activeInHierarchy_ != desired) return;
-    std::vector<Ref<GameObject>> kids(go.children_.begin(), go.children_.end());
+    std::vector<Ref<GameObject>>& kids = level.Lists().children;
+    for (GameObject* child : go.children_) kids.emplace_back(child);
     for (auto& k : kids)
         if (GameObject* child = k.Get(); child && child->parent_ == &go) RefreshActive(*child);
 }

@@ -51,12 +51,21 @@ std::string Resources::NormalizePath(std::string_view path) {
 
 std::string Resources::Key(std::string_view path) { return rk::text::ToLowerAscii(NormalizePath(path)); }
 
+const std::string& Resources::LookupKey(std::string_view path) const {
+    lookupKey_.resize(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        lookupKey_[i] = c == '\\' ? '/' : (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    return lookupKey_;
+}
+
 void Resources::RegisterPrefab(std::string_view path, PrefabBuilder builder) {
     local_[Key(path)] = {NormalizePath(path), std::move(builder)};
 }
 
 std::shared_ptr<Asset> Resources::TryGetCached(std::string_view path) const {
-    auto it = cache_.find(Key(path));
+    auto it = cache_.find(LookupKey(path));
     return it == cache_.end() ? nullptr : it->second;
 }
 
@@ -79,14 +88,14 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path) { return Load(path
 bool Resources::Has(std::string_view path) { return Load(path, false) != nullptr; }
 
 std::shared_ptr<Asset> Resources::Load(std::string_view path, bool logMiss) {
-    const std::string normalized = NormalizePath(path);
-    const std::string key = rk::text::ToLowerAscii(normalized);
-    if (auto it = cache_.find(key); it != cache_.end()) {
+    if (auto it = cache_.find(LookupKey(path)); it != cache_.end()) {
         // A prefab whose template was destroyed is built again.
         auto* prefab = dynamic_cast<Prefab*>(it->second.get());
         if (!prefab || prefab->Template()) return it->second;
         cache_.erase(it);
     }
+    const std::string normalized = NormalizePath(path);
+    const std::string key = rk::text::ToLowerAscii(normalized);
     std::shared_ptr<Asset> asset;
     std::string registered;
     if (auto l = local_.find(key); l != local_.end()) {

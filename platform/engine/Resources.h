@@ -207,6 +207,10 @@ private:
     std::unordered_map<std::string, std::pair<std::string, PrefabBuilder>> local_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;
     std::set<std::string> loggedMisses_;
+    // The key of the path looked up last: a lookup of a cached asset allocates nothing once the
+    // buffer is long enough. Overwritten by the next lookup (a builder may load more assets).
+    const std::string& LookupKey(std::string_view path) const;
+    mutable std::string lookupKey_;
 };
 
 }  // namespace engine

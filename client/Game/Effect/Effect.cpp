@@ -15,6 +15,16 @@
 namespace {
 
 constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
+
+// Calls f on each T of the object and its active descendants (own first, then depth first), as
+// GetComponentsInChildren lists them, without making the list. f must not move objects.
+template <typename T, typename F>
+void ForEachActiveInChildren(engine::GameObject& go, F&& f) {
+    if (!go.ActiveInHierarchy()) return;
+    for (const auto& component : go.Components())
+        if (auto* t = dynamic_cast<T*>(component.get()); t != nullptr && t->IsAlive()) f(*t);
+    for (engine::GameObject* child : go.Children()) ForEachActiveInChildren<T>(*child, f);
+}
 constexpr float kRadToDeg = 57.29578f;
 
 EffectScene*& InstalledScene() {
@@ -53,10 +63,10 @@ Effect& Effect::Initialize(const Sim::Effect& record, const EffectTableRow* tabl
     destroyLateTime_.reset();
 
     ClearTrail();
-    for (engine::ParticleSystem* ps : GetGameObject().GetComponentsInChildren<engine::ParticleSystem>(false)) {
-        ps->Clear(false);
-        LifetimeComponents::SetEmission(*ps, true);
-    }
+    ForEachActiveInChildren<engine::ParticleSystem>(GetGameObject(), [](engine::ParticleSystem& ps) {
+        ps.Clear(false);
+        LifetimeComponents::SetEmission(ps, true);
+    });
 
     engine::Transform& t = GetTransform();
     if (tableData != nullptr && tableData->FollowParentAngle)
@@ -82,7 +92,7 @@ Effect& Effect::Initialize(const Sim::Effect& record, const EffectTableRow* tabl
 }
 
 void Effect::ClearTrail() {
-    for (engine::TrailRenderer* trail : GetGameObject().GetComponentsInChildren<engine::TrailRenderer>(false)) trail->Clear();
+    ForEachActiveInChildren<engine::TrailRenderer>(GetGameObject(), [](engine::TrailRenderer& trail) { trail.Clear(); });
 }
 
 void Effect::ClearEffect() {
@@ -90,8 +100,8 @@ void Effect::ClearEffect() {
     IsDestroying = true;
     ClearTrail();
     if (effectTable_ != nullptr && effectTable_->DestroyTime > 0) {
-        for (engine::ParticleSystem* ps : GetGameObject().GetComponentsInChildren<engine::ParticleSystem>(false))
-            LifetimeComponents::SetEmission(*ps, false);
+        ForEachActiveInChildren<engine::ParticleSystem>(GetGameObject(),
+                                                        [](engine::ParticleSystem& ps) { LifetimeComponents::SetEmission(ps, false); });
         destroyLateTime_ = effectTable_->DestroyTime;
     } else {
         destroyLateTime_ = 0.0f;
@@ -103,10 +113,33 @@ void Effect::EffectDestroy() {
     destroyLateTime_.reset();
     clearLateTime_.reset();
     engine::GameObject& object = GetGameObject();
-    if (InstancePool::IsPoolInstance(&object))
+    if (InstancePool::IsPoolInstance(&object)) {
         InstancePool::Release(&object);
-    else
-        GetEngine().DestroyImmediate(&object);
+        return;
+    }
+    if (recyclable_ && !object.IsBeingDestroyed())
+        if (EffectScene* scene = EffectScene::Current(); scene != nullptr && scene->RecycleEffect(*this)) return;
+    GetEngine().DestroyImmediate(&object);
+}
+
+void Effect::ResetForReuse() {
+    ++uses_;
+    SourceEntity = {};
+    TargetEntity = {};
+    EffectId.reset();
+    EffectType = 0;
+    IsDestroying = false;
+    IsBuffEffect = false;
+    KeepOnParentDestroyed = false;
+    effectTable_ = nullptr;
+    fixedAngle_ = 0;
+    clearLateTime_.reset();
+    destroyLateTime_.reset();
+    soundRegisters_.clear();
+    audioSources_.clear();
+    isInitialized_ = false;
+    parentEntityView_.Reset();
+    Utilities::SetVisible(&GetGameObject(), true);  // uninitialised: every renderer shows
 }
 
 void Effect::OnUpdate() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/System/Utilities/UtilitiesView.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Component.h"
@@ -29,7 +30,7 @@ public:
     virtual void OnInit(Effect& effect) { (void)effect; }
 };
 
-class Effect : public engine::Component, public IVisibleDependency {
+class Effect : public engine::Component, public IVisibleDependency, public InstancePool::IPoolReturnHook {
 public:
     // The values of a row's VisibleGroup.
     enum class VisibleType : std::int32_t { All = 0, Own = 1, OwnWithAlly = 2, OwnWithEnemy = 3 };
@@ -61,14 +62,27 @@ public:
     void ClearEffect();
     // Clears every active trail under the effect.
     void ClearTrail();
-    // Back to the pool when a pool instance, else destroyed at once.
+    // Back to the pool when a pool instance, back to the scene when recyclable and the scene takes
+    // it, else destroyed at once.
     void EffectDestroy();
+    // An effect the scene reuses: ending it hands it to EffectScene::RecycleEffect.
+    void SetRecyclable(bool recyclable) { recyclable_ = recyclable; }
+    bool IsRecyclable() const { return recyclable_; }
+    // Counts the times the effect was taken back for reuse (recycled or returned to its pool):
+    // whoever keeps the effect with the count it had can tell that it ended since.
+    std::uint32_t Uses() const { return uses_; }
+    // Forgets the use that ended: timers, record keys, the parent view, the lists of sounds, and
+    // shows its renderers again, as a fresh copy starts (the scene calls it when it takes the
+    // effect back).
+    void ResetForReuse();
     // The world heading (0, -fixedAngle, 0) and, when it follows its parent with extra offsets,
     // the parent's position plus the row's offsets.
     void UpdateRotation();
     // The row's visibility rule against the followed entity, on the predicted frame; also sets
     // the effect's sounds audible or silent.
     bool GetVisibleDependency() const override;
+    // A pooled effect counts a use when it goes back to its pool.
+    void OnReturnedToPool() override { ++uses_; }
 
     // The template behaviour on the root, if any.
     EffectCallbackBehavior* CallbackBehavior() const;
@@ -85,6 +99,8 @@ private:
     std::vector<engine::Ref<SoundRegister>> soundRegisters_;
     std::vector<engine::Ref<engine::AudioSource>> audioSources_;
     bool isInitialized_ = false;
+    bool recyclable_ = false;
+    std::uint32_t uses_ = 0;
     engine::Ref<lockstepview::EntityView> parentEntityView_;
 };
 

@@ -11,6 +11,8 @@ namespace Sim {
 class Frame;
 }
 
+class Effect;
+
 class EffectScene {
 public:
     virtual ~EffectScene() = default;
@@ -22,6 +24,12 @@ public:
     virtual lockstep::EntityRef CurrentReference() const = 0;
     // Destroys the effect mapped to the key at once; false when the key maps to nothing.
     virtual bool TryRemoveEffect(std::int32_t effectId, std::int32_t effectType) = 0;
+    // Takes back an effect that ended and was made for reuse (Effect::SetRecyclable); false when
+    // the scene keeps no such effects (the effect is then destroyed).
+    virtual bool RecycleEffect(Effect& effect) {
+        (void)effect;
+        return false;
+    }
     // Shakes the match camera (nothing without one).
     virtual void Shake(bool horizontal, bool vertical, bool backAndForth, float duration, float strength, std::int32_t vibrato,
                        std::int32_t randomness, bool fadeOut) = 0;

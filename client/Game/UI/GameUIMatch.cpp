@@ -1,5 +1,7 @@
 #include "client/Game/UI/GameUIMatch.h"
 
+#include <type_traits>
+
 #include "client/Game/Character.h"
 #include "client/Game/GameScenes.h"
 #include "client/Game/IngameController.h"
@@ -128,18 +130,19 @@ void LocalInputService::HookRunner() {
     lockstep::SessionRunner* session = runner ? runner->Session() : nullptr;
     if (!session || session == hookedSession_) return;
     hookedSession_ = session;
-    session->PollInput = [self = engine::Ref<LocalInputService>(this)](std::int32_t localIndex) -> std::optional<lockstep::Bytes> {
-        LocalInputService* service = self.Get();
-        if (!service) return std::nullopt;
-        auto bytes = service->Poll(localIndex);
-        if (!bytes) return std::nullopt;
-        return lockstep::Bytes(bytes->begin(), bytes->end());
+    // The input goes to the session from here: an answer would be a new byte vector per poll.
+    session->PollInput = [self = engine::Ref<LocalInputService>(this), session](std::int32_t localIndex) -> std::optional<lockstep::Bytes> {
+        if (LocalInputService* service = self.Get())
+            if (const auto bytes = service->Poll(localIndex)) session->SetLocalInput(localIndex, *bytes);
+        return std::nullopt;
     };
     // The followed entity may have been chosen before this service listened.
     if (LocalInput* in = Input.Get()) in->OnCurrentReferenceChanged();
 }
 
-std::optional<std::vector<std::uint8_t>> LocalInputService::Poll(std::int32_t localIndex) {
+static_assert(std::is_same_v<decltype(Sim::Input::ToBytes(Sim::Input{})), LocalInputService::InputBytes>);
+
+std::optional<LocalInputService::InputBytes> LocalInputService::Poll(std::int32_t localIndex) {
     LocalInput* in = Input.Get();
     lockstepview::DefaultRunner* runner = lockstepview::DefaultRunner::Default();
     lockstep::SessionRunner* session = runner ? runner->Session() : nullptr;
@@ -150,8 +153,7 @@ std::optional<std::vector<std::uint8_t>> LocalInputService::Poll(std::int32_t lo
     if (ref.Value < 0 || static_cast<std::size_t>(ref.Value) >= players.size()) return std::nullopt;
     const auto& record = players[static_cast<std::size_t>(ref.Value)];
     if (record.IsBot || record.UID != IngameController::LocalAccountUID()) return std::nullopt;
-    const auto bytes = Sim::Input::ToBytes(in->OnInput());
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    return Sim::Input::ToBytes(in->OnInput());
 }
 
 // ---- registration -------------------------------------------------------------------------------

@@ -8,7 +8,10 @@
 //   - the scene hook that puts the HUD canvas into every match scene, binds its local input to
 //     the hub (followed entity, hits, pings) and answers the runner's input poll for the local
 //     player's slot.
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "client/Game/HudInterfaces.h"
 #include "client/Game/UI/LocalInput.h"
@@ -44,8 +47,10 @@ public:
     void UpdateThumbstickSubTimer(std::int32_t fireState, float amount) override;
 
     // The serialized input for a local slot of the running session: the local input's poll for
-    // the local player's slot, nothing (keep the last input) for any other.
-    std::optional<std::vector<std::uint8_t>> Poll(std::int32_t localIndex);
+    // the local player's slot, nothing (keep the last input) for any other. The hooked session
+    // takes it by SetLocalInput, so a poll allocates nothing.
+    using InputBytes = std::array<std::uint8_t, 7>;
+    std::optional<InputBytes> Poll(std::int32_t localIndex);
 
     // Before the runner, so a session started in the last frame is hooked before its next tick.
     int UpdateOrder() const override { return -1050; }

@@ -67,14 +67,14 @@ TEST_F(EffectControllerTest, AnEffectThatEndedIsNotCreatedAgainAndATimedOutRecor
     Advance(1);
     Effect* fx = Of(1, kFlashBegin);
     ASSERT_NE(fx, nullptr);
-    const engine::Ref<engine::GameObject> object(&fx->GetGameObject());  // attached to the caster: not pooled
+    const engine::Ref<engine::GameObject> object(&fx->GetGameObject());  // attached to the caster: the controller's own copy
     Advance(17);  // past 0.5 s
     EXPECT_TRUE(fx->IsDestroying);
     EXPECT_EQ(Of(1, kFlashBegin), fx);  // fading
     Advance(8);
     EXPECT_TRUE(effects->HasKey({1, kFlashBegin}));
     EXPECT_EQ(Of(1, kFlashBegin), nullptr);
-    EXPECT_FALSE(object);
+    EXPECT_FALSE(object && object->ActiveInHierarchy());  // ended: waits for reuse, shows nothing
     Advance(30);
     EXPECT_EQ(Of(1, kFlashBegin), nullptr);  // never recreated while the record lives
 
@@ -87,7 +87,7 @@ TEST_F(EffectControllerTest, AnEffectThatEndedIsNotCreatedAgainAndATimedOutRecor
     const engine::Ref<engine::GameObject> quickObject(&quick->GetGameObject());
     Advance(7);
     EXPECT_FALSE(effects->HasKey({2, kFlashBegin}));
-    EXPECT_FALSE(quickObject);
+    EXPECT_FALSE(quickObject && quickObject->ActiveInHierarchy());
 
     // A record that left the pool removes its key, destroying a live effect at once.
     Add(3, kFlashEnd, 0, caster, {});
@@ -184,6 +184,53 @@ TEST_F(EffectControllerTest, ARecordReusedForAnotherPairMovesTheEffect) {
     EXPECT_EQ(fx->TargetEntity, third);
     EXPECT_EQ(fx->SourceEntity, target);
     EXPECT_TRUE(fx->GetGameObject().IsChildOf(updater->TryGetView(third)->GetGameObject()));
+}
+
+// An attached effect that ended is reused for the next effect of its prefab: it starts as a fresh
+// copy would, and the key it served keeps mapping to nothing, however it ended.
+TEST_F(EffectControllerTest, AnEndedAttachedEffectIsReusedCleanAndItsOldKeyStaysEmpty) {
+    Add(1, kFlashEnd, 0, caster, target, false, {});
+    Advance(1);
+    Effect* first = Of(1, kFlashEnd);
+    ASSERT_NE(first, nullptr);
+    const engine::Ref<engine::GameObject> object(&first->GetGameObject());
+    first->ClearEffect();  // started fading, then ended behind the controller's back
+    first->EffectDestroy();
+    EXPECT_EQ(Of(1, kFlashEnd), nullptr);
+    ASSERT_TRUE(object);
+    EXPECT_FALSE(object->ActiveInHierarchy());
+    EXPECT_FALSE(first->IsInitialized());
+    EXPECT_FALSE(first->IsDestroying);
+    EXPECT_EQ(effects->IdleAttachedCount(), 1u);
+
+    // The next effect of the prefab, on another view, with a lifetime of its own.
+    const lockstep::EntityRef third = Player(3);
+    Frames(1);
+    Add(2, kFlashEnd, 0, third, third, false, {});
+    Add(3, kFlashBegin, 0, third, third, false, {});
+    Advance(1);
+    Effect* reused = Of(2, kFlashEnd);
+    ASSERT_EQ(reused, first);
+    EXPECT_EQ(effects->IdleAttachedCount(), 0u);
+    EXPECT_TRUE(object->ActiveInHierarchy());
+    EXPECT_EQ(reused->EffectId, std::optional<std::int32_t>(2));
+    EXPECT_EQ(reused->TargetEntity, third);
+    EXPECT_FALSE(reused->ClearLateTime().has_value());
+    EXPECT_FALSE(reused->DestroyLateTime().has_value());
+    EXPECT_EQ(reused->ParentEntityView(), updater->TryGetView(third));
+    EXPECT_TRUE(reused->GetGameObject().IsChildOf(updater->TryGetView(third)->GetGameObject()));
+    EXPECT_EQ(Of(1, kFlashEnd), nullptr);  // the old key does not see the copy's new use
+    EXPECT_TRUE(effects->HasKey({1, kFlashEnd}));
+
+    // Ended through the controller, then destroyed with its view: nothing left to reuse.
+    ASSERT_TRUE(effects->TryRemoveEffect(2, kFlashEnd));
+    EXPECT_EQ(effects->IdleAttachedCount(), 1u);
+    Effect* second = Of(3, kFlashBegin);
+    ASSERT_NE(second, nullptr);
+    const engine::Ref<engine::GameObject> secondObject(&second->GetGameObject());
+    engine::Engine::Current().DestroyImmediate(&updater->TryGetView(third)->GetGameObject());
+    EXPECT_FALSE(secondObject);
+    EXPECT_EQ(Of(3, kFlashBegin), nullptr);
 }
 
 TEST_F(EffectControllerTest, APilotSkinRowComesFirstAndAMissingRowIsLoggedEachFrame) {

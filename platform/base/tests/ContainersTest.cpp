@@ -99,3 +99,34 @@ TEST(EventTest, OwnedHandlersLeaveWhenTheOwnerIsGoneAndCopiesOfUncopiedEventsSta
     original.Invoke(0);
     EXPECT_EQ(calls, 2);
 }
+
+// Raising the event from inside one of its handlers walks the handlers of that moment, and an
+// unsubscription at either depth holds for the handlers still to run at both.
+TEST(EventTest, AnInvocationInsideAHandlerKeepsEachLevelsOwnHandlers) {
+    rk::Event<int> e;
+    std::vector<std::string> calls;
+    rk::EventToken last = 0;
+    rk::EventToken nested = 0;
+    e.Subscribe([&](int depth) {
+        calls.push_back("outer" + std::to_string(depth));
+        if (depth == 0) {
+            nested = e.Subscribe([&](int d) { calls.push_back("nested" + std::to_string(d)); });
+            e.Invoke(1);
+        }
+    });
+    e.Subscribe([&](int depth) {
+        calls.push_back("middle" + std::to_string(depth));
+        if (depth == 1) e.Unsubscribe(last);
+    });
+    last = e.Subscribe([&](int depth) { calls.push_back("last" + std::to_string(depth)); });
+    e.Invoke(0);
+    // The inner level saw the handler added before it; the outer one did not, and neither ran
+    // the handler unsubscribed inside the inner level.
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer0", "outer1", "middle1", "nested1", "middle0"}));
+
+    calls.clear();
+    e.Unsubscribe(nested);
+    e.Invoke(2);
+    e.Invoke(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer2", "middle2", "outer3", "middle3"}));
+}

@@ -81,6 +81,53 @@ TEST_F(AnimatorTest, TriggersLeadToTheStatesTheyDeclare) {
     EXPECT_FALSE(a.IsInTransition(0));
 }
 
+// Transitions name states and parameters; the names are resolved once per controller, so a
+// second controller with other indices must be resolved again, and a name that resolves to
+// nothing never lets its transition be taken.
+TEST_F(AnimatorTest, TransitionsFollowTheirControllersNamesAfterASwap) {
+    auto make = [](std::vector<AnimatorParameter> parameters, std::vector<AnimatorState> states) {
+        auto c = std::make_shared<AnimatorController>();
+        c->parameters = std::move(parameters);
+        AnimatorLayer layer;
+        layer.states = std::move(states);
+        AnimatorTransition go;  // from the first "Idle" (two states carry the name)
+        go.from = "Idle";
+        go.to = "Run";
+        go.conditions = {{AnimatorCondition::Mode::If, "Go"}};
+        AnimatorTransition ghostFrom;  // no state of that name
+        ghostFrom.from = "Ghost";
+        ghostFrom.to = "Stop";
+        ghostFrom.conditions = {{AnimatorCondition::Mode::If, "Go"}};
+        AnimatorTransition ghostTo;
+        ghostTo.to = "Nowhere";
+        ghostTo.conditions = {{AnimatorCondition::Mode::If, "Go"}};
+        AnimatorTransition unknownParam;
+        unknownParam.to = "Stop";
+        unknownParam.conditions = {{AnimatorCondition::Mode::IfNot, "Missing"}};
+        layer.transitions = {ghostFrom, ghostTo, unknownParam, go};
+        c->layers = {layer};
+        return c;
+    };
+    using T = AnimatorParameter::Type;
+    Animator& a = GameObject::Create("Unit").AddComponent<Animator>();
+    a.SetController(make({{"Go", T::Trigger}, {"Speed", T::Float}}, {{"Idle", 1, 1, true}, {"Run", 1, 1, true}, {"Stop", 1}}));
+    a.SetTrigger("Go");
+    eng.Step(0.1);
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Run"));
+    EXPECT_FALSE(a.IsTriggerSet("Go"));
+
+    // Other indices: "Go" second, "Idle" second (and a later state of the same name).
+    a.SetController(make({{"Speed", T::Float}, {"Go", T::Trigger}}, {{"Stop", 1}, {"Idle", 1, 1, true}, {"Run", 1, 1, true}, {"Idle", 1, 1, true}}));
+    a.Play("Idle");
+    eng.Step(0.1);
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));  // nothing set: nothing taken
+    a.SetTrigger("Go");
+    eng.Step(0.1);
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Run"));
+    EXPECT_FALSE(a.IsTriggerSet("Go"));
+    EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 0.0f);
+}
+
 TEST_F(AnimatorTest, WritesAreRecordedAndLayersAndPlayWork) {
     Animator& a = GameObject::Create("A").AddComponent<Animator>();
     a.SetController(ScreenController());

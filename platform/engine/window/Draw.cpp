@@ -149,7 +149,7 @@ struct CanvasDrawer::Walk {
     // polygon, the rest drawn as a fan).
     void Geometry(SDL_Texture* tex, const SDL_Vertex* v, int n, const int* idx, int ni) {
         if (!Cutting()) {
-            if (SDL_RenderGeometry(d.renderer_, tex, v, n, idx, ni) != 0) LogSdlError("SDL_RenderGeometry");
+            if (RenderGeometry(d.renderer_, tex, v, n, idx, ni) != 0) LogSdlError("SDL_RenderGeometry");
             return;
         }
         std::vector<SDL_Vertex> out;
@@ -192,7 +192,7 @@ struct CanvasDrawer::Walk {
             }
         }
         if (outIdx.empty()) return;
-        if (SDL_RenderGeometry(d.renderer_, tex, out.data(), static_cast<int>(out.size()), outIdx.data(),
+        if (RenderGeometry(d.renderer_, tex, out.data(), static_cast<int>(out.size()), outIdx.data(),
                                static_cast<int>(outIdx.size())) != 0)
             LogSdlError("SDL_RenderGeometry");
     }
@@ -304,7 +304,7 @@ struct CanvasDrawer::Walk {
                                                             static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th)))};
             const SDL_FRect dst{q.p[1].x, q.p[1].y, q.p[2].x - q.p[1].x, q.p[0].y - q.p[1].y};
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
-            if (SDL_RenderCopyF(d.renderer_, tex, &src, &dst) != 0) LogSdlError("SDL_RenderCopyF");
+            if (RenderCopyF(d.renderer_, tex, &src, &dst) != 0) LogSdlError("SDL_RenderCopyF");
             return;
         }
         geometry(false);

@@ -38,6 +38,38 @@ int SdlErrorCount();
 // Logs a message once per key (a missing or damaged asset).
 void LogOnce(const std::string& key, const std::string& message);
 
+// The SDL draw calls of a drawn frame, kept while a recording is on (benchmarks draw them again
+// by direct SDL calls): each call with its texture's modes, the clip and the target it drew in.
+struct DrawRecord {
+    SDL_Texture* texture = nullptr;
+    SDL_Texture* target = nullptr;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;  // the texture's, or the renderer's for untextured triangles
+    SDL_Color modulate{255, 255, 255, 255};    // the texture's colour and alpha mods
+    bool clipped = false;
+    SDL_Rect clip{};
+    enum class Kind { Triangles, Copy, Fill } kind = Kind::Triangles;  // Copy: src to dst; Fill: dst's rectangle
+    SDL_Color fill{};  // the draw colour of a fill
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    std::size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+};
+struct DrawRecording {
+    std::vector<DrawRecord> calls;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    void Clear() {
+        calls.clear();
+        vertices.clear();
+        indices.clear();
+    }
+};
+// The recording the drawing adds to, or null.
+DrawRecording*& ActiveRecording();
+// SDL_RenderGeometry, SDL_RenderCopyF and SDL_RenderFillRect, recorded first while a recording is on.
+int RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
+int RenderCopyF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst);
+int RenderFillRect(SDL_Renderer* renderer, const SDL_Rect* rect);
+
 // Fonts opened at pixel sizes and their glyphs as textures; also the engine's text measurement.
 class FontCache : public TextMeasurer {
 public:

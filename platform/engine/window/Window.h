@@ -72,6 +72,14 @@ public:
         int variants = 0;   // grey, silhouette or blurred pictures made (each once per picture and kind)
     };
     Stats LastStats() const;
+    // Benchmarks: records the SDL draw calls of the frames drawn while on, each BeginFrame
+    // starting the list over; off keeps the last frame's list. DrawRecorded draws that list again
+    // by direct SDL calls (a clear, then each call with its texture, modes, clip and target; the
+    // caller presents), with no engine work: the same triangles without the backend's own cost.
+    void SetRecording(bool on);
+    std::size_t RecordedCalls() const;
+    std::size_t RecordedTriangles() const;
+    void DrawRecorded();
     // SDL calls that failed in this process (each is logged with SDL_GetError).
     int Errors() const;
     // SDL's id of the window (tests push events for it and resize it).

@@ -85,10 +85,13 @@ struct WindowBackend::Impl {
     } move;
     bool audioDevicesListed = false;
     bool keepFrame = false;
+    bool recordingOn = false;
+    DrawRecording recording;          // the draw calls of the last frame drawn while recording
     std::vector<std::uint8_t> frame;  // the last presented frame, when kept
     int frameW = 0, frameH = 0;
 
     ~Impl() {
+        if (ActiveRecording() == &recording) ActiveRecording() = nullptr;
         if (engine && engine->GetTextMeasurer() == fonts.get()) engine->SetTextMeasurer(nullptr);
         if (engine && engine->GetBackend()) engine->SetBackend(nullptr);
         drawer.reset();
@@ -375,6 +378,10 @@ void WindowBackend::BeginFrame(Engine& engine) {
             SDL_EnableScreenSaver();
     }
     m.UpdateScreen();
+    if (m.recordingOn) {
+        m.recording.Clear();
+        ActiveRecording() = &m.recording;
+    }
     if (SDL_SetRenderDrawColor(m.renderer, 24, 26, 32, 255) != 0) LogSdlError("SDL_SetRenderDrawColor");
     if (SDL_RenderClear(m.renderer) != 0) LogSdlError("SDL_RenderClear");
 }
@@ -400,6 +407,125 @@ void WindowBackend::Present(Engine&) {
 }
 
 void WindowBackend::KeepLastFrame(bool keep) { impl_->keepFrame = keep; }
+
+// ---- recorded draw calls ----------------------------------------------------------------------
+
+DrawRecording*& ActiveRecording() {
+    static DrawRecording* recording = nullptr;
+    return recording;
+}
+
+namespace {
+DrawRecord& Record(SDL_Renderer* renderer, SDL_Texture* texture, DrawRecording& recording) {
+    DrawRecord& call = recording.calls.emplace_back();
+    call.texture = texture;
+    call.target = SDL_GetRenderTarget(renderer);
+    if (texture != nullptr) {
+        SDL_GetTextureBlendMode(texture, &call.mode);
+        SDL_GetTextureColorMod(texture, &call.modulate.r, &call.modulate.g, &call.modulate.b);
+        SDL_GetTextureAlphaMod(texture, &call.modulate.a);
+    } else {
+        SDL_GetRenderDrawBlendMode(renderer, &call.mode);
+    }
+    call.clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+    if (call.clipped) SDL_RenderGetClipRect(renderer, &call.clip);
+    return call;
+}
+}  // namespace
+
+int RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {
+    if (DrawRecording* recording = ActiveRecording(); recording != nullptr && count > 0) {
+        DrawRecord& call = Record(renderer, texture, *recording);
+        call.firstVertex = recording->vertices.size();
+        call.vertexCount = static_cast<std::size_t>(count);
+        recording->vertices.insert(recording->vertices.end(), vertices, vertices + count);
+        call.firstIndex = recording->indices.size();
+        if (indices != nullptr) {
+            recording->indices.insert(recording->indices.end(), indices, indices + indexCount);
+            call.indexCount = static_cast<std::size_t>(indexCount);
+        } else {
+            for (int i = 0; i < count; ++i) recording->indices.push_back(i);
+            call.indexCount = static_cast<std::size_t>(count);
+        }
+    }
+    return SDL_RenderGeometry(renderer, texture, vertices, count, indices, indexCount);
+}
+
+int RenderCopyF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst) {
+    if (DrawRecording* recording = ActiveRecording(); recording != nullptr && src != nullptr && dst != nullptr) {
+        DrawRecord& call = Record(renderer, texture, *recording);
+        call.kind = DrawRecord::Kind::Copy;
+        call.src = *src;
+        call.dst = *dst;
+    }
+    return SDL_RenderCopyF(renderer, texture, src, dst);
+}
+
+int RenderFillRect(SDL_Renderer* renderer, const SDL_Rect* rect) {
+    if (DrawRecording* recording = ActiveRecording(); recording != nullptr && rect != nullptr) {
+        DrawRecord& call = Record(renderer, nullptr, *recording);
+        call.kind = DrawRecord::Kind::Fill;
+        SDL_GetRenderDrawColor(renderer, &call.fill.r, &call.fill.g, &call.fill.b, &call.fill.a);
+        call.dst = {static_cast<float>(rect->x), static_cast<float>(rect->y), static_cast<float>(rect->w), static_cast<float>(rect->h)};
+    }
+    return SDL_RenderFillRect(renderer, rect);
+}
+
+void WindowBackend::SetRecording(bool on) {
+    impl_->recordingOn = on;
+    if (!on && ActiveRecording() == &impl_->recording) ActiveRecording() = nullptr;
+}
+
+std::size_t WindowBackend::RecordedCalls() const { return impl_->recording.calls.size(); }
+
+std::size_t WindowBackend::RecordedTriangles() const {
+    std::size_t n = 0;
+    for (const DrawRecord& call : impl_->recording.calls) n += call.kind == DrawRecord::Kind::Triangles ? call.indexCount / 3 : 2;
+    return n;
+}
+
+void WindowBackend::DrawRecorded() {
+    Impl& m = *impl_;
+    DrawRecording* active = ActiveRecording();
+    ActiveRecording() = nullptr;  // drawing the list must not add to it
+    SDL_Renderer* r = m.renderer;
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, 24, 26, 32, 255);
+    SDL_RenderClear(r);
+    SDL_Texture* target = nullptr;
+    const DrawRecording& list = m.recording;
+    for (const DrawRecord& call : list.calls) {
+        if (call.target != target) {
+            SDL_SetRenderTarget(r, call.target);
+            target = call.target;
+        }
+        SDL_RenderSetClipRect(r, call.clipped ? &call.clip : nullptr);
+        if (call.texture != nullptr) {
+            SDL_SetTextureBlendMode(call.texture, call.mode);
+            SDL_SetTextureColorMod(call.texture, call.modulate.r, call.modulate.g, call.modulate.b);
+            SDL_SetTextureAlphaMod(call.texture, call.modulate.a);
+        } else {
+            SDL_SetRenderDrawBlendMode(r, call.mode);
+        }
+        switch (call.kind) {
+            case DrawRecord::Kind::Copy: SDL_RenderCopyF(r, call.texture, &call.src, &call.dst); break;
+            case DrawRecord::Kind::Fill: {
+                SDL_SetRenderDrawColor(r, call.fill.r, call.fill.g, call.fill.b, call.fill.a);
+                SDL_RenderFillRectF(r, &call.dst);
+                break;
+            }
+            case DrawRecord::Kind::Triangles:
+                SDL_RenderGeometry(r, call.texture, list.vertices.data() + call.firstVertex, static_cast<int>(call.vertexCount),
+                                   list.indices.data() + call.firstIndex, static_cast<int>(call.indexCount));
+                break;
+        }
+        if (call.texture == nullptr) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    }
+    if (target != nullptr) SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderSetClipRect(r, nullptr);
+    ActiveRecording() = active;
+}
 
 bool WindowBackend::SaveScreenshot(const std::string& path, std::string* error) {
     auto fail = [&](const std::string& why) {

@@ -161,7 +161,7 @@ struct CanvasDrawer::WorldPass {
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);
         }
-        if (SDL_RenderGeometry(d.renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
+        if (RenderGeometry(d.renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
                                static_cast<int>(idx.size())) != 0)
             LogSdlError("SDL_RenderGeometry");
         if (!tex) SDL_SetRenderDrawBlendMode(d.renderer_, SDL_BLENDMODE_BLEND);
@@ -575,7 +575,7 @@ void CanvasDrawer::DrawWorld(Engine& engine) {
             const Color bg = cam->backgroundColor;
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), Byte(bg.a));
-            SDL_RenderFillRect(renderer_, &clip);
+            RenderFillRect(renderer_, &clip);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
         WorldPass pass{*this, *cam, th, {}, {}, {}, {}};

@@ -336,5 +336,32 @@ TEST(WorldPixels, AHitFlashLeavesTheHudAsItWas) {
     EXPECT_TRUE(Is(after[1], before[1]));
 }
 
+// The recorded draw calls of a frame (world, render-texture inset, masks, texts) drawn again by
+// direct SDL calls give the frame's picture, pixel for pixel: what the benchmarks compare the
+// backend against is the same drawing.
+TEST(WorldPixels, ARecordedFrameDrawnAgainGivesTheSamePicture) {
+    RK_NEED_DISPLAY();
+    WorldFrame f;
+    ASSERT_TRUE(f.win.backend) << f.win.error;
+    f.win.FrameAndPresent();
+    f.win.backend->SetRecording(true);
+    f.Draw();
+    f.win.backend->SetRecording(false);
+    const std::size_t calls = f.win.backend->RecordedCalls();
+    EXPECT_GT(calls, 10u);
+    EXPECT_GE(f.win.backend->RecordedTriangles(), static_cast<std::size_t>(f.win.backend->LastStats().triangles));
+    f.win.backend->Present(f.win.eng);
+    f.win.backend->DrawRecorded();
+    int w = 0, h = 0;
+    const auto again = f.win.backend->ReadPixels(w, h);
+    ASSERT_EQ(w, f.w);
+    ASSERT_EQ(h, f.h);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < again.size(); i += 4)
+        if (again[i] != f.px[i] || again[i + 1] != f.px[i + 1] || again[i + 2] != f.px[i + 2]) ++differing;
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(f.win.backend->RecordedCalls(), calls);  // drawing the list adds nothing to it
+}
+
 }  // namespace
 }  // namespace engine::window::testing
