@@ -68,6 +68,42 @@ function(rk_fuzz_instrument target)
   endif()
 endfunction()
 
+# Unity build: each library and test executable compiles its .cpp files in batches, one unit
+# per batch, so the heavy headers every client file includes (the engine, the message catalogue,
+# the protocol core, nlohmann-json, asio) are parsed and instantiated once a batch instead of once
+# a file. Files of one target share a unit, so their file-local names (anonymous namespaces,
+# static functions, using-directives, macros) must not clash. A file whose options differ from
+# its target's (a COMPILE_DEFINITIONS property) is compiled alone.
+option(RK_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
+set(RK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unit of the unity build")
+# g++ 12 takes a file included into a unity unit for a header, and warns (-Wsubobject-linkage)
+# that a coroutine's frame holds a type without linkage wherever a coroutine keeps a lambda or a
+# local type across a suspension. The warning guards headers that several units share, which the
+# included .cpp files are not, so targets holding a coroutine leave it out.
+function(rk_unity target)
+  if(NOT RK_UNITY_BUILD)
+    return()
+  endif()
+  # A target of one file gains nothing from a batch, and compiled as itself it keeps its
+  # compile command and its cache entries.
+  get_target_property(srcs ${target} SOURCES)
+  list(LENGTH srcs count)
+  if(count LESS 2)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                        UNITY_BUILD_BATCH_SIZE ${RK_UNITY_BATCH_SIZE})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    foreach(src IN LISTS srcs)
+      file(STRINGS ${src} coroutine REGEX "co_(await|return|yield)" LIMIT_COUNT 1)
+      if(coroutine)
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        break()
+      endif()
+    endforeach()
+  endif()
+endfunction()
+
 # Which folders build and register their GoogleTest executables: "ALL", or a list of folders
 # relative to the source root (empty: none). CI compiles each test once: the sanitizer build
 # builds and runs them, the optimised build makes the apps, the content and the benchmarks
@@ -106,6 +142,7 @@ function(rk_library target)
     target_compile_options(${target} PRIVATE ${RK_WARNINGS})
     target_compile_features(${target} PUBLIC cxx_std_20)
     rk_fuzz_instrument(${target})
+    rk_unity(${target})
   endif()
 endfunction()
 
@@ -125,6 +162,7 @@ function(rk_test_executable exe)
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${exe} PRIVATE ${RK_WARNINGS})
+  rk_unity(${exe})
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "RK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
