@@ -67,8 +67,8 @@ step "benchmarks (smoke run)"
 scripts/run-benchmarks.sh build/optimised/bench --benchmark_min_time=0.01
 
 step "end-to-end tests of the apps (optimised)"
-# The window runs play scripted taps against a clock of frames: starved of processor time beside
-# other runs they lose taps. They run one at a time, the headless ones eight at a time.
+# The window runs play scripted taps against a clock of frames, but the fake servers answer in
+# real time: they run one at a time, the headless ones eight at a time.
 ctest --preset optimised --timeout 600 -LE window
 ctest --preset optimised --timeout 600 -L window -j 1
 

@@ -7,8 +7,9 @@
 // --until SCENE exits 0 once that scene is active (else 1 when the frames run out or the client
 // quits first). Options, the offline match they ask for and the content are checked before a
 // window opens: a bad option ends the run with one line and exit code 2. A window runs in real
-// time (frames paced by the target rate, the engine stepped by the wall clock); headless frames
-// step 1/rate of game time as fast as they run (docs/client-startup.md).
+// time (frames paced by the target rate, the engine stepped by the wall clock, or by 1/rate a
+// frame when an input script plays); headless frames step 1/rate of game time as fast as they
+// run (docs/client-startup.md).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -107,6 +108,7 @@ constexpr const char* kClientHelp =
     "  --frames N             stop after N frames (1 to 100000000)\n"
     "  --until SCENE          exit 0 once SCENE is active, 1 when the run ends first\n"
     "  --input-script FILE    keys, mouse and taps by frame, the only input: the window stays hidden\n"
+    "                         and game time steps 1/rate a frame\n"
     "                         (docs/match-controls.md)\n"
     "  --screenshot FILE      write the last frame as PNG (needs a window)\n"
     "  --open-popup PATH      show the popup at PATH a second after the lobby is up\n"
@@ -521,9 +523,11 @@ int RunClient(const std::vector<std::string>& args) {
             }
         }
         double dt = 1.0 / fps;
+        // A scripted window keeps the frame clock too: its taps are due by frame, so the
+        // animations they meet must be by frame as well, however fast the frames really come.
         if (!headless) {
             const auto now = clock::now();
-            dt = std::min(std::chrono::duration<double>(now - last).count(), eng.MaximumDeltaTime());
+            if (script.Empty()) dt = std::min(std::chrono::duration<double>(now - last).count(), eng.MaximumDeltaTime());
             last = now;
         }
         eng.Step(dt);

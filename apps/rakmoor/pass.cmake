@@ -27,14 +27,18 @@ if(TARGET rk_fake_servers)
   endfunction()
   # The ranked page after a weekly claim went to the server and came back done: season "Season 1",
   # the gauge's points, the rank "57th", the weekly timer.
-  rakmoor_pass_screenshot(rank-game named-account-solo.json 800 rank-game.input 45,138,110,24 180,352,60,14 185,380,50,22
+  rakmoor_pass_screenshot(rank-game named-account-solo.json 900 rank-game.input 45,138,110,24 180,352,60,14 185,380,50,22
                           570,163,200,18)
   # The ranked reward guide's tier tab: title, the first and the last tier's gold.
-  rakmoor_pass_screenshot(rank-guide named-account-solo.json 800 rank-guide.input 335,55,290,26 395,172,40,16 395,442,45,16)
+  rakmoor_pass_screenshot(rank-guide named-account-solo.json 900 rank-guide.input 335,55,290,26 395,172,40,16 395,442,45,16)
   # The season reward popup in the reward time: title, tier "Gold", rank "57th".
   rakmoor_pass_screenshot(rank-reward named-account-reward-time.json 420 "" 385,100,190,24 455,266,50,22 455,305,50,20)
-  # The pass track: season name, the step gauge's text, the step points under the columns.
-  rakmoor_pass_screenshot(pass-track named-account.json 560 pass-track.input 232,52,105,22 700,65,50,16 185,420,45,14)
+  # The pass track: season name, the step gauge's text, the step points under the columns, and the
+  # letter of two rewards' pictures (the fourth column's premium and free cells; a cell without
+  # its picture is a plain square there). The track opens at its start: the first step to claim,
+  # the second, cannot be centred.
+  rakmoor_pass_screenshot(pass-track named-account.json 660 pass-track.input 232,52,105,22 700,65,50,16 483,420,32,14
+                          435,178,30,26 435,342,30,26)
   # The premium pass popup: title, the two tracks' names.
-  rakmoor_pass_screenshot(pass-premium named-account.json 600 pass-premium.input 320,70,320,24 250,132,140,20 540,132,180,20)
+  rakmoor_pass_screenshot(pass-premium named-account.json 700 pass-premium.input 320,70,320,24 250,132,140,20 540,132,180,20)
 endif()

@@ -11,7 +11,7 @@ if(TARGET rk_fake_servers AND TARGET rakmoor_check_lobby_text)
   # model; the skin's name, its unit and its icon; the pilot's name and the preview's two buttons.
   foreach(shot IN ITEMS "unit;reveal-mail;720;415,470,130,26;430,270,100,110"
                         "collection;reveal-collection;980;100,400,160,30;145,368,70,20;130,175,100,60"
-                        "preview;reveal-preview;640;255,160,105,30;270,348,75,22;295,408,30,22")
+                        "preview;reveal-preview;720;255,160,105,30;270,348,75,22;295,408,30,22")
     list(GET shot 0 name)
     list(GET shot 1 script)
     list(GET shot 2 frames)

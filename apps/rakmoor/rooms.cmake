@@ -12,7 +12,7 @@ target_link_libraries(rakmoor PRIVATE rk_client_UI_Lobby_Team rk_client_Lobby_Po
 # the join-request badge), with light text where the party's names, code and badge are drawn.
 # Skipped without a display (exit 77).
 if(TARGET rk_fake_servers)
-  foreach(shot IN ITEMS solo:1100 settings:1300 duo:1400)
+  foreach(shot IN ITEMS solo:1180 settings:1380 duo:1480)
     string(REPLACE ":" ";" parts ${shot})
     list(GET parts 0 name)
     list(GET parts 1 frames)

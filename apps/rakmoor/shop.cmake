@@ -10,9 +10,9 @@ target_link_libraries(rakmoor PRIVATE rk_client_Lobby_Screen_Shop rk_client_Lobb
 if(TARGET rk_fake_servers AND TARGET rakmoor_check_lobby_text)
   # name, frames, text boxes (x,y,w,h from the top left of the 960 x 540 picture)
   set(shop_shots
-      "home|420|440,65,80,30|400,185,90,20|250,362,80,18"
-      "skin-filter|540|400,60,160,25|272,100,40,14|565,452,25,16"
-      "package|520|458,80,45,22|255,143,100,16|540,328,130,18"
+      "home|480|440,65,80,30|400,185,90,20|250,362,80,18"
+      "skin-filter|600|400,60,160,25|272,100,40,14|565,452,25,16"
+      "package|580|458,80,45,22|255,143,100,16|540,328,130,18"
       "conditional|320|472,80,180,22|96,268,50,14|338,143,100,16")
   foreach(shot IN LISTS shop_shots)
     string(REPLACE "|" ";" parts "${shot}")

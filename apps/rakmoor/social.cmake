@@ -24,15 +24,15 @@ if(TARGET rk_fake_servers AND TARGET rakmoor_check_lobby_text)
 endif()
 if(COMMAND rakmoor_social_screenshot)
   # title, a friend's name, the own row's trophies, the requests tab
-  rakmoor_social_screenshot(social-friends 480 420,65,120,35 205,235,60,25 525,240,35,22 330,125,80,20)
+  rakmoor_social_screenshot(social-friends 500 420,65,120,35 205,235,60,25 525,240,35,22 330,125,80,20)
   # title, name, tag, trophies
-  rakmoor_social_screenshot(social-profile 420 430,65,100,35 160,325,40,25 150,375,60,22 565,122,40,25)
+  rakmoor_social_screenshot(social-profile 500 430,65,100,35 160,325,40,25 150,375,60,22 565,122,40,25)
   # title, the bot's name and the first board's mode, the duo board's mode
-  rakmoor_social_screenshot(social-battlelog 440 400,65,160,35 380,270,40,20 105,122,45,22 105,340,45,22)
+  rakmoor_social_screenshot(social-battlelog 500 400,65,160,35 380,270,40,20 105,122,45,22 105,340,45,22)
   # title, the music row, the text language
-  rakmoor_social_screenshot(social-settings 420 415,65,130,35 150,180,55,22 515,443,65,22)
+  rakmoor_social_screenshot(social-settings 500 415,65,130,35 150,180,55,22 515,443,65,22)
   # the support code row and the logout button of the account tab
-  rakmoor_social_screenshot(social-settings-account 500 150,218,110,22 512,368,60,22)
+  rakmoor_social_screenshot(social-settings-account 600 150,218,110,22 512,368,60,22)
   # the own message after the server's echo, the friend's answer, the room title
   rakmoor_social_screenshot(social-chat 480 235,228,145,22 105,342,150,22 220,125,40,25)
 endif()

@@ -12,7 +12,7 @@ if(TARGET rk_fake_servers AND TARGET rakmoor_check_lobby_text)
     set_tests_properties(rakmoor_client_${shot}_fresh_profile PROPERTIES LABELS window FIXTURES_SETUP rakmoor_client_${shot}_fresh_profile)
     add_test(NAME rakmoor_client_${shot}_screenshot
       COMMAND rk_fake_servers --script ${PROJECT_SOURCE_DIR}/tests/support/scripts/named-account.json --
-              $<TARGET_FILE:rakmoor> client --server {game} --frames 480 --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/${shot}.input
+              $<TARGET_FILE:rakmoor> client --server {game} --frames 600 --input-script ${CMAKE_CURRENT_SOURCE_DIR}/tests/${shot}.input
               --screenshot ${CMAKE_CURRENT_BINARY_DIR}/${shot}.png --data ${CMAKE_CURRENT_BINARY_DIR}/client-${shot}-data)
     set_tests_properties(rakmoor_client_${shot}_screenshot PROPERTIES TIMEOUT 180 PASS_REGULAR_EXPRESSION "screenshot written to"
                          SKIP_REGULAR_EXPRESSION "cannot open a window" LABELS window FIXTURES_SETUP rakmoor_client_${shot}_screenshot

@@ -196,28 +196,39 @@ void BuildGuide(engine::GameObject& slot, LobbyScreen& screen) {
     engine::GameObject* mode = screen.MatchModeButtonSlot.Get();
     engine::GameObject* trophy = screen.TrophyLinkButton ? &screen.TrophyLinkButton->GetGameObject() : nullptr;
     engine::GameObject* menu = screen.MenuOpenButton ? &screen.MenuOpenButton->GetGameObject() : nullptr;
+    // Where a bubble sits against its target: above it, or level with it on its left (the mode
+    // button: the space above it holds the lobby's unit models, the space on its left is empty).
+    enum class Side { Above, Left };
     struct Pointer {
         Step step;
         const char* key;
         engine::GameObject* target;
+        Side side = Side::Above;
+        float width = 300;
     };
     const Pointer pointers[] = {
-        {Step::RakmoorLevelUpAvailable, "LobbyGuide_LevelUp", menu},   {Step::NotorietyRewardAvailable, "LobbyGuide_TrophyReward", trophy},
-        {Step::FirstBattle, "LobbyGuide_FirstBattle", battle},         {Step::DuoModeIntroduce, "LobbyGuide_DuoMode", mode},
-        {Step::FirstRakmoorEarned, "LobbyGuide_FirstPilot", menu},     {Step::SecondGameEncourage, "LobbyGuide_SecondGame", battle},
-        {Step::AttendanceEventGuide, "LobbyGuide_Attendance", menu},   {Step::FirstRobotEarned, "LobbyGuide_FirstRobot", menu},
+        {Step::RakmoorLevelUpAvailable, "LobbyGuide_LevelUp", menu},
+        {Step::NotorietyRewardAvailable, "LobbyGuide_TrophyReward", trophy},
+        {Step::FirstBattle, "LobbyGuide_FirstBattle", battle},
+        {Step::DuoModeIntroduce, "LobbyGuide_DuoMode", mode, Side::Left, 360},
+        {Step::FirstRakmoorEarned, "LobbyGuide_FirstPilot", menu},
+        {Step::SecondGameEncourage, "LobbyGuide_SecondGame", battle},
+        {Step::AttendanceEventGuide, "LobbyGuide_Attendance", menu},
+        {Step::FirstRobotEarned, "LobbyGuide_FirstRobot", menu},
     };
     for (const Pointer& p : pointers) {
-        // A bubble placed above its target (in the page's coordinates when the target is known).
-        engine::Vector2 at{0, 0};
-        if (p.target != nullptr && p.target->GetRectTransform() != nullptr) at = p.target->GetRectTransform()->AnchoredPosition();
-        float above = 70;
-        if (p.target != nullptr && p.target->GetRectTransform() != nullptr) above = p.target->GetRectTransform()->SizeDelta().y / 2 + 40;
+        // The bubble's place in the page's coordinates when the target is known.
+        const engine::RectTransform* targetRect = p.target != nullptr ? p.target->GetRectTransform() : nullptr;
+        const engine::Vector2 at = targetRect != nullptr ? targetRect->AnchoredPosition() : engine::Vector2{0, 0};
+        const engine::Vector2 size = targetRect != nullptr ? targetRect->SizeDelta() : engine::Vector2{0, 60};
+        engine::Vector2 place{at.x, at.y + size.y / 2 + 40};
+        if (p.side == Side::Left) place = {at.x - size.x / 2 - 16 - p.width / 2, at.y};
         // Kept inside the 1280 x 720 page.
-        const float x = std::clamp(at.x, -640.0f + 160, 640.0f - 160);
-        engine::GameObject& pointer = Box(root, std::string("Guide_") + p.key, {x, std::min(at.y + above, 360.0f - 30)}, {300, 56});
+        place.x = std::clamp(place.x, -640.0f + p.width / 2 + 10, 640.0f - p.width / 2 - 10);
+        place.y = std::min(place.y, 360.0f - 30);
+        engine::GameObject& pointer = Box(root, std::string("Guide_") + p.key, place, {p.width, 56});
         Fill(pointer, engine::Color::FromBytes(255, 236, 120)).SetRaycastTarget(false);
-        engine::Text& text = Label(pointer, "Text", {0, 0}, 17, {290, 50});
+        engine::Text& text = Label(pointer, "Text", {0, 0}, 17, {p.width - 10, 50});
         text.SetText(Strings::Get(p.key));
         text.SetColor(engine::Color::FromBytes(40, 30, 0));
         pointer.SetActive(false);

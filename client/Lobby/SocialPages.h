@@ -20,7 +20,6 @@ inline constexpr std::string_view ProfileIconSelect = "Prefabs/UI/Popup/ProfileI
 inline constexpr std::string_view DunmothProfileSelect = "Prefabs/UI/Popup/DunmothProfileSelectPopup";
 inline constexpr std::string_view DunmothDisconnect = "Prefabs/UI/Popup/DunmothDisconnectPopup";
 inline constexpr std::string_view AllRakmoor = "Prefabs/UI/Popup/AllRakmoorPopup";
-inline constexpr std::string_view TeamUp = "Prefabs/UI/Popup/TeamUpPopup";
 }  // namespace SocialPopupPaths
 
 // The friend delete confirmation: the friend shown and the action after a successful delete.

@@ -38,8 +38,10 @@ void Animator::Reset() {
 }
 
 Animator::Value* Animator::Param(std::string_view name) {
+    // Looked up by name many times a frame: the size and the last letter sort out most names
+    // before a full comparison ("IsAiming1" and "IsAiming2" differ only there).
     for (auto& [n, v] : params_)
-        if (n == name) return &v;
+        if (n.size() == name.size() && (name.empty() || (n.back() == name.back() && n == name))) return &v;
     return nullptr;
 }
 const Animator::Value* Animator::Param(std::string_view name) const { return const_cast<Animator*>(this)->Param(name); }
@@ -272,14 +274,16 @@ void Animator::Advance(float dt) {
             bool taken = false;
             for (const AnimatorTransition& t : layer.transitions) {
                 if (pass == 0 ? !t.from.empty() : t.from != current) continue;
-                const int target = StateIndex(static_cast<int>(li), t.to);
-                if (target < 0) continue;
-                if (pass == 0 && target == ls.current) continue;  // any-state into itself
+                // The cheap tests first; the target is looked up by name only for a transition
+                // that could be taken (every test only filters, so the order changes nothing).
                 if (t.hasExitTime && ls.time < t.exitTime) continue;
                 if (!t.hasExitTime && t.conditions.empty()) continue;
                 bool ok = true;
                 for (const auto& c : t.conditions) ok = ok && Holds(c);
                 if (!ok) continue;
+                const int target = StateIndex(static_cast<int>(li), t.to);
+                if (target < 0) continue;
+                if (pass == 0 && target == ls.current) continue;  // any-state into itself
                 for (const auto& c : t.conditions)
                     if (Value* v = Param(c.parameter); v && v->type == AnimatorParameter::Type::Trigger) v->b = false;
                 if (t.duration > 0) {

@@ -10,7 +10,12 @@
 namespace engine {
 
 float Canvas::ScaleFactor() const {
-    if (auto* scaler = GetGameObject().GetComponent<CanvasScaler>(); scaler && scaler->Enabled()) {
+    const GameObject& go = GetGameObject();
+    if (scalerCache_.version != go.ComponentsVersion()) {
+        scalerCache_.scaler = go.GetComponent<CanvasScaler>();
+        scalerCache_.version = go.ComponentsVersion();
+    }
+    if (CanvasScaler* scaler = scalerCache_.scaler; scaler && scaler->Enabled()) {
         const Device& d = GetEngine().GetDevice();
         return scaler->ComputeScaleFactor(static_cast<float>(d.ScreenWidth()), static_cast<float>(d.ScreenHeight()), d.Dpi());
     }

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class CanvasScaler;
+
 class Canvas : public Component {
 public:
     enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
@@ -32,6 +34,18 @@ protected:
 
 private:
     float scaleFactor_ = 1.0f;
+    // The object's scaler, found while the object's components had `version` (a copy finds its own).
+    struct ScalerCache {
+        CanvasScaler* scaler = nullptr;
+        std::uint32_t version = 0;
+        ScalerCache() = default;
+        ScalerCache(const ScalerCache&) {}
+        ScalerCache& operator=(const ScalerCache&) {
+            version = 0;
+            return *this;
+        }
+    };
+    mutable ScalerCache scalerCache_;
 };
 
 class CanvasScaler : public Component {

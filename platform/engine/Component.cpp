@@ -10,7 +10,7 @@
 namespace engine {
 
 Component::Component() = default;
-Component::Component(const Component& other) : Object(CopyTag{}), enabled_(other.enabled_), ticks_(other.ticks_) {}
+Component::Component(const Component& other) : Object(CopyTag{}), enabled_(other.enabled_), ticks_(other.ticks_), emptyHooks_(other.emptyHooks_) {}
 Component::~Component() = default;
 
 Engine& Component::GetEngine() const { return gameObject_->GetEngine(); }

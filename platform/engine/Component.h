@@ -11,6 +11,7 @@
 //   OnDestroy      once, when destroyed, only if OnCreate ran
 //   OnApplicationPause(bool), OnApplicationQuit   to every active object's components
 // Routines started on a component stop when it is disabled, its object deactivated, or destroyed.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,9 +82,11 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnFixedUpdate() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    // The defaults of the three per-frame hooks note that the component's type leaves that hook
+    // empty, and the engine stops calling it for that component (an override never calls them).
+    virtual void OnFixedUpdate() { emptyHooks_ |= kFixedHook; }
+    virtual void OnUpdate() { emptyHooks_ |= kUpdateHook; }
+    virtual void OnLateUpdate() { emptyHooks_ |= kLateHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -97,6 +100,7 @@ private:
     friend class GameObject;
     friend class RoutineRunner;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
+    static constexpr std::uint8_t kFixedHook = 1, kUpdateHook = 2, kLateHook = 4;
 
     GameObject* gameObject_ = nullptr;
     Cloner cloner_ = nullptr;
@@ -108,6 +112,7 @@ private:
     bool pendingDestroy_ = false;
     bool pendingStart_ = false;
     bool ticks_ = true;  // takes part in the fixed, update and late-update lists (not Transform)
+    std::uint8_t emptyHooks_ = 0;  // the per-frame hooks found empty (kFixedHook, ...)
     int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
     int order_ = 0;
     std::vector<std::shared_ptr<RoutineRecord>> routines_;

@@ -135,16 +135,16 @@ void Engine::Step(double dt) {
         fixedAccumulator_ -= clock_.fixedDeltaTime;
         clock_.fixedTime += clock_.fixedDeltaTime;
         clock_.inFixedStep = true;
-        RunList(fixedUpdaters_, &Component::OnFixedUpdate, "OnFixedUpdate");
+        RunList(fixedUpdaters_, &Component::fixedSlot_, Component::kFixedHook, &Component::OnFixedUpdate, "OnFixedUpdate");
         clock_.inFixedStep = false;
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
     RunPendingStarts();
-    RunList(updaters_, &Component::OnUpdate, "OnUpdate");
+    RunList(updaters_, &Component::updateSlot_, Component::kUpdateHook, &Component::OnUpdate, "OnUpdate");
     routines_.StepFrame();
     Guarded("tasks", [&] { tasks::Scheduler::Main().Tick(clock_.deltaTime, dt); });
-    RunList(lateUpdaters_, &Component::OnLateUpdate, "OnLateUpdate");
+    RunList(lateUpdaters_, &Component::lateSlot_, Component::kLateHook, &Component::OnLateUpdate, "OnLateUpdate");
     Guarded("beforeRender", [this] { beforeRender.Invoke(); });
     routines_.StepEndOfFrame();
     RunDeferredDestroys();
@@ -206,13 +206,21 @@ void Engine::CallHook(Component& c, void (Component::*hook)(), const char* name)
     }
 }
 
-void Engine::RunList(std::vector<Component*>& list, void (Component::*hook)(), const char* name) {
+void Engine::RunList(std::vector<Component*>& list, int Component::*slot, std::uint8_t bit, void (Component::*hook)(),
+                     const char* name) {
     ++iterating_;
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c || !c->started_ || c->pendingDestroy_ || c->gameObject_->pendingDestroy_) continue;
         CallHook(*c, hook, name);
+        // The type's hook is the empty default (which does nothing else, so the component is as
+        // it was): it leaves this list for good, and re-enabling does not bring it back.
+        if ((c->emptyHooks_ & bit) != 0 && list[i] == c) {
+            list[i] = nullptr;
+            c->*slot = -1;
+            listsDirty_ = true;
+        }
     }
     --iterating_;
 }
@@ -242,12 +250,15 @@ void Engine::AddToLists(Component& c) {
         orderDirty_ = true;
         listsDirty_ = true;
     }
-    c.updateSlot_ = static_cast<int>(updaters_.size());
-    updaters_.push_back(&c);
-    c.lateSlot_ = static_cast<int>(lateUpdaters_.size());
-    lateUpdaters_.push_back(&c);
-    c.fixedSlot_ = static_cast<int>(fixedUpdaters_.size());
-    fixedUpdaters_.push_back(&c);
+    // Only into the lists whose hook the type does not leave empty (as far as known yet).
+    auto add = [&](std::vector<Component*>& list, int& slot, std::uint8_t bit) {
+        if ((c.emptyHooks_ & bit) != 0) return;
+        slot = static_cast<int>(list.size());
+        list.push_back(&c);
+    };
+    add(updaters_, c.updateSlot_, Component::kUpdateHook);
+    add(lateUpdaters_, c.lateSlot_, Component::kLateHook);
+    add(fixedUpdaters_, c.fixedSlot_, Component::kFixedHook);
 }
 
 // What the backend draws and plays, kept as components are enabled and disabled (whatever their
@@ -289,8 +300,15 @@ void Engine::CompactLists() {
     compact(fixedUpdaters_, &Component::fixedSlot_);
     if (orderDirty_) {
         orderDirty_ = false;
+        // A stable insertion sort: the lists are sorted but for the few components enabled
+        // since the last pass, so this is about one walk, and it borrows no memory.
         auto sort = [](std::vector<Component*>& list, int Component::*slot) {
-            std::stable_sort(list.begin(), list.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+            for (std::size_t i = 1; i < list.size(); ++i) {
+                Component* c = list[i];
+                std::size_t j = i;
+                for (; j > 0 && list[j - 1]->order_ > c->order_; --j) list[j] = list[j - 1];
+                list[j] = c;
+            }
             for (std::size_t i = 0; i < list.size(); ++i) list[i]->*slot = static_cast<int>(i);
         };
         sort(updaters_, &Component::updateSlot_);
@@ -688,6 +706,7 @@ void Engine::DestroyComponentNow(Component& c) {
     if (c.destroyed_) return;
     BusyScope busy(*this);
     c.destroyed_ = true;  // no second destruction from inside its own hooks
+    ++c.gameObject_->componentsVersion_;
     if (c.active_) DisableComponent(c);
     routines_.StopAll(&c);
     if (c.created_) CallHook(c, &Component::OnDestroy, "OnDestroy");
@@ -730,6 +749,7 @@ void Engine::DestroyObjectNow(GameObject& go) {
             Component* c = cr.Get();
             if (!c || c->destroyed_) continue;
             c->destroyed_ = true;
+            ++o->componentsVersion_;
             if (c->active_) DisableComponent(*c);
             routines_.StopAll(c);
             if (c->created_) CallHook(*c, &Component::OnDestroy, "OnDestroy");
@@ -752,6 +772,7 @@ void Engine::DestroyObjectNow(GameObject& go) {
         for (auto& c : o->components_) {
             if (!c->destroyed_) {
                 c->destroyed_ = true;
+                ++o->componentsVersion_;
                 if (c->active_) {
                     c->active_ = false;
                     routines_.StopAll(c.get());

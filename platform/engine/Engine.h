@@ -216,7 +216,7 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void RunPendingStarts();
-    void RunList(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
+    void RunList(std::vector<Component*>& list, int Component::*slot, std::uint8_t bit, void (Component::*hook)(), const char* name);
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     void AddToRegistries(Component& c);

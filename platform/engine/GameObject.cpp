@@ -129,6 +129,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, Component::Cloner
     c->cloner_ = cloner;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     if (activeInHierarchy_) {
         Engine::BusyScope busy(*engine_);
         engine_->ActivateComponent(ref);

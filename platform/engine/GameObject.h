@@ -2,6 +2,7 @@
 // Scene objects: one tree per scene of named objects with components. An object is active in the
 // hierarchy when it and all its ancestors are active and it lives in a loaded scene; objects that
 // belong to no scene (prefab templates) are never active and run no hooks.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,6 +106,9 @@ public:
         return out != nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Changes whenever a component is added to the object or destroyed: a component found once
+    // may be kept while this holds the value it had then.
+    std::uint32_t ComponentsVersion() const { return componentsVersion_; }
 
 private:
     friend class Engine;
@@ -133,6 +137,7 @@ private:
     bool isStatic_ = false;
     bool rect_ = false;
     bool layoutDirty_ = true;  // on a root: its tree's layout is to be rebuilt
+    std::uint32_t componentsVersion_ = 1;
     std::size_t slot_ = 0;  // index in the engine's object list
 };
 

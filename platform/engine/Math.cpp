@@ -104,6 +104,9 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
+    // A turn about Y alone (every view on the ground plane): the products with the two identity
+    // turns below change nothing.
+    if (xDeg == 0 && zDeg == 0) return AngleAxis(yDeg, Vector3::Up()).Normalized();
     // Z first, then X, then Y: q = qy * qx * qz.
     return (AngleAxis(yDeg, Vector3::Up()) * AngleAxis(xDeg, Vector3::Right()) * AngleAxis(zDeg, Vector3::Forward()))
         .Normalized();

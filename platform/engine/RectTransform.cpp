@@ -35,6 +35,7 @@ RectTransform& GameObject::MakeRect() {
         if (c.get() == transform_) {
             c->Token()->alive = false;
             c->destroyed_ = true;
+            ++componentsVersion_;
             engine_->componentGraveyard_.push_back(std::move(c));
             c = std::move(rt);
             transform_ = static_cast<Transform*>(c.get());
@@ -108,7 +109,12 @@ RectTransform* RectTransform::ParentRect() const {
 
 Canvas* RectTransform::DrivingCanvas() const {
     if (ParentRect()) return nullptr;
-    Canvas* c = GetGameObject().GetComponent<Canvas>();
+    const GameObject& go = GetGameObject();
+    if (cache_.canvasVersion != go.ComponentsVersion()) {
+        cache_.canvas = go.GetComponent<Canvas>();
+        cache_.canvasVersion = go.ComponentsVersion();
+    }
+    Canvas* c = cache_.canvas;
     return c && c->renderMode != Canvas::RenderMode::WorldSpace ? c : nullptr;
 }
 

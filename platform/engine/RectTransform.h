@@ -107,11 +107,14 @@ private:
         std::uint64_t generation = 0;  // valid while it equals the process-wide generation
         Rect rootRect{};               // a root's last rectangle, to notice a change of its sizing
         bool rootKnown = false;
+        Canvas* canvas = nullptr;        // the object's canvas, found while the object's
+        std::uint32_t canvasVersion = 0;  // components had this version
         RectCache() = default;
         RectCache(const RectCache&) {}
         RectCache& operator=(const RectCache&) {
             generation = 0;
             rootKnown = false;
+            canvasVersion = 0;
             return *this;
         }
     };

@@ -1,5 +1,6 @@
 #include "platform/lockstepview/Events.h"
 
+#include <deque>
 #include <exception>
 #include <map>
 
@@ -64,8 +65,22 @@ Subscription Events::SubscribeId(std::int32_t id, const engine::Object& listener
 void Events::Deliver(const lockstep::EventBase& event, DefaultRunner& from) {
     auto it = Registry().find(event.Id);
     if (it == Registry().end() || it->second.empty()) return;
-    // A copy: handlers may subscribe, dispose or destroy listeners meanwhile.
-    const std::vector<std::shared_ptr<Entry>> snapshot = it->second;
+    // A copy: handlers may subscribe, dispose or destroy listeners meanwhile. Each depth of
+    // delivery (a handler may deliver again) keeps its buffer, so a delivery borrows no memory
+    // once the buffers are large enough.
+    static std::deque<std::vector<std::shared_ptr<Entry>>> buffers;
+    static std::size_t depth = 0;
+    if (buffers.size() <= depth) buffers.emplace_back();
+    std::vector<std::shared_ptr<Entry>>& snapshot = buffers[depth];
+    snapshot.assign(it->second.begin(), it->second.end());
+    struct Depth {
+        std::vector<std::shared_ptr<Entry>>& snapshot;
+        ~Depth() {
+            snapshot.clear();
+            --depth;
+        }
+    } level{snapshot};
+    ++depth;
     bool prune = false;
     for (const auto& e : snapshot) {
         if (e->ended) continue;

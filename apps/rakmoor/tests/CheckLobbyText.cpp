@@ -2,7 +2,8 @@
 // text is drawn in each given box (the player's name, the gold, the trophies, ...).
 // usage: rakmoor_check_lobby_text FILE [--min-light N] [--size WxH] X,Y,W,H [X,Y,W,H ...]
 //   boxes in pixels from the top-left; a box holds text when at least N (default 12) of its pixels
-//   are light. --size: the picture's size when the window is not 960 x 540 (a resized one).
+//   are light and the box is not light all over (a transition's white cover, a light panel: no
+//   text can be read there). --size: the picture's size when the window is not 960 x 540 (a resized one).
 //   Exit 0: every box holds text, 1: not.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
             }
         if (light < minLight) {
             std::fprintf(stderr, "box %s: no text (%d light pixels)\n", argv[i], light);
+            status = 1;
+        } else if (light * 10 > w * h * 9) {
+            std::fprintf(stderr, "box %s: light all over (%d of %d pixels), no text to read\n", argv[i], light, w * h);
             status = 1;
         }
     }

@@ -125,6 +125,8 @@ void NetworkManager::OnUpdate() { Service(); }
 
 void NetworkManager::Service() {
     if (isServiceRunning_) return;  // the previous pass still waits on a write
+    // Nothing received and nothing that can be written now: no pass (each pass is a new task).
+    if (ReceivedCount() == 0 && (sendQueueHeld_ || QueuedCount() == 0 || !CurrentSocket())) return;
     pass_ = ServicePass();
 }
 

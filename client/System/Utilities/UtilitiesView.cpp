@@ -39,13 +39,24 @@ std::shared_ptr<engine::AudioClip> GetVoiceClip(const std::string& key, float& v
     return clip;
 }
 
+namespace {
+// Every renderer of the tree, inactive objects included, except on objects that ignore it. A walk
+// rather than a list of the renderers: the views call this every frame.
+void SetRenderersEnabled(const engine::GameObject& object, bool enabled) {
+    if (object.GetComponent<IgnoreSetVisible>() == nullptr)
+        for (const auto& component : object.Components())
+            if (auto* renderer = dynamic_cast<engine::Renderer*>(component.get()); renderer && renderer->IsAlive())
+                renderer->enabled = enabled;
+    for (const engine::GameObject* child : object.Children()) SetRenderersEnabled(*child, enabled);
+}
+}  // namespace
+
 void SetVisible(engine::GameObject* object, bool visible) {
     if (object == nullptr) return;
     bool effective = visible;
     if (visible)
         if (const auto* dependency = object->GetComponent<IVisibleDependency>()) effective = dependency->GetVisibleDependency();
-    for (engine::Renderer* renderer : object->GetComponentsInChildren<engine::Renderer>(true))
-        if (renderer->GetGameObject().GetComponent<IgnoreSetVisible>() == nullptr) renderer->enabled = effective;
+    SetRenderersEnabled(*object, effective);
 }
 
 void ForceRecalculateLayout(engine::Transform* transform) {

@@ -24,6 +24,12 @@ engine::Vector3 ScrollRectEnsureVisible::GetWorldPointInWidget(const engine::Rec
     return target.InverseTransformPoint(worldPoint);
 }
 
+void ScrollRectEnsureVisible::OnCloned(const engine::CloneMap& map) {
+    MaskTransform = map.Remap(MaskTransform);
+    scroll_ = map.Remap(scroll_);
+    rect_ = map.Remap(rect_);
+}
+
 void ScrollRectEnsureVisible::CenterOnItem(const engine::RectTransform* target) {
     engine::ScrollRect* scroll = GetScrollRect();
     if (!rect_) rect_ = GetGameObject().GetRectTransform();

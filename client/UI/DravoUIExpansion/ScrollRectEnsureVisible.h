@@ -19,6 +19,10 @@ public:
     static engine::Vector3 GetWidgetWorldPoint(const engine::RectTransform& target);
     static engine::Vector3 GetWorldPointInWidget(const engine::RectTransform& target, engine::Vector3 worldPoint);
 
+protected:
+    // A copy centres in its own view, not in the one it was copied from.
+    void OnCloned(const engine::CloneMap& map) override;
+
 private:
     engine::Ref<engine::ScrollRect> scroll_;
     engine::Ref<engine::RectTransform> rect_;

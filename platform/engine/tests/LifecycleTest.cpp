@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "platform/base/Log.h"
 #include "platform/engine/tests/EngineTestSupport.h"
 
@@ -32,6 +36,94 @@ TEST_F(LifecycleTest, HookOrderOverFramesAndTeardown) {
     EXPECT_TRUE(go.IsAlive());
     eng.Step(0.01);
     EXPECT_EQ(Take(), (Log{"a:OnDisable", "a:OnDestroy"}));  // no update once marked
+}
+
+namespace hooks {
+// Components that fill in only some of the per-frame hooks; the others are the empty defaults.
+class OnlyUpdate : public engine::Component {
+public:
+    OnlyUpdate(std::shared_ptr<Log> log, std::string label, int order) : log_(std::move(log)), label_(std::move(label)), order_(order) {}
+    int UpdateOrder() const override { return order_; }
+    std::function<void()> onUpdate;
+
+protected:
+    void OnUpdate() override {
+        log_->push_back(label_ + ":U");
+        if (onUpdate) onUpdate();
+    }
+
+private:
+    std::shared_ptr<Log> log_;
+    std::string label_;
+    int order_;
+};
+class OnlyLateAndFixed : public engine::Component {
+public:
+    OnlyLateAndFixed(std::shared_ptr<Log> log, std::string label) : log_(std::move(log)), label_(std::move(label)) {}
+
+protected:
+    void OnLateUpdate() override { log_->push_back(label_ + ":L"); }
+    void OnFixedUpdate() override { log_->push_back(label_ + ":F"); }
+
+private:
+    std::shared_ptr<Log> log_;
+    std::string label_;
+};
+class NoFrameHooks : public engine::Component {
+public:
+    explicit NoFrameHooks(std::shared_ptr<Log> log) : log_(std::move(log)) {}
+
+protected:
+    void OnEnable() override { log_->push_back("n:Enable"); }
+
+private:
+    std::shared_ptr<Log> log_;
+};
+}  // namespace hooks
+
+// A component whose type leaves a per-frame hook empty is no longer walked for it; the hooks that
+// are filled in keep running in update order, then enabling order, through re-enabling, copies
+// and components destroyed in the middle of a frame.
+TEST_F(LifecycleTest, EmptyPerFrameHooksAreSkippedAndTheRestKeepTheirOrder) {
+    using namespace hooks;
+    eng.SetFixedDeltaTime(0.02);
+    auto& u1 = GameObject::Create("u1").AddComponent<OnlyUpdate>(log, "u1", 0);
+    auto& n1 = GameObject::Create("n1").AddComponent<NoFrameHooks>(log);
+    auto& l1 = GameObject::Create("l1").AddComponent<OnlyLateAndFixed>(log, "l1");
+    auto& u2 = GameObject::Create("u2").AddComponent<OnlyUpdate>(log, "u2", -5);
+    GameObject::Create("n2").AddComponent<NoFrameHooks>(log);
+    GameObject::Create("u3").AddComponent<OnlyUpdate>(log, "u3", 5);
+    Take();
+    const Log frame{"l1:F", "u2:U", "u1:U", "u3:U", "l1:L"};
+    for (int i = 0; i < 3; ++i) {
+        eng.Step(0.02);
+        EXPECT_EQ(Take(), frame) << "frame " << i;
+    }
+
+    // Re-enabled components, a skipped one too, come back in their place.
+    n1.SetEnabled(false);
+    n1.SetEnabled(true);
+    l1.SetEnabled(false);
+    l1.SetEnabled(true);
+    auto& u4 = GameObject::Create("u4").AddComponent<OnlyUpdate>(log, "u4", 0);
+    u1.SetEnabled(false);
+    u1.SetEnabled(true);
+    Take();
+    eng.Step(0.02);
+    EXPECT_EQ(Take(), (Log{"l1:F", "u2:U", "u4:U", "u1:U", "u3:U", "l1:L"}));
+
+    // A copy of a component found empty, and one destroyed by a hook in the middle of a frame.
+    GameObject& copy = eng.Instantiate(n1.GetGameObject());
+    EXPECT_EQ(Take(), (Log{"n:Enable"}));
+    u2.onUpdate = [&] {
+        eng.DestroyImmediate(&copy);
+        eng.DestroyImmediate(&u4.GetGameObject());
+    };
+    eng.Step(0.02);
+    EXPECT_EQ(Take(), (Log{"l1:F", "u2:U", "u1:U", "u3:U", "l1:L"}));
+    u2.onUpdate = nullptr;
+    eng.Step(0.02);
+    EXPECT_EQ(Take(), frame);
 }
 
 TEST_F(LifecycleTest, FixedStepsPerFrameAreCappedAndTheRestDropped) {

@@ -68,6 +68,42 @@ TEST_F(UiTest, RectTransformLayoutAgainstItsParent) {
     EXPECT_NEAR(canvas->ScaleFactor(), std::sqrt(0.5f), 1e-5f);
 }
 
+// A root's canvas and the canvas's scaler are kept between reads; adding, destroying and
+// copying components is seen at the next read.
+TEST_F(UiTest, ARootsCanvasAndScalerAreFoundAgainWhenItsComponentsChange) {
+    RectTransform& root = *canvas->GetGameObject().GetRectTransform();
+    EXPECT_FLOAT_EQ(root.LocalScale().x, 1.0f);
+    auto& scaler = canvas->GetGameObject().AddComponent<CanvasScaler>();
+    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {400, 300};
+    EXPECT_FLOAT_EQ(root.LocalScale().x, 2.0f);
+    EXPECT_EQ(root.Size(), (Vector2{400, 300}));
+
+    // A copy scales by its own scaler.
+    GameObject& copy = eng.Instantiate(canvas->GetGameObject());
+    copy.GetComponent<CanvasScaler>()->referenceResolution = {200, 150};
+    EXPECT_FLOAT_EQ(copy.GetRectTransform()->LocalScale().x, 4.0f);
+    EXPECT_FLOAT_EQ(root.LocalScale().x, 2.0f);
+
+    eng.DestroyImmediate(&scaler);
+    EXPECT_FLOAT_EQ(root.LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(copy.GetRectTransform()->LocalScale().x, 4.0f);
+
+    // A plain root keeps its own scale until a canvas drives it, and again once that is gone.
+    GameObject& plain = GameObject::Create("Plain");
+    RectTransform& prt = plain.MakeRect();
+    prt.SetLocalScale({3, 3, 3});
+    EXPECT_FLOAT_EQ(prt.LocalScale().x, 3.0f);
+    Canvas& added = plain.AddComponent<Canvas>();
+    added.SetScaleFactor(1.5f);
+    EXPECT_FLOAT_EQ(prt.LocalScale().x, 1.5f);
+    EXPECT_EQ(prt.Size(), (Vector2{800 / 1.5f, 400}));
+    eng.Destroy(&added);
+    Frame();
+    EXPECT_FLOAT_EQ(prt.LocalScale().x, 3.0f);
+    EXPECT_EQ(prt.Size(), (Vector2{100, 100}));
+}
+
 TEST_F(UiTest, ClicksReachOnlyTheTopmostTarget) {
     GameObject& lower = Widget<Button>("Lower", {400, 300}, {200, 200});
     GameObject& upper = Widget<Button>("Upper", {400, 300}, {100, 100});

@@ -203,6 +203,36 @@ TEST(DefaultRunner, ListenerBoundEventSubscriptions) {
     }
 }
 
+// A delivery from inside a handler reaches everyone subscribed when it begins, the handler
+// subscribed just before it included; the outer delivery goes on with the subscribers it began
+// with.
+TEST(DefaultRunner, ADeliveryFromInsideAHandlerSeesTheSubscribersOfItsOwnStart) {
+    Fixture fx;
+    DefaultRunner& runner = fx.StartedRunner();
+    auto& listener = engine::GameObject::Create("Listener");
+    std::vector<std::string> seen;
+    Moved outer, inner;
+    outer.Id = inner.Id = Moved::ID;
+    outer.Tick = 1;
+    inner.Tick = 2;
+    auto note = [&](const char* who) {
+        return std::function<void(const Moved&)>([&seen, who](const Moved& e) { seen.push_back(who + std::to_string(e.Tick)); });
+    };
+    std::vector<Subscription> later;
+    Subscription a = Events::Subscribe<Moved>(listener, std::function<void(const Moved&)>([&](const Moved& e) {
+        seen.push_back("a" + std::to_string(e.Tick));
+        if (e.Tick != 1) return;
+        later.push_back(Events::Subscribe<Moved>(listener, note("late")));
+        Events::Deliver(inner, runner);
+    }));
+    Subscription b = Events::Subscribe<Moved>(listener, note("b"));
+    Events::Deliver(outer, runner);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a1", "a2", "b2", "late2", "b1"}));
+    seen.clear();
+    Events::Deliver(inner, runner);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a2", "b2", "late2"}));
+}
+
 TEST(DefaultRunner, DrivesTheViewUpdaterOnItsObject) {
     RunnerFixture fx;
     auto& object = engine::GameObject::Create("IngameController");

@@ -265,6 +265,15 @@ void TeamUpPopup::OnEnable() {
         stateToken_ = m->OnStateChanged.Subscribe([self](MatchManager::StateType state) {
             if (self) self->UpdateLeaveTeamButton(state);
         });
+    setupSinceEnable_ = false;
+    StartRoutine(SetupUnlessAnOpenerDid(), "SetupUnlessAnOpenerDid");
+}
+
+// An opener calls Setup in the frame it opens the popup; one opened without it would show the
+// template's empty lists until the party next changed.
+engine::Routine TeamUpPopup::SetupUnlessAnOpenerDid() {
+    co_await engine::NextFrame{};
+    if (!setupSinceEnable_) Setup();
 }
 
 void TeamUpPopup::OnDisable() {
@@ -276,6 +285,7 @@ void TeamUpPopup::OnDisable() {
 }
 
 void TeamUpPopup::Setup() {
+    setupSinceEnable_ = true;
     NetworkManager* net = NetworkManager::Exists() ? NetworkManager::Instance() : nullptr;
     if (net == nullptr) return;
     C2G::GetFriendInfoListReq req;

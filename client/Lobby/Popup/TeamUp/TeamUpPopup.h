@@ -14,6 +14,7 @@
 #include "platform/base/Event.h"
 #include "platform/engine/Controls.h"
 #include "platform/engine/Graphic.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/UIEffects.h"
 #include "protocol/records/SocialRecords.h"
 
@@ -101,7 +102,9 @@ public:
     engine::Ref<engine::Text> NoCandidateText;
     engine::Ref<engine::Button> InviteEventButton;
 
-    // Asks for the friend list (blocking) and redraws on a successful reply.
+    // Asks for the friend list (blocking) and redraws on a successful reply. The openers call it
+    // right after opening; a popup opened without that call (by its path alone) runs it itself one
+    // frame after it is shown, so it always comes up with the party's members and requests.
     void Setup() override;
     void Redraw();
     void OnToggleLookingForTeam(bool isOn);
@@ -130,11 +133,13 @@ protected:
 
 private:
     void BindToggles();
+    engine::Routine SetupUnlessAnOpenerDid();
     std::vector<engine::Ref<UITeamCandidateElement>> candidates_;
     std::vector<engine::Ref<UITeamMember>> rows_;
     std::vector<rk::Event<>::Link> links_;
     rk::EventToken stateToken_ = 0;
     int redraws_ = 0;
+    bool setupSinceEnable_ = false;
 };
 
 void RegisterTeamUpPopup();

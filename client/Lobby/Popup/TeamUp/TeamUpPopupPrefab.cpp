@@ -128,7 +128,8 @@ void BuildMember(GameObject& root) {
     auto& row = root.AddComponent<UITeamMember>();
     row.Profile = RefOf(Picture(root, "Profile", {-175, 0}, {48, 48}));
     row.Profile->SetColor(Color::FromBytes(110, 140, 200));
-    row.LeaderMark = RefOf(Tag(root, "LeaderMark", {-150, 20}, {22, 22}, Color::FromBytes(255, 196, 40), "L"));
+    // On the picture's top-left corner, clear of the name.
+    row.LeaderMark = RefOf(Tag(root, "LeaderMark", {-192, 19}, {22, 22}, Color::FromBytes(255, 196, 40), "L"));
     GameObject& member = Box(root, "MemberView", {-40, 0}, {220, 60});
     row.MemberView = RefOf(member);
     row.Name = RefOf(Label(member, "Name", {0, 12}, 18, {220, 26}, engine::Text::Anchor::MiddleLeft));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/Lobby/CurrencyButton.h"
+#include "client/Lobby/LobbyPageFrame.h"
 #include "client/Lobby/LobbyPages.h"
 #include "client/Lobby/PinButton.h"
 #include "client/Lobby/Screen/BattlePass/BattlePassScreen.h"
@@ -25,37 +26,15 @@ using engine::uibuild::Fill;
 using engine::uibuild::RefOf;
 
 constexpr float kColumnWidth = 120, kColumnSpacing = 130;
+// The reward panel (1240 wide, centred) across: a left gutter of 130 (price buttons 110 wide, the
+// left pin), the strip's viewport, a right gutter of 80 (the right pin, 72 wide).
+constexpr float kPanelHalf = 620, kLeftGutter = 130, kRightGutter = 80;
+constexpr float kViewWidth = 2 * kPanelHalf - kLeftGutter - kRightGutter;
+constexpr float kViewCentre = (kLeftGutter - kRightGutter) / 2;
+constexpr float kLeftGutterCentre = -kPanelHalf + kLeftGutter / 2 + 2, kRightGutterCentre = kPanelHalf - kRightGutter / 2;
 
 engine::Text& Label(GameObject& parent, const std::string& name, Vector2 at, float size, Vector2 box) {
     return engine::uibuild::Label(parent, name, at, size, box);
-}
-
-// A reward widget: background, the thumbnail groups by reward type, count, check and marks.
-ItemReward& Reward(GameObject& parent, const std::string& name, Vector2 at) {
-    GameObject& root = Box(parent, name, at, {96, 96});
-    auto& background = Fill(root, Color::FromBytes(50, 60, 90));
-    GameObject& thumbs = Box(root, "Thumbnails", {0, 6}, {80, 80});
-    for (const char* type : {"Currency", "Pilot", "Robot", "Default"}) {
-        GameObject& group = Box(thumbs, type, {0, 0}, {80, 80});
-        Box(group, "Background", {0, 0}, {80, 80}).AddComponent<engine::Image>().SetColor(Color{0, 0, 0, 0});
-        auto& thumb = Box(group, "Thumbnail", {0, 0}, {64, 64}).AddComponent<engine::Image>();
-        thumb.SetPreserveAspect(true);
-        thumb.SetRaycastTarget(false);
-        Box(group, "Frame", {0, 0}, {80, 80}).AddComponent<engine::Image>().SetColor(Color{0, 0, 0, 0});
-    }
-    auto& reward = root.AddComponent<ItemReward>();
-    reward.RewardBackground = RefOf(background);
-    reward.ItemThumbnailTransform = RefOf(thumbs);
-    reward.RewardCountText = RefOf(Label(root, "Count", {0, -36}, 18, {90, 22}));
-    GameObject& check = Box(root, "Check", {30, 30}, {26, 26});
-    Fill(check, Color::FromBytes(80, 220, 120)).SetRaycastTarget(false);
-    check.SetActive(false);
-    reward.Check = RefOf(check);
-    GameObject& layer = Box(root, "ClaimableEffectLayer", {0, 0}, {100, 100});
-    Fill(layer, Color{1, 0.85f, 0.2f, 0.35f}).SetRaycastTarget(false);
-    layer.SetActive(false);
-    reward.ClaimableEffectLayer = RefOf(layer);
-    return reward;
 }
 
 BattlePassRewardSlot& RewardSlot(GameObject& parent, const std::string& name, Vector2 at) {
@@ -64,7 +43,7 @@ BattlePassRewardSlot& RewardSlot(GameObject& parent, const std::string& name, Ve
     Fill(go, Color{0, 0, 0, 0});
     auto& slot = go.AddComponent<BattlePassRewardSlot>();
     slot.RewardButton = RefOf(button);
-    slot.Reward = RefOf(Reward(go, "ItemReward", {0, 0}));
+    slot.Reward = RefOf(BuildItemReward(go, "ItemReward", {0, 0}));
     return slot;
 }
 
@@ -126,7 +105,10 @@ void BuildBattlePassScreen(GameObject& root) {
 
     GameObject& panelGo = Box(root, "BattlePassRewardPanel", {0, -60}, {1240, 560});
     auto& panel = panelGo.AddComponent<BattlePassRewardPanel>();
-    GameObject& view = Box(panelGo, "ListViewport", {60, 20}, {1120, 460});
+    // The strip between two gutters: the price buttons and the left pin on the left, the right
+    // pin on the right. It clips its columns, so none is drawn (or tapped) under a gutter.
+    GameObject& view = Box(panelGo, "ListViewport", {kViewCentre, 20}, {kViewWidth, 460});
+    view.AddComponent<engine::RectMask>();
     auto& viewRect = *view.GetComponent<engine::RectTransform>();
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     scroll.horizontal = true;
@@ -150,7 +132,7 @@ void BuildBattlePassScreen(GameObject& root) {
     GameObject& repeatButton = Box(repeatGo, "RewardButton", {0, -80}, {100, 100});
     Fill(repeatButton, Color{0, 0, 0, 0});
     repeat.RewardButton = RefOf(repeatButton.AddComponent<engine::Button>());
-    repeat.Reward = RefOf(Reward(repeatButton, "ItemReward", {0, 0}));
+    repeat.Reward = RefOf(BuildItemReward(repeatButton, "ItemReward", {0, 0}));
     repeat.StepIndexToggle = RefOf(PointToggle(repeatGo, "StepIndexToggle", {0, -170}));
     engine::Text& count = Label(repeatGo, "RepeatRewardCount", {0, 40}, 22, {kColumnWidth, 30});
     count.SetText("x{0}");
@@ -162,9 +144,10 @@ void BuildBattlePassScreen(GameObject& root) {
     skip.AddComponent<engine::LayoutElement>().ignoreLayout = true;  // placed under the reached step
     panel.SkipButton = RefOf(skip.AddComponent<engine::Button>());
 
-    // The premium tracks' price buttons (or their complete buttons) and sale tags, left of the
-    // rows they open; the pins at the strip's two edges.
-    GameObject& buy = Box(panelGo, "PremiumButtons", {-560, 70}, {110, 240});
+    // The premium tracks' price buttons (or their complete buttons), each with its sale tag on its
+    // corner, in the left gutter beside the row it opens; the pins in the gutters at the height of
+    // the free row.
+    GameObject& buy = Box(panelGo, "PremiumButtons", {kLeftGutterCentre, 70}, {110, 240});
     for (int k = 1; k <= 2; ++k) {
         const float y = k == 1 ? 90.0f : -20.0f;
         const std::string n = k == 1 ? "" : "2";
@@ -173,15 +156,15 @@ void BuildBattlePassScreen(GameObject& root) {
         Fill(completeGo, Color::FromBytes(80, 90, 110));
         Label(completeGo, "Text", {0, 0}, 16, {110, 56});
         completeGo.SetActive(false);
-        GameObject& tag = Box(buy, "Tag" + std::to_string(k), {40, y + 30}, {50, 20});
+        GameObject& tag = Box(buy, "Tag" + std::to_string(k), {28, y + 30}, {50, 20});
         Fill(tag, Color::FromBytes(230, 60, 90)).SetRaycastTarget(false);
         Label(tag, "Text", {0, 0}, 12, {50, 20}).SetText(Strings::Get("BattlePass_UI_Sale"));
         (k == 1 ? panel.RPassActiveButton : panel.RPassActiveButton2) = RefOf(price);
         (k == 1 ? panel.RPassCompleteButton : panel.RPassCompleteButton2) = RefOf(completeGo.AddComponent<engine::Button>());
         (k == 1 ? panel.Tag1 : panel.Tag2) = RefOf(tag);
     }
-    panel.LeftPinButton = RefOf(BuildPinButton(panelGo, "LeftPinButton", {-480, -170}));
-    panel.RightPinButton = RefOf(BuildPinButton(panelGo, "RightPinButton", {580, -170}));
+    panel.LeftPinButton = RefOf(BuildPinButton(panelGo, "LeftPinButton", {kLeftGutterCentre, -60}));
+    panel.RightPinButton = RefOf(BuildPinButton(panelGo, "RightPinButton", {kRightGutterCentre, -60}));
     GameObject& wave = Box(panelGo, "WaveEffect", {0, 20}, {1240, 460});
     Fill(wave, Color{1, 0.85f, 0.3f, 0.18f}).SetRaycastTarget(false);
     wave.SetActive(false);

@@ -27,11 +27,13 @@ TEST_F(ViewTest, SetVisibleReachesInactiveRenderersAndSkipsMarkedOnes) {
     engine::GameObject& marked = root.CreateChild("Marked");
     auto& kept = marked.AddComponent<engine::SpriteRenderer>();
     marked.AddComponent<IgnoreSetVisible>();
+    auto& underMarked = marked.CreateChild("UnderMarked").AddComponent<engine::SpriteRenderer>();  // the mark is its object's only
 
     Utilities::SetVisible(&root, false);
     EXPECT_FALSE(own.enabled);
     EXPECT_FALSE(inactive.enabled);
     EXPECT_TRUE(kept.enabled);
+    EXPECT_FALSE(underMarked.enabled);
     Utilities::SetVisible(&root, true);
     EXPECT_TRUE(own.enabled);
     EXPECT_TRUE(inactive.enabled);

@@ -59,6 +59,24 @@ TEST_F(ScrollTest, CenterOnItemClampsUnlessUnrestricted) {
     }
 }
 
+// A view copied from a template (a page's prefab) centres in its own mask and scroll view; the
+// source view, moved elsewhere, keeps its position.
+TEST_F(ScrollTest, ACopiedViewCentresInItself) {
+    Build(engine::ScrollRect::MovementType::Clamped);
+    engine::GameObject& copy = eng.Instantiate(view->GetGameObject(), canvasObject);
+    view->SetAnchoredPosition({300, 200});
+    auto* copied = copy.GetComponent<ScrollRectEnsureVisible>();
+    auto* copiedScroll = copy.GetComponent<engine::ScrollRect>();
+    ASSERT_TRUE(copied && copiedScroll);
+    copiedScroll->SetVerticalNormalizedPosition(1);
+    copied->Snap = true;
+    engine::GameObject* copiedContent = copy.GetChild(0);
+    ASSERT_NE(copiedContent, nullptr);
+    copied->CenterOnItem(copiedContent->GetChild(5)->GetComponent<engine::RectTransform>());
+    EXPECT_NEAR(copiedScroll->VerticalNormalizedPosition(), 0.4375f, 1e-4f);
+    EXPECT_NEAR(Y(), 1.0f, 1e-4f);
+}
+
 TEST_F(ScrollTest, SecondCallStopsTheFirstWhereItIs) {
     Build(engine::ScrollRect::MovementType::Clamped);
     ensure->CenterOnItem(items[5]);

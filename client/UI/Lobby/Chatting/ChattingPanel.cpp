@@ -6,6 +6,7 @@
 #include "client/Lobby/LobbyPages.h"
 #include "client/Lobby/LobbyScreen.h"
 #include "client/Lobby/SocialPages.h"
+#include "client/Lobby/TeamPopups.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/System/Managers/NetworkManager.h"
 #include "client/System/Popup/PopupManager.h"
@@ -383,7 +384,9 @@ void ChattingPanel::SetChattingPanel(ChattingPanelStatus status, const std::stri
                 if (engine::Text* t = ChattingText.Get()) t->SetText(Strings::Get("Chatting_UI_Team"));
                 if (engine::Image* i = ChattingIcon.Get()) i->SetSprite(TeamIcon());
                 if (engine::Button* b = ChattingTopButton.Get())
-                    DravoUIExtensions::SetListener(b->onClick, [] { LobbyPages::OpenPopup(SocialPopupPaths::TeamUp); });
+                    DravoUIExtensions::SetListener(b->onClick, [] {
+                        if (auto* teamUp = dynamic_cast<ITeamUpPopup*>(LobbyPages::OpenPopup(TeamPopupPaths::TeamUp))) teamUp->Setup();
+                    });
             } else if (const FriendPlayerInfo* f = FriendByTag(roomTag)) {
                 if (engine::Text* t = ChattingText.Get()) t->SetText(Str(f->PlayerName));
                 if (engine::Image* i = ChattingIcon.Get()) i->SetSprite(Sprites::ProfileIcon(f->ProfileIconMasterID));

@@ -5,6 +5,7 @@
 
 #include "client/Lobby/Popup/RankReward/RankRewardPopup.h"
 #include "client/Lobby/ProgressionPopups.h"
+#include "client/RakmoorsCore/TransparentLoading.h"
 #include "client/User/RankGameStructure.h"
 #include "protocol/C2G/RankGame.h"
 #include "protocol/C2G/Ranking.h"
@@ -80,8 +81,8 @@ TEST_F(RankRewardPopupTest, BothThenRankOnlyThenClosed) {
     // A refused claim runs the set-up again: nothing changed, both stay.
     Reply(false, false, MsgErrorCode::ClientErrorSendTimeout);
     popup->TierRewardButton->onClick.Invoke();
-    ASSERT_TRUE(StepUntil([&] { return Received<C2G::RewardSeasonRankGameReq>().size() == 1; }));
-    Frames(5);
+    // The refusal handled before the next claim: a reply goes to every waiting claim of its type.
+    ASSERT_TRUE(StepUntil([&] { return Received<C2G::RewardSeasonRankGameReq>().size() == 1 && TransparentLoading::RunningLoadings() == 0; }));
     EXPECT_TRUE(popup->TierRewardButton->GetGameObject().ActiveSelf());
 
     Reply(true, false);

@@ -140,5 +140,30 @@ TEST_F(TeamUpPopupTest, TheTwoSwitchesExcludeEachOther) {
     EXPECT_EQ(Toast(), "dnd");
 }
 
+// However the popup is opened it comes up with the party: one friend list either way, asked by
+// the opener's Setup when it calls it, else by the popup itself a frame after it is shown.
+TEST_F(TeamUpPopupTest, OpenedWithOrWithoutSetupItShowsTheParty) {
+    Connect();
+    for (const bool openerSetsUp : {false, true}) {
+        SCOPED_TRACE(openerSetsUp ? "the opener calls Setup" : "opened by path alone");
+        JoinParty({Member(Me, true), Member(700)});
+        server.ReplyTo(MsgType::CtoG_GetFriendInfoListReq, C2G::GetFriendInfoListRes{});
+        const std::size_t asked = Received<C2G::GetFriendInfoListReq>().size();
+        auto* popup = dynamic_cast<TeamUpPopup*>(LobbyPages::OpenPopup(TeamPopupPaths::TeamUp));
+        ASSERT_NE(popup, nullptr);
+        const int before = popup->Redraws();
+        if (openerSetsUp) popup->Setup();
+        ASSERT_TRUE(StepUntil([&] { return popup->Redraws() > before; }));
+        Frames(3);
+        EXPECT_EQ(Received<C2G::GetFriendInfoListReq>().size(), asked + 1);
+        ASSERT_EQ(popup->Rows().size(), 2u);
+        EXPECT_TRUE(popup->Rows()[0]->MemberView->ActiveSelf());
+        EXPECT_TRUE(popup->TeamTagText->GetGameObject().ActiveSelf());
+        EXPECT_FALSE(popup->CreateTeamButton->GetGameObject().ActiveSelf());
+        popup->Close();
+        Frames(2);
+    }
+}
+
 }  // namespace
 }  // namespace lobbytest

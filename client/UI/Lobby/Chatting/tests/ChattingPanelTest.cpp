@@ -4,6 +4,8 @@
 // the empty-input toast and the closing of the quick-chat picker after a party quick chat.
 #include "client/Lobby/tests/LobbyTestFixture.h"
 
+#include "client/Lobby/TeamPopups.h"
+#include "client/System/Popup/PopupManager.h"
 #include "client/UI/Lobby/Chatting/ChattingPanel.h"
 #include "client/User/ChattingStructure.h"
 #include "protocol/C2G/Chat.h"
@@ -14,10 +16,22 @@ namespace {
 
 using usertest::LobbyFixture;
 
+// The party popup, counting the set-ups its openers ask for.
+struct TestTeamUpPopup final : PopupBase, ITeamUpPopup {
+    void Setup() override { ++setups; }
+    int setups = 0;
+};
+void RegisterTestTeamUpPopup() {
+    engine::RegisterPrefab(TeamPopupPaths::TeamUp, [](engine::GameObject& root) {
+        root.MakeRect();
+        root.AddComponent<TestTeamUpPopup>();
+    });
+}
+
 class ChattingPanelTest : public LobbyTest {
 protected:
     ChattingPanelTest() {
-        static const bool registered = (RegisterChattingPanel(), true);
+        static const bool registered = (RegisterChattingPanel(), RegisterTestTeamUpPopup(), true);
         (void)registered;
         usertest::LoadTexts({{"QuickChatting_Friend1", "Hello friend"}, {"QuickChatting_Team1", "Go team"},
                              {"Toast_ChatNoInput", "Toast_ChatNoInput"}, {"Chatting_UI_Team", "Party"}});
@@ -165,6 +179,12 @@ TEST_F(ChattingPanelTest, PartyQuickChatKeysAndADepartedMember) {
     ASSERT_NE(panel, nullptr);
     JoinParty({Member(5, true), Member(Me), Member(6)});
     screen->SetChattingPanel(ChattingPanelStatus::Chatting, "AB12", ChatCollectionType::Team, 0);
+    // The party room's title opens the party popup and sets it up.
+    panel->ChattingTopButton->onClick.Invoke();
+    auto* party = dynamic_cast<TestTeamUpPopup*>(PopupManager::Instance()->ActivePopups().back().Popup.Get());
+    ASSERT_NE(party, nullptr);
+    EXPECT_EQ(party->setups, 1);
+    party->Close();
     panel->QuickChatButton->onClick.Invoke();
     EXPECT_TRUE(panel->QuickChatGroup->ActiveSelf());
     ASSERT_EQ(panel->QuickChatSlots.size(), 4u);
