@@ -207,7 +207,7 @@ TEST(DefaultRunner, ListenerBoundEventSubscriptions) {
 // subscribed just before it included; the outer delivery goes on with the subscribers it began
 // with.
 TEST(DefaultRunner, ADeliveryFromInsideAHandlerSeesTheSubscribersOfItsOwnStart) {
-    Fixture fx;
+    RunnerFixture fx;
     DefaultRunner& runner = fx.StartedRunner();
     auto& listener = engine::GameObject::Create("Listener");
     std::vector<std::string> seen;
