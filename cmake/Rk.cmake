@@ -68,6 +68,108 @@ function(rk_fuzz_instrument target)
   endif()
 endfunction()
 
+# Unity build: each library and test executable compiles its .cpp files in batches, one unit
+# per batch, so the heavy headers every client file includes (the engine, the message catalogue,
+# the protocol core, nlohmann-json, asio) are parsed and instantiated once a batch instead of once
+# a file. The batches are written here rather than by CMake's UNITY_BUILD, which names each file
+# by its absolute path: a batch of ours includes its files by their path from the source root
+# ("client/Game/Player.cpp", found through the source root's include directory), so that the same
+# batch of a clone at another path has the same text and the compiler cache hits it.
+# Files of one batch share a unit, so their file-local names (anonymous namespaces, static
+# functions, using-directives, macros) must not clash (docs/layout.md, "Unity build"). A file
+# compiles alone when it has options of its own (COMPILE_DEFINITIONS or COMPILE_OPTIONS on the
+# file), when its folder says so (SKIP_UNITY_BUILD_INCLUSION, with the reason beside it), or when
+# it lies outside the source root or is generated.
+option(RK_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
+set(RK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unit of the unity build")
+function(rk_unity target)
+  if(NOT RK_UNITY_BUILD)
+    return()
+  endif()
+  # The folder may still set its files' properties after the call: the batches are made once its
+  # CMakeLists.txt is read.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL rk_unity_batches [[${target}]])")
+endfunction()
+
+# g++ 12 takes a file included into a batch for a header, and warns (-Wsubobject-linkage) that a
+# coroutine's frame holds a type without linkage wherever a coroutine keeps a lambda or a local
+# type across a suspension. The warning guards headers that several units share, which the
+# included .cpp files are not, so a batch holding a coroutine leaves it out.
+function(rk_unity_batches target)
+  get_target_property(srcs ${target} SOURCES)
+  set(batched)
+  foreach(src IN LISTS srcs)
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE "${src}")
+      set(src "${CMAKE_CURRENT_SOURCE_DIR}/${src}")
+    endif()
+    get_source_file_property(defs "${src}" COMPILE_DEFINITIONS)
+    get_source_file_property(opts "${src}" COMPILE_OPTIONS)
+    get_source_file_property(skip "${src}" SKIP_UNITY_BUILD_INCLUSION)
+    get_source_file_property(generated "${src}" GENERATED)
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${src}")
+    file(RELATIVE_PATH in_build "${PROJECT_BINARY_DIR}" "${src}")
+    if(defs OR opts OR skip OR generated OR rel MATCHES "^\\.\\./" OR NOT in_build MATCHES "^\\.\\./")
+      continue()
+    endif()
+    list(APPEND batched "${src}")
+  endforeach()
+  # A target of one file gains nothing from a batch, and compiled as itself it keeps its
+  # compile command and its cache entries.
+  list(LENGTH batched count)
+  if(count LESS 2)
+    return()
+  endif()
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_unity")
+  set(batches)
+  set(index 0)
+  set(in_batch 0)
+  set(content "")
+  set(coroutine FALSE)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    list(GET batched ${i} src)
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${src}")
+    string(APPEND content "#include \"${rel}\"\n")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT coroutine)
+      file(STRINGS "${src}" co REGEX "co_(await|return|yield)" LIMIT_COUNT 1)
+      if(co)
+        set(coroutine TRUE)
+      endif()
+    endif()
+    math(EXPR in_batch "${in_batch} + 1")
+    if(in_batch EQUAL RK_UNITY_BATCH_SIZE OR i EQUAL last)
+      set(batch "${dir}/batch_${index}.cpp")
+      # Written only when its text changes, so a re-configure rebuilds nothing.
+      file(CONFIGURE OUTPUT "${batch}"
+           CONTENT "// The unity batch ${index} of ${target} (cmake/Rk.cmake, rk_unity).\n${content}"
+           @ONLY)
+      if(coroutine)
+        set_source_files_properties("${batch}" PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+      endif()
+      list(APPEND batches "${batch}")
+      math(EXPR index "${index} + 1")
+      set(in_batch 0)
+      set(content "")
+      set(coroutine FALSE)
+    endif()
+  endforeach()
+  # A batch left from a larger target or batch size would only linger: it is removed.
+  file(GLOB old "${dir}/*.cpp")
+  foreach(file IN LISTS old)
+    if(NOT file IN_LIST batches)
+      file(REMOVE "${file}")
+    endif()
+  endforeach()
+  # The files stay in the target, so that editors and the depfiles know them, but only the
+  # batches are compiled.
+  set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${batches})
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+endfunction()
+
 # Which folders build and register their GoogleTest executables: "ALL", or a list of folders
 # relative to the source root (empty: none). CI compiles each test once: the sanitizer build
 # builds and runs them, the optimised build makes the apps, the content and the benchmarks
@@ -106,6 +208,7 @@ function(rk_library target)
     target_compile_options(${target} PRIVATE ${RK_WARNINGS})
     target_compile_features(${target} PUBLIC cxx_std_20)
     rk_fuzz_instrument(${target})
+    rk_unity(${target})
   endif()
 endfunction()
 
@@ -125,6 +228,7 @@ function(rk_test_executable exe)
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${exe} PRIVATE ${RK_WARNINGS})
+  rk_unity(${exe})
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "RK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

@@ -17,9 +17,9 @@
 
 namespace {
 
-float ToFloat(lockstep::FP v) { return static_cast<float>(static_cast<double>(v.RawValue) / 65536.0); }
+float EffectFloat(lockstep::FP v) { return static_cast<float>(static_cast<double>(v.RawValue) / 65536.0); }
 
-engine::Vector3 World(lockstep::FPVector2 p) { return {ToFloat(p.X), 0, ToFloat(p.Y)}; }
+engine::Vector3 World(lockstep::FPVector2 p) { return {EffectFloat(p.X), 0, EffectFloat(p.Y)}; }
 
 bool IsZero(lockstep::FPVector2 p) { return p.X == lockstep::FP::Zero && p.Y == lockstep::FP::Zero; }
 
@@ -135,7 +135,7 @@ void EffectController::Reconcile() {
             bool ok = true;
             const EffectTableRow* row = effect->EffectTableData();
             const float scale = row ? ScaleFor(*frame, record.SourceEntity, *row, ok) : 1.0f;
-            effect->Initialize(record, row, scale, ToFloat(record.Rotation), ToFloat(record.Time));
+            effect->Initialize(record, row, scale, EffectFloat(record.Rotation), EffectFloat(record.Time));
         }
     }
     destroyPending_.clear();
@@ -281,14 +281,14 @@ Effect* EffectController::CreateEffectOrNull(const Sim::Frame& frame, const Sim:
         LogMissing(record.Type);
         return nullptr;
     }
-    const float lifeTime = record.IsBuffEffect ? 0.0f : (time != lockstep::FP::Zero ? ToFloat(time) : row->Time);
+    const float lifeTime = record.IsBuffEffect ? 0.0f : (time != lockstep::FP::Zero ? EffectFloat(time) : row->Time);
     bool ok = true;
     const float scale = ScaleFor(frame, source, *row, ok);
     if (!ok) {
         LogMissing(record.Type);
         return nullptr;
     }
-    const float angle = ToFloat(rotation);
+    const float angle = EffectFloat(rotation);
     engine::GameObject* targetView = nullptr;
     engine::GameObject* sourceView = nullptr;
     if (IsForcedWorldPosition(*row) || !TryGetEffectParentView(source, target, record.IsBuffEffect, targetView, sourceView)) {

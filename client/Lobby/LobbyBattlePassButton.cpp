@@ -14,7 +14,7 @@
 #include "tables/Tables.h"
 
 namespace {
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 }  // namespace
 
 void LobbyBattlePassButton::OnDisable() {

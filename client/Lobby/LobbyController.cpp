@@ -23,7 +23,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 void Toast(const std::string& text) {
     if (PopupManager* popups = PopupManager::Instance()) popups->ShowToast(text, 2);

@@ -26,7 +26,7 @@ void ShowLobbyToast(std::string_view key) {
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 MatchManager* Match() { return MatchManager::Exists() ? MatchManager::Instance() : nullptr; }
 std::int64_t OwnUid() {
     SessionData* s = Session();

@@ -17,7 +17,7 @@
 #include "protocol/C2G/Shop.h"
 
 namespace {
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 }  // namespace
 
 void LobbyScreen::SubscribeSessionEvents() {

@@ -27,7 +27,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 constexpr std::string_view StackLoopSfx = "Audios/Common/sfx_stack.ogg";
 constexpr std::string_view StackPassSfx = "Audios/Common/sfx_stack_vp.ogg";

@@ -34,7 +34,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 std::int32_t Draw(std::int32_t m) {
     if (LobbyScreen::Random) return LobbyScreen::Random(m);

@@ -54,7 +54,7 @@ const TrophyLeagueTableRow* NextOf(const Road& road, const TrophyLeagueTableRow*
     return FirstAbove(road, v);
 }
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 void PlayOnce(std::string_view path) {
     if (!SoundManager::Exists()) return;

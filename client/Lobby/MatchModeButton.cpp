@@ -25,8 +25,8 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
-MatchManager* Match() { return MatchManager::Exists() ? MatchManager::Instance() : nullptr; }
+using session_access::Session;
+MatchManager* ModeButtonMatch() { return MatchManager::Exists() ? MatchManager::Instance() : nullptr; }
 bool InParty() {
     SessionData* s = Session();
     return s != nullptr && s->Team && s->Team->HasTeam();
@@ -96,7 +96,7 @@ void MatchModeButton::OnCloned(const engine::CloneMap& map) {
 
 void MatchModeButton::OnStart() {
     if (engine::Button* b = Button.Get()) DravoUIExtensions::SetListener(b->onClick, [this] { OnClickMatchModeButton(); });
-    MatchManager* match = Match();
+    MatchManager* match = ModeButtonMatch();
     if (match != nullptr) {
         const std::int32_t last = engine::Engine::Current().Settings().GetInt(Prefs::LastestGameModeType(), 1);
         match->InitSettingGameMode(last);

@@ -17,7 +17,7 @@
 #include "tables/Tables.h"
 
 namespace {
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
+void ShowSlotPart(const engine::Ref<engine::GameObject>& go, bool on) {
     if (engine::GameObject* g = go.Get()) g->SetActive(on);
 }
 template <typename C>
@@ -97,14 +97,14 @@ void MissionSlot::SetData(const MissionInfo& mission) {
         rk::Log::Warning("Given MissionKey '{0}' is invalid. May not valid Mission Type or UnitID", mission.missionMasterID);
         for (const auto& text : {DescriptionText, DescriptionTextDisabled, AddValueText})
             if (engine::Text* t = text.Get()) t->SetText("");
-        for (const auto& go : {PremiumLock, NoticeCheck, NoticeNew, RewardCompleteImage}) Show(go, false);
+        for (const auto& go : {PremiumLock, NoticeCheck, NoticeNew, RewardCompleteImage}) ShowSlotPart(go, false);
         ShowOf(ReceiveRewardButton, false);
         ShowOf(DisabledButton, false);
         return;
     }
     // Clear.
     if (engine::Text* t = AddValueText.Get()) t->SetText("");
-    for (const auto& go : {PremiumLock, NoticeCheck, NoticeNew, RewardCompleteImage}) Show(go, false);
+    for (const auto& go : {PremiumLock, NoticeCheck, NoticeNew, RewardCompleteImage}) ShowSlotPart(go, false);
     if (engine::Button* b = DisabledButton.Get()) {
         b->onClick.Clear();
         b->GetGameObject().SetActive(false);
@@ -116,7 +116,7 @@ void MissionSlot::SetData(const MissionInfo& mission) {
     switch (mission.state) {
     case MissionState::RewardWait:
         ShowOf(ReceiveRewardButton, true);
-        Show(RewardCompleteImage, true);
+        ShowSlotPart(RewardCompleteImage, true);
         break;
     case MissionState::Complete:
         ShowOf(ReceiveRewardButton, false);
@@ -124,11 +124,11 @@ void MissionSlot::SetData(const MissionInfo& mission) {
             b->GetGameObject().SetActive(true);
             b->onClick.Subscribe([] { Toast("Toast_MissionCompleted"); });
         }
-        Show(NoticeCheck, true);
+        ShowSlotPart(NoticeCheck, true);
         break;
     case MissionState::Progress:
     case MissionState::Failed:
-        if (!mission.isShow) Show(NoticeNew, true);
+        if (!mission.isShow) ShowSlotPart(NoticeNew, true);
         break;
     default: break;
     }
@@ -173,17 +173,17 @@ void MissionSlot::UpdateByMatchState(MatchManager::StateType state) {
     const bool waiting = mission_.state == MissionState::RewardWait;
     const bool none = state == MatchManager::StateType::None;
     if (!hasCondition_) {
-        Show(Content_Normal, false);
-        Show(Content_Disabled, true);
+        ShowSlotPart(Content_Normal, false);
+        ShowSlotPart(Content_Disabled, true);
         return;
     }
-    Show(Content_Normal, !complete && (waiting || none));
-    Show(Content_Disabled, complete || (!none && !waiting));
+    ShowSlotPart(Content_Normal, !complete && (waiting || none));
+    ShowSlotPart(Content_Disabled, complete || (!none && !waiting));
 }
 
 void MissionSlot::OnClickReceive() {
     if (!hasCondition_ || mission_.state == MissionState::Complete) return;
-    Show(NoticeNew, false);
+    ShowSlotPart(NoticeNew, false);
     if (mission_.state == MissionState::RewardWait)
         Claim();
     else if (mission_.state == MissionState::Progress || mission_.state == MissionState::Failed)

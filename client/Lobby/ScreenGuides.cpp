@@ -15,7 +15,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 const PilotData* FirstPilotEntry() {
     SessionData* session = Session();

@@ -17,7 +17,6 @@
 #include "tables/RewardTables.h"
 #include "tables/Tables.h"
 
-using namespace ShopCommon;
 
 void ShopPackageItemList::OnCloned(const engine::CloneMap& map) {
     ItemInfoButton = map.Remap(ItemInfoButton);
@@ -27,12 +26,12 @@ void ShopPackageItemList::OnCloned(const engine::CloneMap& map) {
 }
 
 void ShopPackageItemList::HideAll() {
-    Show(Thumbnail, false);
-    Show(EmoticonObj, false);
-    Show(ItemImage, false);
-    Show(FrameImage, false);
-    Show(GoodsGroupObj, false);
-    Show(InPossessionGroupObj, false);
+    ShopCommon::Show(Thumbnail, false);
+    ShopCommon::Show(EmoticonObj, false);
+    ShopCommon::Show(ItemImage, false);
+    ShopCommon::Show(FrameImage, false);
+    ShopCommon::Show(GoodsGroupObj, false);
+    ShopCommon::Show(InPossessionGroupObj, false);
 }
 
 bool ShopPackageItemList::IsOwnedShown() const {
@@ -40,7 +39,7 @@ bool ShopPackageItemList::IsOwnedShown() const {
     return g != nullptr && g->ActiveSelf();
 }
 
-void ShopPackageItemList::SetSelectButton(bool inValue) { Show(SelectImage, inValue); }
+void ShopPackageItemList::SetSelectButton(bool inValue) { ShopCommon::Show(SelectImage, inValue); }
 
 void ShopPackageItemList::SelectItem() {
     if (OnSucceed) OnSucceed();
@@ -56,30 +55,30 @@ void ShopPackageItemList::SetItemData(const RewardGroupTableRow& row, std::funct
             if (ShopPackageItemList* item = self.Get()) item->SelectItem();
         });
     }
-    const auto display = DisplayOf(row.SubType, 1, "ShopPackageItemList.SetItemData");
+    const auto display = ShopCommon::DisplayOf(row.SubType, 1, "ShopPackageItemList.SetItemData");
     if (!display) {
         rk::Log::Error("{0} 상품 정보가 없습니다.", row.SubType);
         return;
     }
-    SetText(NameText, Strings::Get(display->Name));
-    SetText(SubText, "");
-    Show(SubText, false);
-    SessionData* session = Session();
+    ShopCommon::SetText(NameText, Strings::Get(display->Name));
+    ShopCommon::SetText(SubText, "");
+    ShopCommon::Show(SubText, false);
+    SessionData* session = ShopCommon::Session();
     const std::int32_t id = display->Id;
     bool owned = false;
     auto thumbnail = [&](AtlasManager::eAtlasTypes atlas) {
-        Show(Thumbnail, true);
-        SetPicture(Thumbnail.Get(), AtlasSprite(atlas, display->ThumbnailPath));
+        ShopCommon::Show(Thumbnail, true);
+        ShopCommon::SetPicture(Thumbnail.Get(), ShopCommon::AtlasSprite(atlas, display->ThumbnailPath));
     };
     switch (row.RewardType) {
         case RewardType::Currency:
         case RewardType::Item: {
-            auto sprite = AtlasSprite(AtlasManager::eAtlasTypes::UI_Outgame, display->ThumbnailPath, false);
-            if (!sprite) sprite = SpritesPicture(display->ThumbnailPath);
-            Show(ItemImage, true);
-            SetPicture(ItemImage.Get(), sprite);
+            auto sprite = ShopCommon::AtlasSprite(AtlasManager::eAtlasTypes::UI_Outgame, display->ThumbnailPath, false);
+            if (!sprite) sprite = ShopCommon::SpritesPicture(display->ThumbnailPath);
+            ShopCommon::Show(ItemImage, true);
+            ShopCommon::SetPicture(ItemImage.Get(), sprite);
             if (row.RewardType == RewardType::Currency)
-                SetText(NameText, rk::net::Format("{0} {1}", row.CountMax, Strings::Get(display->Name)));
+                ShopCommon::SetText(NameText, rk::net::Format("{0} {1}", row.CountMax, Strings::Get(display->Name)));
             break;
         }
         case RewardType::Pilot:
@@ -88,9 +87,9 @@ void ShopPackageItemList::SetItemData(const RewardGroupTableRow& row, std::funct
             break;
         case RewardType::PilotExp:
             thumbnail(AtlasManager::eAtlasTypes::UI_UnitSkin);
-            SetText(NameText, rk::net::Format("{0} {1}", row.CountMax, Strings::Get("UnitPiece")));
-            SetText(SubText, Strings::Get(display->Name));
-            Show(SubText, true);
+            ShopCommon::SetText(NameText, rk::net::Format("{0} {1}", row.CountMax, Strings::Get("UnitPiece")));
+            ShopCommon::SetText(SubText, Strings::Get(display->Name));
+            ShopCommon::Show(SubText, true);
             break;
         case RewardType::Frame:
         case RewardType::Skin:
@@ -99,7 +98,7 @@ void ShopPackageItemList::SetItemData(const RewardGroupTableRow& row, std::funct
                                : row.RewardType == RewardType::Skin ? AtlasManager::eAtlasTypes::UI_UnitSkin
                                                                     : AtlasManager::eAtlasTypes::UI_Profile;
             thumbnail(atlas);
-            Show(FrameImage, true);
+            ShopCommon::Show(FrameImage, true);
             if (session != nullptr && session->Item) {
                 const auto& items = *session->Item;
                 owned = row.RewardType == RewardType::Frame  ? items.HasFrame(id)
@@ -109,9 +108,9 @@ void ShopPackageItemList::SetItemData(const RewardGroupTableRow& row, std::funct
             break;
         }
         case RewardType::Emoticon: {
-            Show(EmoticonObj, true);
-            Show(FrameImage, true);
-            SetPicture(EmoticonImage.Get(), AtlasSprite(AtlasManager::eAtlasTypes::UI_Emoticon, display->ThumbnailPath));
+            ShopCommon::Show(EmoticonObj, true);
+            ShopCommon::Show(FrameImage, true);
+            ShopCommon::SetPicture(EmoticonImage.Get(), ShopCommon::AtlasSprite(AtlasManager::eAtlasTypes::UI_Emoticon, display->ThumbnailPath));
             SessionData::EmoticonStructure::EmoticonInfo info;
             owned = session != nullptr && session->Emoticon && session->Emoticon->TryGet(id, info);
             break;
@@ -124,7 +123,7 @@ void ShopPackageItemList::SetItemData(const RewardGroupTableRow& row, std::funct
             break;
     }
     if (display->Grade > 1) {
-        const engine::Color color = GradeColor(display->Grade);
+        const engine::Color color = ShopCommon::GradeColor(display->Grade);
         if (engine::Text* sub = SubText.Get()) {
             sub->GetGameObject().SetActive(true);
             sub->SetColor(color);
@@ -138,7 +137,7 @@ void ShopPackageItemList::SetItemData(const RewardGroupTableRow& row, std::funct
             case RewardType::KillMarker: key = "RndUnlock_KillMarker_{0}"; break;
             default: break;
         }
-        if (key != nullptr) SetText(SubText, Strings::Get(rk::net::Format(key, display->Grade)));
+        if (key != nullptr) ShopCommon::SetText(SubText, Strings::Get(rk::net::Format(key, display->Grade)));
     }
     if (!owned) return;
     const auto& exchange = Tables::ExchangeRatio();
@@ -150,9 +149,9 @@ void ShopPackageItemList::SetItemData(const RewardGroupTableRow& row, std::funct
                        display->Grade);
         return;
     }
-    Show(InPossessionGroupObj, true);
+    ShopCommon::Show(InPossessionGroupObj, true);
     if (engine::Image* icon = InPossessionIconImage.Get()) icon->SetSprite(Sprites::CurrencyIcon(rate->ExchangeCurrencyType));
-    SetText(InPossessionText, std::to_string(rate->Amount));
+    ShopCommon::SetText(InPossessionText, std::to_string(rate->Amount));
 }
 
 void ShopPackageItemList::SetEventPackageItem(const EventDataTableRow& row) {
@@ -163,17 +162,17 @@ void ShopPackageItemList::SetEventPackageItem(const EventDataTableRow& row) {
             c.a = 0;
             image->SetColor(c);
         }
-    const auto display = DisplayOf(row.RewardId, 1, "ShopPackageItemList.SetEventPackageItem");
+    const auto display = ShopCommon::DisplayOf(row.RewardId, 1, "ShopPackageItemList.SetEventPackageItem");
     if (!display) {
         rk::Log::Error("{0} 상품 정보가 없습니다.", row.RewardId);
         return;
     }
-    Show(ItemImage, true);
-    SetPicture(ItemImage.Get(), SpritesPicture(display->ThumbnailPath));
+    ShopCommon::Show(ItemImage, true);
+    ShopCommon::SetPicture(ItemImage.Get(), ShopCommon::SpritesPicture(display->ThumbnailPath));
     const std::string name = Strings::Get(display->Name);
-    SetText(NameText, row.RewardAmount > 1 ? rk::net::Format("{0} {1}", name, row.RewardAmount) : name);
-    SetText(SubText, "");
-    Show(SubText, false);
+    ShopCommon::SetText(NameText, row.RewardAmount > 1 ? rk::net::Format("{0} {1}", name, row.RewardAmount) : name);
+    ShopCommon::SetText(SubText, "");
+    ShopCommon::Show(SubText, false);
 }
 
 // ---- prefab ------------------------------------------------------------------------------------

@@ -19,7 +19,7 @@ struct SortRecord {
     std::int32_t trophy = 0;
 };
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 // The range stat of a pilot id (0 without a row).
 std::int32_t RangeOf(std::int32_t pilotId) {

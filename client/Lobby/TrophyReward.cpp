@@ -30,7 +30,7 @@ TrophyRoadHooks& Hooks() {
     return hooks;
 }
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 constexpr std::string_view RewardUnitPopupPath = "Prefabs/UI/Popup/RewardUnitPopup";
 constexpr std::string_view RewardSkinPopupPath = "Prefabs/UI/Popup/RewardSkinPopup";

@@ -20,7 +20,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 void PlaySound(std::string_view path, float delay) {
     engine::Engine* eng = engine::Engine::CurrentOrNull();

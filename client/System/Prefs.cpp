@@ -14,18 +14,18 @@ Prefs::PlayerIdProvider& Provider() {
     return provider;
 }
 
-engine::StoredSettings* Store() {
+engine::StoredSettings* PrefsStore() {
     engine::Engine* eng = engine::Engine::CurrentOrNull();
     return eng != nullptr ? &eng->Settings() : nullptr;
 }
 
 std::string ReadString(const std::string& key) {
-    engine::StoredSettings* store = Store();
+    engine::StoredSettings* store = PrefsStore();
     return store != nullptr ? store->GetString(key) : std::string();
 }
 
 void WriteString(const std::string& key, const std::string& value) {
-    if (engine::StoredSettings* store = Store()) store->SetString(key, value);
+    if (engine::StoredSettings* store = PrefsStore()) store->SetString(key, value);
 }
 
 // Splits at every comma, keeping empty elements.
@@ -85,12 +85,12 @@ std::string Prefs::AccountKey(std::string_view name) {
 }
 
 std::int32_t Prefs::GetTutorialStep() {
-    engine::StoredSettings* store = Store();
+    engine::StoredSettings* store = PrefsStore();
     return store != nullptr ? store->GetInt(IsDoneTutorial(), 0) : 0;
 }
 
 void Prefs::SetTutorialStep(std::int32_t value) {
-    if (engine::StoredSettings* store = Store()) store->SetInt(IsDoneTutorial(), value);
+    if (engine::StoredSettings* store = PrefsStore()) store->SetInt(IsDoneTutorial(), value);
 }
 
 std::string Prefs::GetNewNoticeKey(NewNoticeType keyType) { return AccountKey(NewNoticeTypeName(keyType)); }
@@ -153,11 +153,11 @@ void Prefs::RemoveNewNotice(NewNoticeType keyType, std::span<const std::int32_t>
 
 void Prefs::SetGameModeType(std::int32_t modeMatchCondition) {
     if (modeMatchCondition == 3) return;
-    if (engine::StoredSettings* store = Store()) store->SetInt(LastestGameModeType(), modeMatchCondition);
+    if (engine::StoredSettings* store = PrefsStore()) store->SetInt(LastestGameModeType(), modeMatchCondition);
 }
 
 void Prefs::DeleteAll() {
-    if (engine::StoredSettings* store = Store()) {
+    if (engine::StoredSettings* store = PrefsStore()) {
         store->DeleteAll();
         store->Save();
     }

@@ -240,7 +240,7 @@ void SessionData::PilotStructure::OnSyncNftPilotsSig(const C2G::SyncNftPilotsSig
 
 void SessionData::PilotStructure::OnPilotLevelUpRes(const C2G::PilotLevelUpRes& res) {
     if (res.errorCode == MsgErrorCode::DUNMOTH_NEED_AUTHORIZATION) {
-        DunmothManager::PreDunmothAuthRequest(false);
+        PilotDunmothCalls::PreDunmothAuthRequest(false);
         return;
     }
     if (res.nftPilotInfo) {
@@ -315,7 +315,7 @@ bool SessionData::PilotStructure::OnPreMintRes(std::int32_t pilotId, const C2G::
             if (PilotData* entry = TryGet(pilotId); entry && res.pilotBaseInfo) SetPilotBaseInfo(*entry, *res.pilotBaseInfo);
             return true;
         case MsgErrorCode::DUNMOTH_NEED_AUTHORIZATION:
-        case MsgErrorCode::DUNMOTH_NOT_CONNECTED_USER: DunmothManager::EstablishDunmothConnection(); return false;
+        case MsgErrorCode::DUNMOTH_NOT_CONNECTED_USER: PilotDunmothCalls::EstablishDunmothConnection(); return false;
         case MsgErrorCode::PREMINT_DIFFERENT_TRY_DUNMOTH_USER:
             AccountPopups().ShowToast(std::string(PreMintDifferentUserToast), 2.0f, false);
             return false;

@@ -16,8 +16,9 @@
 #include "protocol/C2G/Login.h"
 #include "protocol/C2G/UnitUpgrade.h"
 
-// The linked-account manager's operations the pilots call; both do nothing yet.
-struct DunmothManager {
+// The linked-account manager's operations the pilots call; both do nothing yet. Not named after
+// the manager itself (client/System/Managers, above this library), which one unit may also see.
+struct PilotDunmothCalls {
     static void PreDunmothAuthRequest(bool needConnect) { (void)needConnect; }
     static void EstablishDunmothConnection() {}
 };

@@ -123,3 +123,10 @@ private:
     void OnInitializeInternal() { OnInitialize(); }
     SessionData* owner_;
 };
+
+// The session, or null where none exists (before start-up makes it, after a soft restart drops
+// it). Files name it with `using session_access::Session;`, a declaration that may be repeated,
+// so the files of one unity unit share it.
+namespace session_access {
+inline SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+}  // namespace session_access

@@ -225,7 +225,7 @@ std::vector<FriendPlayerInfo> SessionData::TeamStructure::GetCandidates(bool isI
 
 namespace {
 template <typename Res, typename Req, typename S, typename F>
-void Blocking(const std::shared_ptr<S>& self, Req req, F onReply) {
+void TeamBlocking(const std::shared_ptr<S>& self, Req req, F onReply) {
     NetworkManager* net = NetworkManager::Instance();
     if (net == nullptr) return;
     std::weak_ptr<S> weak = self;
@@ -240,7 +240,7 @@ void Forget(const Req& req) {
 }  // namespace
 
 void SessionData::TeamStructure::RequestTeamFullInfo() {
-    Blocking<C2G::GetPlayerTeamInfoRes>(Self<TeamStructure>(), C2G::GetPlayerTeamInfoReq{},
+    TeamBlocking<C2G::GetPlayerTeamInfoRes>(Self<TeamStructure>(), C2G::GetPlayerTeamInfoReq{},
                                         [](TeamStructure& s, const C2G::GetPlayerTeamInfoRes& res) { s.OnRequestTeamFullInfoReply(res); });
 }
 
@@ -249,7 +249,7 @@ void SessionData::TeamStructure::OnRequestTeamFullInfoReply(const C2G::GetPlayer
 }
 
 void SessionData::TeamStructure::CreateTeam(std::function<void()> callback) {
-    Blocking<C2G::TeamCreateRes>(Self<TeamStructure>(), C2G::TeamCreateReq{},
+    TeamBlocking<C2G::TeamCreateRes>(Self<TeamStructure>(), C2G::TeamCreateReq{},
                                  [callback = std::move(callback)](TeamStructure&, const C2G::TeamCreateRes& res) {
                                      if (res.errorCode == MsgErrorCode::Success && callback) callback();
                                  });
@@ -264,7 +264,7 @@ void SessionData::TeamStructure::LeaveTeam() {
 void SessionData::TeamStructure::SendInvitation(const TeamMemberCandidateInfo& candidate) {
     C2G::TeamInviteReq req;
     req.invitePlayerUID = candidate.playerUID;
-    Blocking<C2G::TeamInviteRes>(Self<TeamStructure>(), req,
+    TeamBlocking<C2G::TeamInviteRes>(Self<TeamStructure>(), req,
                                  [](TeamStructure& s, const C2G::TeamInviteRes& res) { s.OnInvitationReply(res); });
 }
 
@@ -297,7 +297,7 @@ void SessionData::TeamStructure::OnInvitationReply(const C2G::TeamInviteRes& res
 void SessionData::TeamStructure::SendJoinRequest(const std::string& teamId) {
     C2G::TeamJoinRequestReq req;
     req.teamCode = teamId;
-    Blocking<C2G::TeamJoinRequestRes>(Self<TeamStructure>(), req, [teamId](TeamStructure& s, const C2G::TeamJoinRequestRes& res) {
+    TeamBlocking<C2G::TeamJoinRequestRes>(Self<TeamStructure>(), req, [teamId](TeamStructure& s, const C2G::TeamJoinRequestRes& res) {
         s.OnJoinRequestReply(teamId, res);
     });
 }
@@ -324,7 +324,7 @@ void SessionData::TeamStructure::OnJoinRequestReply(const std::string& teamId, c
 void SessionData::TeamStructure::AcceptInvitation(const std::string& teamId) {
     C2G::TeamInviteAcceptReq req;
     req.teamCode = teamId;
-    Blocking<C2G::TeamInviteAcceptRes>(Self<TeamStructure>(), req, [teamId](TeamStructure& s, const C2G::TeamInviteAcceptRes& res) {
+    TeamBlocking<C2G::TeamInviteAcceptRes>(Self<TeamStructure>(), req, [teamId](TeamStructure& s, const C2G::TeamInviteAcceptRes& res) {
         s.OnAcceptInvitationReply(teamId, res);
     });
 }
@@ -340,7 +340,7 @@ void SessionData::TeamStructure::OnAcceptInvitationReply(const std::string& team
 void SessionData::TeamStructure::RejectInvitation(const std::string& teamId) {
     C2G::TeamInviteRejectReq req;
     req.teamCode = teamId;
-    Blocking<C2G::TeamInviteRejectRes>(Self<TeamStructure>(), req, [teamId](TeamStructure& s, const C2G::TeamInviteRejectRes& res) {
+    TeamBlocking<C2G::TeamInviteRejectRes>(Self<TeamStructure>(), req, [teamId](TeamStructure& s, const C2G::TeamInviteRejectRes& res) {
         s.OnRejectInvitationReply(teamId, res);
     });
 }
@@ -355,7 +355,7 @@ void SessionData::TeamStructure::OnRejectInvitationReply(const std::string& team
 void SessionData::TeamStructure::AcceptJoinRequest(std::int64_t uid) {
     C2G::TeamJoinRequestAcceptReq req;
     req.acceptPlayerUID = uid;
-    Blocking<C2G::TeamJoinRequestAcceptRes>(Self<TeamStructure>(), req, [uid](TeamStructure& s, const C2G::TeamJoinRequestAcceptRes& res) {
+    TeamBlocking<C2G::TeamJoinRequestAcceptRes>(Self<TeamStructure>(), req, [uid](TeamStructure& s, const C2G::TeamJoinRequestAcceptRes& res) {
         s.OnAcceptJoinRequestReply(uid, res);
     });
 }
@@ -371,7 +371,7 @@ void SessionData::TeamStructure::OnAcceptJoinRequestReply(std::int64_t uid, cons
 void SessionData::TeamStructure::RejectJoinRequest(std::int64_t uid) {
     C2G::TeamJoinRequestRejectReq req;
     req.targetPlayerUID = uid;
-    Blocking<C2G::TeamJoinRequestRejectRes>(Self<TeamStructure>(), req, [uid](TeamStructure& s, const C2G::TeamJoinRequestRejectRes& res) {
+    TeamBlocking<C2G::TeamJoinRequestRejectRes>(Self<TeamStructure>(), req, [uid](TeamStructure& s, const C2G::TeamJoinRequestRejectRes& res) {
         s.OnRejectJoinRequestReply(uid, res);
     });
 }
@@ -386,7 +386,7 @@ void SessionData::TeamStructure::OnRejectJoinRequestReply(std::int64_t uid, cons
 void SessionData::TeamStructure::KickMember(std::int64_t uid) {
     C2G::TeamKickReq req;
     req.kickPlayerUID = uid;
-    Blocking<C2G::TeamKickRes>(Self<TeamStructure>(), req, [uid](TeamStructure& s, const C2G::TeamKickRes& res) { s.OnKickReply(uid, res); });
+    TeamBlocking<C2G::TeamKickRes>(Self<TeamStructure>(), req, [uid](TeamStructure& s, const C2G::TeamKickRes& res) { s.OnKickReply(uid, res); });
 }
 
 void SessionData::TeamStructure::OnKickReply(std::int64_t uid, const C2G::TeamKickRes& res) {

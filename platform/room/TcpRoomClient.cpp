@@ -13,7 +13,7 @@ namespace room {
 
 namespace {
 
-std::int64_t SteadyMicros() {
+std::int64_t TcpSteadyMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
@@ -30,7 +30,7 @@ public:
                 if (ec2) return self->End(DisconnectCause::ExceptionOnConnect);
                 asio::error_code ignore;
                 self->socket_.set_option(asio::ip::tcp::no_delay(true), ignore);
-                self->heard_ = SteadyMicros();
+                self->heard_ = TcpSteadyMicros();
                 self->connected_ = true;
                 IClientLink::Incoming in;
                 in.kind = IClientLink::Incoming::Kind::Opened;
@@ -137,7 +137,7 @@ private:
         socket_.async_read_some(asio::buffer(buffer_), [self](const asio::error_code& ec, std::size_t n) {
             if (self->ended_) return;
             if (ec) return self->End(DisconnectCause::DisconnectByServer);
-            self->heard_ = SteadyMicros();
+            self->heard_ = TcpSteadyMicros();
             self->reader_.Feed(std::span(self->buffer_.data(), n));
             IClientLink::Incoming in;
             in.kind = IClientLink::Incoming::Kind::Message;
@@ -180,7 +180,7 @@ private:
         timer_.expires_after(std::chrono::microseconds(settings_.PingMicros));
         timer_.async_wait([self](const asio::error_code& ec) {
             if (ec || self->ended_) return;
-            if (SteadyMicros() - self->heard_ >= self->settings_.SilenceMicros) return self->End(DisconnectCause::ServerTimeout);
+            if (TcpSteadyMicros() - self->heard_ >= self->settings_.SilenceMicros) return self->End(DisconnectCause::ServerTimeout);
             if (!self->Queue(EncodeFrame(Message{Op::Ping, {++self->pings_}}))) return;
             self->Flush();
             self->Tick();
@@ -229,7 +229,7 @@ public:
     void Close(DisconnectCause cause) override {
         if (conn_) conn_->Close(cause);
     }
-    std::int64_t NowMicros() const override { return SteadyMicros(); }
+    std::int64_t NowMicros() const override { return TcpSteadyMicros(); }
 
 private:
     void Finish() {

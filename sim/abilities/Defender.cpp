@@ -40,9 +40,9 @@ using BT = Sim::CharacterBuffType;
 namespace {
 
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kSkillQuery = 6;
+constexpr std::int32_t kDefenderSkillQuery = 6;
 constexpr std::int32_t kHitEffect = 118;
-constexpr std::int32_t kStrikeEffect = 334;
+constexpr std::int32_t kDefenderStrikeEffect = 334;
 constexpr std::int32_t kStrikeEffectTopGrade = 335;
 // How long the upper body keeps the strike's aim (about 0.6596 s).
 constexpr FP kStrikeUpperTargetTime = FP::FromRaw(43230);
@@ -118,8 +118,8 @@ private:
         const FPVector2 at = PositionOf(f, self);
         const FPVector2 centre = at + Utilities::GetUp(angle) * (length / FP(2));
         const std::vector<EntityRef> hits = HitEntities(Utilities::SkillOverlapShape(
-            f, centre, angle, lockstep::Shape2D::Box(FPVector2{width / FP(2), length / FP(2)}), Projectiles::kHittableLayerMask, kSkillQuery));
-        const std::int32_t effect = row->SkillGradeID % 10 == 4 ? kStrikeEffectTopGrade : kStrikeEffect;
+            f, centre, angle, lockstep::Shape2D::Box(FPVector2{width / FP(2), length / FP(2)}), Projectiles::kHittableLayerMask, kDefenderSkillQuery));
+        const std::int32_t effect = row->SkillGradeID % 10 == 4 ? kStrikeEffectTopGrade : kDefenderStrikeEffect;
         Utilities::CreateEffect(f, effect, EntityRef{}, at, angle, FP::Zero, self, false, false);
         Actions actions{};
         const std::int32_t n = FirstEventActions(f, row, character, actions);

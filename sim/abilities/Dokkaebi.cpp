@@ -45,13 +45,13 @@ using Dokkaebi = Pilots::Dokkaebi;
 namespace {
 
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kSkillQuery = 6;
+constexpr std::int32_t kDokkaebiSkillQuery = 6;
 // Player bodies (layer 8), for the wisp's treading test.
 constexpr std::int32_t kPlayerBodyMask = 256;
 // The walls that stop a thrown wisp (layers 11 and 12), every kind of body and trigger.
 constexpr std::int32_t kWispWallMask = 6144;
 constexpr std::int32_t kWispCastOptions = lockstep::HitAll;
-constexpr FP kDegToRad = FP::FromRaw(1143);
+constexpr FP kDokkaebiDegToRad = FP::FromRaw(1143);
 
 constexpr std::int32_t kHitBluntOffset = 118;
 constexpr std::int32_t kSkill1Begin = 516, kSkill1Ready = 519, kSkill1Warning = 520;
@@ -68,14 +68,14 @@ const std::string kWispTrampledSound = "Pilots/sfx_dokkaebi_skill00_deactivate";
 
 
 
-std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
+std::int32_t DokkaebiEventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
     return SkillScripts::EventActions("Dokkaebi", f, row, character, index, out);
 }
 
 
 // The hits of one query, each entity once, in query order.
 std::vector<EntityRef> Query(Frame& f, FPVector2 at, FP rotation, const lockstep::Shape2D& shape, std::int32_t mask) {
-    return QueryEntities(f, at, rotation, shape, mask, kSkillQuery);
+    return QueryEntities(f, at, rotation, shape, mask, kDokkaebiSkillQuery);
 }
 
 // A wisp thrown off the character struck at `at`: 3 to 5 units in a random direction within a
@@ -86,7 +86,7 @@ void DropWisp(Frame& f, EntityRef self, std::span<const SkillAction> actions, FP
     const FPVector2 back = (PositionOf(f, self) - at).Normalized();
     const std::int32_t a = f.RNG().NextInclusive(-90, 89);
     const std::int32_t w = f.RNG().NextInclusive(3, 5);
-    const FPVector2 direction = FPVector2::Rotate(back, FP(a) * kDegToRad);
+    const FPVector2 direction = FPVector2::Rotate(back, FP(a) * kDokkaebiDegToRad);
     const FP throwLength = FP(w);
     FPVector2 destination = at + Utilities::GetUp(Utilities::GetAngle(direction)) * throwLength;
     FP flightTime = Dokkaebi::Wisp_MoveTime;
@@ -183,7 +183,7 @@ private:
         f.Events().TransformSoundEventByType(Sim::SoundType::Dokkaebi_Skill_01_Shoot, self);
         if (!row) return;
         Actions actions{};
-        const std::int32_t n = EventActions(f, row, *c, 0, actions);
+        const std::int32_t n = DokkaebiEventActions(f, row, *c, 0, actions);
         const lockstep::Shape2D cone = ArcPolygons::GetArcPolygon(f, FP::FromRaw(row->MarkerSize.RawFP), FP::FromRaw(row->DistanceMax.RawFP));
         for (const EntityRef e : Query(f, PositionOf(f, self), angle, cone, Projectiles::kHittableLayerMask)) {
             if (e == self || !f.Has<lockstep::Transform2D>(e)) continue;
@@ -215,7 +215,7 @@ public:
         if (IsTriggered(200, previous, current)) {
             if (Character* c = f.TryGet<Character>(self)) {
                 Actions actions{};
-                const std::int32_t n = EventActions(f, row, *c, 0, actions);
+                const std::int32_t n = DokkaebiEventActions(f, row, *c, 0, actions);
                 AddBuff(f, *c, BT::DokkaebiSkill2_State, self, NullableFP(Dokkaebi::Skill2_Lifetime), FP::Zero, -1, 0, 0);
                 if (Character* again = f.TryGet<Character>(self)) SkillScripts::ProcessSkillActions(f, *again, self, Span(actions, n));
                 if (Player* player = f.TryGet<Player>(self)) {
@@ -272,8 +272,8 @@ private:
         const FPVector2 center = PositionOf(f, self) + Utilities::GetUp(angle) * c->CurrentSkillDistance;
         if (row) {
             Actions outer{}, inner{};
-            const std::int32_t nOuter = EventActions(f, row, *c, 0, outer);
-            const std::int32_t nInner = EventActions(f, row, *c, 1, inner);
+            const std::int32_t nOuter = DokkaebiEventActions(f, row, *c, 0, outer);
+            const std::int32_t nInner = DokkaebiEventActions(f, row, *c, 1, inner);
             const FP radius = FP::FromRaw(row->MarkerSize.RawFP);
             std::vector<EntityRef> struck;
             auto hitRing = [&](FP r, bool innerCircle) {

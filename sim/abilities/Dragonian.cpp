@@ -47,7 +47,7 @@ using Dragonian = Pilots::Dragonian;
 namespace {
 
 constexpr std::int32_t kBreathEffect = 292, kSweepEffect = 293;
-constexpr FP kDegToRad = FP::FromRaw(1143);
+constexpr FP kDragonianDegToRad = FP::FromRaw(1143);
 constexpr FP kBreathUpperTime = FP::FromRaw(39300);  // about 0.5997 s
 constexpr FP kSweepUpperTime = FP::FromRaw(57640);   // about 0.8795 s
 constexpr FP kTenth = FP::FromRaw(6553);
@@ -320,7 +320,7 @@ private:
             const FP quarter = Dragonian::HellbreathSpread / FP(4);
             const FP half = Dragonian::HellbreathSpread / FP(2);
             for (std::int32_t i = 0; i < 5; ++i) {
-                const FP flameAngle = angle + (FP(i) * quarter - half) * kDegToRad;
+                const FP flameAngle = angle + (FP(i) * quarter - half) * kDragonianDegToRad;
                 Projectile* flame = Projectiles::Create(f, self, row->ProjectileID, Span(actions, n), flameAngle, distance, FP::Zero, EntityRef{});
                 if (!flame) continue;
                 const EntityRef e = flame->EntityRef;

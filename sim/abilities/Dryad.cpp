@@ -448,7 +448,7 @@ public:
                     if (a.EventType == Sim::SkillEventType::Attack) a.Value = a.Value * factor;
             }
         }
-        ProcessSkillActions(f, target, source, actions);
+        Projectiles::ProcessSkillActions(f, target, source, actions);
     }
 
     void OnSetHitEffect(Frame& f, Projectile& projectile, const ::ProjectileTableRow& row, EntityRef other, FPVector2 position) const override {

@@ -40,7 +40,7 @@ using BT = Sim::CharacterBuffType;
 namespace {
 
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kSkillQuery = 6;
+constexpr std::int32_t kGuardianSkillQuery = 6;
 constexpr std::int32_t kHitEffect = 118;
 constexpr std::int32_t kSlamEffect = 69;
 
@@ -149,7 +149,7 @@ private:
         const FP width = FP::FromRaw(row->MarkerSize.RawFP);
         const FPVector2 centre = PositionOf(f, self) + Utilities::GetUp(angle) * (length / FP(2));
         const std::vector<EntityRef> hits = HitEntities(Utilities::SkillOverlapShape(
-            f, centre, angle, lockstep::Shape2D::Box(FPVector2{width / FP(2), length / FP(2)}), Projectiles::kHittableLayerMask, kSkillQuery));
+            f, centre, angle, lockstep::Shape2D::Box(FPVector2{width / FP(2), length / FP(2)}), Projectiles::kHittableLayerMask, kGuardianSkillQuery));
         Actions actions{};
         const std::int32_t n = EventActions(f, row, character, 0, actions);
         if (n < 1) return;
@@ -209,7 +209,7 @@ private:
         if (n < 1) return;
         const FP radius = FP::FromRaw(row->MarkerSize.RawFP);
         const std::vector<EntityRef> hits = HitEntities(Utilities::SkillOverlapShape(
-            f, PositionOf(f, self), character.CurrentSkillAngle, lockstep::Shape2D::Circle(radius), Projectiles::kHittableLayerMask, kSkillQuery));
+            f, PositionOf(f, self), character.CurrentSkillAngle, lockstep::Shape2D::Circle(radius), Projectiles::kHittableLayerMask, kGuardianSkillQuery));
         std::int32_t count = 0;
         for (const EntityRef e : hits) {
             if (e == self || !f.TryGet<lockstep::Transform2D>(e)) continue;

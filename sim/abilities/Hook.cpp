@@ -42,7 +42,7 @@ using Hook = Pilots::Hook;
 
 namespace {
 
-constexpr std::int32_t kSkillQuery = 6;
+constexpr std::int32_t kHookSkillQuery = 6;
 // Items lie on layer 14; their colliders are kinematic triggers.
 constexpr std::int32_t kParrotItemMask = 1 << 14;
 constexpr std::int32_t kParrotItemQuery = lockstep::HitKinematics | lockstep::HitTriggers;
@@ -61,7 +61,7 @@ constexpr std::int32_t kDashEffect = 130, kStruckEffect = 122;
 constexpr std::int32_t kBlowMarked = 131, kBlowLands = 133;
 
 
-std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
+std::int32_t HookEventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
     return SkillScripts::EventActions("Hook", f, row, character, index, out);
 }
 
@@ -197,7 +197,7 @@ public:
         const EntityRef self = character.EntityRef;
         if (IsTriggered(0, previous, current) && row) {
             Actions actions{};
-            const std::int32_t n = EventActions(f, row, character, 0, actions);
+            const std::int32_t n = HookEventActions(f, row, character, 0, actions);
             if (Player* player = f.TryGet<Player>(self)) {
                 player->UpperTargetAngle = character.CurrentSkillAngle;
                 player->UpperTargetTime = kParrotUpperTime;
@@ -252,9 +252,9 @@ private:
         const FP width = FP::FromRaw(row->MarkerSize.RawFP);
         const FPVector2 centre = PositionOf(f, self) + Utilities::GetUp(angle) * reach;
         const std::vector<EntityRef> hits = HitEntities(Utilities::SkillOverlapShape(
-            f, centre, angle, lockstep::Shape2D::Box(FPVector2{width / FP(2), reach}), Projectiles::kHittableLayerMask, kSkillQuery));
+            f, centre, angle, lockstep::Shape2D::Box(FPVector2{width / FP(2), reach}), Projectiles::kHittableLayerMask, kHookSkillQuery));
         Actions actions{};
-        const std::int32_t n = EventActions(f, row, character, 0, actions);
+        const std::int32_t n = HookEventActions(f, row, character, 0, actions);
         for (const EntityRef e : hits) {
             if (e == self || !f.TryGet<Transform2D>(e)) continue;
             Character* source = f.TryGet<Character>(self);

@@ -46,7 +46,7 @@ using Humanoid = Pilots::Humanoid;
 namespace {
 
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kSkillQuery = 6;
+constexpr std::int32_t kHumanoidSkillQuery = 6;
 constexpr std::int32_t kAllKinds = 15;
 // The beam stops at high and middle walls (layers 11 and 12) and hurts bodies, projectiles'
 // layer and obstacles (8, 9 and 16).
@@ -347,7 +347,7 @@ public:
         for (SkillAction& a : actions) a.SkillID = kMissileSkillId;
         Utilities::CreateEffect(f, kMissileBlast, entity, at, FP::Zero, FP::Zero, source, false, false);
         const std::vector<EntityRef> hits = HitEntities(
-            Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(Humanoid::Q_Missile_AOE), Projectiles::kHittableLayerMask, kSkillQuery));
+            Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(Humanoid::Q_Missile_AOE), Projectiles::kHittableLayerMask, kHumanoidSkillQuery));
         for (const EntityRef e : hits) {
             const Character* s = f.TryGet<Character>(source);
             Character* target = f.TryGet<Character>(e);

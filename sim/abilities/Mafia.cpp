@@ -46,7 +46,7 @@ constexpr FP kDegToRad = FP::FromRaw(1143);
 
 
 
-std::int32_t FirstEventActions(Frame& f, const ::SkillTableRow* row, const Character& character, Actions& out) {
+std::int32_t MafiaFirstEventActions(Frame& f, const ::SkillTableRow* row, const Character& character, Actions& out) {
     const auto events = SkillEventTableExtension::GetSkillEventRows(row);
     if (events.empty() || !events.front()) {
         const std::int32_t key = row ? row->SkillGradeID : character.CurrentSkillGradeID;
@@ -65,7 +65,7 @@ CharacterBuff* MarkerOn(Frame& f, EntityRef target) {
     return c && TryGetBuff(f, *c, BT::MafiaPassiveMarker, b) ? b : nullptr;
 }
 
-CharacterBuff* Entry(Frame& f, const Character& character, BT type) {
+CharacterBuff* MafiaEntry(Frame& f, const Character& character, BT type) {
     CharacterBuff* b = nullptr;
     return TryGetBuff(f, character, type, b) ? b : nullptr;
 }
@@ -138,7 +138,7 @@ public:
         const EntityRef source = projectile.Source;
         Character* mafia = f.TryGet<Character>(source);
         if (!mafia) return;
-        if (CharacterBuff* ready = Entry(f, *mafia, BT::MafiaPassiveReady)) {
+        if (CharacterBuff* ready = MafiaEntry(f, *mafia, BT::MafiaPassiveReady)) {
             ready->SubValue += 1;
             Character* target = f.TryGet<Character>(other);
             const CharacterBuff* marker = MarkerOn(f, other);
@@ -158,7 +158,7 @@ public:
                     SkillScripts::ProcessSkillActions(f, *target, source, Span(actions, n));
                 }
                 mafia = f.TryGet<Character>(source);
-                ready = mafia ? Entry(f, *mafia, BT::MafiaPassiveReady) : nullptr;
+                ready = mafia ? MafiaEntry(f, *mafia, BT::MafiaPassiveReady) : nullptr;
                 if (!ready) return;
             }
             if (ready->SubValue == Mafia::W_ProjectileCount) {
@@ -171,7 +171,7 @@ public:
                                                  NullableFP(player ? player->PilotPassive.CooldownTime : FP::Zero));
                 }
             }
-        } else if (CharacterBuff* charging = Entry(f, *mafia, BT::MafiaPassiveCharging)) {
+        } else if (CharacterBuff* charging = MafiaEntry(f, *mafia, BT::MafiaPassiveCharging)) {
             charging->SubValue += 1;
             if (charging->SubValue == Mafia::W_ProjectileCount) charging->SubValue = 0;
         }
@@ -204,7 +204,7 @@ private:
         Character* c = f.TryGet<Character>(self);
         if (!c || !row) return;
         Actions actions{};
-        const std::int32_t n = FirstEventActions(f, row, *c, actions);
+        const std::int32_t n = MafiaFirstEventActions(f, row, *c, actions);
         const FP q = Mafia::Q_ProejctileAngle * kDegToRad;
         FP angle = c->CurrentSkillAngle;
         if (i % 4 == 1) angle = angle - q;
@@ -243,10 +243,10 @@ private:
     static void Spread(Frame& f, const ::SkillTableRow* row, EntityRef self) {
         Character* c = f.TryGet<Character>(self);
         if (!c || !row) return;
-        if (CharacterBuff* ready = Entry(f, *c, BT::MafiaPassiveReady)) ready->SubValue = 0;
-        if (CharacterBuff* charging = Entry(f, *c, BT::MafiaPassiveCharging)) charging->SubValue = 0;
+        if (CharacterBuff* ready = MafiaEntry(f, *c, BT::MafiaPassiveReady)) ready->SubValue = 0;
+        if (CharacterBuff* charging = MafiaEntry(f, *c, BT::MafiaPassiveCharging)) charging->SubValue = 0;
         Actions actions{};
-        const std::int32_t n = FirstEventActions(f, row, *c, actions);
+        const std::int32_t n = MafiaFirstEventActions(f, row, *c, actions);
         const FP angle = c->CurrentSkillAngle;
         const FP distance = c->CurrentSkillDistance;
         for (std::int32_t i = 0; i < Mafia::W_ProjectileCount; ++i)

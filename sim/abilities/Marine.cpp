@@ -37,17 +37,17 @@ using lockstep::FPVector2;
 namespace {
 
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kSkillQuery = 6;
+constexpr std::int32_t kMarineSkillQuery = 6;
 constexpr std::int32_t kHitEffect = 124;
 constexpr std::int32_t kLungeEffectTopGrade = 147;
 constexpr std::int32_t kLungeEffect = 148;
-constexpr std::int32_t kShotEffect = 149;
+constexpr std::int32_t kMarineShotEffect = 149;
 // The strike's rectangle: half its depth (about 0.9999) and its centre 1.5 ahead.
 constexpr FP kStrikeHalfDepth = FP::FromRaw(65530);
 constexpr FP kStrikeAhead = FP::FromRaw(98304);
 // How long the upper body keeps the aim: the lunge and strike (about 0.5997 s), the shot (0.2998 s).
 constexpr FP kLungeUpperTime = FP::FromRaw(39300);
-constexpr FP kShotUpperTime = FP::FromRaw(19650);
+constexpr FP kMarineShotUpperTime = FP::FromRaw(19650);
 constexpr FP kShotOffset = FP::FromRaw(45875);
 // The end of skill 1 comes this long (about 0.01 s) after the strike window.
 constexpr FP kExitAfterStrike = FP::FromRaw(655);
@@ -64,7 +64,7 @@ bool BodyInTheWay(Frame& f, EntityRef self) {
     const auto* t = f.TryGet<lockstep::Transform2D>(self);
     if (!collider || !t || collider->Shape.Type != lockstep::ShapeType2D::Circle) return false;
     const std::vector<lockstep::Hit2D> hits =
-        Utilities::SkillOverlapShape(f, t->Position, FP::Zero, lockstep::Shape2D::Circle(collider->Shape.Radius), Projectiles::kHittableLayerMask, kSkillQuery);
+        Utilities::SkillOverlapShape(f, t->Position, FP::Zero, lockstep::Shape2D::Circle(collider->Shape.Radius), Projectiles::kHittableLayerMask, kMarineSkillQuery);
     for (const EntityRef e : HitEntities(hits)) {
         if (e == self || !f.Has<lockstep::Transform2D>(e)) continue;
         const Character* other = f.TryGet<Character>(e);
@@ -163,7 +163,7 @@ private:
         const FPVector2 centre = PositionOf(f, self) + Utilities::GetUp(angle) * kStrikeAhead;
         const FP halfWidth = FP::FromRaw(row->MarkerSize.RawFP) / FP(2);
         const std::vector<EntityRef> hits = HitEntities(Utilities::SkillOverlapShape(
-            f, centre, angle, lockstep::Shape2D::Box(FPVector2{halfWidth, kStrikeHalfDepth}), Projectiles::kHittableLayerMask, kSkillQuery));
+            f, centre, angle, lockstep::Shape2D::Box(FPVector2{halfWidth, kStrikeHalfDepth}), Projectiles::kHittableLayerMask, kMarineSkillQuery));
         Actions actions{};
         const std::int32_t n = SkillScripts::EventActions("Marine", f, row, *c, 0, actions);
         for (const EntityRef e : hits) {
@@ -195,7 +195,7 @@ public:
         if (IsTriggered(0, previous, current)) {
             if (Player* player = f.TryGet<Player>(self)) {
                 player->UpperTargetAngle = character.CurrentSkillAngle;
-                player->UpperTargetTime = kShotUpperTime;
+                player->UpperTargetTime = kMarineShotUpperTime;
             }
         }
         if (IsTriggered(100, previous, current)) Fire(f, row, self);
@@ -214,7 +214,7 @@ private:
         Projectile* p = Projectiles::Create(f, self, row->ProjectileID, Span(actions, n), angle, c->CurrentSkillDistance, kShotOffset, EntityRef{});
         if (p) p->ExtraType = Sim::ExtraType::Straight_Marine_Skill2;
         f.Events().TransformSoundEventByType(Sim::SoundType::Marine_Skill_02_Shoot, self);
-        Utilities::CreateEffect(f, kShotEffect, self, FPVector2{}, angle, FP::Zero, self, false, false);
+        Utilities::CreateEffect(f, kMarineShotEffect, self, FPVector2{}, angle, FP::Zero, self, false, false);
     }
 };
 

@@ -37,7 +37,7 @@ namespace {
 
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), every body kind (statics,
 // kinematics, dynamics and triggers).
-constexpr std::int32_t kAllBodies = 15;
+constexpr std::int32_t kMedicAllBodies = 15;
 constexpr std::int32_t kPulseEffect = 429;
 constexpr std::int32_t kAllyEffect = 8;
 
@@ -156,7 +156,7 @@ private:
         f.Events().TransformSoundEvent("Robots/sfx_medic_skill02_shoot", self);
         const std::int32_t team = c->Team;
         const std::vector<lockstep::Hit2D> hits = Utilities::SkillOverlapShape(
-            f, t->Position, t->Rotation, lockstep::Shape2D::Circle(FP::FromRaw(row->MarkerSize.RawFP)), Projectiles::kHittableLayerMask, kAllBodies);
+            f, t->Position, t->Rotation, lockstep::Shape2D::Circle(FP::FromRaw(row->MarkerSize.RawFP)), Projectiles::kHittableLayerMask, kMedicAllBodies);
         std::vector<EntityRef> allies;
         HitCollectionExtension::For<Character>(f, hits, EntityRef{}, [&](EntityRef e, Character* target) {
             if (!IsEnemyTeam(*target, team)) allies.push_back(e);

@@ -43,11 +43,11 @@ constexpr std::int32_t kSkill1CastEffect = 22;
 constexpr std::int32_t kSkill1WarningEffect = 26;
 constexpr std::int32_t kZoneHitMark = 24;
 // The ready buff's aura after a recharge.
-constexpr std::int32_t kReadyEffectType = 25;
+constexpr std::int32_t kMedusaReadyEffectType = 25;
 
-constexpr FP kSkill1UpperTime = FP::FromRaw(62225);  // about 0.9495 s
+constexpr FP kMedusaSkill1UpperTime = FP::FromRaw(62225);  // about 0.9495 s
 constexpr FP kSkill1Offset = FP::_0_5;
-constexpr FP kSkill2UpperTime = FP::FromRaw(68775);  // about 1.0494 s
+constexpr FP kMedusaSkill2UpperTime = FP::FromRaw(68775);  // about 1.0494 s
 // The zone arms this long after it is dropped and pulses every 0.6 s from then on.
 constexpr FP kZoneArmingTime = FP::FromRaw(29487);    // about 0.4499 s
 constexpr FP kZonePulseInterval = FP::FromRaw(39318);  // about 0.5999 s
@@ -64,7 +64,7 @@ std::int32_t FindReady(Frame& f, const Character& character) {
 }
 
 // The actions of the skill row's first event row for the playing skill; none without one.
-std::int32_t FirstEventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::span<SkillAction> out) {
+std::int32_t MedusaFirstEventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::span<SkillAction> out) {
     const auto events = SkillEventTableExtension::GetSkillEventRows(row);
     if (events.empty() || !events.front()) return 0;
     const std::int32_t n = SkillScripts::GetSkillActions(f, character, *events.front(), character.CurrentSkillID, character.CurrentSkillLevel,
@@ -129,7 +129,7 @@ public:
 class Buff10102 final : public Buff {
 public:
     void OnDestroy(Frame& f, CharacterBuff& buff, Character& character, bool& cancel) const override {
-        CharacterBuffOps::ChangeBuff(f, buff, BT::MedusaPassiveReady, kReadyEffectType, NullableFP(), FP::Zero, 0);
+        CharacterBuffOps::ChangeBuff(f, buff, BT::MedusaPassiveReady, kMedusaReadyEffectType, NullableFP(), FP::Zero, 0);
         f.Events().TransformSoundEventByType(Sim::SoundType::Medusa_Skill_00_Activate, character.EntityRef);
         cancel = true;
     }
@@ -145,7 +145,7 @@ public:
             const FP angle = character.CurrentSkillAngle;
             if (Player* player = f.TryGet<Player>(self)) {
                 player->UpperTargetAngle = angle;
-                player->UpperTargetTime = kSkill1UpperTime;
+                player->UpperTargetTime = kMedusaSkill1UpperTime;
             }
             Utilities::CreateEffect(f, kSkill1CastEffect, self, FPVector2{}, angle, FP::Zero, self, false, false);
             Utilities::CreateEffect(f, kSkill1WarningEffect, self, FPVector2{}, angle, FP::Zero, self, false, false);
@@ -153,7 +153,7 @@ public:
         }
         if (IsTriggered(500, previous, current) && row) {
             std::array<SkillAction, kMaxActions> actions{};
-            const std::int32_t n = FirstEventActions(f, row, character, actions);
+            const std::int32_t n = MedusaFirstEventActions(f, row, character, actions);
             (void)Projectiles::Create(f, self, row->ProjectileID, std::span<const SkillAction>(actions.data(), static_cast<std::size_t>(n)),
                                       character.CurrentSkillAngle, character.CurrentSkillDistance, kSkill1Offset, EntityRef{});
             f.Events().TransformSoundEventByType(Sim::SoundType::Medusa_Skill_01_Shoot, self);
@@ -174,7 +174,7 @@ public:
             const FP angle = character.CurrentSkillAngle;
             if (row) {
                 std::array<SkillAction, kMaxActions> actions{};
-                const std::int32_t n = FirstEventActions(f, row, character, actions);
+                const std::int32_t n = MedusaFirstEventActions(f, row, character, actions);
                 const lockstep::Transform2D* own = f.TryGet<lockstep::Transform2D>(self);
                 const FPVector2 point = (own ? own->Position : FPVector2{}) + Utilities::GetUp(angle) * character.CurrentSkillDistance;
                 SubObject* zone = SubObjects::Create(f, self, std::span<const SkillAction>(actions.data(), static_cast<std::size_t>(n)),
@@ -183,7 +183,7 @@ public:
             }
             if (Player* player = f.TryGet<Player>(self)) {
                 player->UpperTargetAngle = angle;
-                player->UpperTargetTime = kSkill2UpperTime;
+                player->UpperTargetTime = kMedusaSkill2UpperTime;
             }
             f.Events().TransformSoundEventByType(Sim::SoundType::Medusa_Skill_02_Casting, self);
         }

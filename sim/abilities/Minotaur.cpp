@@ -45,7 +45,7 @@ namespace {
 
 constexpr std::int32_t kSkill1 = 11001, kSkill2 = 11002;
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kSkillQuery = 6;
+constexpr std::int32_t kMinotaurSkillQuery = 6;
 
 constexpr std::int32_t kEnforceBeginEffect = 170, kChargeEffect = 172;
 constexpr std::int32_t kSwingEffect = 173, kSwingEffectBig = 174, kWarningEffect = 175, kWarningEffectBig = 176;
@@ -95,7 +95,7 @@ const CharacterBuff* LastPassive(Frame& f, const Character& character) {
 }
 
 // The holder's own MinotaurPassive entry, or null.
-CharacterBuff* OwnPassive(Frame& f, const Character& character) {
+CharacterBuff* MinotaurOwnPassive(Frame& f, const Character& character) {
     CharacterBuff* buff = nullptr;
     return TryGetBuff(f, character, BT::MinotaurPassive, character.EntityRef, buff) ? buff : nullptr;
 }
@@ -118,7 +118,7 @@ SkillRows RowsFor(Frame& f, const ::SkillTableRow* row, Character& character, Si
 }
 
 std::vector<EntityRef> HitEntities(Frame& f, FPVector2 at, FP angle, const lockstep::Shape2D& shape) {
-    return QueryEntities(f, at, angle, shape, Projectiles::kHittableLayerMask, kSkillQuery);
+    return QueryEntities(f, at, angle, shape, Projectiles::kHittableLayerMask, kMinotaurSkillQuery);
 }
 
 }  // namespace
@@ -166,7 +166,7 @@ void Minotaur::EnterIntoBattle(Frame& f, Character& character) {
 
 void Minotaur::EnterEnforcedState(Frame& f, Character& character, Player& player) {
     const EntityRef self = character.EntityRef;
-    CharacterBuff* passive = OwnPassive(f, character);
+    CharacterBuff* passive = MinotaurOwnPassive(f, character);
     if (!passive) return;
     passive->Value = FP(ChargingMaxValue);
     passive->SubValue = Passive_State_Activated;
@@ -192,7 +192,7 @@ void Minotaur::OnBeforeDamaged(Frame& f, Character& character, Player&, DamageIn
 
 void Minotaur::OnSkillFired(Frame& f, Character& character, Player& player, Sim::FireState fireState) const {
     if (fireState != Sim::FireState::PilotSkill1 && fireState != Sim::FireState::PilotSkill2) return;
-    const CharacterBuff* passive = OwnPassive(f, character);
+    const CharacterBuff* passive = MinotaurOwnPassive(f, character);
     if (!passive || passive->SubValue != Passive_State_Ready) return;
     EnterEnforcedState(f, character, player);
 }

@@ -96,7 +96,7 @@ void Base::OnSetHitEffect(Frame& f, Projectile& projectile, const ::ProjectileTa
 }
 
 void Base::OnProcessSkillActions(Frame& f, Projectile& projectile, Character& target) const {
-    ProcessSkillActions(f, target, projectile.Source, Actions(projectile));
+    Projectiles::ProcessSkillActions(f, target, projectile.Source, Actions(projectile));
 }
 
 bool Base::TryHitTarget(Projectile& projectile, Sim::PenetrateType penetrateType, EntityRef target) {

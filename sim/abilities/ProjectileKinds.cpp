@@ -25,7 +25,7 @@ using E = Enums::Effect;
 
 namespace {
 
-void Effect(Frame& f, E type, EntityRef target, FPVector2 position, FP rotation, EntityRef source) {
+void KindEffect(Frame& f, E type, EntityRef target, FPVector2 position, FP rotation, EntityRef source) {
     Utilities::CreateEffect(f, static_cast<std::int32_t>(type), target, position, rotation, FP::Zero, source, false, false);
 }
 
@@ -77,7 +77,7 @@ void StraightProjectile::OnBeforeDestroy(Frame& f, Projectile& projectile, Trans
     }
     if (cause != Sim::DestroyCause::TimeOut) return;
     const E effect = StraightEndEffect(f, projectile);
-    if (effect != E::None) Effect(f, effect, EntityRef{}, transform.Position, Utilities::GetAngle(projectile.Velocity), projectile.Source);
+    if (effect != E::None) KindEffect(f, effect, EntityRef{}, transform.Position, Utilities::GetAngle(projectile.Velocity), projectile.Source);
 }
 
 // ---- Homing ----
@@ -136,7 +136,7 @@ void CurveProjectile::OnBeforeDestroy(Frame& f, Projectile& projectile, Transfor
         // Each hit may kill an object and remove its character: every look-up is fresh.
         Character* character = f.TryGet<Character>(target);
         if (!character || !f.Has<Transform2D>(target) || !IsCollidable(f, *character, f.TryGet<Character>(source))) continue;
-        ProcessSkillActions(f, *character, source, actions);
+        Projectiles::ProcessSkillActions(f, *character, source, actions);
         if (row) {
             if (const Transform2D* at = f.TryGet<Transform2D>(target))
                 Utilities::CreateEffect(f, row->HitEffect, target, at->Position, FP::Zero, FP::Zero, EntityRef{}, false);
@@ -168,7 +168,7 @@ void InstallationCurveProjectile::OnBeforeDestroy(Frame& f, Projectile& projecti
     centre->SubEntityRef1 = EntityRef{};
     const EntityRef centreEntity = centre->EntityRef;
     if (auto* collider = f.TryGet<lockstep::PhysicsCollider2D>(centreEntity)) collider->Shape = lockstep::Shape2D::Circle(TrapActiveRangeSmall);
-    Effect(f, E::Ninja_Skill_02_Begin, centreEntity, position, FP::Zero, source);
+    KindEffect(f, E::Ninja_Skill_02_Begin, centreEntity, position, FP::Zero, source);
     f.Events().PositionSoundEventByType(Sim::SoundType::Ninja_Skill_02_Install, source, NullableFPVector2(landing));
     for (std::int32_t i = 0; i < 6; ++i) {
         const FP a = FP::FromRaw(34290 + std::int64_t{i} * 68580);

@@ -47,7 +47,7 @@ using Reaper = Pilots::Reaper;
 namespace {
 
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kSkillQuery = 6;
+constexpr std::int32_t kReaperSkillQuery = 6;
 // The layer the Reaper's collider is on during the dash.
 constexpr std::int32_t kDashLayer = 21;
 
@@ -74,7 +74,7 @@ constexpr FP kSlashUpperTime = FP::FromRaw(58950);  // 0.9 s
 
 
 // The actions of the playing row's event row `index`; none (logged once) when the row lacks it.
-std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
+std::int32_t ReaperEventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
     return SkillScripts::EventActions("Reaper", f, row, character, index, out);
 }
 
@@ -100,7 +100,7 @@ FPVector2 SafePosition(Frame& f, FPVector2 from, FPVector2 to) {
 
 
 std::vector<EntityRef> Query(Frame& f, FPVector2 at, FP rotation, const lockstep::Shape2D& shape) {
-    return QueryEntities(f, at, rotation, shape, Projectiles::kHittableLayerMask, kSkillQuery);
+    return QueryEntities(f, at, rotation, shape, Projectiles::kHittableLayerMask, kReaperSkillQuery);
 }
 
 // The Reaper's own move-speed buff (skill id P_SkillId).
@@ -367,7 +367,7 @@ private:
                 affected = f.ResolveList(c->FireAffectedEntities());
             }
             if (affected.Contains(e)) continue;
-            if (n < 0) n = EventActions(f, row, *c, 0, actions);
+            if (n < 0) n = ReaperEventActions(f, row, *c, 0, actions);
             Strike(f, self, e, Span(actions, std::max(n, 0)));
             if (Character* again = f.TryGet<Character>(self); again && f.TryResolveList(again->FireAffectedEntities(), affected)) affected.Add(e);
         }
@@ -387,7 +387,7 @@ private:
         std::int32_t n = -1;
         for (const EntityRef e : hits) {
             if (!Hittable(f, self, e)) continue;
-            if (n < 0) n = EventActions(f, row, *f.TryGet<Character>(self), 1, actions);
+            if (n < 0) n = ReaperEventActions(f, row, *f.TryGet<Character>(self), 1, actions);
             Strike(f, self, e, Span(actions, std::max(n, 0)));
         }
     }
@@ -405,7 +405,7 @@ public:
                 player->UpperTargetAngle = character.CurrentSkillAngle;
                 player->UpperTargetTime = kSlashUpperTime;
                 Actions actions{};
-                const std::int32_t n = EventActions(f, row, character, 0, actions);
+                const std::int32_t n = ReaperEventActions(f, row, character, 0, actions);
                 if (n > 0) SkillScripts::ProcessSkillActions(f, character, self, Span(actions, n));
                 f.Events().TransformSoundEventByType(Sim::SoundType::Reaper_Skill_02_Casting_1, self);
                 f.Events().TransformSoundEventByType(Sim::SoundType::Reaper_Skill_02_Casting_2, self);
@@ -432,7 +432,7 @@ private:
             Character* source = f.TryGet<Character>(self);
             Character* target = f.TryGet<Character>(e);
             if (!source || !target || !IsCollidable(f, *target, source)) continue;
-            if (n < 0) n = EventActions(f, row, *source, 1, actions);
+            if (n < 0) n = ReaperEventActions(f, row, *source, 1, actions);
             if (n > 0) SkillScripts::ProcessSkillActions(f, *target, self, Span(actions, n));
             Utilities::CreateEffect(f, kSlashHit, e, PositionOf(f, e), FP::Zero, FP::Zero, self, false, false);
         }

@@ -46,7 +46,7 @@ using RockStar = Pilots::RockStar;
 namespace {
 
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kSkillQuery = 6;
+constexpr std::int32_t kRockStarSkillQuery = 6;
 constexpr std::int32_t kReadyEffect = 306, kStrikeCasting = 307, kStrikeActive = 308, kOrbCast = 309, kElectricHit = 311;
 constexpr FP kStrikeUpperTime = FP::FromRaw(19650);  // about 0.2998 s
 constexpr FP kHalfSecond = FP::FromRaw(32767);       // the boost decays once its timer is above this
@@ -238,7 +238,7 @@ public:
         const FPVector2 at = transform.Position;
         const SkillAction actions[3] = {subObject.Actions[0], subObject.Actions[1], subObject.Actions[2]};
         const std::vector<EntityRef> hits =
-            HitEntities(Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(RockStar::StrikeRadius), Projectiles::kHittableLayerMask, kSkillQuery));
+            HitEntities(Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(RockStar::StrikeRadius), Projectiles::kHittableLayerMask, kRockStarSkillQuery));
         f.Events().PositionSoundEventByType(Sim::SoundType::RockStar_Skill_01_Blow, source, NullableFPVector2(at));
         for (const EntityRef e : hits) {
             Character* target = Enemy(f, source, e);
@@ -388,7 +388,7 @@ public:
         const FPVector2 at = transform.Position;
         const SkillAction actions[3] = {subObject.Actions[0], subObject.Actions[1], subObject.Actions[2]};
         const std::vector<EntityRef> hits =
-            HitEntities(Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(radius), Projectiles::kHittableLayerMask, kSkillQuery));
+            HitEntities(Utilities::SkillOverlapShape(f, at, FP::Zero, lockstep::Shape2D::Circle(radius), Projectiles::kHittableLayerMask, kRockStarSkillQuery));
         for (const EntityRef e : hits) {
             Character* target = Enemy(f, source, e);
             const Orbit* orbit = f.TryGet<Orbit>(source);

@@ -43,7 +43,7 @@ using Saja = Pilots::Saja;
 namespace {
 
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kSkillQuery = 6;
+constexpr std::int32_t kSajaSkillQuery = 6;
 
 constexpr std::int32_t kDrawActive = 277, kDrawHit = 278, kBookActive = 279, kSoulEffect = 280, kBookOuterHit = 118;
 constexpr FP kUpperTargetTime = FP::FromRaw(42575);  // about 0.6496 s
@@ -57,8 +57,8 @@ void ShowEffect(Frame& f, std::int32_t type, FPVector2 at, FP rotation, EntityRe
 }
 
 // The entities a skill query finds, each once, in hit order.
-std::vector<EntityRef> Query(Frame& f, FPVector2 at, FP rotation, const lockstep::Shape2D& shape) {
-    return QueryEntities(f, at, rotation, shape, Projectiles::kHittableLayerMask, kSkillQuery);
+std::vector<EntityRef> SajaQuery(Frame& f, FPVector2 at, FP rotation, const lockstep::Shape2D& shape) {
+    return QueryEntities(f, at, rotation, shape, Projectiles::kHittableLayerMask, kSajaSkillQuery);
 }
 
 // A character the Saja's circle or book may hit: collidable for her, of another team, not her.
@@ -277,7 +277,7 @@ public:
     void OnAction(Frame& f, EntityRef, SubObject& subObject, lockstep::Transform2D& transform) const override {
         const EntityRef saja = subObject.Source;
         const SkillAction actions[3] = {subObject.Actions[0], subObject.Actions[1], subObject.Actions[2]};
-        for (const EntityRef e : Query(f, transform.Position, FP::Zero, lockstep::Shape2D::Circle(subObject.SubSize))) {
+        for (const EntityRef e : SajaQuery(f, transform.Position, FP::Zero, lockstep::Shape2D::Circle(subObject.SubSize))) {
             Character* target = Target(f, saja, e, true);
             if (!target) continue;
             const FPVector2 at = PositionOf(f, e);
@@ -323,12 +323,12 @@ public:
         const std::int32_t nb = SkillScripts::EventActions("Saja", f, row, *character, 1, b);
         const FP halfLength = Saja::BookHeight / FP(2);
         const std::vector<EntityRef> inner =
-            Query(f, at, rotation, lockstep::Shape2D::Box(FPVector2{Saja::BookWidth / FP(2), halfLength}));
+            SajaQuery(f, at, rotation, lockstep::Shape2D::Box(FPVector2{Saja::BookWidth / FP(2), halfLength}));
         for (const EntityRef e : inner) {
             Character* target = Target(f, saja, e, false);
             if (target && nb > 0) SkillScripts::ProcessSkillActions(f, *target, saja, Span(b, nb));
         }
-        for (const EntityRef e : Query(f, at, rotation, lockstep::Shape2D::Box(FPVector2{outerWidth / FP(2), halfLength}))) {
+        for (const EntityRef e : SajaQuery(f, at, rotation, lockstep::Shape2D::Box(FPVector2{outerWidth / FP(2), halfLength}))) {
             if (std::find(inner.begin(), inner.end(), e) != inner.end()) continue;
             Character* target = Target(f, saja, e, true);
             if (!target) continue;

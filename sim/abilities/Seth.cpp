@@ -59,7 +59,7 @@ constexpr std::int32_t kAvatarHitEffect = 178;
 constexpr std::int32_t kAvatarEndEffect = 179;
 constexpr std::int32_t kAvatarWarningEffect = 180;
 
-constexpr FP kStrikeUpperTime = FP::FromRaw(52424);   // 0.8 s
+constexpr FP kSethStrikeUpperTime = FP::FromRaw(52424);   // 0.8 s
 constexpr FP kStrikeAvatarRange = FP::FromRaw(78636);  // 1.2 beyond the circle
 constexpr FP kAvatarSearchWidth = FP::FromRaw(163840);  // 2.5
 constexpr FP kAvatarTurnRate = FP(20);
@@ -210,7 +210,7 @@ public:
         if (IsTriggered(0, previous, current)) {
             if (Player* player = f.TryGet<Player>(self)) {
                 player->UpperTargetAngle = character.CurrentSkillAngle;
-                player->UpperTargetTime = kStrikeUpperTime;
+                player->UpperTargetTime = kSethStrikeUpperTime;
             }
             const FPVector2 point = PositionOf(f, self) + Utilities::GetUp(character.CurrentSkillAngle) * character.CurrentSkillDistance;
             Utilities::CreateEffect(f, kStrikeBeginEffect, EntityRef{}, point, FP::Zero, FP::Zero, self, false, false);

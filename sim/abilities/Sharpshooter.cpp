@@ -39,7 +39,7 @@ constexpr std::int32_t kEnforcedEndEffect = 327;
 constexpr FP kSlowFrom = FP::FromRaw(-6553);
 constexpr FP kSlowTo = FP::FromRaw(-26212);
 constexpr FP kShotUpperTime = FP::FromRaw(26200);
-constexpr FP kShotOffset = FP::FromRaw(85196);
+constexpr FP kSharpshooterShotOffset = FP::FromRaw(85196);
 
 
 
@@ -151,7 +151,7 @@ private:
         Actions actions{};
         const std::int32_t n = SkillScripts::EventActions("Sharpshooter", f, row, *c, 0, actions);
         Projectile* p = Projectiles::Create(f, self, row->ProjectileID, Span(actions, n), c->CurrentSkillAngle, c->CurrentSkillDistance,
-                                            kShotOffset, EntityRef{});
+                                            kSharpshooterShotOffset, EntityRef{});
         if (p) p->ExtraType = Sim::ExtraType::Straight_Sharpshooter;
         f.Events().TransformSoundEventByType(
             HoldsEnforced(f, self) ? Sim::SoundType::Sharpshooter_Skill_02_Shoot_Enforced : Sim::SoundType::Sharpshooter_Skill_01_Shoot, self);

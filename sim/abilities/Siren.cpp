@@ -206,14 +206,14 @@ public:
         for (const EntityRef e : Query(f, at, rotation, radius)) {
             Character* c = f.TryGet<Character>(e);
             if (e == source || !c || !IsEnemyTeam(*c, team)) continue;
-            ProcessSkillActions(f, *c, source, outer);
+            Projectiles::ProcessSkillActions(f, *c, source, outer);
             Show(f, kHitWater, e, PositionOf(f, e), EntityRef{});
             struck = true;
         }
         for (const EntityRef e : Query(f, at, rotation, radius * SirenPilot::CharmRadiusRatio)) {
             Character* c = f.TryGet<Character>(e);
             if (e == source || !c || !IsEnemyTeam(*c, team)) continue;
-            ProcessSkillActions(f, *c, source, inner);
+            Projectiles::ProcessSkillActions(f, *c, source, inner);
         }
         if (struck)
             if (Sight* sight = f.TryGet<Sight>(source)) sight->ForceVisibleTime = Consts::ForceVisibleTime;

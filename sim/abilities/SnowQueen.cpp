@@ -50,7 +50,7 @@ constexpr std::int32_t kSkill1Begin = 312, kCharge = 313, kPulse1 = 314, kPulse2
 constexpr FP kStepMs = FP(500);
 constexpr FP kThousand = FP(1000);
 // Skill 2's upper-body aim (about 0.4498 s).
-constexpr FP kShotUpperTime = FP::FromRaw(29475);
+constexpr FP kSnowQueenShotUpperTime = FP::FromRaw(29475);
 // The area's footprint, its water test, its life and the shrink of the speed buff on leaving.
 constexpr FPVector2 kAreaExtents{FP(2), FP::FromRaw(114688)};         // (2.0, 1.75)
 constexpr FPVector2 kWaterTestExtents{FP::FromRaw(49152), FP::FromRaw(49152)};  // (0.75, 0.75)
@@ -61,7 +61,7 @@ constexpr std::int32_t kWaterMask = 1 << 4;
 constexpr std::int32_t kWaterQuery = lockstep::HitStatics | lockstep::HitTriggers;
 
 
-void Show(Frame& f, std::int32_t type, EntityRef target, FPVector2 at, EntityRef source) {
+void SnowQueenShow(Frame& f, std::int32_t type, EntityRef target, FPVector2 at, EntityRef source) {
     Utilities::CreateEffect(f, type, target, at, FP::Zero, FP::Zero, source, false, false);
 }
 
@@ -118,7 +118,7 @@ public:
             Actions actions{};
             const std::int32_t n = SkillScripts::EventActions("SnowQueen", f, row, character, 0, actions);
             if (n > 0) SkillScripts::ProcessSkillActions(f, character, self, Span(actions, n));
-            Show(f, kSkill1Begin, self, FPVector2{}, self);
+            SnowQueenShow(f, kSkill1Begin, self, FPVector2{}, self);
         } else if (IsTriggered(200, previous, current)) {
             if (Character* c = f.TryGet<Character>(self)) ExitSkill(f, *c, Sim::ExitSkillCause::None);
         }
@@ -147,7 +147,7 @@ public:
         }
         const EntityRef self = character.EntityRef;
         if (charges == pulses) {
-            Show(f, kCharge, self, FPVector2{}, self);
+            SnowQueenShow(f, kCharge, self, FPVector2{}, self);
             buff.SubValue = charges + 1;
             if (Sight* sight = f.TryGet<Sight>(self)) sight->ForceVisibleTime = Consts::ForceVisibleTime;
             return;
@@ -174,12 +174,12 @@ public:
         const std::int32_t n = SkillScripts::GetSkillActions(f, character, *eventRow, skillRow->SkillID, level, Sim::SkillType::PilotSkill1, actions);
         const FPVector2 at = PositionOf(f, self);
         const std::vector<EntityRef> hits = Query(f, at, FP::Zero, lockstep::Shape2D::Circle(FP::FromRaw(skillRow->MarkerSize.RawFP)));
-        Show(f, pulses == 0 ? kPulse1 : pulses == 1 ? kPulse2 : kPulse3, self, FPVector2{}, self);
+        SnowQueenShow(f, pulses == 0 ? kPulse1 : pulses == 1 ? kPulse2 : kPulse3, self, FPVector2{}, self);
         for (const EntityRef e : hits) {
             Character* hit = f.TryGet<Character>(e);
             const Character* queen = f.TryGet<Character>(self);
             if (!hit || !queen || !f.Has<Transform2D>(e) || !IsCollidable(f, *hit, queen)) continue;
-            Show(f, kHitIce, e, PositionOf(f, e), self);
+            SnowQueenShow(f, kHitIce, e, PositionOf(f, e), self);
             if (n > 0) SkillScripts::ProcessSkillActions(f, *hit, self, Span(actions, n));
         }
     }
@@ -195,9 +195,9 @@ public:
         if (IsTriggered(0, previous, current)) {
             if (Player* player = f.TryGet<Player>(self)) {
                 player->UpperTargetAngle = character.CurrentSkillAngle;
-                player->UpperTargetTime = kShotUpperTime;
+                player->UpperTargetTime = kSnowQueenShotUpperTime;
             }
-            Show(f, kSkill2Begin, self, FPVector2{}, self);
+            SnowQueenShow(f, kSkill2Begin, self, FPVector2{}, self);
         }
         if (IsTriggered(300, previous, current)) {
             Character* c = f.TryGet<Character>(self);
@@ -257,7 +257,7 @@ public:
             for (const SkillAction& a : actions)
                 if (a.EventType == kind) chosen.push_back(a);
             Character* t = f.TryGet<Character>(victim);
-            if (t && !chosen.empty()) ProcessSkillActions(f, *t, source, std::span<const SkillAction>(chosen));
+            if (t && !chosen.empty()) Projectiles::ProcessSkillActions(f, *t, source, std::span<const SkillAction>(chosen));
         }
         const Transform2D* transform = f.TryGet<Transform2D>(self);
         const SnowQueenProjectile* snow = f.TryGet<SnowQueenProjectile>(self);

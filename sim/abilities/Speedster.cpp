@@ -34,12 +34,12 @@ namespace {
 // Start offset of a shot along the aim and the sideways distance of each barrel.
 constexpr FP kShotOffset = FP::FromRaw(45875);
 constexpr FP kBarrelOffset = FP::FromRaw(26214);
-constexpr FP kShotUpperTime = FP::FromRaw(22925);
+constexpr FP kSpeedsterShotUpperTime = FP::FromRaw(22925);
 
 
 
 // The actions of the playing row's first event row; none (logged once) when the row has none.
-std::int32_t FirstEventActions(Frame& f, const ::SkillTableRow* row, const Character& character, Actions& out) {
+std::int32_t SpeedsterFirstEventActions(Frame& f, const ::SkillTableRow* row, const Character& character, Actions& out) {
     const auto events = SkillEventTableExtension::GetSkillEventRows(row);
     if (events.empty() || !events.front()) {
         const std::int32_t key = row ? row->SkillGradeID : character.CurrentSkillGradeID;
@@ -111,7 +111,7 @@ public:
         if (IsTriggered(0, previous, current)) {
             if (Player* player = f.TryGet<Player>(character.EntityRef)) {
                 player->UpperTargetAngle = character.CurrentSkillAngle;
-                player->UpperTargetTime = kShotUpperTime;
+                player->UpperTargetTime = kSpeedsterShotUpperTime;
             }
             Fire(f, row, character, true);
         }
@@ -123,7 +123,7 @@ private:
     static void Fire(Frame& f, const ::SkillTableRow* row, Character& character, bool left) {
         if (!row) return;
         Actions actions{};
-        const std::int32_t n = FirstEventActions(f, row, character, actions);
+        const std::int32_t n = SpeedsterFirstEventActions(f, row, character, actions);
         const FP angle = character.CurrentSkillAngle;
         const EntityRef self = character.EntityRef;
         Projectile* p = Projectiles::Create(f, self, row->ProjectileID, Span(actions, n), angle, character.CurrentSkillDistance, kShotOffset,
@@ -155,7 +155,7 @@ private:
     static void Activate(Frame& f, const ::SkillTableRow* row, Character& character) {
         const EntityRef self = character.EntityRef;
         Actions actions{};
-        const std::int32_t n = FirstEventActions(f, row, character, actions);
+        const std::int32_t n = SpeedsterFirstEventActions(f, row, character, actions);
         if (n <= 0) return;
         AddBuff(f, character, BT::SpeedsterSkill2, self, actions[0].BuffDuration, FP::Zero, -1, 0, 0);
         SkillScripts::ProcessSkillActions(f, character, self, Span(actions, n));

@@ -43,11 +43,11 @@ using Werewolf = Pilots::Werewolf;
 namespace {
 
 // Bodies that skill queries hit (layers 8, 16, 21 and 23), kinematic and dynamic bodies only.
-constexpr std::int32_t kSkillQuery = 6;
+constexpr std::int32_t kWerewolfSkillQuery = 6;
 
 // Effects.
 constexpr std::int32_t kPassiveStartEffect = 44, kPassiveStartEffect2 = 45;
-constexpr std::int32_t kReadyEffectType = 42;
+constexpr std::int32_t kWerewolfReadyEffectType = 42;
 constexpr std::int32_t kFirstChargeMark = 38, kSecondChargeMark = 39;
 constexpr std::int32_t kRushStart = 33, kStrikeEven = 34, kStrikeOdd = 35, kRushHit = 36;
 constexpr std::int32_t kHowl = 40, kHowlOnEnemy = 43, kStruck = 124;
@@ -55,16 +55,16 @@ constexpr std::int32_t kHowl = 40, kHowlOnEnemy = 43, kStruck = 124;
 constexpr FP kStrikeUpperTime = FP::FromRaw(6553);
 
 
-std::int32_t EventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
+std::int32_t WerewolfEventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::size_t index, Actions& out) {
     return SkillScripts::EventActions("Werewolf", f, row, character, index, out);
 }
 
 
-const lockstep::Transform2D* TransformOf(Frame& f, EntityRef e) { return f.TryGet<lockstep::Transform2D>(e); }
+const lockstep::Transform2D* WerewolfTransformOf(Frame& f, EntityRef e) { return f.TryGet<lockstep::Transform2D>(e); }
 
 std::vector<EntityRef> OverlapBox(Frame& f, FPVector2 centre, FP angle, FP side) {
     const FP half = side / FP(2);
-    return HitEntities(Utilities::SkillOverlapShape(f, centre, angle, lockstep::Shape2D::Box(FPVector2{half, half}), Projectiles::kHittableLayerMask, kSkillQuery));
+    return HitEntities(Utilities::SkillOverlapShape(f, centre, angle, lockstep::Shape2D::Box(FPVector2{half, half}), Projectiles::kHittableLayerMask, kWerewolfSkillQuery));
 }
 
 void ShowEffect(Frame& f, std::int32_t type, EntityRef on, FP rotation) {
@@ -171,7 +171,7 @@ private:
 class Buff10502 : public Buff {
 public:
     void OnDestroy(Frame& f, CharacterBuff& buff, Character& character, bool& cancel) const override {
-        CharacterBuffOps::ChangeBuff(f, buff, BT::WerewolfPassiveReady, kReadyEffectType, NullableFP(), FP::Zero, 0);
+        CharacterBuffOps::ChangeBuff(f, buff, BT::WerewolfPassiveReady, kWerewolfReadyEffectType, NullableFP(), FP::Zero, 0);
         f.Events().TransformSoundEvent("Pilots/sfx_werewolf_skill00_activate", character.EntityRef);
         cancel = true;
     }
@@ -250,7 +250,7 @@ private:
             Character* c = f.TryGet<Character>(self);
             Character* target = f.TryGet<Character>(e);
             if (!c || !target || !IsCollidable(f, *target, c)) continue;
-            if (n < 0) n = EventActions(f, row, *c, 0, actions);
+            if (n < 0) n = WerewolfEventActions(f, row, *c, 0, actions);
             if (n > 0) SkillScripts::ProcessSkillActions(f, *target, self, Span(actions, n));
             c = f.TryGet<Character>(self);
             SubValue* state = f.TryGet<SubValue>(self);
@@ -260,7 +260,7 @@ private:
             c->CurrentSkillPositionLock = true;
             c->Velocity = FPVector2{};
             Player* player = f.TryGet<Player>(self);
-            if (player && TransformOf(f, self) && TransformOf(f, e)) {
+            if (player && WerewolfTransformOf(f, self) && WerewolfTransformOf(f, e)) {
                 const FP angle = Utilities::GetAngle(PositionOf(f, e) - PositionOf(f, self));
                 player->UpperTargetAngle = angle;
                 player->UpperTargetTime = FP(state->IntValue_2 + 1) * kStrikeUpperTime;
@@ -279,9 +279,9 @@ private:
         const FPVector2 centre = PositionOf(f, self) + Utilities::GetUp(angle) * (side / FP(2));
         const std::vector<EntityRef> hits = OverlapBox(f, centre, angle, side);
         Actions actions{};
-        const std::int32_t n = EventActions(f, row, *c, 1, actions);
+        const std::int32_t n = WerewolfEventActions(f, row, *c, 1, actions);
         for (const EntityRef e : hits) {
-            if (e == self || !TransformOf(f, e)) continue;
+            if (e == self || !WerewolfTransformOf(f, e)) continue;
             Character* source = f.TryGet<Character>(self);
             Character* target = f.TryGet<Character>(e);
             if (!target) continue;
@@ -312,13 +312,13 @@ private:
         if (!row) return;
         const FP radius = FP::FromRaw(row->MarkerSize.RawFP);
         const std::vector<EntityRef> hits = HitEntities(Utilities::SkillOverlapShape(
-            f, PositionOf(f, self), character.CurrentSkillAngle, lockstep::Shape2D::Circle(radius), Projectiles::kHittableLayerMask, kSkillQuery));
+            f, PositionOf(f, self), character.CurrentSkillAngle, lockstep::Shape2D::Circle(radius), Projectiles::kHittableLayerMask, kWerewolfSkillQuery));
         Actions enemy{}, friendly{};
-        const std::int32_t n = EventActions(f, row, character, 0, enemy);
-        const std::int32_t k = EventActions(f, row, character, 1, friendly);
+        const std::int32_t n = WerewolfEventActions(f, row, character, 0, enemy);
+        const std::int32_t k = WerewolfEventActions(f, row, character, 1, friendly);
         ShowEffect(f, kHowl, self, FP::Zero);
         for (const EntityRef e : hits) {
-            if (!TransformOf(f, e)) continue;
+            if (!WerewolfTransformOf(f, e)) continue;
             Character* source = f.TryGet<Character>(self);
             Character* target = f.TryGet<Character>(e);
             if (!source || !target) continue;

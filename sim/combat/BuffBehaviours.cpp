@@ -64,7 +64,7 @@ FPVector2 PositionOf(const Frame& f, EntityRef e) {
 
 std::int32_t CeilAmount(FP v) { return Utilities::SaturatedInt(lockstep::FPMath::Ceil(v)); }
 
-void Effect(Frame& f, Enums::Effect type, EntityRef target, FPVector2 position, FP time, EntityRef source) {
+void PlayEffect(Frame& f, Enums::Effect type, EntityRef target, FPVector2 position, FP time, EntityRef source) {
     Utilities::CreateEffect(f, static_cast<std::int32_t>(type), target, position, FP::Zero, time, source, false, false);
 }
 
@@ -113,7 +113,7 @@ public:
         if (buff.SkillID != 10701) return;
         const Transform2D* t = TransformOf(f, character.EntityRef);
         if (!t) return;
-        Effect(f, Enums::Effect::Parrot_Disappear01, EntityRef::None, t->Position + FPVector2{FP::Zero, FP::One}, FP::Zero, buff.Source);
+        PlayEffect(f, Enums::Effect::Parrot_Disappear01, EntityRef::None, t->Position + FPVector2{FP::Zero, FP::One}, FP::Zero, buff.Source);
         f.Events().ParrotEvent(buff.Source, Sim::ParrotState::Idle);
     }
 };
@@ -135,7 +135,7 @@ public:
         while (b && b->SubTime >= kHalfSecond) {
             b = held.Damage(f, amount, Sim::SkillType::Unknown);
             if (!b) return;
-            Effect(f, Enums::Effect::Common_BuffPoison_Idle, owner, FPVector2{}, kHalfSecond, b->Source);
+            PlayEffect(f, Enums::Effect::Common_BuffPoison_Idle, owner, FPVector2{}, kHalfSecond, b->Source);
             b->SubTime -= kHalfSecond;
         }
     }
@@ -332,10 +332,10 @@ public:
         const EntityRef owner = character.EntityRef;
         if (buff.SkillID == 20802) {
             f.Events().TransformSoundEvent("Robots/sfx_stealth_skill02_end", owner);
-            Effect(f, Enums::Effect::Stealth_Skill02_End, owner, FPVector2{}, FP::Zero, owner);
+            PlayEffect(f, Enums::Effect::Stealth_Skill02_End, owner, FPVector2{}, FP::Zero, owner);
         } else if (buff.SkillID == 11800) {
             f.Events().TransformSoundEventByType(Sim::SoundType::Kunoichi_Skill_00_End, owner);
-            Effect(f, Enums::Effect::Kunoichi_Skill_03_Active, owner, FPVector2{}, FP::Zero, owner);
+            PlayEffect(f, Enums::Effect::Kunoichi_Skill_03_Active, owner, FPVector2{}, FP::Zero, owner);
         }
     }
 };
@@ -400,7 +400,7 @@ private:
         const std::int32_t skillId = b->SkillID;
         b->SubValue = 2;
         owner->MoveSpeed = FP::Zero;
-        if (const Transform2D* t = TransformOf(f, self)) Effect(f, Enums::Effect::Common_ExplosionDead_Begin, self, t->Position, FP::Zero, EntityRef::None);
+        if (const Transform2D* t = TransformOf(f, self)) PlayEffect(f, Enums::Effect::Common_ExplosionDead_Begin, self, t->Position, FP::Zero, EntityRef::None);
         b->SubTime = kResurrectionTime;
         Cleanse(f, *owner);
         if (!held.Refresh(f)) return nullptr;
@@ -444,7 +444,7 @@ private:
                 owner.MoveSpeed = RealExtension::ToFP(row->MoveSpeed);
             }
         }
-        Effect(f, Enums::Effect::Mummy_Skill02_Active, self, FPVector2{}, FP::Zero, EntityRef::None);
+        PlayEffect(f, Enums::Effect::Mummy_Skill02_Active, self, FPVector2{}, FP::Zero, EntityRef::None);
         f.Events().NewbieResurrection(self, 2, PositionOf(f, self));
         b.SubValue = 0;
     }

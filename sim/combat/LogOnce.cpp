@@ -9,7 +9,7 @@
 namespace Sim::Diagnostics {
 
 namespace {
-std::mutex gMutex;
+std::mutex gLogOnceMutex;
 std::set<std::string, std::less<>>& Seen() {
     static std::set<std::string, std::less<>> seen;
     return seen;
@@ -18,7 +18,7 @@ std::set<std::string, std::less<>>& Seen() {
 
 bool LogErrorOnce(std::string_view key, const std::string& message) {
     {
-        const std::lock_guard lock(gMutex);
+        const std::lock_guard lock(gLogOnceMutex);
         if (!Seen().emplace(key).second) return false;
     }
     rk::Log::Write(rk::LogLevel::Error, message);
@@ -26,7 +26,7 @@ bool LogErrorOnce(std::string_view key, const std::string& message) {
 }
 
 void ResetLogOnce() {
-    const std::lock_guard lock(gMutex);
+    const std::lock_guard lock(gLogOnceMutex);
     Seen().clear();
 }
 

@@ -63,7 +63,7 @@ bool IsGone(Frame& f, EntityRef enemy) {
 
 // Layers of the view box (8, 16, 21, 23) and of the walls (11, 12, 13).
 constexpr std::int32_t kViewMask = (1 << 8) | (1 << 16) | (1 << 21) | (1 << 23);
-constexpr std::int32_t kWallMask = (1 << 11) | (1 << 12) | (1 << 13);
+constexpr std::int32_t kAggroWallMask = (1 << 11) | (1 << 12) | (1 << 13);
 
 // Whether a static collider on this layer blocks the view of a bot whose longest wall type is
 // wallType: Middle and High see over layers 12 and 13, Low over 13.
@@ -121,7 +121,7 @@ void AddAggroNear(Frame& f, EntityRef bot) {
             if (isObject && DangerZoneSystem::IsInDangerZone(f, enemyPosition)) continue;
             if (map && map->Physics) {
                 bool blocked = false;
-                f.Physics(map->Physics.get()).LinecastAll(position, enemyPosition, kWallMask, lockstep::HitAll, walls);
+                f.Physics(map->Physics.get()).LinecastAll(position, enemyPosition, kAggroWallMask, lockstep::HitAll, walls);
                 for (const lockstep::Hit2D& wall : walls) {
                     if (wall.IsTrigger || wall.Entity == bot || !wall.IsStatic) continue;
                     if (Blocks(wall.Layer, wallType)) {

@@ -185,16 +185,16 @@ namespace {
 // The ray of the train look-out: physics layers 8, 16, 21 and 23, bodies only.
 constexpr std::int32_t kTrainRayMask = (1 << 8) | (1 << 16) | (1 << 21) | (1 << 23);
 constexpr FP kTrainRayFactor = FP::FromRaw(81920);  // 1.25
-constexpr FP kPi = FP::FromRaw(205887);             // 3.14159
+constexpr FP kBehaviorPi = FP::FromRaw(205887);             // 3.14159
 constexpr FP kHalfPi = FP::FromRaw(102943);         // 1.57079
 constexpr FP kChaseBlockAfterTrain = FP::FromRaw(32768);  // 0.5 s
 
-lockstep::Physics2D& MapPhysics(Frame& f) {
+lockstep::Physics2D& BehaviorMapPhysics(Frame& f) {
     const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
     return f.Physics(map ? map->Physics.get() : nullptr);
 }
 
-bool HasMap(const Frame& f) { return f.FindAsset<lockstep::MapAsset>(f.Global()->Map) != nullptr; }
+bool BehaviorHasMap(const Frame& f) { return f.FindAsset<lockstep::MapAsset>(f.Global()->Map) != nullptr; }
 
 // Walking time of a train escape: distance / MoveSpeed, 1.0 without speed.
 FP EscapeTime(const Character& c, FP distance) { return c.MoveSpeed == FP::Zero ? FP::One : distance / c.MoveSpeed; }
@@ -234,7 +234,7 @@ void ValidateItemTarget(Frame& f, EntityRef bot) {
     if (keep) {
         const Transform2D* bt = std::as_const(f).TryGet<Transform2D>(bot);
         const Transform2D* it = std::as_const(f).TryGet<Transform2D>(item);
-        keep = bt && it && FPVector2::Distance(bt->Position, it->Position) <= ItemKeepRange && HasMap(f) && !f.IsOutOfMap(it->Position);
+        keep = bt && it && FPVector2::Distance(bt->Position, it->Position) <= ItemKeepRange && BehaviorHasMap(f) && !f.IsOutOfMap(it->Position);
     }
     if (!keep) ai->NearestItem = EntityRef{};
 }
@@ -247,7 +247,7 @@ void ScanItem(Frame& f, EntityRef bot) {
     if (ai->NearestItem.IsValid() && f.Exists(ai->NearestItem)) {
         const Transform2D* it = std::as_const(f).TryGet<Transform2D>(ai->NearestItem);
         if (!it) return;
-        if (FPVector2::Distance(bt->Position, it->Position) < ItemKeepRange && HasMap(f) && !f.IsOutOfMap(it->Position)) return;
+        if (FPVector2::Distance(bt->Position, it->Position) < ItemKeepRange && BehaviorHasMap(f) && !f.IsOutOfMap(it->Position)) return;
     }
     EntityRef found;
     if (!FindNeareastItem(f, *player, found)) return;
@@ -274,7 +274,7 @@ void OnCollisionWithTrainSideExpected(Frame& f, EntityRef bot, FPVector2, FP rot
     BehaviorAI* ai = f.TryGet<BehaviorAI>(bot);
     if (!t || !c || !ai) return;
     ai->TargetPosition = FPVector2{};
-    const FPVector2 target = t->Position + Utilities::GetUp(rotation + kPi) * TrainBoxHeight;
+    const FPVector2 target = t->Position + Utilities::GetUp(rotation + kBehaviorPi) * TrainBoxHeight;
     const FP time = EscapeTime(*c, FPVector2::Distance(t->Position, target));
     StartTrainEscape(f, bot, target, time, true);
 }
@@ -354,7 +354,7 @@ void Update(Frame& f, EntityRef bot) {
     const FP length = kTrainRayFactor * c->MoveSpeed;
     auto hitsLease = lockstep::ThreadScratch<lockstep::Hit2D>().Borrow();
     std::vector<lockstep::Hit2D>& hits = *hitsLease;
-    MapPhysics(f).RaycastAll(position, direction, length, kTrainRayMask, lockstep::HitKinematics | lockstep::HitDynamics, hits);
+    BehaviorMapPhysics(f).RaycastAll(position, direction, length, kTrainRayMask, lockstep::HitKinematics | lockstep::HitDynamics, hits);
     for (const lockstep::Hit2D& hit : hits) {
         if (hit.IsStatic || hit.IsTrigger || !hit.Entity.IsValid() || !f.Exists(hit.Entity) || !f.Has<Train>(hit.Entity)) continue;
         const Transform2D* car = std::as_const(f).TryGet<Transform2D>(hit.Entity);

@@ -30,7 +30,7 @@ DangerZone& GetOrAddZone(Frame& f) {
     return *f.TryGetSingleton<DangerZone>();
 }
 
-const SpawnPositionSpec* SpawnSpec(Frame& f) {
+const SpawnPositionSpec* ZoneSpawnSpec(Frame& f) {
     const lockstep::AssetDatabase* db = f.Context().Assets();
     const lockstep::MapAsset* map = db ? db->Get<lockstep::MapAsset>(f.Global()->Map) : nullptr;
     return map ? FindSpawnPositionSpec(*db, *map) : nullptr;
@@ -58,7 +58,7 @@ std::optional<Hurt> HurtAt(const DangerZone& zone, FP d, std::int32_t base) {
 void DangerZoneSystem::OnInit(lockstep::Frame& frame) {
     auto& f = static_cast<Frame&>(frame);
     GetOrAddZone(f);
-    const SpawnPositionSpec* spec = SpawnSpec(f);
+    const SpawnPositionSpec* spec = ZoneSpawnSpec(f);
     if (!spec || spec->DangerZonePositions.empty()) return;
     const auto count = static_cast<std::int32_t>(spec->DangerZonePositions.size());
     const auto& point = spec->DangerZonePositions[static_cast<std::size_t>(f.RNG().Next(0, count))];

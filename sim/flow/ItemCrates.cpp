@@ -33,7 +33,7 @@ using lockstep::Transform2D;
 
 namespace {
 
-const SpawnPositionSpec* SpawnSpec(Frame& f) {
+const SpawnPositionSpec* CrateSpawnSpec(Frame& f) {
     const lockstep::AssetDatabase* db = f.Context().Assets();
     const lockstep::MapAsset* map = db ? db->Get<lockstep::MapAsset>(f.Global()->Map) : nullptr;
     return map ? FindSpawnPositionSpec(*db, *map) : nullptr;
@@ -160,7 +160,7 @@ void ItemCrateSystem::PlaceOpeningCrates(Frame& f) {
     const RuleSetTableRow* ruleSet = f.GetRuleSetRow();
     const auto& dropCounts = Tables::DropCount();
     const auto& crates = Tables::ItemCrate();
-    const SpawnPositionSpec* spec = SpawnSpec(f);
+    const SpawnPositionSpec* spec = CrateSpawnSpec(f);
     const auto* counts = dropCounts && ruleSet ? dropCounts->GetByID(ruleSet->DropCountID) : nullptr;
     if (!config || !spec || !counts || counts->empty()) return;
 

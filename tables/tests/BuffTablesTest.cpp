@@ -5,6 +5,7 @@
 
 #include "tables/BuffTables.h"
 
+namespace buff_tables_test {
 namespace {
 
 EffectTableRow Effect(std::string name, std::string prefab) {
@@ -87,3 +88,5 @@ TEST(BuffTablesTest, UniqueAndGroupedLookups) {
 }
 
 }  // namespace
+
+}  // namespace buff_tables_test

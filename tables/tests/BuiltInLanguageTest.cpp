@@ -10,6 +10,7 @@
 #include "tables/TextTables.h"
 #include "tables/Tables.h"
 
+namespace built_in_language_test {
 namespace {
 
 using namespace rk::tables;
@@ -87,3 +88,5 @@ TEST_F(BuiltInLanguageTest, MissingResourceSkipsTheStepAndBadBytesStopTheRoad) {
 }
 
 }  // namespace
+
+}  // namespace built_in_language_test

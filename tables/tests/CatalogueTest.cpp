@@ -11,6 +11,7 @@
 #include "tables/TableNames.h"
 #include "tables/tests/RowFill.h"
 
+namespace catalogue_test {
 namespace {
 
 using namespace rk::tables;
@@ -73,3 +74,5 @@ TEST(CatalogueTest, DeclaredTablesAreAmongTheNinetyEight) {
 }
 
 }  // namespace
+
+}  // namespace catalogue_test

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+namespace character_filter_test {
 namespace {
 
 TEST(CharacterFilterTest, JoinsRangesAndAcceptsWholeCodePoints) {
@@ -60,3 +61,5 @@ TEST(CharacterFilterTest, FilterWithoutRangesAcceptsEverythingAndReversedRangeTh
 }
 
 }  // namespace
+
+}  // namespace character_filter_test

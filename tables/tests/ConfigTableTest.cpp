@@ -10,6 +10,7 @@
 #include "tables/TableNames.h"
 #include "tables/Tables.h"
 
+namespace config_table_test {
 namespace {
 
 using rk::tables::LoadOutcome;
@@ -149,3 +150,5 @@ TEST_F(ConfigTableTest, NamesAreExactAndUnknownNamesChangeNothing) {
 TEST(TablesTest, VersionIsTheExpectedTableSet) { EXPECT_EQ(Tables::Version, "1.0.3533"); }
 
 }  // namespace
+
+}  // namespace config_table_test

@@ -6,6 +6,7 @@
 
 #include "tables/CosmeticsTables.h"
 
+namespace cosmetics_tables_test {
 namespace {
 
 EmoticonTableRow Emoticon(std::int32_t id, std::int32_t group, std::int32_t releaseState) {
@@ -84,3 +85,5 @@ TEST(CosmeticsTablesTest, IdLookupsKeepTheFirstRowAsDefault) {
 }
 
 }  // namespace
+
+}  // namespace cosmetics_tables_test

@@ -8,6 +8,7 @@
 
 #include "tables/DateTime.h"
 
+namespace date_time_test {
 namespace {
 
 using rk::tables::DateTime;
@@ -174,3 +175,5 @@ TEST(DateTimeTest, ParsesAndRejectsCivilText) {
 }
 
 }  // namespace
+
+}  // namespace date_time_test

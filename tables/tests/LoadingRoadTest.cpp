@@ -13,6 +13,7 @@
 #include "tables/TableNames.h"
 #include "tables/Tables.h"
 
+namespace loading_road_test {
 namespace {
 
 using namespace rk::tables;
@@ -174,3 +175,5 @@ TEST_F(LoadingRoadTest, TheBuiltInLanguageStepRunsFirst) {
 }
 
 }  // namespace
+
+}  // namespace loading_road_test

@@ -12,6 +12,7 @@
 #include "tables/NpcTables.h"
 #include "tables/UnitTables.h"
 
+namespace match_tables_test {
 namespace {
 
 TEST(MatchTablesTest, PhaseGroupsInFileOrder) {
@@ -107,3 +108,5 @@ TEST(GrowthTablesTest, PowerStoneLookups) {
 }
 
 }  // namespace
+
+}  // namespace match_tables_test

@@ -9,6 +9,7 @@
 #include "tables/TableWriter.h"
 #include "tables/Utf8.h"
 
+namespace primitives_test {
 namespace {
 
 using rk::tables::DateTime;
@@ -155,3 +156,5 @@ TEST(PrimitivesTest, ArrayCountsWithinTheDataAreAccepted) {
 }
 
 }  // namespace
+
+}  // namespace primitives_test

@@ -17,6 +17,7 @@
 #include "tables/TrophyTables.h"
 #include "tables/tests/TableLoad.h"
 
+namespace progress_tables_test {
 namespace {
 
 using rk::tables::DateTime;
@@ -444,3 +445,5 @@ TEST(LobbyTableEnumsTest, CountsAndValues) {
 }
 
 }  // namespace
+
+}  // namespace progress_tables_test

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+namespace resource_path_test {
 namespace {
 
 TEST(ResourcePathTest, TurnsBackslashesAndRefusesUnsafeNames) {
@@ -28,3 +29,5 @@ TEST(ResourcePathTest, TurnsBackslashesAndRefusesUnsafeNames) {
 }
 
 }  // namespace
+
+}  // namespace resource_path_test

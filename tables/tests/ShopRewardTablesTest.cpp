@@ -14,6 +14,7 @@
 #include "tables/ShopTables.h"
 #include "tables/tests/TableLoad.h"
 
+namespace shop_reward_tables_test {
 namespace {
 
 using rk::tables::DateTime;
@@ -377,3 +378,5 @@ TEST(RewardTablesTest, ExchangeBundleGuideAndStartingUnits) {
 }
 
 }  // namespace
+
+}  // namespace shop_reward_tables_test

@@ -9,6 +9,7 @@
 #include "tables/TextTables.h"
 #include "tables/tests/TableLoad.h"
 
+namespace skill_tables_test {
 namespace {
 
 using rk::tables::testing::LoadRows;
@@ -177,3 +178,5 @@ TEST(SkillTableTest, EventValuesByLevelAndColumnEnumerations) {
 }
 
 }  // namespace
+
+}  // namespace skill_tables_test

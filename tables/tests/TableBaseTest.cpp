@@ -9,6 +9,7 @@
 #include "tables/TableBase.h"
 #include "tables/TableRandom.h"
 
+namespace table_base_test {
 namespace {
 
 using rk::tables::RowGroup;
@@ -198,3 +199,5 @@ TEST(TableBaseTest, SharedRandomNextHonoursItsBounds) {
 }
 
 }  // namespace
+
+}  // namespace table_base_test

@@ -7,6 +7,7 @@
 #include "tables/TextTables.h"
 #include "tables/UnitTables.h"
 
+namespace table_enums_test {
 namespace {
 
 template <typename E>
@@ -43,3 +44,5 @@ TEST(TableEnumsTest, CountsAndValues) {
 }
 
 }  // namespace
+
+}  // namespace table_enums_test

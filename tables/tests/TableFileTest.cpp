@@ -13,6 +13,7 @@
 #include "tables/TableJson.h"
 #include "tables/tests/RowFill.h"
 
+namespace table_file_test {
 namespace {
 
 using namespace rk::tables;
@@ -317,3 +318,5 @@ TEST(TableFileTest, JsonSourcesAreReadableAndStrict) {
 }
 
 }  // namespace
+
+}  // namespace table_file_test

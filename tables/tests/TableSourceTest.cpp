@@ -16,6 +16,7 @@
 #include "tables/TableJson.h"
 #include "tables/TableNames.h"
 
+namespace table_source_test {
 namespace {
 
 using namespace rk::tables;
@@ -166,3 +167,5 @@ TEST(TableSourceTest, AllNinetyEightSampleTablesLoadByTheRoad) {
 }
 
 }  // namespace
+
+}  // namespace table_source_test

@@ -20,6 +20,7 @@
 #include "tables/TableJson.h"
 #include "tables/tests/RowFill.h"
 
+namespace table_string_test {
 namespace {
 
 using namespace rk::tables;
@@ -187,3 +188,5 @@ TEST(TableArenaTest, ReleasedBigBlocksAreCachedWithinBounds) {
 }
 
 }  // namespace
+
+}  // namespace table_string_test

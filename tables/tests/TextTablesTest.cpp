@@ -11,6 +11,7 @@
 #include "tables/TextTables.h"
 #include "tables/tests/TableLoad.h"
 
+namespace text_tables_test {
 namespace {
 
 using rk::tables::SystemLanguage;
@@ -282,3 +283,5 @@ TEST(TextTablesTest, Lookups) {
 }
 
 }  // namespace
+
+}  // namespace text_tables_test

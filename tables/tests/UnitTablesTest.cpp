@@ -12,6 +12,7 @@
 #include "tables/UnitTables.h"
 #include "tables/tests/TableLoad.h"
 
+namespace unit_tables_test {
 namespace {
 
 using rk::tables::testing::LoadRows;
@@ -175,3 +176,5 @@ TEST_F(SkinTableTest, ShowableSkinDefaultSkinAndProjectiles) {
 }
 
 }  // namespace
+
+}  // namespace unit_tables_test

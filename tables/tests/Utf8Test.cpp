@@ -10,6 +10,7 @@
 
 #include "tables/Utf8.h"
 
+namespace utf8_test {
 namespace {
 
 using rk::tables::utf8_detail::Check;
@@ -133,3 +134,5 @@ TEST(Utf8Test, TextInEveryScriptWithDamageAnywhere) {
 }
 
 }  // namespace
+
+}  // namespace utf8_test

@@ -23,7 +23,7 @@ using SubObjectViews::ToFloat;
 
 namespace {
 
-float Seconds(lockstep::FP v) { return ToFloat(v.RawValue); }
+float AsFloat(lockstep::FP v) { return ToFloat(v.RawValue); }
 
 Character* CharacterView(lockstep::EntityRef entity) {
     lockstepview::EntityView* view = SubObjectViews::ViewOf(entity);
@@ -39,20 +39,20 @@ void SubObjectRangeCircle::OnInit(const Sim::Frame& f, const Sim::SubObject& s) 
     if (engine::GameObject* range = ShowCircularFillingRange(GetTransform())) InitCircularFillingRange(*range, RangeLifeTime(s), RangeRadius(s), s.Source);
 }
 
-float SubObject_CircularFillingRange::RangeLifeTime(const Sim::SubObject& s) const { return Seconds(s.LifeTime); }
-float SubObject_CircularFillingRange::RangeRadius(const Sim::SubObject& s) const { return Seconds(s.SubValue); }
+float SubObject_CircularFillingRange::RangeLifeTime(const Sim::SubObject& s) const { return AsFloat(s.LifeTime); }
+float SubObject_CircularFillingRange::RangeRadius(const Sim::SubObject& s) const { return AsFloat(s.SubValue); }
 
-float SubObject_HumanoidSkill1Missile::RangeLifeTime(const Sim::SubObject&) const { return Seconds(Sim::Pilots::Humanoid::Q_DelayBeforeImpact); }
-float SubObject_HumanoidSkill1Missile::RangeRadius(const Sim::SubObject&) const { return 2 * Seconds(Sim::Pilots::Humanoid::Q_Missile_AOE); }
+float SubObject_HumanoidSkill1Missile::RangeLifeTime(const Sim::SubObject&) const { return AsFloat(Sim::Pilots::Humanoid::Q_DelayBeforeImpact); }
+float SubObject_HumanoidSkill1Missile::RangeRadius(const Sim::SubObject&) const { return 2 * AsFloat(Sim::Pilots::Humanoid::Q_Missile_AOE); }
 
 float SubObject_ZazivUrovCluster::RangeLifeTime(const Sim::SubObject&) const {
-    return Seconds(Sim::Pilots::Zazivurov::ClusterBombSetupTime + Sim::Pilots::Zazivurov::ClusterBombActiveTime);
+    return AsFloat(Sim::Pilots::Zazivurov::ClusterBombSetupTime + Sim::Pilots::Zazivurov::ClusterBombActiveTime);
 }
-float SubObject_ZazivUrovCluster::RangeRadius(const Sim::SubObject&) const { return 2 * Seconds(Sim::Pilots::Zazivurov::ClusterBombRange); }
+float SubObject_ZazivUrovCluster::RangeRadius(const Sim::SubObject&) const { return 2 * AsFloat(Sim::Pilots::Zazivurov::ClusterBombRange); }
 float SubObject_ZazivUrovTrap::RangeLifeTime(const Sim::SubObject&) const {
-    return Seconds(Sim::Pilots::Zazivurov::TrapSetupTime + Sim::Pilots::Zazivurov::TrapActiveTime);
+    return AsFloat(Sim::Pilots::Zazivurov::TrapSetupTime + Sim::Pilots::Zazivurov::TrapActiveTime);
 }
-float SubObject_ZazivUrovTrap::RangeRadius(const Sim::SubObject&) const { return 2 * Seconds(Sim::Pilots::Zazivurov::TrapBombRange); }
+float SubObject_ZazivUrovTrap::RangeRadius(const Sim::SubObject&) const { return 2 * AsFloat(Sim::Pilots::Zazivurov::TrapBombRange); }
 
 void SubObjectZazivurovMine::OnInit(const Sim::Frame& f, const Sim::SubObject& s) {
     const auto skin = SubObjectViews::PilotSkin(f, s.Source);
@@ -63,7 +63,7 @@ void SubObjectZazivurovMine::OnInit(const Sim::Frame& f, const Sim::SubObject& s
     SetPrefab(InstancePool::Fetch(ViewSounds::ProjectilePath(name), InstancePool::Category::Ingame, &GetGameObject()));
     if (engine::GameObject* model = Prefab(); model && TurnsByAngle()) {
         engine::Vector3 e = model->GetTransform().LocalEulerAngles();
-        e.y = Seconds(s.Angle);
+        e.y = AsFloat(s.Angle);
         model->GetTransform().SetLocalEulerAngles(e);
     }
     SubObjectRangeCircle::OnInit(f, s);
@@ -276,7 +276,7 @@ void SubObject_KumihoFox::OnInit(const Sim::Frame& f, const Sim::SubObject& s) {
     engine::GameObject* guide = guideEffectPrefab.Get();
     if (source == nullptr || viewer == nullptr || guide == nullptr) return;
     engine::Vector3 e = guide->GetTransform().LocalEulerAngles();
-    e.y = -Seconds(s.Angle * lockstep::FP::Rad2Deg);
+    e.y = -AsFloat(s.Angle * lockstep::FP::Rad2Deg);
     guide->GetTransform().SetLocalEulerAngles(e);
     const bool enemy = Sim::IsEnemyTeam(*viewer, source->Team);
     guide->SetActive(!enemy || s.Source == followed);
@@ -302,5 +302,5 @@ void SubObject_MummySkill2Bandage::OnInit(const Sim::Frame& f, const Sim::SubObj
     engine::GameObject* bandage = InstancePool::FetchUnmanaged(ViewSounds::ProjectilePath(name), &GetGameObject());
     bandage_ = bandage;
     if (bandage == nullptr) return;
-    if (auto* script = bandage->GetComponent<MummySkillBandage>()) script->SetTarget(*target, Seconds(s.SubValue));
+    if (auto* script = bandage->GetComponent<MummySkillBandage>()) script->SetTarget(*target, AsFloat(s.SubValue));
 }

@@ -154,7 +154,7 @@ using engine::GameObject;
 using engine::Vector2;
 
 template <typename T>
-engine::Ref<T> RefOf(T& t) {
+engine::Ref<T> GuideRefOf(T& t) {
     return engine::Ref<T>(&t);
 }
 
@@ -181,28 +181,28 @@ void BuildGuideMarker(GameObject& canvasRoot) {
     auto& safeGroup = safe.AddComponent<engine::CanvasGroup>();
     safeGroup.SetAlpha(0);
     safeGroup.SetBlocksRaycasts(false);
-    marker.SafeZoneCanvas = RefOf(safeGroup);
+    marker.SafeZoneCanvas = GuideRefOf(safeGroup);
     engine::Image& effect = Shape(safe, "SafeZoneEffect", {0, 290}, {64, 64}, Color::White(), 45);
     effect.GetGameObject().SetActive(false);
-    marker.SafeZoneEffect = RefOf(effect);
-    marker.SafeZoneGuide = RefOf(Shape(safe, "SafeZoneGuide", {0, 290}, {40, 40}, Color::White(), 45));
-    marker.SafeZoneArrow = RefOf(Shape(safe, "SafeZoneArrow", {0, 318}, {18, 18}, Color::FromBytes(255, 230, 120), 45));
+    marker.SafeZoneEffect = GuideRefOf(effect);
+    marker.SafeZoneGuide = GuideRefOf(Shape(safe, "SafeZoneGuide", {0, 290}, {40, 40}, Color::White(), 45));
+    marker.SafeZoneArrow = GuideRefOf(Shape(safe, "SafeZoneArrow", {0, 318}, {18, 18}, Color::FromBytes(255, 230, 120), 45));
     engine::Text& timer = engine::uibuild::Label(safe, "TimerText", {0, 252}, 24, {80, 30});
     timer.SetColor(Color::FromBytes(255, 240, 200));
-    marker.TimerText = RefOf(timer);
+    marker.TimerText = GuideRefOf(timer);
 
     GameObject& air = engine::uibuild::Box(root, "AirDropCanvas", {0, 0}, {0, 0});
     auto& airGroup = air.AddComponent<engine::CanvasGroup>();
     airGroup.SetAlpha(0);
     airGroup.SetBlocksRaycasts(false);
-    marker.AirDropCanvas = RefOf(airGroup);
-    marker.AirDropGuide = RefOf(Shape(air, "AirDropGuide", {0, 250}, {32, 32}, Color::White(), 45));
-    marker.AirDropArrow = RefOf(Shape(air, "AirDropArrow", {0, 274}, {14, 14}, Color::FromBytes(120, 200, 255), 45));
+    marker.AirDropCanvas = GuideRefOf(airGroup);
+    marker.AirDropGuide = GuideRefOf(Shape(air, "AirDropGuide", {0, 250}, {32, 32}, Color::White(), 45));
+    marker.AirDropArrow = GuideRefOf(Shape(air, "AirDropArrow", {0, 274}, {14, 14}, Color::FromBytes(120, 200, 255), 45));
 
     // Under the notice banners, above the heal-kit button: clear of the followed character.
     engine::Text& hint = engine::uibuild::Label(root, "GuideText", {0, -188}, 24, {720, 36});
     hint.SetColor(Color::FromBytes(255, 240, 200, 0));
-    marker.GuideText = RefOf(hint);
+    marker.GuideText = GuideRefOf(hint);
 }
 
 // The labels' owner; the labels themselves live in the world, under the scene's pool object.
@@ -211,8 +211,8 @@ void BuildGuideTextMesh(GameObject& canvasRoot) {
     auto& group = root.AddComponent<engine::CanvasGroup>();
     group.SetBlocksRaycasts(false);
     auto& labels = root.AddComponent<IngameNewbieGuideTextMesh>();
-    labels.CanvasGroup = RefOf(group);
-    if (auto* button = canvasRoot.GetComponentInChildren<HealKitButton>(true)) labels.HealKitButton = RefOf(*button);
+    labels.CanvasGroup = GuideRefOf(group);
+    if (auto* button = canvasRoot.GetComponentInChildren<HealKitButton>(true)) labels.HealKitButton = GuideRefOf(*button);
 }
 
 // A label on a world canvas of its own that faces the camera: 1 canvas unit is 0.02 world units.
@@ -224,7 +224,7 @@ void BuildGuideLabel(GameObject& root) {
     Shape(root, "Background", {0, 0}, {360, 56}, Color::FromBytes(10, 14, 30, 170));
     engine::Text& text = engine::uibuild::Label(root, "Text", {0, 0}, 30, {350, 52});
     text.SetColor(Color::FromBytes(255, 225, 90));
-    root.AddComponent<IngameNewbieGuideElementTextMesh>().Text = RefOf(text);
+    root.AddComponent<IngameNewbieGuideElementTextMesh>().Text = GuideRefOf(text);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ using engine::uibuild::Box;
 
 using engine::uibuild::Fill;
 
-engine::Text& Label(GameObject& parent, const std::string& name, Vector2 at, float size, Vector2 box = {400, 50}) {
+engine::Text& PhaseLabel(GameObject& parent, const std::string& name, Vector2 at, float size, Vector2 box = {400, 50}) {
     return engine::uibuild::Label(parent, name, at, size, box);
 }
 
@@ -34,7 +34,7 @@ engine::Button& ButtonAt(GameObject& parent, const std::string& name, const std:
     GameObject& go = Box(parent, name, at, size);
     Fill(go, Color::FromBytes(40, 90, 160));
     auto& button = go.AddComponent<engine::Button>();
-    Label(go, "Text", {0, 0}, 26, size).SetText(caption);
+    PhaseLabel(go, "Text", {0, 0}, 26, size).SetText(caption);
     return button;
 }
 
@@ -44,7 +44,7 @@ GameObject& Group(GameObject& canvasRoot) {
 }
 
 template <typename T>
-engine::Ref<T> RefOf(T& t) {
+engine::Ref<T> PhaseRefOf(T& t) {
     return engine::Ref<T>(&t);
 }
 
@@ -58,26 +58,26 @@ void BuildOpening(GameObject& canvasRoot) {
     GameObject& panel = Box(canvasRoot, "OpeningPanel", {0, 0}, {1280, 720});
     GameObject& ready = Box(panel, "Ready", {0, -125}, {900, 140});
     Fill(ready, Color::FromBytes(10, 20, 50, 200));
-    Label(ready, "Text", {0, 0}, 64, {900, 140}).SetText("READY");
+    PhaseLabel(ready, "Text", {0, 0}, 64, {900, 140}).SetText("READY");
     auto& direct = ready.AddComponent<OpeningReadyDirect>();
     for (int i = 0; i < 3; ++i) {
         GameObject& left = Box(ready, "MoveLeft" + std::to_string(i), {-40.0f - 55.0f * static_cast<float>(i), 60}, {40, 8});
         Fill(left, Color::FromBytes(250, 200, 60));
-        direct.MoveLefts.push_back(RefOf(*left.GetRectTransform()));
+        direct.MoveLefts.push_back(PhaseRefOf(*left.GetRectTransform()));
         GameObject& right = Box(ready, "MoveRight" + std::to_string(i), {40.0f + 55.0f * static_cast<float>(i), -60}, {40, 8});
         Fill(right, Color::FromBytes(250, 200, 60));
-        direct.MoveRights.push_back(RefOf(*right.GetRectTransform()));
+        direct.MoveRights.push_back(PhaseRefOf(*right.GetRectTransform()));
     }
     ready.SetActive(false);
-    panel.AddComponent<OpeningPanel>().Ready = RefOf(ready);
+    panel.AddComponent<OpeningPanel>().Ready = PhaseRefOf(ready);
 }
 
 void BuildDefeat(GameObject& canvasRoot) {
     GameObject& panel = Box(canvasRoot, "DefeatPanel", {0, 0}, {760, 420});
     Fill(panel, Color::FromBytes(20, 10, 16, 220));
-    Label(panel, "Title", {0, 160}, 52, {700, 70}).SetText("DEFEATED");
+    PhaseLabel(panel, "Title", {0, 160}, 52, {700, 70}).SetText("DEFEATED");
     auto& defeat = panel.AddComponent<DefeatPanel>();
-    defeat.KillerUnitIcon = RefOf(Fill(Box(panel, "KillerUnitIcon", {-230, 20}, {150, 150}), Color::White()));
+    defeat.KillerUnitIcon = PhaseRefOf(Fill(Box(panel, "KillerUnitIcon", {-230, 20}, {150, 150}), Color::White()));
     const std::pair<IngameResultData::KillerTypes, Color> kinds[] = {
         {IngameResultData::KillerTypes::Player, Color::FromBytes(220, 60, 60)},
         {IngameResultData::KillerTypes::NPC, Color::FromBytes(200, 140, 40)},
@@ -89,15 +89,15 @@ void BuildDefeat(GameObject& canvasRoot) {
         GameObject& icon = Box(panel, "DefeatIcon" + std::to_string(i++), {-230, 120}, {60, 60});
         Fill(icon, color);
         icon.SetActive(false);
-        defeat.DefeatIcons.push_back({type, RefOf(icon)});
+        defeat.DefeatIcons.push_back({type, PhaseRefOf(icon)});
     }
-    defeat.DieText = RefOf(Label(panel, "DieText", {90, 70}, 30, {480, 50}));
-    defeat.AttackerNameText = RefOf(Label(panel, "AttackerNameText", {90, 20}, 36, {480, 50}));
-    Label(panel, "RankCaption", {20, -50}, 24, {200, 40}).SetText("Rank");
-    defeat.RankText = RefOf(Label(panel, "RankText", {20, -90}, 36, {200, 50}));
-    Label(panel, "KillCaption", {220, -50}, 24, {200, 40}).SetText("Kills");
-    defeat.KillCountText = RefOf(Label(panel, "KillCountText", {220, -90}, 36, {200, 50}));
-    defeat.SpectateButton = RefOf(ButtonAt(panel, "SpectateButton", "Spectate", {0, -165}));
+    defeat.DieText = PhaseRefOf(PhaseLabel(panel, "DieText", {90, 70}, 30, {480, 50}));
+    defeat.AttackerNameText = PhaseRefOf(PhaseLabel(panel, "AttackerNameText", {90, 20}, 36, {480, 50}));
+    PhaseLabel(panel, "RankCaption", {20, -50}, 24, {200, 40}).SetText("Rank");
+    defeat.RankText = PhaseRefOf(PhaseLabel(panel, "RankText", {20, -90}, 36, {200, 50}));
+    PhaseLabel(panel, "KillCaption", {220, -50}, 24, {200, 40}).SetText("Kills");
+    defeat.KillCountText = PhaseRefOf(PhaseLabel(panel, "KillCountText", {220, -90}, 36, {200, 50}));
+    defeat.SpectateButton = PhaseRefOf(ButtonAt(panel, "SpectateButton", "Spectate", {0, -165}));
     panel.SetActive(false);
 }
 
@@ -106,30 +106,30 @@ void BuildFinish(GameObject& canvasRoot) {
     auto alert = [&panel](const char* name, const char* text, Color color) -> GameObject& {
         GameObject& go = Box(panel, name, {0, 60}, {900, 160});
         Fill(go, color);
-        Label(go, "Text", {0, 0}, 72, {900, 160}).SetText(text);
+        PhaseLabel(go, "Text", {0, 0}, 72, {900, 160}).SetText(text);
         go.SetActive(false);
         return go;
     };
     auto& finish = panel.AddComponent<FinishAlertPanel>();
-    finish.WinAlert = RefOf(alert("WinAlert", "VICTORY", Color::FromBytes(200, 150, 30, 230)));
-    finish.GameOverAlert = RefOf(alert("GameOverAlert", "GAME OVER", Color::FromBytes(90, 20, 30, 230)));
+    finish.WinAlert = PhaseRefOf(alert("WinAlert", "VICTORY", Color::FromBytes(200, 150, 30, 230)));
+    finish.GameOverAlert = PhaseRefOf(alert("GameOverAlert", "GAME OVER", Color::FromBytes(90, 20, 30, 230)));
     panel.SetActive(false);
 }
 
 void BuildSpectating(GameObject& canvasRoot) {
     GameObject& panel = Box(canvasRoot, "SpectatingPanel", {0, 0}, {1280, 720});
     auto& spectating = panel.AddComponent<SpectatingPanel>();
-    spectating.ExitButton = RefOf(ButtonAt(panel, "ExitButton", "Exit", {520, 300}, {180, 60}));
+    spectating.ExitButton = PhaseRefOf(ButtonAt(panel, "ExitButton", "Exit", {520, 300}, {180, 60}));
     // Right of the minimap, left of the progress panel.
     GameObject& ranking = Box(panel, "RankingInfoPanel", {-300, 300}, {200, 60});
     Fill(ranking, Color::FromBytes(10, 14, 30, 200));
-    spectating.RankingInfoPanel = RefOf(ranking);
-    spectating.MyRankingText = RefOf(Label(ranking, "MyRankingText", {0, 0}, 32, {200, 60}));
+    spectating.RankingInfoPanel = PhaseRefOf(ranking);
+    spectating.MyRankingText = PhaseRefOf(PhaseLabel(ranking, "MyRankingText", {0, 0}, 32, {200, 60}));
     GameObject& card = Box(panel, "UserInfoPanel", {0, -270}, {620, 150});
     Fill(card, Color::FromBytes(10, 14, 30, 200));
-    spectating.UserInfoPanel = RefOf(card);
-    spectating.UserPilotIconImage = RefOf(Fill(Box(card, "UserPilotIconImage", {-250, 0}, {100, 100}), Color::White()));
-    spectating.UserNameText = RefOf(Label(card, "UserNameText", {-60, 45}, 28, {260, 40}));
+    spectating.UserInfoPanel = PhaseRefOf(card);
+    spectating.UserPilotIconImage = PhaseRefOf(Fill(Box(card, "UserPilotIconImage", {-250, 0}, {100, 100}), Color::White()));
+    spectating.UserNameText = PhaseRefOf(PhaseLabel(card, "UserNameText", {-60, 45}, 28, {260, 40}));
     const Sim::FireState slots[] = {Sim::FireState::RobotSkill1, Sim::FireState::RobotSkill2, Sim::FireState::PilotSkill1, Sim::FireState::PilotSkill2};
     int i = 0;
     for (Sim::FireState slot : slots) {
@@ -137,19 +137,19 @@ void BuildSpectating(GameObject& canvasRoot) {
         ++i;
         auto& display = go.AddComponent<SkillDisplay>();
         display.FireState = slot;
-        display.SkillIcon = RefOf(Fill(go, Color::White()));
+        display.SkillIcon = PhaseRefOf(Fill(go, Color::White()));
         GameObject& level = Box(go, "LevelFrame", {0, -26}, {60, 12});
-        display.LevelFrame = RefOf(Fill(level, Color::FromBytes(250, 200, 60)));
+        display.LevelFrame = PhaseRefOf(Fill(level, Color::FromBytes(250, 200, 60)));
         level.AddComponent<ImageWithFrames>();
-        spectating.SkillDisplays.push_back(RefOf(display));
+        spectating.SkillDisplays.push_back(PhaseRefOf(display));
     }
-    spectating.ShieldIcon = RefOf(Fill(Box(card, "ShieldIcon", {170, -20}, {50, 50}), Color::White()));
-    spectating.HealKitCountText = RefOf(Label(card, "HealKitCountText", {240, -20}, 26, {100, 40}));
-    spectating.KillCountText = RefOf(Label(card, "KillCountText", {240, 40}, 26, {100, 40}));
-    spectating.TargetChangeLeftButton = RefOf(ButtonAt(panel, "TargetChangeLeftButton", "<", {-400, -270}, {80, 80}));
-    spectating.TargetChangeRightButton = RefOf(ButtonAt(panel, "TargetChangeRightButton", ">", {400, -270}, {80, 80}));
-    spectating.ZoomOutButton = RefOf(ButtonAt(panel, "ZoomOutButton", "Zoom out", {520, 200}, {180, 60}));
-    spectating.ZoomInButton = RefOf(ButtonAt(panel, "ZoomInButton", "Zoom in", {520, 200}, {180, 60}));
+    spectating.ShieldIcon = PhaseRefOf(Fill(Box(card, "ShieldIcon", {170, -20}, {50, 50}), Color::White()));
+    spectating.HealKitCountText = PhaseRefOf(PhaseLabel(card, "HealKitCountText", {240, -20}, 26, {100, 40}));
+    spectating.KillCountText = PhaseRefOf(PhaseLabel(card, "KillCountText", {240, 40}, 26, {100, 40}));
+    spectating.TargetChangeLeftButton = PhaseRefOf(ButtonAt(panel, "TargetChangeLeftButton", "<", {-400, -270}, {80, 80}));
+    spectating.TargetChangeRightButton = PhaseRefOf(ButtonAt(panel, "TargetChangeRightButton", ">", {400, -270}, {80, 80}));
+    spectating.ZoomOutButton = PhaseRefOf(ButtonAt(panel, "ZoomOutButton", "Zoom out", {520, 200}, {180, 60}));
+    spectating.ZoomInButton = PhaseRefOf(ButtonAt(panel, "ZoomInButton", "Zoom in", {520, 200}, {180, 60}));
     spectating.ZoomInButton->GetGameObject().SetActive(false);
     panel.SetActive(false);
 }
@@ -161,8 +161,8 @@ void BuildNewbieGuide(GameObject& canvasRoot) {
     auto& group = bar.AddComponent<engine::CanvasGroup>();
     group.SetAlpha(0);
     auto& guide = bar.AddComponent<IngameNewbieGuide>();
-    guide.GuideMessageText = RefOf(Label(bar, "GuideMessageText", {0, 0}, 24, {700, 48}));
-    guide.CanvasGroup = RefOf(group);
+    guide.GuideMessageText = PhaseRefOf(PhaseLabel(bar, "GuideMessageText", {0, 0}, 24, {700, 48}));
+    guide.CanvasGroup = PhaseRefOf(group);
 }
 
 }  // namespace

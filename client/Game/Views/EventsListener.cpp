@@ -22,7 +22,7 @@
 
 namespace {
 
-const lockstepview::EventOptions kWhileActive{.Once = false, .OnlyIfActiveAndEnabled = true, .Filter = {}};
+const lockstepview::EventOptions kListenWhileActive{.Once = false, .OnlyIfActiveAndEnabled = true, .Filter = {}};
 constexpr engine::Color kGreen{0, 1, 0, 0.5f};
 constexpr engine::Color kRed{1, 0, 0, 0.5f};
 constexpr engine::Color kBlue{0, 0, 1, 0.5f};
@@ -50,9 +50,9 @@ bool Playing() { return MatchViewHub::Current().IsIngamePlaying(); }
 
 const Sim::Frame* Predicted() { return MatchViewHub::Current().PredictedFrame(); }
 
-float ToFloat(lockstep::FP v) { return static_cast<float>(static_cast<double>(v.RawValue) / 65536.0); }  // display-float
+float ListenerFloat(lockstep::FP v) { return static_cast<float>(static_cast<double>(v.RawValue) / 65536.0); }  // display-float
 
-engine::Vector3 World(lockstep::FPVector2 p) { return {ToFloat(p.X), 0, ToFloat(p.Y)}; }
+engine::Vector3 World(lockstep::FPVector2 p) { return {ListenerFloat(p.X), 0, ListenerFloat(p.Y)}; }
 
 std::shared_ptr<engine::AudioClip> Clip(const std::string& path) { return InstancePool::GetCachedResource<engine::AudioClip>(path); }
 
@@ -79,7 +79,7 @@ void EventsListener::Subscribe() {
     using lockstepview::Events;
     auto on = [this]<typename E>(void (EventsListener::*handler)(const E&)) {
         subscriptions_.push_back(Events::Subscribe<E>(*this, std::function<void(const E&)>([this, handler](const E& e) { (this->*handler)(e); }),
-                                                      kWhileActive));
+                                                      kListenWhileActive));
     };
     on(&EventsListener::OnAlertEvent);
     on(&EventsListener::OnGrimoireTransferred);

@@ -18,8 +18,8 @@
 #include "tables/Tables.h"
 
 namespace {
-const lockstepview::EventOptions kWhileActive{.Once = false, .OnlyIfActiveAndEnabled = true, .Filter = {}};
-const lockstepview::EventOptions kAlways{.Once = false, .OnlyIfActiveAndEnabled = false, .Filter = {}};
+const lockstepview::EventOptions kItemWhileActive{.Once = false, .OnlyIfActiveAndEnabled = true, .Filter = {}};
+const lockstepview::EventOptions kItemAlways{.Once = false, .OnlyIfActiveAndEnabled = false, .Filter = {}};
 
 template <typename E, typename C>
 lockstepview::Subscription On(C& self, void (C::*handler)(const E&), const lockstepview::EventOptions& options) {
@@ -62,20 +62,20 @@ void Item::OnCreate() {
         referenceChanged_ = controller->OnCurrentReferenceChanged.Subscribe([this](lockstep::EntityRef) { ReEvaluate(); }, AliveCheck(*this));
     }
     subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventUpdateItemState>(
-        *this, std::function<void(const Sim::EventUpdateItemState&)>([this](const Sim::EventUpdateItemState&) { ReEvaluate(); }), kWhileActive));
+        *this, std::function<void(const Sim::EventUpdateItemState&)>([this](const Sim::EventUpdateItemState&) { ReEvaluate(); }), kItemWhileActive));
     subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventDangerZoneChangedPhase>(
         *this, std::function<void(const Sim::EventDangerZoneChangedPhase&)>([this](const Sim::EventDangerZoneChangedPhase& e) {
             if (e.FromVerifiedFrame) OnDangerZoneChangedPhase(e);
         }),
-        kWhileActive));
+        kItemWhileActive));
     subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventCharacterDamaged>(
-        *this, std::function<void(const Sim::EventCharacterDamaged&)>([this](const Sim::EventCharacterDamaged&) { ReEvaluate(); }), kWhileActive));
+        *this, std::function<void(const Sim::EventCharacterDamaged&)>([this](const Sim::EventCharacterDamaged&) { ReEvaluate(); }), kItemWhileActive));
     subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventPlayerActionEvent>(
         *this, std::function<void(const Sim::EventPlayerActionEvent&)>([this](const Sim::EventPlayerActionEvent& e) {
             if (e.EventType == Sim::PlayerActionType::HumanoidPassiveActivated && e.Source == MatchViewHub::Current().CurrentReference())
                 ReEvaluate();
         }),
-        kWhileActive));
+        kItemWhileActive));
 }
 
 void Item::OnDestroy() {
@@ -196,8 +196,8 @@ void ItemCrate::OnCreate() {
         });
         destroyed_ = view->OnEntityDestroyed.Subscribe([this](lockstepview::EntityView&) { Release(); });
     }
-    subscriptions_.push_back(On(*this, &ItemCrate::OnItemCrateRestored, kWhileActive));
-    subscriptions_.push_back(On(*this, &ItemCrate::OnItemCrateDestroyed, kAlways));
+    subscriptions_.push_back(On(*this, &ItemCrate::OnItemCrateRestored, kItemWhileActive));
+    subscriptions_.push_back(On(*this, &ItemCrate::OnItemCrateDestroyed, kItemAlways));
 }
 
 void ItemCrate::OnDestroy() {

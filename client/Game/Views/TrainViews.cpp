@@ -18,7 +18,7 @@
 #include "tables/Tables.h"
 
 namespace {
-const lockstepview::EventOptions kWhileActive{.Once = false, .OnlyIfActiveAndEnabled = true, .Filter = {}};
+const lockstepview::EventOptions kTrainWhileActive{.Once = false, .OnlyIfActiveAndEnabled = true, .Filter = {}};
 }  // namespace
 
 std::function<std::int32_t()>& Train::MapId() {
@@ -38,7 +38,7 @@ std::string Train::ContainerPath(std::int32_t objectType) { return rk::net::Form
 void Train::OnCreate() {
     subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventCharacterEvent>(
         *this, std::function<void(const Sim::EventCharacterEvent&)>([this](const Sim::EventCharacterEvent& e) { OnCharacterEvent(e); }),
-        kWhileActive));
+        kTrainWhileActive));
     entityView_ = GetGameObject().GetComponent<lockstepview::EntityView>();
     if (lockstepview::EntityView* view = entityView_.Get()) {
         instantiated_ = view->OnEntityInstantiated.Subscribe([this](lockstepview::EntityView& v) {
@@ -152,7 +152,7 @@ void Train::CleanupEffects() {
 void TrainContainer::OnCreate() {
     subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventCharacterDamaged>(
         *this, std::function<void(const Sim::EventCharacterDamaged&)>([this](const Sim::EventCharacterDamaged& e) { OnCharacterDamaged(e); }),
-        kWhileActive));
+        kTrainWhileActive));
 }
 
 void TrainContainer::OnDestroy() {

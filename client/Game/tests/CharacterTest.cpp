@@ -7,6 +7,7 @@
 #include "client/Game/tests/GameViewFixture.h"
 #include "client/Graphics/Rendering/MatchShaders.h"
 
+namespace character_test {
 namespace {
 
 using gametest::GameViewTest;
@@ -406,3 +407,5 @@ TEST_F(OverHeadTest, ADisplayGoneWithItsPoolIsNeitherTouchedNorReleasedAndIsRepl
 }
 
 }  // namespace
+
+}  // namespace character_test

@@ -8,6 +8,7 @@
 #include "platform/engine/Rendering.h"
 #include "sim/combat/PlayerGrowth.h"
 
+namespace controller_duties_test {
 using lockstep::FP;
 
 namespace {
@@ -21,7 +22,6 @@ public:
     static float Global(const char* name) { return engine::Material::GetGlobalFloat(name); }
 };
 
-}  // namespace
 
 TEST_F(ControllerDutiesTest, DangerZoneGlobalsHellfireAndLastMask) {
     StartPlaying();
@@ -197,3 +197,6 @@ TEST_F(ControllerDutiesTest, DamageTextsFollowTheFollowedCharacter) {
     // A hurt by another player plays the pilot's hurt voice.
     EXPECT_EQ(voices->keys, (std::vector<std::string>{"MedusaHurt"}));
 }
+
+}  // namespace
+}  // namespace controller_duties_test

@@ -5,6 +5,7 @@
 #include "client/Game/tests/GameViewFixture.h"
 #include "sim/combat/EffectPool.h"
 
+namespace effect_controller_test {
 namespace {
 
 using gametest::GameViewTest;
@@ -260,3 +261,5 @@ TEST_F(EffectControllerTest, NothingIsReconciledOutsideThePlayingStates) {
 }
 
 }  // namespace
+
+}  // namespace effect_controller_test

@@ -22,6 +22,7 @@
 #include "tables/Columns.h"
 #include "tables/Tables.h"
 
+namespace game_scenes_test {
 namespace {
 
 class GameScenesTest : public clienttest::CoreFixture {
@@ -41,7 +42,6 @@ protected:
     }
 };
 
-}  // namespace
 
 TEST_F(GameScenesTest, EveryMapRowIsASceneThatRunsTheHooksOnItsHub) {
     EXPECT_EQ(RegisterGameScenes(), (std::vector<std::string>{"Scenes/Alpha", "Scenes/Beta"}));
@@ -110,3 +110,6 @@ TEST(GameScenesSample, TheBotMatchRunsThroughTheMatchScene) {
     Tables::Clear();
 }
 #endif
+
+}  // namespace
+}  // namespace game_scenes_test

@@ -13,6 +13,7 @@
 #include "platform/lockstepview/EntityView.h"
 #include "platform/tween/EngineTweens.h"
 
+namespace ingame_camera_test {
 using GS = IngameController::GameState;
 
 namespace {
@@ -38,7 +39,6 @@ public:
     IngameCamera* camera = nullptr;
 };
 
-}  // namespace
 
 TEST_F(IngameCameraTest, TheOpeningZoomRunsOnceThenTheSizeFollows) {
     // Ready_1: the opening zoom starts from 11 + 3 and goes back to 11 in 2.5 s, once.
@@ -143,7 +143,6 @@ TEST_F(IngameCameraTest, MusicByPhase) {
     }
 }
 
-namespace {
 
 constexpr const char* kViewAssets = R"({"assets": [
     {"kind": "EntityPrototype", "path": "Test/Token", "view": "Test/TokenView", "components": [{"type": "Transform2D"}]}
@@ -168,7 +167,6 @@ public:
     lockstep::EntityRef token;
 };
 
-}  // namespace
 
 TEST_F(CameraFollowTest, FollowsSmoothlyAndANewbieResurrectionSnapsOnTheSecondLateUpdate) {
     StartPlaying();
@@ -193,3 +191,6 @@ TEST_F(CameraFollowTest, FollowsSmoothlyAndANewbieResurrectionSnapsOnTheSecondLa
     Steps(1);  // the second snaps
     EXPECT_TRUE(engine::Near(camera->GetTransform().Position(), {ViewPosition().x, 0, ViewPosition().z}));
 }
+
+}  // namespace
+}  // namespace ingame_camera_test

@@ -8,6 +8,7 @@
 #include "client/System/Managers/MatchManager.h"
 #include "client/System/Managers/SessionManager.h"
 
+namespace ingame_controller_test {
 using hubtest::HubFixture;
 using GS = IngameController::GameState;
 using lockstep::EntityRef;
@@ -47,7 +48,6 @@ Sim::EventTeamResult Result(std::int32_t rank, std::vector<std::int64_t> uids) {
     return e;
 }
 
-}  // namespace
 
 TEST(IngameControllerScript, BehaviourToOutcome) {
     const std::vector<Script> scripts = {
@@ -316,7 +316,6 @@ TEST(IngameControllerVoices, PilotVoicesOfTheFollowedCharacterWhilePlaying) {
     }
 }
 
-namespace {
 
 class RecordingPopups final : public MatchManager::IPopups {
 public:
@@ -346,4 +345,6 @@ TEST_F(IngameControllerTest, TheSessionsFailedRoomRestorationEndsTheMatchWhileTh
     MatchManager::SetPopups(nullptr);
 }
 
+
 }  // namespace
+}  // namespace ingame_controller_test

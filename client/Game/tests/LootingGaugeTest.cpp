@@ -9,6 +9,7 @@
 #include "platform/lockstepview/EntityView.h"
 #include "sim/flow/ItemSystems.h"
 
+namespace looting_gauge_test {
 using lockstep::EntityRef;
 using lockstep::FP;
 
@@ -74,7 +75,6 @@ public:
     std::vector<std::unique_ptr<Gauge>> gauges;
 };
 
-}  // namespace
 
 TEST_F(LootingGaugeTest, OneGaugePerLootedItemFilledScaledAndReleased) {
     ASSERT_EQ(controller->CurrentReference(), Entity(0));
@@ -143,3 +143,6 @@ TEST_F(LootingGaugeTest, TheHookPassiveFillsA2SecondLootingIn1Point5) {
         EXPECT_FLOAT_EQ(gauges[0]->fill, k.fill);
     }
 }
+
+}  // namespace
+}  // namespace looting_gauge_test

@@ -6,11 +6,11 @@
 #include "client/RakmoorsCore/tests/CoreFixture.h"
 #include "platform/engine/GameObject.h"
 
+namespace map_floor_test {
 namespace {
 
 class MapFloorTest : public clienttest::CoreFixture {};
 
-}  // namespace
 
 TEST_F(MapFloorTest, TheTintRingFollowsTheDangerZoneGlobals) {
     auto& floor = engine::GameObject::Create("MapFloor").AddComponent<MapFloor>();
@@ -42,3 +42,6 @@ TEST_F(MapFloorTest, TheTintRingFollowsTheDangerZoneGlobals) {
     Frames(1);
     EXPECT_FALSE(floor.Ring()->Enabled());
 }
+
+}  // namespace
+}  // namespace map_floor_test

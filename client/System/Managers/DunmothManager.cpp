@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float ToastSeconds = 2;
+constexpr float kDunmothToastSeconds = 2;
 
 DunmothManager::Toast& InstalledToast() {
     static DunmothManager::Toast toast;
@@ -19,10 +19,10 @@ DunmothManager::Toast& InstalledToast() {
 
 void ShowToast(const std::string& text) {
     if (InstalledToast()) {
-        InstalledToast()(text, ToastSeconds);
+        InstalledToast()(text, kDunmothToastSeconds);
         return;
     }
-    if (PopupManager* popups = PopupManager::Instance()) popups->ShowToast(text, ToastSeconds);
+    if (PopupManager* popups = PopupManager::Instance()) popups->ShowToast(text, kDunmothToastSeconds);
 }
 
 void StoreDunmothId(const std::string& id) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-TarvelManager::ClientFactory& Factory() {
+TarvelManager::ClientFactory& InstalledClientFactory() {
     static TarvelManager::ClientFactory factory;
     return factory;
 }
@@ -55,7 +55,7 @@ TarvelManager::AppSettings& TarvelManager::Settings() {
     return settings;
 }
 
-void TarvelManager::SetClientFactory(ClientFactory factory) { Factory() = std::move(factory); }
+void TarvelManager::SetClientFactory(ClientFactory factory) { InstalledClientFactory() = std::move(factory); }
 
 const char* TarvelManager::ToString(ConnectState state) {
     switch (state) {
@@ -117,7 +117,7 @@ tasks::Task<bool> TarvelManager::Connect() {
     // next update, outside its own Service.
     subscription_.Reset();
     if (client_) retired_.push_back(std::move(client_));
-    client_ = Factory() ? Factory()() : std::make_unique<room::TcpRoomClient>();
+    client_ = InstalledClientFactory() ? InstalledClientFactory()() : std::make_unique<room::TcpRoomClient>();
     if (!callbacks_) callbacks_ = std::make_unique<Callbacks>(*this);
     subscription_ = client_->AddListener(*callbacks_);
 

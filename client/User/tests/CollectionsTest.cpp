@@ -10,6 +10,7 @@
 #include "client/User/tests/UserFixture.h"
 
 namespace usertest {
+namespace collections_test {
 namespace {
 
 using Collections = UserFixture;
@@ -232,4 +233,5 @@ TEST_F(Collections, LobbyRewardAndExperienceModeHoldValues) {
 }
 
 }  // namespace
+}  // namespace collections_test
 }  // namespace usertest

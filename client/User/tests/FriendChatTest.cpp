@@ -10,6 +10,7 @@
 #include "tables/ConfigTable.h"
 
 namespace usertest {
+namespace friend_chat_test {
 namespace {
 
 class Friends : public LobbyFixture {
@@ -215,4 +216,5 @@ TEST_F(Mailbox, FailedRepliesKeepTheListAndRaiseNothing) {
 }
 
 }  // namespace
+}  // namespace friend_chat_test
 }  // namespace usertest

@@ -15,6 +15,7 @@
 #include "tables/MissionTables.h"
 
 namespace usertest {
+namespace large_lists_test {
 namespace {
 
 constexpr int kLong = 100'000;
@@ -187,4 +188,5 @@ TEST_F(LargeLists, PackagesReplaceTheFirstHeldOfAnIdWithItsFirstPush) {
 }
 
 }  // namespace
+}  // namespace large_lists_test
 }  // namespace usertest

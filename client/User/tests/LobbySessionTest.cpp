@@ -20,6 +20,7 @@
 #include "tests/support/FakeGameServer.h"
 
 namespace usertest {
+namespace lobby_session_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -279,4 +280,5 @@ TEST_F(LobbySession, LoginPartyChatMailBattleLogAndPurchase) {
 }
 
 }  // namespace
+}  // namespace lobby_session_test
 }  // namespace usertest

@@ -25,6 +25,7 @@
 #include "tests/support/ScriptedGameServer.h"
 
 namespace usertest {
+namespace named_account_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -97,4 +98,5 @@ TEST_F(NamedAccount, LoginAndLobbyRequestsFillTheModel) {
 }
 
 }  // namespace
+}  // namespace named_account_test
 }  // namespace usertest

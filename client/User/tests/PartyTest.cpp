@@ -10,6 +10,7 @@
 #include "client/User/tests/LobbyFixture.h"
 
 namespace usertest {
+namespace party_test {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -448,4 +449,5 @@ TEST_F(Party, AnOfflineMemberCancelsTheLeadersSearch) {
 }
 
 }  // namespace
+}  // namespace party_test
 }  // namespace usertest

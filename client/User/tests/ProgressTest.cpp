@@ -13,6 +13,7 @@
 #include "tables/RankTables.h"
 
 namespace usertest {
+namespace progress_test {
 namespace {
 
 using Type = SessionData::EventStructure::EventRewardGetType;
@@ -423,4 +424,5 @@ TEST_F(Ranked, SeasonPushToastsInTheLobbyOnly) {
 }
 
 }  // namespace
+}  // namespace progress_test
 }  // namespace usertest

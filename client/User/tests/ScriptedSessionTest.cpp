@@ -16,6 +16,7 @@
 #include "tests/support/FakeGameServer.h"
 
 namespace usertest {
+namespace scripted_session_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -127,4 +128,5 @@ TEST_F(ScriptedSession, LoginReconnectAndPushesFillTheModel) {
 }
 
 }  // namespace
+}  // namespace scripted_session_test
 }  // namespace usertest

@@ -32,7 +32,7 @@ namespace engine::window {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kWorldPi = 3.14159265358979f;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -42,17 +42,17 @@ Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+}  // namespace
 
-// What a material asks of one draw.
-struct Look {
+// What a material asks of one draw. Outside the anonymous namespace, since the pass below (a
+// member of a class of the library's header) holds one.
+struct WorldLook {
     DrawStyle style = DrawStyle::Transparent;
     Color tint = Color::White();
     Color flash = Color::Clear();
     float arc = 0;  // degrees left empty
     std::shared_ptr<const Sprite> texture;
 };
-
-}  // namespace
 
 struct CanvasDrawer::WorldPass {
     CanvasDrawer& d;
@@ -61,18 +61,18 @@ struct CanvasDrawer::WorldPass {
     std::vector<SDL_Vertex> verts;
     std::vector<int> idx;
     // Triangles of consecutive draws with the same picture and style go to SDL in one call.
-    Look pendingLook;
+    WorldLook pendingLook;
     std::shared_ptr<const Sprite> pendingSprite;
     float targetW = 0;  // of the target, which triangles are cut to
 
-    static bool SameBatch(const Look& a, const std::shared_ptr<const Sprite>& sa, const Look& b,
+    static bool SameBatch(const WorldLook& a, const std::shared_ptr<const Sprite>& sa, const WorldLook& b,
                           const std::shared_ptr<const Sprite>& sb) {
         auto sheet = [](const std::shared_ptr<const Sprite>& s) -> const Sprite* {
             return s ? (s->sheet ? s->sheet.get() : s.get()) : nullptr;
         };
         return sheet(sa) == sheet(sb) && a.style == b.style && a.flash == b.flash;
     }
-    void Begin(const Look& look, const std::shared_ptr<const Sprite>& sprite) {
+    void Begin(const WorldLook& look, const std::shared_ptr<const Sprite>& sprite) {
         if (!verts.empty() && !SameBatch(pendingLook, pendingSprite, look, sprite)) Flush(pendingLook, pendingSprite);
         pendingLook = look;
         pendingSprite = sprite;
@@ -89,8 +89,8 @@ struct CanvasDrawer::WorldPass {
         return s.z > 0 && std::isfinite(s.x) && std::isfinite(s.y);
     }
 
-    Look LookOf(const Material* m) {
-        Look look;
+    WorldLook LookOf(const Material* m) {
+        WorldLook look;
         if (!m) return look;
         const Shader* shader = m->ShaderInfo();
         if (!shader) {
@@ -123,7 +123,7 @@ struct CanvasDrawer::WorldPass {
     }
 
     // Hands the collected triangles to SDL in the look's style (and its flash pass).
-    void Flush(const Look& look, const std::shared_ptr<const Sprite>& sprite) {
+    void Flush(const WorldLook& look, const std::shared_ptr<const Sprite>& sprite) {
         if (verts.empty() || idx.empty() || look.style == DrawStyle::Hidden) {
             verts.clear();
             idx.clear();
@@ -264,7 +264,7 @@ struct CanvasDrawer::WorldPass {
 
     void DrawSprite(SpriteRenderer& sr) {
         if (!sr.sprite) return;
-        Look look = LookOf(sr.SharedMaterial().get());
+        WorldLook look = LookOf(sr.SharedMaterial().get());
         look.tint = Mul(look.tint, sr.color);
         const std::vector<Vector3> corners = sr.LocalCorners();
         const Rect rect = sr.SpriteRect();
@@ -306,7 +306,7 @@ struct CanvasDrawer::WorldPass {
             const int steps = std::max(2, static_cast<int>(std::ceil((360 - arc) / 6)));
             for (int i = 0; i <= steps; ++i) {
                 const float deg = arc + (360 - arc) * static_cast<float>(i) / static_cast<float>(steps);
-                const float a = deg * kPi / 180;
+                const float a = deg * kWorldPi / 180;
                 const float dx = std::sin(a), dy = std::cos(a);
                 const float k = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
                 SDL_Vertex x;
@@ -335,7 +335,7 @@ struct CanvasDrawer::WorldPass {
                                     ? nullptr
                                     : r.sharedMaterials[std::min<std::size_t>(static_cast<std::size_t>(sub), r.sharedMaterials.size() - 1)].get();
             if (sub > 0 && static_cast<std::size_t>(sub) >= r.sharedMaterials.size()) break;  // no material for it
-            const Look look = LookOf(m);
+            const WorldLook look = LookOf(m);
             for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
                 front[i] = Project(space.TransformPoint(mesh->vertices[i]), v[i].position);
                 const Color vc = i < mesh->colors.size() ? mesh->colors[i] : Color::White();
@@ -351,7 +351,7 @@ struct CanvasDrawer::WorldPass {
     // A strip along points, `w0` wide at the first and `w1` at the last.
     void DrawStrip(Renderer& r, const std::vector<Vector3>& pts, float w0, float w1, Color c0, Color c1, bool loop, bool transformZ) {
         if (pts.size() < 2) return;
-        const Look look = LookOf(r.SharedMaterial().get());
+        const WorldLook look = LookOf(r.SharedMaterial().get());
         const Vector3 camForward = cam.GetTransform().Forward();
         const Vector3 facing = transformZ ? r.GetTransform().Forward() : camForward;
         std::vector<Vector3> path = pts;
@@ -386,7 +386,7 @@ struct CanvasDrawer::WorldPass {
     void DrawParticles(ParticleSystemRenderer& pr) {
         const ParticleSystem* ps = pr.System();
         if (!ps || ps->Particles().empty()) return;
-        const Look look = LookOf(pr.SharedMaterial().get());
+        const WorldLook look = LookOf(pr.SharedMaterial().get());
         const Transform& ct = cam.GetTransform();
         const Vector3 right = ct.Right(), up = ct.Up();
         std::vector<SDL_Vertex> v;

@@ -93,7 +93,7 @@ SpriteRenderer& Token(const char* name, Vector3 at, const std::shared_ptr<Sprite
     return r;
 }
 
-void Build() {
+void BuildWorldDemo() {
     SortingLayers::Add("Ground", -10);
     SortingLayers::Add("Units", 10);
     constexpr int kInsetLayer = 8;
@@ -237,6 +237,6 @@ void Build() {
 
 }  // namespace
 
-void RegisterWorldDemoScene() { RegisterScene("WorldDemo", [](Scene) { Build(); }); }
+void RegisterWorldDemoScene() { RegisterScene("WorldDemo", [](Scene) { BuildWorldDemo(); }); }
 
 }  // namespace engine::window

@@ -5,7 +5,7 @@
 #include "platform/lockstep/tests/RunnerFixture.h"
 
 using namespace lockstep;
-using namespace runnertest;
+namespace runnertest {
 
 namespace {
 
@@ -228,3 +228,5 @@ TEST(Commands, NetworkedPeersApplyTheSameCommandsAndRejectForgedOnes) {
     EXPECT_EQ(c.Verified().Number(), 1);
     EXPECT_EQ(std::count(lc.begin(), lc.end(), "tick1:p1:flags1"), 1);
 }
+
+}  // namespace runnertest

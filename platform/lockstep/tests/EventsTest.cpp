@@ -2,7 +2,7 @@
 
 #include "platform/lockstep/tests/KitFixture.h"
 
-using namespace kittest;
+namespace kittest {
 
 namespace {
 template <int N, EventRule R>
@@ -82,3 +82,5 @@ TEST(FrameEvents, ResimulatedTicksDoNotDeliverTwice) {
     EXPECT_EQ(after, 1);
     EXPECT_TRUE(log.Contains("boom"));
 }
+
+}  // namespace kittest

@@ -4,7 +4,7 @@
 
 #include "platform/lockstep/tests/KitFixture.h"
 
-using namespace kittest;
+namespace kittest {
 
 namespace {
 // A frame with entities, components, a removed slot, a destroyed entity and heap collections.
@@ -173,3 +173,5 @@ TEST(FrameState, SnapshotCountersAtTheirLimits) {
     EXPECT_EQ(f.Meta().DestroyedEntities, std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(f.Meta().PendingDestroyCount, 0);
 }
+
+}  // namespace kittest

@@ -3,7 +3,7 @@
 #include "platform/lockstep/tests/AllocationCounter.h"
 #include "platform/lockstep/tests/KitFixture.h"
 
-using namespace kittest;
+namespace kittest {
 
 TEST(FrameEntities, CreateDestroyAndStaleReferences) {
     auto ctx = MakeContext({}, 3);
@@ -341,3 +341,5 @@ TEST(FrameState, CopyIntoAnExistingFrameAndTickBookkeepingAllocateNothing) {
     EXPECT_EQ(count.Allocations(), 0);
     EXPECT_EQ(b.CalculateChecksum(), a.CalculateChecksum());
 }
+
+}  // namespace kittest

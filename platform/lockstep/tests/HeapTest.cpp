@@ -2,7 +2,7 @@
 
 #include "platform/lockstep/tests/KitFixture.h"
 
-using namespace kittest;
+namespace kittest {
 
 TEST(FrameHeapList, OperationsAndGrowth) {
     auto ctx = MakeContext();
@@ -181,3 +181,5 @@ TEST(FrameHeapLimit, CompactionKeepsContents) {
         for (int k = 0; k < 16; ++k) ASSERT_EQ(l[k], i * 100 + k) << i;
     }
 }
+
+}  // namespace kittest

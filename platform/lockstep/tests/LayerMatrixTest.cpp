@@ -16,7 +16,7 @@ struct TriggerHits : SystemBase, ISignalOnTriggerEnter2D {
     }
 };
 
-PhysicsState2D gState;
+PhysicsState2D gLayerState;
 
 // A trigger on layer 20 over a water static (layer 4) and a body on layer 8, after one pass of
 // the trigger system with the matrix (null: the default).
@@ -30,11 +30,11 @@ std::vector<std::string> TriggerPass(const LayerCollisionMatrix2D* matrix) {
     statics[0] = {Shape2D::Circle(FP(1)), {FP(1), FP(0)}, FP::Zero, 4, 0, false};
     PhysicsMap2D map(std::move(statics), FP(4));
     std::vector<std::unique_ptr<SystemBase>> systems;
-    systems.push_back(std::make_unique<PhysicsSystem2D>(&map, [](Frame&) { return &gState; }, matrix));
+    systems.push_back(std::make_unique<PhysicsSystem2D>(&map, [](Frame&) { return &gLayerState; }, matrix));
     systems.push_back(std::make_unique<TriggerHits>());
     auto* log = static_cast<TriggerHits*>(systems.back().get());
     ctx.SetSystems(std::move(systems));
-    gState = {};
+    gLayerState = {};
     Frame f(ctx);
     f.InitializeSystems();
     for (const auto& [layer, trigger] : {std::pair{20, true}, std::pair{8, false}}) {

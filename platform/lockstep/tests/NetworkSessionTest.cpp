@@ -10,7 +10,7 @@
 #include "platform/lockstep/tests/SessionFixture.h"
 
 using namespace lockstep;
-using namespace sessiontest;
+namespace sessiontest {
 
 namespace {
 constexpr std::int64_t kSecond = 1'000'000;
@@ -473,3 +473,5 @@ TEST(NetworkFrames, ResyncKeepsTheFrameObjectsAndTheRunnerGivesTheTickFraction) 
     EXPECT_EQ(&local.Verified(), f);
     EXPECT_EQ(f->Number(), 1);
 }
+
+}  // namespace sessiontest

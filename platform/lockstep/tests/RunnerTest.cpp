@@ -6,7 +6,7 @@
 #include "platform/lockstep/tests/RunnerFixture.h"
 
 using namespace lockstep;
-using namespace runnertest;
+namespace runnertest {
 
 TEST(LocalSession, InputsCommandsAndMissingInput) {
     Game g(2);
@@ -304,3 +304,5 @@ TEST(Frame, InputSlotsRefusePlayersOutsideTheSlots) {
         EXPECT_EQ(f->InputSlotBytes(bad), nullptr) << bad;
     }
 }
+
+}  // namespace runnertest

@@ -5,7 +5,7 @@
 #include "platform/lockstep/tests/RunnerFixture.h"
 
 using namespace lockstep;
-using namespace runnertest;
+namespace runnertest {
 
 namespace {
 constexpr std::int64_t kTick = 1'000'000 / 30 + 1;  // a little more than one tick of wall time
@@ -212,3 +212,5 @@ TEST(SessionRunner, PredictionAreaCullsFarCullableEntitiesInPredictedFramesOnly)
     r.Update(kTick);
     EXPECT_FALSE(r.Predicted()->IsCulled(es[1]));
 }
+
+}  // namespace runnertest

@@ -2,7 +2,7 @@
 
 #include "platform/lockstep/tests/KitFixture.h"
 
-using namespace kittest;
+namespace kittest {
 
 TEST(FrameSystems, EnableSafelyByNameFindsTheFirstSystemOfThatName) {
     LogScope log;
@@ -35,3 +35,5 @@ TEST(FrameSystems, EnableSafelyByNameFindsTheFirstSystemOfThatName) {
     f.SystemEnableSafely(std::string_view("Soul"));  // already enabled: no second hook
     EXPECT_TRUE(log.lines.empty());
 }
+
+}  // namespace kittest

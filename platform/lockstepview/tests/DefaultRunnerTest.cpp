@@ -57,11 +57,11 @@ protected:
     }
 };
 
-struct Fixture {
+struct RunnerFixture {
     engine::Engine engine;
     std::vector<std::string> log;
-    Fixture() { gLog = &log; }
-    ~Fixture() {
+    RunnerFixture() { gLog = &log; }
+    ~RunnerFixture() {
         DefaultRunner::ShutdownAll();
         Events::Clear();
         gLog = nullptr;
@@ -77,7 +77,7 @@ struct Fixture {
 }  // namespace
 
 TEST(DefaultRunner, EventsReachViewsOncePerEngineFrameBeforeTheirUpdate) {
-    Fixture fx;
+    RunnerFixture fx;
     // The view exists before the runner: its object's update comes first in enabling order, so
     // only the runner's update order puts the runner ahead of it.
     auto& probe = engine::GameObject::Create("View").AddComponent<ViewProbe>();
@@ -100,7 +100,7 @@ TEST(DefaultRunner, EventsReachViewsOncePerEngineFrameBeforeTheirUpdate) {
 }
 
 TEST(DefaultRunner, RunsOnUnscaledTimeWithoutLosingFractions) {
-    Fixture fx;
+    RunnerFixture fx;
     DefaultRunner& runner = fx.StartedRunner();
     fx.engine.SetTimeScale(0);  // a paused game clock does not stop the simulation
     for (int i = 0; i < 90; ++i) fx.engine.Step(1.0 / 30);
@@ -110,7 +110,7 @@ TEST(DefaultRunner, RunsOnUnscaledTimeWithoutLosingFractions) {
 }
 
 TEST(DefaultRunner, DefaultIsTheLatestRunningRunner) {
-    Fixture fx;
+    RunnerFixture fx;
     EXPECT_EQ(DefaultRunner::Default(), nullptr);
     auto& idle = engine::GameObject::Create("Idle").AddComponent<DefaultRunner>();
     EXPECT_EQ(DefaultRunner::Default(), nullptr);  // set at the start only
@@ -148,7 +148,7 @@ TEST(DefaultRunner, DefaultIsTheLatestRunningRunner) {
 }
 
 TEST(DefaultRunner, GameStartedSubscriptionsAreDisposable) {
-    Fixture fx;
+    RunnerFixture fx;
     std::vector<std::string> calls;
     Subscription plain = DefaultRunner::GameStarted.Subscribe(
         [&](DefaultRunner& r, lockstep::Frame& f) { calls.push_back(r.GetGameObject().Name() + " " + std::to_string(f.Number())); });
@@ -188,7 +188,7 @@ TEST(DefaultRunner, ListenerBoundEventSubscriptions) {
         {"filtered in", {.Filter = [](DefaultRunner& r) { return r.GetGameObject().Name() == "Runner"; }}, false, false, false, 3},
     };
     for (const Case& c : cases) {
-        Fixture fx;
+        RunnerFixture fx;
         auto& object = engine::GameObject::Create("Listener");
         auto& listener = object.AddComponent<ViewProbe>();
         int delivered = 0;
@@ -207,7 +207,7 @@ TEST(DefaultRunner, ListenerBoundEventSubscriptions) {
 // subscribed just before it included; the outer delivery goes on with the subscribers it began
 // with.
 TEST(DefaultRunner, ADeliveryFromInsideAHandlerSeesTheSubscribersOfItsOwnStart) {
-    Fixture fx;
+    RunnerFixture fx;
     DefaultRunner& runner = fx.StartedRunner();
     auto& listener = engine::GameObject::Create("Listener");
     std::vector<std::string> seen;
@@ -234,7 +234,7 @@ TEST(DefaultRunner, ADeliveryFromInsideAHandlerSeesTheSubscribersOfItsOwnStart) 
 }
 
 TEST(DefaultRunner, DrivesTheViewUpdaterOnItsObject) {
-    Fixture fx;
+    RunnerFixture fx;
     auto& object = engine::GameObject::Create("IngameController");
     auto& updater = object.AddComponent<lockstepview::EntityViewUpdater>();
     auto& runner = object.AddComponent<DefaultRunner>();
@@ -251,7 +251,7 @@ TEST(LocalDebugRunner, StartsALocalMatchWhenEnabled) {
         int players = 1;
         bool cheats = false;
     };
-    Fixture fx;
+    RunnerFixture fx;
     int started = 0;
     bool sawCheats = false;
     auto& object = engine::GameObject::Create("Hub");
@@ -286,7 +286,7 @@ TEST(LocalDebugRunner, StartsALocalMatchWhenEnabled) {
 }
 
 TEST(LocalDebugRunner, ASetUpThatCannotBeMadeStartsNothing) {
-    Fixture fx;
+    RunnerFixture fx;
     auto& debug = engine::GameObject::Create("Hub").AddComponent<LocalDebugRunner>();
     std::string error;
     EXPECT_FALSE(debug.StartLocalMatch(&error));  // no CreateSetup

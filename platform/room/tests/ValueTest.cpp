@@ -1,4 +1,5 @@
 // Values, their MessagePack form and the frame reader.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "platform/room/Value.h"
@@ -92,8 +93,10 @@ TEST(RoomFrames, ReaderGivesTheSameMessagesHoweverChunked) {
 
 TEST(RoomFrames, BadFramesFailTheReader) {
     auto frame = [](Bytes body) {
-        Bytes out{static_cast<std::uint8_t>(body.size()), 0, 0, 0};
-        out.insert(out.end(), body.begin(), body.end());
+        // Sized up front: g++ 12 warns falsely (array bounds) on an insert after a 4-byte list.
+        Bytes out(4 + body.size(), 0);
+        out[0] = static_cast<std::uint8_t>(body.size());
+        std::copy(body.begin(), body.end(), out.begin() + 4);
         return out;
     };
     const std::pair<Bytes, const char*> bad[] = {

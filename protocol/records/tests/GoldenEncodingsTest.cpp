@@ -7,6 +7,7 @@
 #include "protocol/core/tests/Hex.h"
 #include "protocol/records/Records.h"
 
+namespace golden_encodings_test {
 namespace {
 
 using rk::proto::Encode;
@@ -34,7 +35,7 @@ TEST_P(GoldenEncodings, DefaultEncodesExactly) {
     EXPECT_EQ(ToHex(c.encode()), ToHex(FromHex(c.hex)));
 }
 
-const GoldenCase kCases[] = {
+const GoldenCase kGoldenCases[] = {
     // Account sub-records.
     {"PilotBaseInfo", Default<PilotBaseInfo>(), PILOT_BASE},
     {"PilotPlayLogInfo", Default<PilotPlayLogInfo>(), "95 00 00 00 00 00"},
@@ -82,7 +83,7 @@ const GoldenCase kCases[] = {
      " A0 A0 A0 91 80" TS0 PERSONAL_SEASON PERSONAL_SEASON "91 80 A0"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Records, GoldenEncodings, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Records, GoldenEncodings, ::testing::ValuesIn(kGoldenCases),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              for (char& ch : n)
@@ -102,3 +103,5 @@ TEST(GoldenEncodings, PlayerInfoStartsAsQuoted) {
 }
 
 }  // namespace
+
+}  // namespace golden_encodings_test

@@ -11,6 +11,7 @@
 #include "protocol/core/tests/Hex.h"
 #include "protocol/records/Records.h"
 
+namespace layout_test {
 namespace {
 
 using namespace rk::proto;
@@ -127,3 +128,5 @@ TEST(Layout, OnlyTheNineLeavePositionsEmpty) {
 }
 
 }  // namespace
+
+}  // namespace layout_test

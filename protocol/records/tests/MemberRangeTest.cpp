@@ -10,6 +10,7 @@
 #include "protocol/core/tests/Hex.h"
 #include "protocol/records/Records.h"
 
+namespace member_range_test {
 namespace {
 
 using namespace rk::proto;
@@ -40,7 +41,7 @@ class MemberRange : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(MemberRange, Holds) { GetParam().check(); }
 
-const RangeCase kCases[] = {
+const RangeCase kRangeCases[] = {
     {"join request icon id beyond 32 bits",
      Body<TeamJoinRequestInfo>("96 00 A0 CF 00 00 00 01 00 00 00 00 A0 A0 A0", true,
                                [](const TeamJoinRequestInfo& v) { EXPECT_EQ(v.profileIconMasterID, 4294967296LL); })},
@@ -84,7 +85,7 @@ const RangeCase kCases[] = {
     {"a map that repeats a key is refused", Body<ShopInfo>("91 82 01 00 01 05", false)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Records, MemberRange, ::testing::ValuesIn(kCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Records, MemberRange, ::testing::ValuesIn(kRangeCases), [](const auto& info) {
     std::string n;
     for (const char* p = info.param.what; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return n;
@@ -99,3 +100,5 @@ TEST(MemberRange, IntegerScoreReadsAsNumber) {
 }
 
 }  // namespace
+
+}  // namespace member_range_test

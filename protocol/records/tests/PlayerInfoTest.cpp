@@ -7,6 +7,7 @@
 #include "protocol/core/tests/Hex.h"
 #include "protocol/records/Records.h"
 
+namespace player_info_test {
 namespace {
 
 using namespace rk::proto;
@@ -140,3 +141,5 @@ TEST(PlayerInfoSnapshot, AbsentNestedRecordsReadAsTheirDefaults) {
 }
 
 }  // namespace
+
+}  // namespace player_info_test

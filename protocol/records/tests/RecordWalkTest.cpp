@@ -6,6 +6,7 @@
 
 #include "protocol/records/tests/RecordWalkShards.h"
 
+namespace record_walk_test {
 namespace {
 
 TEST(RecordWalk, EveryRecordIsListedOnce) {
@@ -18,3 +19,5 @@ TEST(RecordWalk, EveryRecordIsListedOnce) {
 RK_RECORD_WALK_SHARD(0)
 
 }  // namespace
+
+}  // namespace record_walk_test

@@ -26,6 +26,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace black_knight_test {
 namespace {
 
 using combattest::V;
@@ -235,3 +236,5 @@ TEST_F(BlackKnightMatch, TheCircleGivesTheCoreTheFirstRowAndTheRingTheSecond) {
 }
 
 }  // namespace
+
+}  // namespace black_knight_test

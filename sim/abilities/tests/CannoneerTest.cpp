@@ -25,6 +25,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace cannoneer_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -280,3 +281,5 @@ TEST(Cannoneer, TheEmpLandsWithItsMarkerBlastsTheEnemiesInsideAndSilencesTheFiel
 }
 
 }  // namespace
+
+}  // namespace cannoneer_test

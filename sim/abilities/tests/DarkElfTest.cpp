@@ -28,6 +28,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace dark_elf_test {
 namespace {
 
 using combattest::V;
@@ -461,3 +462,5 @@ TEST(DarkElfSync, DarkElfsAimChargeAndDashUnderTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace dark_elf_test

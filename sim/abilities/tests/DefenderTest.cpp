@@ -24,6 +24,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace defender_test {
 namespace {
 
 using combattest::V;
@@ -437,3 +438,5 @@ TEST(DefenderSync, StrikeAndGuardKeepTheirStateInTheFrame) {
 }
 
 }  // namespace
+
+}  // namespace defender_test

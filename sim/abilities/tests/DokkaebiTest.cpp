@@ -24,6 +24,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace dokkaebi_test {
 namespace {
 
 using combattest::V;
@@ -345,3 +346,5 @@ TEST_F(DokkaebiMatch, APassiveValueNamingNoRowIsASetUpErrorAndRenewsNothing) {
 }
 
 }  // namespace
+
+}  // namespace dokkaebi_test

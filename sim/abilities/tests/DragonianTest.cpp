@@ -28,6 +28,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace dragonian_test {
 namespace {
 
 using combattest::V;
@@ -410,3 +411,5 @@ TEST(DragonianSync, BreathAndSweepKeepTheirStateInTheFrame) {
 }
 
 }  // namespace
+
+}  // namespace dragonian_test

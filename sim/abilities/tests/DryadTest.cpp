@@ -23,6 +23,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace dryad_test {
 namespace {
 
 using combattest::V;
@@ -339,3 +340,5 @@ TEST_F(DryadMatch, HerDeathEndsHerTurretOnItsNextLifeCheck) {
 }
 
 }  // namespace
+
+}  // namespace dryad_test

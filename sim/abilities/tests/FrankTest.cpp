@@ -24,6 +24,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace frank_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -424,3 +425,5 @@ TEST(FrankCharge, TheMatchStartCheckRefusesFrankPiNotAbovePilot102) {
 }
 
 }  // namespace
+
+}  // namespace frank_test

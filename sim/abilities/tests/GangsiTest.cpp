@@ -25,6 +25,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace gangsi_test {
 namespace {
 
 using combattest::V;
@@ -264,3 +265,5 @@ TEST_F(GangsiMatch, AFanShotSpendsTheChargeOnlyOnACollidableEnemyPlayer) {
 }
 
 }  // namespace
+
+}  // namespace gangsi_test

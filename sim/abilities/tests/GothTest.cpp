@@ -30,6 +30,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace goth_test {
 namespace {
 
 using combattest::V;
@@ -387,3 +388,5 @@ TEST(GothSync, GothsCurseStrikeAndShieldUnderTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace goth_test

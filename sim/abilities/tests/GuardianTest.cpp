@@ -21,6 +21,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace guardian_test {
 namespace {
 
 using combattest::V;
@@ -367,3 +368,5 @@ TEST_F(GuardianMatch, SlamScalesTheSelfBonusByTheNormalCharactersHitUpToThree) {
 }
 
 }  // namespace
+
+}  // namespace guardian_test

@@ -23,6 +23,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace hook_test {
 namespace {
 
 using combattest::V;
@@ -311,3 +312,5 @@ TEST_F(HookMatch, TheBlowLandsOnTheAttackStatesLastUpdate) {
 }
 
 }  // namespace
+
+}  // namespace hook_test

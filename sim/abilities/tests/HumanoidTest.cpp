@@ -29,6 +29,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace humanoid_test {
 namespace {
 
 using combattest::V;
@@ -521,3 +522,5 @@ TEST(HumanoidSync, BarrageBeamAndPassiveKeepTheirStateInTheFrame) {
 }
 
 }  // namespace
+
+}  // namespace humanoid_test

@@ -21,6 +21,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace j3_ff_test {
 namespace {
 
 using combattest::V;
@@ -317,3 +318,5 @@ TEST(J3FFField, TheFieldsEndTakesItsBuffsFromThoseStillInside) {
 }
 
 }  // namespace
+
+}  // namespace j3_ff_test

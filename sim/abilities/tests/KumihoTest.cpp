@@ -30,6 +30,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace kumiho_test {
 namespace {
 
 using combattest::V;
@@ -405,3 +406,5 @@ TEST(KumihoSync, TwoKumihosFightingPassTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace kumiho_test

@@ -32,6 +32,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace kunoichi_test {
 namespace {
 
 using combattest::V;
@@ -453,3 +454,5 @@ TEST(KunoichiSync, KunoichisThrowDashAndEscapeUnderTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace kunoichi_test

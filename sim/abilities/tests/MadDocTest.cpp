@@ -29,6 +29,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace mad_doc_test {
 namespace {
 
 using combattest::V;
@@ -529,3 +530,5 @@ TEST(MadDocSync, MadDocsOverheatLaunchDronesAndJumpUnderTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace mad_doc_test

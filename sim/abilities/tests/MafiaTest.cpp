@@ -26,6 +26,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace mafia_test {
 namespace {
 
 using combattest::V;
@@ -194,3 +195,5 @@ TEST_F(MafiaMatch, AMarkerOlderThanHalfASecondIsConsumedForATenthOfMaxHpAndAStun
 }
 
 }  // namespace
+
+}  // namespace mafia_test

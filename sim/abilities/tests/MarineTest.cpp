@@ -23,6 +23,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace marine_test {
 namespace {
 
 using combattest::V;
@@ -321,3 +322,5 @@ TEST(MarinePassive, ShowsAndSpeedsUpOnlyInWater) {
 }
 
 }  // namespace
+
+}  // namespace marine_test

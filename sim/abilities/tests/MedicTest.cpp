@@ -21,6 +21,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace medic_test {
 namespace {
 
 using combattest::V;
@@ -266,3 +267,5 @@ TEST_F(MedicDuel, ThePulseOfACharacterWithoutATransformEndsAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace medic_test

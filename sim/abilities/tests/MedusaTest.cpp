@@ -21,6 +21,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace medusa_test {
 namespace {
 
 using combattest::V;
@@ -396,3 +397,5 @@ TEST_F(ZoneMatch, AZoneWhoseSourceIsNoLongerACharacterAppliesNothingAndStillExpi
 }
 
 }  // namespace
+
+}  // namespace medusa_test

@@ -24,6 +24,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace minotaur_test {
 namespace {
 
 using combattest::V;
@@ -487,3 +488,5 @@ TEST_F(MinotaurMatch, SwingHitsTheArcAtItsMarkAndExits) {
 }
 
 }  // namespace
+
+}  // namespace minotaur_test

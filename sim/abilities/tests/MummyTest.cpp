@@ -26,6 +26,7 @@
 #include "tables/Tables.h"
 #include "tables/UnitTables.h"
 
+namespace mummy_test {
 namespace {
 
 using combattest::V;
@@ -404,3 +405,5 @@ TEST_F(MummyMatch, ABandageThatCannotBeMadeEndsTheSkillAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace mummy_test

@@ -19,6 +19,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace npc_skill_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -285,3 +286,5 @@ TEST_F(NPCSkills, FallingGearLandsAfterItsTimeAndSparesItsTeamAndADeadSource) {
 }
 
 }  // namespace
+
+}  // namespace npc_skill_test

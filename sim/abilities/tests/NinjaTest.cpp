@@ -34,6 +34,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace ninja_test {
 namespace {
 
 using combattest::V;
@@ -629,3 +630,5 @@ TEST(NinjaSync, NinjasHookPullAndLayCaltropsUnderTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace ninja_test

@@ -24,6 +24,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace pilots122_to124_sync_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -163,3 +164,5 @@ TEST(UnitsSync, Pilots122To124PassTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace pilots122_to124_sync_test

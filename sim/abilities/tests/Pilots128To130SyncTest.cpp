@@ -29,6 +29,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace pilots128_to130_sync_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -209,3 +210,5 @@ TEST(Pilots128To130Sync, TheirSkillsPassTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace pilots128_to130_sync_test

@@ -21,6 +21,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace projectile_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -587,3 +588,5 @@ TEST(ProjectileSync, EveryKindPassesTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace projectile_test

@@ -25,6 +25,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace radozozi_test {
 namespace {
 
 using combattest::V;
@@ -308,3 +309,5 @@ TEST_F(RadozoziMatch, ACosmicRayWhoseSlotRowLacksTheRingRowStrikesOnlyItsCore) {
 }
 
 }  // namespace
+
+}  // namespace radozozi_test

@@ -13,6 +13,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace rapid_fire_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -172,3 +173,5 @@ TEST_F(RapidFireMatch, DashCoversExactlyDistanceMaxAndKeepsTheLock100MsLonger) {
 }
 
 }  // namespace
+
+}  // namespace rapid_fire_test

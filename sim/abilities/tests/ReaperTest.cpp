@@ -26,6 +26,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace reaper_test {
 namespace {
 
 using combattest::V;
@@ -550,3 +551,5 @@ TEST(ReaperSync, ReapersOnSpeedstersFightUnderTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace reaper_test

@@ -17,6 +17,7 @@
 #include "sim/model/Events.h"
 #include "sim/model/PilotRobotBehaviours.h"
 
+namespace registry_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -198,3 +199,5 @@ TEST_F(Unit, PassiveCooldownIsTheSlotsFullLength) {
 }
 
 }  // namespace
+
+}  // namespace registry_test

@@ -24,6 +24,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace robots_sync_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -210,3 +211,5 @@ TEST(RobotsSync, TheRobotsPassTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace robots_sync_test

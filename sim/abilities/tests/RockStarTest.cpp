@@ -28,6 +28,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace rock_star_test {
 namespace {
 
 using combattest::V;
@@ -406,3 +407,5 @@ TEST(RockStarSync, OrbsStrikesAndTheWaveKeepTheirStateInTheFrame) {
 }
 
 }  // namespace
+
+}  // namespace rock_star_test

@@ -33,6 +33,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace saja_test {
 namespace {
 
 using combattest::V;
@@ -586,3 +587,5 @@ TEST(SajaSync, SajasKillAndTakeSoulsUnderTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace saja_test

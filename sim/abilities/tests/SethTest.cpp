@@ -31,6 +31,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace seth_test {
 namespace {
 
 using combattest::V;
@@ -524,3 +525,5 @@ TEST(SethSync, ThreeSethsCastingAtEachOtherPassTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace seth_test

@@ -23,6 +23,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace sharpshooter_test {
 namespace {
 
 using combattest::V;
@@ -297,3 +298,5 @@ TEST_F(SharpshooterDuel, TheShotsHitAndEndLooksFollowSkillTwo) {
 }
 
 }  // namespace
+
+}  // namespace sharpshooter_test

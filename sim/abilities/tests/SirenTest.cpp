@@ -22,6 +22,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace siren_test {
 namespace {
 
 using combattest::V;
@@ -283,3 +284,5 @@ TEST_F(SirenMatch, TheWaveStrikesEnemiesAndBubblesHerSideHerselfIncluded) {
 }
 
 }  // namespace
+
+}  // namespace siren_test

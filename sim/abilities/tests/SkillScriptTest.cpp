@@ -16,6 +16,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace skill_script_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -262,3 +263,5 @@ TEST_F(Scripts, ACasterWithoutAPlayerLeavesEachSkillAtItsTimeLineEnd) {
 }
 
 }  // namespace
+
+}  // namespace skill_script_test

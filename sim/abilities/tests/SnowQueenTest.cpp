@@ -23,6 +23,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace snow_queen_test {
 namespace {
 
 using combattest::V;
@@ -386,3 +387,5 @@ TEST_F(SnowQueenMatch, OnlyTheQueenGainsTheAreasSpeedWhileInsideAndKeepsItATenth
 }
 
 }  // namespace
+
+}  // namespace snow_queen_test

@@ -19,6 +19,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace speedster_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -246,3 +247,5 @@ TEST_F(SpeedsterMatch, SkillTwoBuffsAt50ForTheFirstActionsDurationAndEndsAt100) 
 }
 
 }  // namespace
+
+}  // namespace speedster_test

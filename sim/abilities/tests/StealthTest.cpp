@@ -20,6 +20,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace stealth_test {
 namespace {
 
 using combattest::V;
@@ -280,3 +281,5 @@ TEST(StealthSneak, AfterASecondItSneaksUntilAnotherSkillOrDamage) {
 }
 
 }  // namespace
+
+}  // namespace stealth_test

@@ -17,6 +17,7 @@
 #include "sim/combat/tests/CombatFixture.h"
 #include "sim/model/Input.h"
 
+namespace sub_object_test {
 namespace {
 
 using combattest::V;
@@ -521,3 +522,5 @@ TEST_F(SubObjectMatch, PassesTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace sub_object_test

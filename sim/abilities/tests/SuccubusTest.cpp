@@ -22,6 +22,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace succubus_test {
 namespace {
 
 using combattest::V;
@@ -371,3 +372,5 @@ TEST_F(SuccubusMatch, CharmLeavesAt100MsWithTheRowsProjectileAndExitsAt200) {
 }
 
 }  // namespace
+
+}  // namespace succubus_test

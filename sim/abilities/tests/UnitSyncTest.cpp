@@ -22,6 +22,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace unit_sync_test {
 namespace {
 
 using combattest::V;
@@ -211,3 +212,5 @@ TEST(UnitSync, FourUnitsFightUnderTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace unit_sync_test

@@ -25,6 +25,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace units_sync_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -173,3 +174,5 @@ TEST(UnitsSync, Pilots102To104AndRobot202PassTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace units_sync_test

@@ -22,6 +22,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace vampire_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -302,3 +303,5 @@ TEST(Vampire, ARecalledBatHitsAgainAndEndsAtAWallWhileAFirstFlightStopsThere) {
 }
 
 }  // namespace
+
+}  // namespace vampire_test

@@ -21,6 +21,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace werewolf_test {
 namespace {
 
 using combattest::V;
@@ -333,3 +334,5 @@ TEST_F(WerewolfMatch, HowlHurtsEnemiesAndGivesTheFriendlyEventToHimselfAndTeamma
 }
 
 }  // namespace
+
+}  // namespace werewolf_test

@@ -31,6 +31,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace witch_test {
 namespace {
 
 using combattest::V;
@@ -416,3 +417,5 @@ TEST(WitchSync, FourWitchesCastingAtEachOtherPassTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace witch_test

@@ -21,6 +21,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace zazivurov_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -450,3 +451,5 @@ TEST(Zazivurov, MissingRowsSkipTheirStepAndTheSkillsStillEnd) {
 }
 
 }  // namespace
+
+}  // namespace zazivurov_test

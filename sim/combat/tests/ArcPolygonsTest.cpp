@@ -10,6 +10,7 @@
 #include "sim/combat/ArcPolygons.h"
 #include "sim/combat/tests/CombatFixture.h"
 
+namespace arc_polygons_test {
 namespace {
 
 using combattest::V;
@@ -209,3 +210,5 @@ TEST(ArcPolygons, CachedPathsAreOnePerPairAndSafeAcrossThreads) {
 }
 
 }  // namespace
+
+}  // namespace arc_polygons_test

@@ -25,6 +25,7 @@
 #include "tables/Tables.h"
 #include "tables/UnitTables.h"
 
+namespace buff_behaviours_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -864,3 +865,5 @@ TEST(BuffBehaviours, MixedBehavioursPassTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace buff_behaviours_test

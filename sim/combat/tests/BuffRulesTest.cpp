@@ -5,6 +5,7 @@
 
 #include "sim/combat/BuffRules.h"
 
+namespace buff_rules_test {
 namespace {
 
 using Sim::CharacterBuffType;
@@ -31,3 +32,5 @@ TEST(BuffRules, OnlyTheMovementSpeedBuffsStackFromOneSourceAndOnlyFascinationIsU
 }
 
 }  // namespace
+
+}  // namespace buff_rules_test

@@ -21,6 +21,7 @@
 #include "tables/BuffTables.h"
 #include "tables/Tables.h"
 
+namespace character_buffs_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -809,3 +810,5 @@ TEST(BuffBehaviours, LookUpByTypeNumber) {
 }
 
 }  // namespace
+
+}  // namespace character_buffs_test

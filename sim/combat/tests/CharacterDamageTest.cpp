@@ -27,6 +27,7 @@
 #include "tables/MatchTables.h"
 #include "tables/Tables.h"
 
+namespace character_damage_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -744,3 +745,5 @@ TEST(Damage, BleedingOutPassesTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace character_damage_test

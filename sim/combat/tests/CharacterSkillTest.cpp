@@ -17,6 +17,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace character_skill_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -739,3 +740,5 @@ TEST_F(SkillSlot, AimsWithoutRowOrOfUnknownKindKeepTheDistance) {
 }
 
 }  // namespace
+
+}  // namespace character_skill_test

@@ -23,6 +23,7 @@
 #include "tables/MatchTables.h"
 #include "tables/Tables.h"
 
+namespace character_system_test {
 namespace {
 
 using combattest::V;
@@ -381,3 +382,5 @@ TEST(CharacterSystem, PassesTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace character_system_test

@@ -24,6 +24,7 @@
 #include "tables/Tables.h"
 #include "tables/UnitTables.h"
 
+namespace character_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -908,3 +909,5 @@ TEST(CharacterUtilities, NearestEnemyPositionWithWallNeedsTheMap) {
 }
 
 }  // namespace
+
+}  // namespace character_test

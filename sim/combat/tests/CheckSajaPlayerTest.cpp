@@ -8,6 +8,7 @@
 #include "sim/combat/CheckSajaPlayer.h"
 #include "sim/combat/tests/CombatFixture.h"
 
+namespace check_saja_player_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -73,3 +74,5 @@ TEST(CheckSajaPlayer, AMatchWithoutTheSoulSystemIsLeftAsItIs) {
 }
 
 }  // namespace
+
+}  // namespace check_saja_player_test

@@ -11,6 +11,7 @@
 #include "sim/model/Frame.h"
 #include "sim/model/tests/SimModelFixture.h"
 
+namespace effect_pool_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -199,3 +200,5 @@ TEST_F(EffectPoolTest, CreatingByNameAndFromBuffs) {
 }
 
 }  // namespace
+
+}  // namespace effect_pool_test

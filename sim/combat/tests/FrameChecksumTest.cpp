@@ -20,6 +20,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace frame_checksum_test {
 namespace {
 
 using combattest::V;
@@ -199,3 +200,5 @@ TEST(FrameChecksum, FixedScenarioOfTheCharacterBuffSkillAndEffectRules) {
 }
 
 }  // namespace
+
+}  // namespace frame_checksum_test

@@ -18,6 +18,7 @@
 #include "tables/MatchTables.h"
 #include "tables/Tables.h"
 
+namespace leader_killmarker_test {
 namespace {
 
 using combattest::V;
@@ -310,3 +311,5 @@ TEST(KillmarkerSystem, WithoutThePrototypeNoMarkerAndOneErrorLine) {
 }
 
 }  // namespace
+
+}  // namespace leader_killmarker_test

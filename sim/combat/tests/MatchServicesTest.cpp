@@ -15,6 +15,7 @@
 #include "tables/MatchTables.h"
 #include "tables/Tables.h"
 
+namespace match_services_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -200,3 +201,5 @@ TEST(SubObjects, TheStandInNumbersAndPlacesTheSubObject) {
 }
 
 }  // namespace
+
+}  // namespace match_services_test

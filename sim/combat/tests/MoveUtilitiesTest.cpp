@@ -8,6 +8,7 @@
 #include "sim/combat/tests/CombatFixture.h"
 #include "sim/model/Utilities.h"
 
+namespace move_utilities_test {
 namespace {
 
 using combattest::V;
@@ -158,3 +159,5 @@ TEST(MoveUtilities, MillisecondsRoundDown) {
 }
 
 }  // namespace
+
+}  // namespace move_utilities_test

@@ -15,6 +15,7 @@
 #include "sim/combat/tests/CombatFixture.h"
 #include "sim/model/Signals.h"
 
+namespace movement_test {
 namespace {
 
 using combattest::V;
@@ -331,3 +332,5 @@ TEST(SimplifiedPhysics, WithoutTheMeshNothingMoves) {
 }
 
 }  // namespace
+
+}  // namespace movement_test

@@ -3,6 +3,7 @@
 #include "sim/combat/PhaseProgress.h"
 #include "sim/combat/tests/CombatFixture.h"
 
+namespace phase_progress_test {
 namespace {
 
 using lockstep::FP;
@@ -31,3 +32,5 @@ TEST(PhaseProgress, FractionOfTheWayFromNoticeToDrop) {
 }
 
 }  // namespace
+
+}  // namespace phase_progress_test

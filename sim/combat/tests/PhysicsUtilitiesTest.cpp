@@ -8,6 +8,7 @@
 #include "sim/combat/PhysicsUtilities.h"
 #include "sim/combat/tests/CombatFixture.h"
 
+namespace physics_utilities_test {
 namespace {
 
 using combattest::V;
@@ -136,3 +137,5 @@ TEST(PhysicsUtilities, HitWalkPassesEntitiesWithTheComponentsButTheExcludedOne) 
 }
 
 }  // namespace
+
+}  // namespace physics_utilities_test

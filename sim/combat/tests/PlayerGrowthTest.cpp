@@ -22,6 +22,7 @@
 #include "tables/Tables.h"
 #include "tables/UnitTables.h"
 
+namespace player_growth_test {
 namespace {
 
 using combattest::V;
@@ -381,3 +382,5 @@ TEST(PlayerGrowth, KillBonusStacksHitPointsAndShield) {
 }
 
 }  // namespace
+
+}  // namespace player_growth_test

@@ -18,6 +18,7 @@
 #include "tables/NpcTables.h"
 #include "tables/Tables.h"
 
+namespace player_items_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -569,3 +570,5 @@ TEST(Team, GetLatestRank) {
 }
 
 }  // namespace
+
+}  // namespace player_items_test

@@ -21,6 +21,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace player_skills_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -400,3 +401,5 @@ TEST(ObserverMode, EnteringPlayingWithAnObserverTakesItOutOfPlay) {
 }
 
 }  // namespace
+
+}  // namespace player_skills_test

@@ -19,6 +19,7 @@
 #include "tables/UnitTables.h"
 #include "tests/support/match/MatchHarness.h"
 
+namespace player_system_test {
 namespace {
 
 using harness::MatchHarness;
@@ -350,3 +351,5 @@ TEST(PlayerSystem, AimingDistanceAndTurning) {
 }
 
 }  // namespace
+
+}  // namespace player_system_test

@@ -7,6 +7,7 @@
 
 #include "sim/combat/RandomIndexes.h"
 
+namespace random_indexes_test {
 namespace {
 
 using lockstep::RNGSession;
@@ -65,3 +66,5 @@ TEST(RandomIndexes, AnyCountGivesAPermutationAndTheSameOnePerState) {
 }
 
 }  // namespace
+
+}  // namespace random_indexes_test

@@ -16,6 +16,7 @@
 #include "tables/MatchTables.h"
 #include "tables/Tables.h"
 
+namespace sight_test {
 namespace {
 
 using combattest::V;
@@ -360,3 +361,5 @@ TEST(Sight, CharactersAndSightsThatGoGiveTheirCollectionsBack) {
 }
 
 }  // namespace
+
+}  // namespace sight_test

@@ -22,6 +22,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace skill_actions_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -731,3 +732,5 @@ TEST(SkillActions, SkillsOverTicksPassTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace skill_actions_test

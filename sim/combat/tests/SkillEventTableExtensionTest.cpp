@@ -7,6 +7,7 @@
 #include "tables/Columns.h"
 #include "tables/Tables.h"
 
+namespace skill_event_table_extension_test {
 namespace {
 
 using lockstep::FP;
@@ -79,3 +80,5 @@ TEST(SkillEventTableExtension, EventRowsReadTheLoadedTable) {
 }
 
 }  // namespace
+
+}  // namespace skill_event_table_extension_test

@@ -13,6 +13,7 @@
 #include "sim/model/Events.h"
 #include "tests/support/match/MatchHarness.h"
 
+namespace squad_test {
 namespace {
 
 using harness::MatchHarness;
@@ -202,3 +203,5 @@ TEST(Squad, KnockdownHitPointsGrowWithThePilotLevelAndSaturate) {
 }
 
 }  // namespace
+
+}  // namespace squad_test

@@ -18,6 +18,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace tick_allocation_test {
 namespace {
 
 using combattest::V;
@@ -136,3 +137,5 @@ TEST(TickAllocation, SteadyStateGameTickAllocatesNothing) {
 }
 
 }  // namespace
+
+}  // namespace tick_allocation_test

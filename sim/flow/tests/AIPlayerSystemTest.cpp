@@ -19,6 +19,7 @@
 #include "tables/NpcTables.h"
 #include "tables/SkillTables.h"
 
+namespace ai_player_system_test {
 namespace {
 
 using combattest::V;
@@ -552,3 +553,5 @@ TEST(BotFight, TwoBotsCloseInAndFireUnderTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace ai_player_system_test

@@ -13,6 +13,7 @@
 #include "sim/flow/tests/CrateFixture.h"
 #include "sim/model/Input.h"
 
+namespace air_drop_test {
 namespace {
 
 using cratetest::CrateMatch;
@@ -376,3 +377,5 @@ TEST_F(AirDropTest, ARoyaleWithCratesAndAirDropsUnderTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace air_drop_test

@@ -8,6 +8,7 @@
 #include "sim/flow/BotSystems.h"
 #include "sim/flow/GameProgressSystem.h"
 
+namespace bot_test {
 namespace {
 
 using combattest::V;
@@ -380,3 +381,5 @@ TEST(BotBehaviour, WinnableFightsByPhaseAndHitPoints) {
 }
 
 }  // namespace
+
+}  // namespace bot_test

@@ -30,6 +30,7 @@
 #include "tables/UnitTables.h"
 #include "sim/enums/EnumTraits.h"
 
+namespace cheat_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -814,3 +815,5 @@ TEST_F(CheatCreateTest, ABotMadeInANetworkedSessionIsTheSameOnEveryPeer) {
 }
 
 }  // namespace
+
+}  // namespace cheat_test

@@ -13,6 +13,7 @@
 #include "sim/flow/ZoneSystems.h"
 #include "sim/flow/tests/FlowFixture.h"
 
+namespace danger_zone_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -311,3 +312,5 @@ TEST_F(DangerZoneTest, PassesUnderTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace danger_zone_test

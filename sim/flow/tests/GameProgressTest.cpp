@@ -14,6 +14,7 @@
 #include "sim/flow/tests/FlowFixture.h"
 #include "sim/model/Input.h"
 
+namespace game_progress_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -214,3 +215,5 @@ TEST(DeterministicConfig, SessionParameters) {
 }
 
 }  // namespace
+
+}  // namespace game_progress_test

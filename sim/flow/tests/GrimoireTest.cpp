@@ -13,6 +13,7 @@
 #include "sim/flow/ZoneSystems.h"
 #include "sim/flow/tests/FlowFixture.h"
 
+namespace grimoire_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -286,3 +287,5 @@ TEST_F(Grimoire, TheTransferUnderTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace grimoire_test

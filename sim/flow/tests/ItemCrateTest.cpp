@@ -10,6 +10,7 @@
 #include "sim/flow/tests/CrateFixture.h"
 #include "sim/model/Utilities.h"
 
+namespace item_crate_test {
 namespace {
 
 using cratetest::CrateMatch;
@@ -248,3 +249,5 @@ TEST_F(ItemCrateTest, MissingPrototypesAndRowsMakeNothingAndTheStartCheckNamesTh
 }
 
 }  // namespace
+
+}  // namespace item_crate_test

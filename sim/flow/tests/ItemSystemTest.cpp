@@ -11,6 +11,7 @@
 #include "sim/model/Utilities.h"
 #include "tables/ItemTables.h"
 
+namespace item_system_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -333,3 +334,5 @@ TEST(ItemSystem, OpeningScatterIsReproducibleForASeed) {
 }
 
 }  // namespace
+
+}  // namespace item_system_test

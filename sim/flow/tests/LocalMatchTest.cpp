@@ -8,6 +8,7 @@
 #include "sim/flow/MatchStartCheck.h"
 #include "sim/flow/tests/FlowFixture.h"
 
+namespace local_match_test {
 namespace {
 
 using lockstep::FP;
@@ -139,3 +140,5 @@ TEST_F(LocalMatchTest, HumansBindOnTheFirstTickAndTheSyncTestHolds) {
 }
 
 }  // namespace
+
+}  // namespace local_match_test

@@ -8,6 +8,7 @@
 #include "sim/model/MatchStartChecks.h"
 #include "tables/NpcTables.h"
 
+namespace match_start_check_test {
 namespace {
 
 using BR = ::BaseRuleType;
@@ -106,3 +107,5 @@ TEST_F(MatchStartCheck, RunsTheRegisteredChecksOfTheLibrariesBelow) {
 }
 
 }  // namespace
+
+}  // namespace match_start_check_test

@@ -21,6 +21,7 @@
 #include "tables/SkillTables.h"
 #include "tables/Tables.h"
 
+namespace npc_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -684,3 +685,5 @@ TEST_F(NPCTest, BattleRoyaleCampsUnderTheSyncTest) {
 }
 
 }  // namespace
+
+}  // namespace npc_test

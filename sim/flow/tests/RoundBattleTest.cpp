@@ -19,6 +19,7 @@
 #include "sim/model/Events.h"
 #include "sim/model/Input.h"
 
+namespace round_battle_test {
 namespace {
 
 using lockstep::EntityRef;
@@ -393,3 +394,5 @@ TEST_F(RoundBattle, TheStartCheckRefusesARoundBattleWithFewerThanSevenHellfireRo
 }
 
 }  // namespace
+
+}  // namespace round_battle_test

@@ -6,6 +6,7 @@
 #include "sim/flow/SharedHelpers.h"
 #include "sim/model/CharacterHealth.h"
 
+namespace shared_helpers_test {
 namespace {
 
 using lockstep::FP;
@@ -90,3 +91,5 @@ TEST(SharedHelpers, ObjectHitPointsGrowPerLevelWithEachProductCut) {
 }
 
 }  // namespace
+
+}  // namespace shared_helpers_test

@@ -7,6 +7,7 @@
 #include "sim/flow/tests/FlowFixture.h"
 #include "tables/NpcTables.h"
 
+namespace system_setup_test {
 namespace {
 
 using flowtest::RuleSetCase;
@@ -93,3 +94,5 @@ TEST_F(SystemSetup, SystemsKeepTheRowsTheyWereMadeWith) {
 }
 
 }  // namespace
+
+}  // namespace system_setup_test

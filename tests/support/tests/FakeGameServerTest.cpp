@@ -14,6 +14,7 @@
 #include "protocol/core/Protocol.h"
 #include "tests/support/FakeGameServer.h"
 
+namespace fake_game_server_test {
 namespace SupportTest {
 #define RK_SUPPORTTEST_PINGREQ(X) X(1, n, int32)
 RK_MESSAGE(SupportTest, PingReq, IMsg, CtoG_HeartBeatReq, RK_SUPPORTTEST_PINGREQ);
@@ -136,3 +137,5 @@ TEST(FakeGameServer, ReadPaceBoundsWhatIsReadAndKeepsTheFrameWhole) {
 }
 
 }  // namespace
+
+}  // namespace fake_game_server_test

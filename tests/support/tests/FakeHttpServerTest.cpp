@@ -7,6 +7,7 @@
 
 #include "platform/http/HttpClient.h"
 
+namespace fake_http_server_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -55,3 +56,5 @@ TEST(FakeHttpServer, StopsPromptlyWithAPendingDelay) {
 }
 
 }  // namespace
+
+}  // namespace fake_http_server_test

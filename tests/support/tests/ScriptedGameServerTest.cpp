@@ -11,6 +11,7 @@
 #include "protocol/core/Protocol.h"
 #include "tests/support/ScriptedGameServer.h"
 
+namespace scripted_game_server_test {
 namespace ScriptTest {
 #define RK_SCRIPTTEST_ASKREQ(X) X(1, n, int32)
 RK_MESSAGE(ScriptTest, AskReq, IMsg, CtoG_LogoutReq, RK_SCRIPTTEST_ASKREQ);
@@ -81,3 +82,5 @@ TEST(ScriptedGameServer, RefusesAScriptThatDoesNotFit) {
 }
 
 }  // namespace
+
+}  // namespace scripted_game_server_test

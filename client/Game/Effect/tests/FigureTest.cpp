@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr double kDt = 0.1;
+constexpr double kFigureDt = 0.1;
 
 class FigureTest : public ::testing::Test {
 protected:
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) eng.Step(kDt);
+        for (int i = 0; i < n; ++i) eng.Step(kFigureDt);
     }
     engine::Engine eng;
 };

@@ -7,6 +7,7 @@
 #include "platform/engine/Camera.h"
 #include "sim/combat/PlayerSkills.h"
 
+namespace desktop_input_test {
 namespace {
 
 using engine::KeyCode;
@@ -223,3 +224,5 @@ TEST_F(DesktopInputTest, AHeldKeyMovesAgainOnceItsStickTakesPressesAgain) {
 }
 
 }  // namespace
+
+}  // namespace desktop_input_test

@@ -11,6 +11,7 @@
 #include "client/Game/UI/tests/WorldDisplayFixture.h"
 #include "tables/UnitTables.h"
 
+namespace gauges_test {
 namespace {
 
 class GaugesTest : public worldtest::WorldDisplayTest {
@@ -207,3 +208,5 @@ TEST_F(GaugesTest, MiddleGaugesShowOnlyInFramesThatUpdateThem) {
 }
 
 }  // namespace
+
+}  // namespace gauges_test

@@ -7,6 +7,7 @@
 #include "platform/engine/Graphic.h"
 #include "platform/tween/EngineTweens.h"
 
+namespace hud_controls_test {
 namespace {
 
 using lockstep::FP;
@@ -141,3 +142,5 @@ TEST_F(HudControlsTest, TooltipWithoutSkillDataHidesItsCells) {
 }
 
 }  // namespace
+
+}  // namespace hud_controls_test

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+namespace ingame_canvas_test {
 namespace {
 
 class IngameCanvasTest : public hudtest::HudFixture {
@@ -71,3 +72,5 @@ TEST_F(IngameCanvasTest, AddedPartsBuildInOrderAndAReAddReplaces) {
 }
 
 }  // namespace
+
+}  // namespace ingame_canvas_test

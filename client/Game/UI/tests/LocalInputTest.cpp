@@ -6,6 +6,7 @@
 #include "client/Game/UI/tests/MatchFixture.h"
 #include "sim/combat/PlayerSkills.h"
 
+namespace local_input_test {
 namespace {
 
 using hudtest::kHealKitAt;
@@ -246,3 +247,5 @@ TEST_F(TooltipTest, AReadyChargingSkillChargesInsteadOfShowingTheTooltip) {
 }
 
 }  // namespace
+
+}  // namespace local_input_test

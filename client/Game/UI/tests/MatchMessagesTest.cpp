@@ -20,6 +20,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 
+namespace match_messages_test {
 namespace {
 
 using hudtest::At;
@@ -466,3 +467,5 @@ TEST_F(MatchMessagesTest, PingBubbleSequenceAndRestart) {
 }
 
 }  // namespace
+
+}  // namespace match_messages_test

@@ -11,6 +11,7 @@
 #include "client/Game/UI/tests/MessagesFixture.h"
 #include "platform/lockstepview/DefaultRunner.h"
 
+namespace mini_map_test {
 namespace {
 
 using hudtest::At;
@@ -304,3 +305,5 @@ TEST_F(MiniMapTest, MissingMapAssetEndsTheStartUp) {
 }
 
 }  // namespace
+
+}  // namespace mini_map_test

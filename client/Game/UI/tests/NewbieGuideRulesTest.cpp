@@ -7,6 +7,7 @@
 
 #include "client/Game/UI/NewbieGuideRules.h"
 
+namespace newbie_guide_rules_test {
 namespace {
 
 using namespace newbieguide;
@@ -116,3 +117,5 @@ TEST(NewbieGuideRules, ScanReachIsUnderTwentyByFifteenUnits) {
 }
 
 }  // namespace
+
+}  // namespace newbie_guide_rules_test

@@ -10,6 +10,7 @@
 #include "sim/combat/PlayerGrowth.h"
 #include "tables/BuffTables.h"
 
+namespace over_head_ui_test {
 namespace {
 
 using worldtest::F;
@@ -278,3 +279,5 @@ TEST_F(OverHeadTest, AReleasedGroupIsSetUpAgainOnItsNextUse) {
 }
 
 }  // namespace
+
+}  // namespace over_head_ui_test

@@ -6,6 +6,7 @@
 #include "client/Game/UI/tests/MatchFixture.h"
 #include "platform/base/Log.h"
 
+namespace ping_event_test {
 namespace {
 
 using room::Value;
@@ -84,3 +85,5 @@ TEST_F(TeamPingTest, OnlyTheOwnTeamsPingsBecomeLines) {
 }
 
 }  // namespace
+
+}  // namespace ping_event_test

@@ -16,6 +16,7 @@
 #include "client/System/Strings.h"
 #include "platform/room/LoopbackRoomService.h"
 
+namespace ping_room_test {
 namespace {
 
 using hudtest::At;
@@ -202,3 +203,5 @@ TEST_F(PingRoomTest, MalformedPayloadsFromTheRoomAddNothing) {
 }
 
 }  // namespace
+
+}  // namespace ping_room_test

@@ -11,6 +11,7 @@
 #include "platform/engine/Rendering.h"
 #include "sim/model/FrameInput.h"
 
+namespace refresh_test {
 namespace {
 
 using lockstep::FP;
@@ -295,3 +296,5 @@ TEST_F(AimingGuideRefreshTest, NoGuideForTypesWithoutATemplate) {
 }
 
 }  // namespace
+
+}  // namespace refresh_test

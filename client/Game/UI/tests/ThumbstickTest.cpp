@@ -7,6 +7,7 @@
 #include "client/Game/UI/Thumbstick.h"
 #include "client/Game/UI/tests/HudFixture.h"
 
+namespace thumbstick_test {
 namespace {
 
 // Records every event of a stick as a short word.
@@ -213,3 +214,5 @@ TEST_F(ThumbstickTest, FloatMoveStickJumpsToThePressButNotOffTheEdge) {
 }
 
 }  // namespace
+
+}  // namespace thumbstick_test

@@ -18,6 +18,7 @@
 #include "platform/engine/Camera.h"
 #include "tables/BuffTables.h"
 
+namespace world_pieces_test {
 namespace {
 
 using worldtest::F;
@@ -376,3 +377,5 @@ TEST_F(WorldPiecesTest, ReviveRingMaterialReadsTheSpritesRectangleInItsSheet) {
 }
 
 }  // namespace
+
+}  // namespace world_pieces_test

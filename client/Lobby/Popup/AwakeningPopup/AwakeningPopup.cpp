@@ -24,7 +24,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 const PilotTableRow* PilotRow(std::int32_t id) {
     const auto& pilots = Tables::Pilot();
@@ -84,7 +84,7 @@ void AwakeningPopup::OnCreate() {
     if (engine::Button* b = DunmothConnectButton.Get())
         b->onClick.Subscribe([] {
             if (DunmothId().empty())
-                DunmothManager::EstablishDunmothConnection();
+                PilotDunmothCalls::EstablishDunmothConnection();
             else
                 rk::Log::Warning("[PreDunmothAuthRequest] Already Connected");
         });

@@ -27,7 +27,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 bool IsDeployed(std::int32_t pilotId, const std::string& nftKey) {
     SessionData* session = Session();

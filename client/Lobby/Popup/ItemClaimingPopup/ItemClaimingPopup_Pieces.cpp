@@ -22,7 +22,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 double DefaultRandom() {
     static std::mt19937 generator{std::random_device{}()};

@@ -20,7 +20,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 SessionData::PilotStructure* Pilots() {
     SessionData* session = Session();
     return session != nullptr ? session->Pilot.get() : nullptr;

@@ -22,7 +22,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 // The current season's price of a premium track (nothing without the season row).
 bool PriceOf(std::int32_t track, CurrencyType& currency, std::int32_t& cost) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 std::int64_t NowTicks() {
     SessionData* session = Session();

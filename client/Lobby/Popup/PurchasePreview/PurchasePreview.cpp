@@ -31,7 +31,7 @@ engine::Color GradeColor(std::int32_t grade) {
     return palette ? palette->GetGradeColor(grade) : engine::Color::White();
 }
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 // The unit's model one frame later, pooled, under the renderer; a robot turned by `robotYaw`.
 engine::GameObject* ShowUnitModel(ModelRenderer* renderer, std::int32_t unitId, std::int32_t skinId, float robotYaw) {

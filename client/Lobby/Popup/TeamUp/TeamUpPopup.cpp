@@ -19,7 +19,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 SessionData::TeamStructure* Team() {
     SessionData* s = Session();
     return s != nullptr ? s->Team.get() : nullptr;

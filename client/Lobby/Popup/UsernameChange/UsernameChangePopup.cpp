@@ -21,7 +21,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 std::int32_t Held(CurrencyType type) {
     SessionData* s = Session();
     return s != nullptr && s->Currency ? s->Currency->Get(type) : 0;

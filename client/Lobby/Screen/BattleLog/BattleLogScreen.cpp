@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::int16_t kSolo = 1, kDuo = 2, kSquad = 3;
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 std::int64_t OwnUid() {
     SessionData* s = Session();
     return s != nullptr && s->Basic ? s->Basic->UID : 0;

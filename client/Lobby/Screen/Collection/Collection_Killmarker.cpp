@@ -14,12 +14,12 @@
 
 namespace {
 
-SessionData::ItemStructure* Items() {
+SessionData::ItemStructure* KillmarkerItems() {
     SessionData* session = SessionData::Exists() ? SessionData::Instance() : nullptr;
     return session != nullptr ? session->Item.get() : nullptr;
 }
 
-const KillMarkerTableRow* Row(std::int32_t id) {
+const KillMarkerTableRow* KillmarkerRow(std::int32_t id) {
     const auto& table = Tables::KillMarker();
     return table ? (*table)[id] : nullptr;
 }
@@ -55,7 +55,7 @@ void KillmarkerButton::SetData(const KillMarkerTableRow& row) {
 }
 
 void KillmarkerButton::UpdateState() {
-    SessionData::ItemStructure* items = Items();
+    SessionData::ItemStructure* items = KillmarkerItems();
     SetLocked(items == nullptr || !items->HasKillmarker(data.Id));
     SetEquiped(items != nullptr && data.Id == items->SelectedKillmarkerIndex);
 }
@@ -113,7 +113,7 @@ void Collection_Killmarker::OnEnable() {
         KillmarkerEquipButton.Get(), [this](KillmarkerButton& cell) { SelectKillmarker(cell.Data().Id); },
         [this](KillmarkerButton& cell) { EquipKillmarker(cell.Data().Id); });
     selectedKillmarkerId_ = -1;
-    SessionData::ItemStructure* items = Items();
+    SessionData::ItemStructure* items = KillmarkerItems();
     if (const auto& table = Tables::KillMarker())
         for (const KillMarkerTableRow& row : table->Rows()) {
             if (row.Name.view().empty() || row.ReleaseState != 2) continue;
@@ -166,7 +166,7 @@ void Collection_Killmarker::RemovePreview() {
 void Collection_Killmarker::SelectKillmarker(std::int32_t killmarkerId) {
     if (killmarkerId == selectedKillmarkerId_) return;
     selectedKillmarkerId_ = killmarkerId;
-    const KillMarkerTableRow* row = Row(killmarkerId);
+    const KillMarkerTableRow* row = KillmarkerRow(killmarkerId);
     if (engine::Text* text = SelectedNameText.Get()) text->SetText(row != nullptr ? Strings::Get(std::string(row->Name.view())) : "");
     UpdateEquipButtonArea();
     RemovePreview();
@@ -193,8 +193,8 @@ void Collection_Killmarker::RestartPreviewLoop() {
 }
 
 void Collection_Killmarker::UpdateEquipButtonArea() {
-    SessionData::ItemStructure* items = Items();
-    const KillMarkerTableRow* row = Row(selectedKillmarkerId_);
+    SessionData::ItemStructure* items = KillmarkerItems();
+    const KillMarkerTableRow* row = KillmarkerRow(selectedKillmarkerId_);
     const bool owned = items != nullptr && items->HasKillmarker(selectedKillmarkerId_);
     UpdateEquipArea(KillmarkerEquipButton ? &KillmarkerEquipButton->GetGameObject() : nullptr, owned,
                     owned && selectedKillmarkerId_ == items->SelectedKillmarkerIndex,
@@ -206,7 +206,7 @@ void Collection_Killmarker::ActivateButtonObject(engine::GameObject* button) {
 }
 
 void Collection_Killmarker::InitKillmarkerPrefab(std::int32_t killmarkerId) {
-    const KillMarkerTableRow* row = Row(killmarkerId);
+    const KillMarkerTableRow* row = KillmarkerRow(killmarkerId);
     const std::optional<std::string> path = row != nullptr ? KillMarkerTableExtension::PrefabPath(*row) : std::nullopt;
     if (!path) {
         rk::Log::Warning("해당 인덱스 {}에 대응하는 프리팹 경로가 존재하지 않습니다.", killmarkerId);
@@ -233,7 +233,7 @@ void Collection_Killmarker::SetUnlitShader(engine::GameObject& go) {
 }
 
 void Collection_Killmarker::InitEffect(std::int32_t killmarkerId) {
-    const KillMarkerTableRow* row = Row(killmarkerId);
+    const KillMarkerTableRow* row = KillmarkerRow(killmarkerId);
     engine::GameObject* model = killmarkerObject.Get();
     if (row != nullptr && model != nullptr) {
         const std::string begin = EffectPath(row->Effect_Begin.view());
@@ -278,7 +278,7 @@ void Collection_Killmarker::RefreshEffect() {
 }
 
 void Collection_Killmarker::RefreshSound(std::int32_t killmarkerId) {
-    const KillMarkerTableRow* row = Row(killmarkerId);
+    const KillMarkerTableRow* row = KillmarkerRow(killmarkerId);
     const std::optional<std::string> path = row != nullptr ? KillMarkerTableExtension::SoundPath(*row) : std::string(DefaultSound);
     if (!path) return;
     playedSounds_.push_back(*path);
@@ -313,7 +313,7 @@ void Collection_Killmarker::EquipKillmarker(std::int32_t killmarkerId) {
     req.killMarkerMasterID = killmarkerId;
     const engine::Ref<Collection_Killmarker> self(this);
     SendEquip<C2G::SelectKillMarkerRes>(req, "Failed to select killMarker request. ({0})", [self, killmarkerId] {
-        SessionData::ItemStructure* items = Items();
+        SessionData::ItemStructure* items = KillmarkerItems();
         if (items == nullptr) return;
         const std::int32_t previous = items->SelectedKillmarkerIndex;
         items->SelectKillmarker(killmarkerId);

@@ -24,7 +24,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 SessionData::ExperienceModeStructure* Trial() {
     SessionData* session = Session();

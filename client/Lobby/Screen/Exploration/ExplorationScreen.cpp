@@ -30,7 +30,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 SessionData::ExplorationStructure* Exploration() {
     SessionData* session = Session();

@@ -23,7 +23,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 SessionData::FriendStructure* Friends() {
     SessionData* s = Session();
     return s != nullptr ? s->Friend.get() : nullptr;

@@ -26,7 +26,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 NetworkManager* Net() { return NetworkManager::Exists() ? NetworkManager::Instance() : nullptr; }
 
 std::int64_t OwnUid() {

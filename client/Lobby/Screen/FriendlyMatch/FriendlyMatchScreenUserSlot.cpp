@@ -12,11 +12,11 @@
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& object, bool on) {
+void ShowSlotObject(const engine::Ref<engine::GameObject>& object, bool on) {
     if (engine::GameObject* go = object.Get()) go->SetActive(on);
 }
 
-std::int64_t OwnUid() {
+std::int64_t SlotOwnUid() {
     SessionData* s = SessionData::Exists() ? SessionData::Instance() : nullptr;
     return s != nullptr && s->Basic ? s->Basic->UID : 0;
 }
@@ -70,26 +70,26 @@ void FriendlyMatchScreenUserSlot::OnCloned(const engine::CloneMap& map) {
 }
 
 void FriendlyMatchScreenUserSlot::Set(const std::optional<RoomSlotInfo>& slotInfo, bool isFixedLevel, bool isFixedAscensionLevel) {
-    Show(EmptySlotRoot, !slotInfo);
-    Show(OccupiedSlotRoot, slotInfo.has_value());
+    ShowSlotObject(EmptySlotRoot, !slotInfo);
+    ShowSlotObject(OccupiedSlotRoot, slotInfo.has_value());
     if (!slotInfo) {
         playerUID_ = -1;
         showsReady_ = false;
         return;
     }
     const RoomSlotInfo& info = *slotInfo;
-    Show(AscensionLevelObject, !isFixedAscensionLevel && info.isNft);
+    ShowSlotObject(AscensionLevelObject, !isFixedAscensionLevel && info.isNft);
     rk::Log::Debug("pilotId: {}, isNft: {}, pilotLevel: {}, ascensionLevel: {}, ", info.pilotMasterID, info.isNft, info.pilotLevel,
                    info.ascensionLevel);
     playerUID_ = info.playerUID;
     if (engine::Text* t = NameText.Get()) {
         t->SetText(info.name ? std::string(*info.name) : std::string());
-        t->SetColor(info.playerUID == OwnUid() ? NameTextColor_Myself : NameTextColor_Other);
+        t->SetColor(info.playerUID == SlotOwnUid() ? NameTextColor_Myself : NameTextColor_Other);
     }
     if (engine::Text* t = LevelText.Get())
         t->SetText(fmt::format("{}", isFixedLevel ? FriendlyMatchHighestPilotLevel() : info.pilotLevel));
     if (engine::Text* t = AscensionLevelText.Get()) t->SetText(fmt::format("{}", info.ascensionLevel));
-    Show(LevelLockObject, isFixedLevel);
+    ShowSlotObject(LevelLockObject, isFixedLevel);
 
     if (engine::Image* icon = PilotIconImage.Get()) {
         const auto& pilots = Tables::Pilot();
@@ -116,7 +116,7 @@ void FriendlyMatchScreenUserSlot::Set(const std::optional<RoomSlotInfo>& slotInf
         ready->SetSprite(showsReady_ ? ReadyBackground : NotReadyBackground);
         ready->SetColor(showsReady_ ? ReadyTint : NotReadyTint);
     }
-    Show(LeaderObject, info.isLeader);
-    Show(GamePlayingObject, info.isInGame);
-    Show(DisconnectedObject, info.isOffline);
+    ShowSlotObject(LeaderObject, info.isLeader);
+    ShowSlotObject(GamePlayingObject, info.isInGame);
+    ShowSlotObject(DisconnectedObject, info.isOffline);
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-SessionData::RankGameStructure* Rank() {
+SessionData::RankGameStructure* ScreenRank() {
     SessionData* session = SessionData::Exists() ? SessionData::Instance() : nullptr;
     return session != nullptr ? session->RankGame.get() : nullptr;
 }
@@ -38,10 +38,10 @@ double SecondsUntil(const rk::tables::DateTime& target) {
     return ticks > 0 ? static_cast<double>(ticks) / static_cast<double>(rk::tables::DateTime::TicksPerSecond) : 0;
 }
 
-void Show(engine::GameObject* go, bool on) {
+void ShowPart(engine::GameObject* go, bool on) {
     if (go != nullptr) go->SetActive(on);
 }
-void Show(engine::Component* c, bool on) {
+void ShowPart(engine::Component* c, bool on) {
     if (c != nullptr) c->GetGameObject().SetActive(on);
 }
 
@@ -75,7 +75,7 @@ void RankGameScreen::OnEnter() {
         net->SendForget(req);
     }
     rankLink_.Unsubscribe();
-    if (SessionData::RankGameStructure* rank = Rank()) {
+    if (SessionData::RankGameStructure* rank = ScreenRank()) {
         const engine::Ref<RankGameScreen> self(this);
         rankLink_ = rank->OnMyRankUpdated.SubscribeLinked([self] {
             if (self) self->UpdateRankRelatedInfo();
@@ -118,7 +118,7 @@ void RankGameScreen::Rebuild() {
 }
 
 void RankGameScreen::SetData() {
-    SessionData::RankGameStructure* rank = Rank();
+    SessionData::RankGameStructure* rank = ScreenRank();
     if (rank == nullptr) return;
     seasonInfo = rank->RankGameSeasonInfo;
     const auto& seasons = Tables::RankSeason();
@@ -132,7 +132,7 @@ void RankGameScreen::SetData() {
 }
 
 void RankGameScreen::SetUICommon(bool isSeasonOn) {
-    SessionData::RankGameStructure* rank = Rank();
+    SessionData::RankGameStructure* rank = ScreenRank();
     if (rank == nullptr || seasonTableRow == nullptr) return;
     if (engine::Text* t = SeasonText.Get()) t->SetText(Strings::Format("RakmoarPass_UI_Season_Number", seasonTableRow->RankSeasonNumber));
     const engine::Ref<RankGameScreen> self(this);
@@ -149,12 +149,12 @@ void RankGameScreen::SetUICommon(bool isSeasonOn) {
         t->SetText(Strings::Get("RankGame_NextMissionStart") + " " +
                    TimeFormatter::GetRemainingTimeString(SecondsUntil(rank->GetWednesdayTime()), false));
     if (engine::Text* t = SeasonMissionKillCountText.Get()) t->SetText(std::to_string(seasonInfo.killCount));
-    Show(TopTierTitleGroup.Get(), isSeasonOn);
-    Show(RewardAlertButton.Get(), isSeasonOn);
+    ShowPart(TopTierTitleGroup.Get(), isSeasonOn);
+    ShowPart(RewardAlertButton.Get(), isSeasonOn);
     if (CommonGaugeBar* bar = TierGaugeBar.Get())
         if (engine::GameObject* parent = bar->GetGameObject().Parent()) parent->SetActive(isSeasonOn);
-    Show(RankGameBestTierText.Get(), !isSeasonOn);
-    Show(GetRankRewardButton.Get(), false);
+    ShowPart(RankGameBestTierText.Get(), !isSeasonOn);
+    ShowPart(GetRankRewardButton.Get(), false);
     if (isSeasonOn)
         SetSeasonOn();
     else
@@ -164,7 +164,7 @@ void RankGameScreen::SetUICommon(bool isSeasonOn) {
 }
 
 void RankGameScreen::SetSeasonOn() {
-    SessionData::RankGameStructure* rank = Rank();
+    SessionData::RankGameStructure* rank = ScreenRank();
     if (rank == nullptr || seasonTableRow == nullptr) return;
     if (engine::Text* t = SeasonTimerText.Get())
         t->SetText(Strings::Get("RakmoarPass_UI_EndTime") + " " +
@@ -174,14 +174,14 @@ void RankGameScreen::SetSeasonOn() {
     SetGaugeBar();
     if (engine::Button* b = RewardAlertButton.Get())
         DravoUIExtensions::SetListener(b->onClick, [] { LobbyPages::OpenPopup(ProgressionPopupPaths::RankGameRewardGuide); });
-    Show(GetTierRewardButton.Get(), false);
-    Show(RewardGuide.Get(), true);
+    ShowPart(GetTierRewardButton.Get(), false);
+    ShowPart(RewardGuide.Get(), true);
     rank->RefreshMyRank();
 }
 
 void RankGameScreen::ClaimSeasonReward(RewardSeasonRankGameType type, engine::Ref<engine::Button> pressed) {
     NetworkManager* net = NetworkManager::Instance();
-    SessionData::RankGameStructure* rank = Rank();
+    SessionData::RankGameStructure* rank = ScreenRank();
     if (net == nullptr || rank == nullptr) return;
     C2G::RewardSeasonRankGameReq req;
     req.seasonMasterID = rank->RankGameSeasonInfo.seasonMasterID;
@@ -193,7 +193,7 @@ void RankGameScreen::ClaimSeasonReward(RewardSeasonRankGameType type, engine::Re
 }
 
 void RankGameScreen::SetSeasonOff() {
-    SessionData::RankGameStructure* rank = Rank();
+    SessionData::RankGameStructure* rank = ScreenRank();
     if (rank == nullptr) return;
     if (engine::Text* t = SeasonTimerText.Get())
         t->SetText(Strings::Get("RankGame_NextRankStart") + " " +
@@ -207,7 +207,7 @@ void RankGameScreen::SetSeasonOff() {
             if (self) self->ClaimSeasonReward(RewardSeasonRankGameType::MaxTierReward, pressed);
         });
     }
-    Show(RewardGuide.Get(), false);
+    ShowPart(RewardGuide.Get(), false);
     if (rank->CachedRankInfo && rank->CachedRankInfo->period == rank->GetCurrentSeasonIndex() && rank->IsCachedRankInfoFinal)
         UpdateRankRelatedInfo();
     else
@@ -221,11 +221,11 @@ void RankGameScreen::SetSeasonOff() {
 }
 
 void RankGameScreen::UpdateRankRelatedInfo() {
-    SessionData::RankGameStructure* rank = Rank();
+    SessionData::RankGameStructure* rank = ScreenRank();
     if (rank == nullptr) return;
     const std::int32_t selfRank = rank->CachedRankInfo ? rank->CachedRankInfo->selfRank : 0;
     rk::Log::Info("[UpdateRankRelatedInfo] selfRank: {}", selfRank);
-    Show(GetRankRewardButton.Get(), rank->HasRewardRank());
+    ShowPart(GetRankRewardButton.Get(), rank->HasRewardRank());
     if (engine::Text* t = RankText.Get())
         t->SetText(selfRank != 0 && selfRank <= SessionData::RankGameStructure::RewardRankLimit ? Utilities::GetOrdinalRankText(selfRank)
                                                                                               : std::string());
@@ -255,12 +255,12 @@ void RankGameScreen::SetGaugeBar() {
 
 void RankGameScreen::SetMissions() {
     const bool weekly = isWeeklyMissionTab;
-    Show(WeeklyMissionDisable.Get(), !weekly);
-    Show(SeasonMissionDisable.Get(), weekly);
-    Show(WeeklyMissionTimerGroup.Get(), weekly);
-    Show(WeeklyMissionScrollView.Get(), weekly);
-    Show(SeasonMissionKillCountGroup.Get(), !weekly);
-    Show(SeasonMissionScrollView.Get(), !weekly);
+    ShowPart(WeeklyMissionDisable.Get(), !weekly);
+    ShowPart(SeasonMissionDisable.Get(), weekly);
+    ShowPart(WeeklyMissionTimerGroup.Get(), weekly);
+    ShowPart(WeeklyMissionScrollView.Get(), weekly);
+    ShowPart(SeasonMissionKillCountGroup.Get(), !weekly);
+    ShowPart(SeasonMissionScrollView.Get(), !weekly);
     if (weekly) return;
     const auto index = seasonInfo.stepKillReward;
     if (index >= 0 && static_cast<std::size_t>(index) < seasonMissionSlots_.size()) StartRoutine(CentreSeasonList(index), "CentreSeasonList");
@@ -291,7 +291,7 @@ void RankGameScreen::OnClick_SeasonMissionButton() {
 }
 
 void RankGameScreen::SetMissionList() {
-    SessionData::RankGameStructure* rank = Rank();
+    SessionData::RankGameStructure* rank = ScreenRank();
     if (rank == nullptr) return;
     const auto& missions = rank->RankGameWeekMissionList;
     while (weeklyMissionSlots_.size() < missions.size()) {

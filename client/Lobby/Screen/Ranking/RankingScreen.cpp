@@ -29,7 +29,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 std::int64_t OwnUid() {
     SessionData* s = Session();

@@ -30,7 +30,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 void Toast(const std::string& key) {
     if (PopupManager* popups = PopupManager::Instance()) popups->ShowToast(Strings::Get(key), 2);

@@ -22,7 +22,7 @@ using TableType = SessionData::ShopStructure::TableType;
 
 namespace {
 
-SessionData::ShopStructure* Shop() {
+SessionData::ShopStructure* BoxesShop() {
     SessionData* session = Session();
     return session != nullptr ? session->Shop.get() : nullptr;
 }
@@ -162,7 +162,7 @@ void ItemBoxCurrency::SetShopData(const ShopTableRow& row, std::shared_ptr<const
     Show(BounusTagObj, false);
     HideSaleTags();
     Bind([row] {
-        if (SessionData::ShopStructure* shop = Shop()) shop->ShowShopPopup(row);
+        if (SessionData::ShopStructure* shop = BoxesShop()) shop->ShowShopPopup(row);
     });
     SetPicture(ItemGoodsImage.Get(), TablePicture(std::string(row.Thumbnail)));
     SetText(NameText, std::to_string(row.Amount));
@@ -170,7 +170,7 @@ void ItemBoxCurrency::SetShopData(const ShopTableRow& row, std::shared_ptr<const
     bool doubled = false;
     if (engine::Text* name = NameText.Get()) name->SetColor(row.PayType == 1 ? CurrencyDiamond() : CurrencyGold());
     if (row.PayType == 1)
-        if (SessionData::ShopStructure* shop = Shop()) doubled = shop->IsDoubleBonusItem(row);
+        if (SessionData::ShopStructure* shop = BoxesShop()) doubled = shop->IsDoubleBonusItem(row);
     Show(NameSubText, doubled);
     if (CurrencyButton* price = CurrencyButtonObj.Get()) price->Setup(&row);
     if (doubled) {
@@ -216,7 +216,7 @@ void ItemBoxPackage::SetShopData(const ShopTableRow& row, std::shared_ptr<const 
     }
     SetText(NameText, ItemInfoData ? Strings::Get(ItemInfoData->Name) : std::string());
     if (CurrencyButton* price = CurrencyButtonObj.Get()) price->Setup(&row);
-    SessionData::ShopStructure* shop = Shop();
+    SessionData::ShopStructure* shop = BoxesShop();
     if (row.BuyLimitCount > 0) {
         const std::int32_t left = shop != nullptr ? shop->GetProductBuyCount(row.ShopID) : 0;
         Show(BottomObj, true);
@@ -410,7 +410,7 @@ void ItemBoxProduct::SetShopData(const ShopTableRow& row, std::shared_ptr<const 
     }
     SetName(row.Type, row.Amount);
     if (CurrencyButton* price = CurrencyButtonObj.Get()) price->Setup(&row);
-    SessionData::ShopStructure* shop = Shop();
+    SessionData::ShopStructure* shop = BoxesShop();
     if (row.BuyLimitCount > 0) {
         const std::int32_t left = shop != nullptr ? shop->GetProductBuyCount(row.ShopID) : 0;
         if (Is(row.Type, TableType::Currency) || row.Type >= static_cast<std::int32_t>(TableType::Box)) {
@@ -449,7 +449,7 @@ void ItemBoxProduct::OnClickBuyButton() {
         NotForSale();
         return;
     }
-    if (SessionData::ShopStructure* shop = Shop()) shop->ShowShopPopup(*ShopData);
+    if (SessionData::ShopStructure* shop = BoxesShop()) shop->ShowShopPopup(*ShopData);
 }
 
 void ItemBoxProduct::SetDailyShopData(const DailyShopTableRow& row, std::shared_ptr<const Display> info) {
@@ -464,7 +464,7 @@ void ItemBoxProduct::SetDailyShopData(const DailyShopTableRow& row, std::shared_
     });
     StopCountdown();
     if (engine::Image* top = TopBgImage.Get()) top->SetEnabled(false);
-    SessionData::ShopStructure* shop = Shop();
+    SessionData::ShopStructure* shop = BoxesShop();
     const std::int32_t left = shop != nullptr ? RemainCount(shop->DailyShopHistory, row.DailyShopID) : 0;
     IsPurchasePossible = left > 0;
     Show(NoPurchaseButton, left <= 0);
@@ -482,7 +482,7 @@ void ItemBoxProduct::OnClickDailyBuyButton() {
         NotForSale();
         return;
     }
-    if (SessionData::ShopStructure* shop = Shop()) shop->ShowDailyShopPopup(*DailyShopData);
+    if (SessionData::ShopStructure* shop = BoxesShop()) shop->ShowDailyShopPopup(*DailyShopData);
 }
 
 void ItemBoxProduct::SetWeeklyShopData(const WeeklyShopTableRow& row, std::shared_ptr<const Display> info) {
@@ -490,7 +490,7 @@ void ItemBoxProduct::SetWeeklyShopData(const WeeklyShopTableRow& row, std::share
     ShopData.reset();
     DailyShopData.reset();
     ItemInfoData = std::move(info);
-    SessionData::ShopStructure* shop = Shop();
+    SessionData::ShopStructure* shop = BoxesShop();
     const std::int32_t left = shop != nullptr ? RemainCount(shop->WeeklyShopHistory, row.WeeklyShopID) : 0;
     IsPurchasePossible = left > 0;
     if (!IsPurchasePossible) {
@@ -524,7 +524,7 @@ void ItemBoxProduct::OnClickWeeklyBuyButton() {
         NotForSale();
         return;
     }
-    if (SessionData::ShopStructure* shop = Shop()) shop->ShowWeeklyShopPopup(*WeeklyShopData);
+    if (SessionData::ShopStructure* shop = BoxesShop()) shop->ShowWeeklyShopPopup(*WeeklyShopData);
 }
 
 // ---- ItemBoxToday ------------------------------------------------------------------------------------
@@ -573,7 +573,7 @@ void ItemBoxToday::SetShopData(const AdShopTableRow& row, bool possible) {
         if (ItemBoxToday* box = self.Get()) box->OnClickAdButton();
     });
     if (LimitText) {
-        SessionData::ShopStructure* shop = Shop();
+        SessionData::ShopStructure* shop = BoxesShop();
         SetText(LimitText, rk::net::Format("{0}/{1}", shop != nullptr ? RemainCount(shop->AdsShopHistory, row.AdShopID) : 0,
                                            row.BuyLimitCount));
     }
@@ -586,7 +586,7 @@ void ItemBoxToday::OnClickBuyButton() {
         NotForSale();
         return;
     }
-    if (SessionData::ShopStructure* shop = Shop()) shop->PurchaseDailyShopItem(*DailyShopData);
+    if (SessionData::ShopStructure* shop = BoxesShop()) shop->PurchaseDailyShopItem(*DailyShopData);
 }
 
 void ItemBoxToday::OnClickAdButton() {
@@ -597,7 +597,7 @@ void ItemBoxToday::OnClickAdButton() {
     const AdShopTableRow row = *AdShopData;
     AdManager::Instance()->RequestShowRewardedAd(
         [row] {
-            if (SessionData::ShopStructure* shop = Shop()) shop->PurchaseAdsShopItem(row);
+            if (SessionData::ShopStructure* shop = BoxesShop()) shop->PurchaseAdsShopItem(row);
         },
         {});
 }

@@ -29,7 +29,7 @@ using TableType = SessionData::ShopStructure::TableType;
 
 namespace {
 
-SessionData::ShopStructure* Shop() {
+SessionData::ShopStructure* ScreenShop() {
     SessionData* session = Session();
     return session != nullptr ? session->Shop.get() : nullptr;
 }
@@ -102,7 +102,7 @@ void ShopScreen::OnCloned(const engine::CloneMap& map) {
 }
 
 void ShopScreen::OnCreate() {
-    if (SessionData::ShopStructure* shop = Shop()) shop->LoadShopDatas();
+    if (SessionData::ShopStructure* shop = ScreenShop()) shop->LoadShopDatas();
     for (auto* list : {&HomeItemBoxCurrencyDiaObjList, &HomeItemBoxCurrencyGoldObjList, &ItemBoxCurrencyDiaObjList})
         for (auto& box : *list) Show(box, false);
     Show(SkinEmptyText, false);
@@ -184,7 +184,7 @@ void ShopScreen::UpdateShopScreen() {
 
 void ShopScreen::UpdateShopPanel(std::int32_t inCategoryID) {
     if (!GetGameObject().ActiveInHierarchy()) return;
-    SessionData::ShopStructure* shop = Shop();
+    SessionData::ShopStructure* shop = ScreenShop();
     Show(HomeTabFreeButton, shop != nullptr && shop->HasFreeDailyShopProduct());
     CurrenctCategoryID = inCategoryID;
     if (shop == nullptr) return;
@@ -234,7 +234,7 @@ void ShopScreen::SetGoods(const std::vector<ShopTableRow>& rows) {
         ++accepted;
     }
     for (std::size_t i = accepted; i < ItemBoxCurrencyProductList.size(); ++i) Show(ItemBoxCurrencyProductList[i], false);
-    SessionData::ShopStructure* shop = Shop();
+    SessionData::ShopStructure* shop = ScreenShop();
     Show(GoodsItemDiaSubTitle, shop != nullptr && shop->HasDoubleBonusItem(rows));
     SetCurrency(rows, ItemBoxCurrencyDiaObjList, 1, GoodsDiaParent.Get());
     SetCurrency(rows, ItemBoxCurrencyGoldObjList, 2, nullptr);
@@ -345,7 +345,7 @@ void ShopScreen::SetHome(const std::vector<ShopTableRow>& input) {
     if (ItemBundleWeekly* b = ItemBundleWeeklyObj.Get()) b->SetWeeklyShop();
     if (ItemBundleDaily* b = ItemBundleDailyObj.Get()) b->SetDailyShop();
     if (ItemBundleAd* b = ItemBundleAdObj.Get()) b->SetAdShop();
-    SessionData::ShopStructure* shop = Shop();
+    SessionData::ShopStructure* shop = ScreenShop();
     const std::vector<ShopTableRow>* goods = shop != nullptr ? shop->GetShopDatasByCategory(Category::Goods) : nullptr;
     if (goods == nullptr) return;
     Show(HomeItemDiaSubTitle, shop->HasDoubleBonusItem(*goods));

@@ -25,7 +25,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 const PilotData* Entry(std::int32_t pilotId) {
     SessionData* session = Session();

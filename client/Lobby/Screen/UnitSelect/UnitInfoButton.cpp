@@ -16,12 +16,12 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
+void ShowButtonPart(const engine::Ref<engine::GameObject>& go, bool on) {
     if (engine::GameObject* g = go.Get()) g->SetActive(on);
 }
-void SetText(const engine::Ref<engine::Text>& t, const std::string& text) {
+void SetButtonText(const engine::Ref<engine::Text>& t, const std::string& text) {
     if (engine::Text* x = t.Get()) x->SetText(text);
 }
 void SetGroupSize(const engine::Ref<engine::GameObject>& group, std::int32_t height) {
@@ -30,7 +30,7 @@ void SetGroupSize(const engine::Ref<engine::GameObject>& group, std::int32_t hei
             rect->SetSizeDelta({static_cast<float>(UnitInfoButton::defaultWidth), static_cast<float>(height)});
 }
 // held / needed, 1 once reached when nothing is needed.
-float Ratio(std::int32_t held, std::int32_t needed) {
+float ButtonRatio(std::int32_t held, std::int32_t needed) {
     if (needed <= 0) return held >= needed ? 1.0f : 0.0f;
     return static_cast<float>(held) / static_cast<float>(needed);
 }
@@ -68,24 +68,24 @@ void UnitInfoButton::SetIsSelected(bool value) {
     if (value == isSelected_) return;
     isSelected_ = value;
     const bool pilot = Utilities::Unit::IsPilot(unitId_);
-    Show(pilot ? PilotSelectedUnitFrame : RobotSelectedUnitFrame, value);
+    ShowButtonPart(pilot ? PilotSelectedUnitFrame : RobotSelectedUnitFrame, value);
 }
 
 void UnitInfoButton::OnDisable() {
     isSelected_ = false;
-    Show(PilotSelectedUnitFrame, false);
-    Show(RobotSelectedUnitFrame, false);
+    ShowButtonPart(PilotSelectedUnitFrame, false);
+    ShowButtonPart(RobotSelectedUnitFrame, false);
 }
 
 void UnitInfoButton::UpdateUI(std::int32_t unitId, const std::string& nftKeyId) {
     unitId_ = unitId;
     nftId_ = nftKeyId;
     const bool pilot = Utilities::Unit::IsPilot(unitId);
-    Show(PilotGroup, pilot);
-    Show(RobotGroup, !pilot);
+    ShowButtonPart(PilotGroup, pilot);
+    ShowButtonPart(RobotGroup, !pilot);
     for (auto* mark : {&PilotNoticeNew, &RobotNoticeNew, &PilotNoticeUpgrade, &PilotNoticeNewSkin, &RobotNoticeNewSkin, &SuperRakmoorIcon,
                        &AscensionLevelBox})
-        Show(*mark, false);
+        ShowButtonPart(*mark, false);
     engine::Image* thumb = (pilot ? PilotThumbnail : RobotThumbnail).Get();
     if (thumb != nullptr) thumb->SetSprite(FullThumbnail(unitId));
     SessionData* session = Session();
@@ -106,17 +106,17 @@ void UnitInfoButton::UpdateOwnedPilot(const std::string& nftKeyId) {
     const auto entry = session->Pilot->Get(unitId_, nftKeyId);
     const PilotData& p = *entry;
     SetGroupSize(PilotGroup, pilotGroupHeight);
-    Show(NoPilotNotice, false);
-    Show(TrophyBox, true);
-    Show(PowerShotBox, true);
-    Show(LevelBox, true);
+    ShowButtonPart(NoPilotNotice, false);
+    ShowButtonPart(TrophyBox, true);
+    ShowButtonPart(PowerShotBox, true);
+    ShowButtonPart(LevelBox, true);
     if (PointGauge) PointGauge->GetGameObject().SetActive(true);
     if (!nftKeyId.empty()) {
-        Show(SuperRakmoorIcon, true);
-        Show(AscensionLevelBox, true);
+        ShowButtonPart(SuperRakmoorIcon, true);
+        ShowButtonPart(AscensionLevelBox, true);
         if (const C2G::PNftPilotInfo* nft = session->Pilot->TryGetNftInfo(nftKeyId)) {
-            SetText(AscensionLevelText, std::to_string(nft->ascensionLevel));
-            SetText(SuperRakmoorIndex, fmt::format("#{}", nft->offsetNum));
+            SetButtonText(AscensionLevelText, std::to_string(nft->ascensionLevel));
+            SetButtonText(SuperRakmoorIndex, fmt::format("#{}", nft->offsetNum));
         }
     }
     // Trophies and the league come from the ordinary entry.
@@ -137,24 +137,24 @@ void UnitInfoButton::UpdateOwnedPilot(const std::string& nftKeyId) {
         icon->GetGameObject().SetActive(sprite != nullptr);
     }
     const PilotTableRow* row = Tables::Pilot() ? Tables::Pilot()->GetByUnitId(unitId_) : nullptr;
-    SetText(PilotName, row != nullptr ? Strings::Get(row->Name) : std::string());
-    Show(PilotThumbnailEffect, false);
+    SetButtonText(PilotName, row != nullptr ? Strings::Get(row->Name) : std::string());
+    ShowButtonPart(PilotThumbnailEffect, false);
     if (PilotThumbnail) PilotThumbnail->SetColor(engine::Color::White());
     if (engine::Image* bg = PilotThumbnailBG.Get()) {
         bg->SetSprite(nftKeyId.empty() ? NormalRakmoorBGSprite : SuperRakmoorBGSprite);
         bg->SetColor(kOwnedBg);
     }
-    SetText(LevelText, std::to_string(p.Lv));
-    SetText(TrophyText, std::to_string(trophies));
+    SetButtonText(LevelText, std::to_string(p.Lv));
+    SetButtonText(TrophyText, std::to_string(trophies));
     const auto& upgrades = Tables::PilotUpgrade();
     const bool max = !upgrades || PilotUpgradeTableExtension::IsMaxLevel(*upgrades, p.Lv);
     if (max) {
-        SetText(PointText, Strings::Get("UI_Rakmoor_MaxLevelPowerShot"));
+        SetButtonText(PointText, Strings::Get("UI_Rakmoor_MaxLevelPowerShot"));
         if (engine::Image* g = PointGauge.Get()) {
             g->SetFillAmount(0);
             g->SetColor(PointGaugeColor);
         }
-        Show(PilotNoticeUpgrade, false);
+        ShowButtonPart(PilotNoticeUpgrade, false);
     } else {
         std::int32_t needed = 0;
         try {
@@ -162,12 +162,12 @@ void UnitInfoButton::UpdateOwnedPilot(const std::string& nftKeyId) {
         } catch (const std::exception& e) {
             rk::Log::Warning("[UnitInfoButton.UpdateUI] {}", e.what());
         }
-        SetText(PointText, fmt::format("{} / {}", p.Point, needed));
+        SetButtonText(PointText, fmt::format("{} / {}", p.Point, needed));
         if (engine::Image* g = PointGauge.Get()) {
-            g->SetFillAmount(Ratio(p.Point, needed));
+            g->SetFillAmount(ButtonRatio(p.Point, needed));
             g->SetColor(p.Point >= needed ? MaxPointGaugeColor : PointGaugeColor);
         }
-        Show(PilotNoticeUpgrade, p.IsLevelUpEnabled());
+        ShowButtonPart(PilotNoticeUpgrade, p.IsLevelUpEnabled());
     }
     UpdatePilotNoticeNew(unitId_);
     UpdateTrophy();
@@ -176,14 +176,14 @@ void UnitInfoButton::UpdateOwnedPilot(const std::string& nftKeyId) {
 void UnitInfoButton::UpdatePilotNotOwned() {
     SessionData* session = Session();
     SetGroupSize(PilotGroup, inactiveGroupHeight);
-    Show(NoPilotNotice, true);
-    Show(TrophyBox, false);
-    Show(LevelBox, false);
-    Show(PowerShotBox, true);
+    ShowButtonPart(NoPilotNotice, true);
+    ShowButtonPart(TrophyBox, false);
+    ShowButtonPart(LevelBox, false);
+    ShowButtonPart(PowerShotBox, true);
     if (PointGauge) PointGauge->GetGameObject().SetActive(true);
     const PilotTableRow* row = Tables::Pilot() ? Tables::Pilot()->GetByUnitId(unitId_) : nullptr;
-    SetText(PilotName, row != nullptr ? Strings::Get(row->Name) : std::string());
-    Show(PilotThumbnailEffect, true);
+    SetButtonText(PilotName, row != nullptr ? Strings::Get(row->Name) : std::string());
+    ShowButtonPart(PilotThumbnailEffect, true);
     if (PilotThumbnail) PilotThumbnail->SetColor(engine::Color{0.5f, 0.5f, 0.5f, 1});
     if (engine::Image* bg = PilotThumbnailBG.Get()) {
         bg->SetSprite(NormalRakmoorBGSprite);
@@ -192,40 +192,40 @@ void UnitInfoButton::UpdatePilotNotOwned() {
     const PilotData* entry = session != nullptr && session->Pilot ? session->Pilot->TryGet(unitId_) : nullptr;
     const std::int32_t held = entry != nullptr ? entry->Point : 0;
     const std::int32_t needed = row != nullptr ? row->AcquirePiecesPilot : 0;
-    SetText(PointText, fmt::format("{} / {}", held, needed));
+    SetButtonText(PointText, fmt::format("{} / {}", held, needed));
     if (engine::Image* g = PointGauge.Get()) {
-        g->SetFillAmount(Ratio(held, needed));
+        g->SetFillAmount(ButtonRatio(held, needed));
         g->SetColor(held >= needed ? MaxPointGaugeColor : PointGaugeColor);
     }
-    Show(PilotNoticeUpgrade, held >= needed);
+    ShowButtonPart(PilotNoticeUpgrade, held >= needed);
     UpdatePilotNoticeNew(unitId_);
 }
 
 void UnitInfoButton::UpdateRobot(bool owned) {
     SessionData* session = Session();
     const RobotTableRow* row = Tables::Robot() ? (*Tables::Robot())[unitId_] : nullptr;
-    SetText(RobotName, row != nullptr ? Strings::Get(row->Name) : std::string());
-    Show(RobotThumbnailEffect, !owned);
+    SetButtonText(RobotName, row != nullptr ? Strings::Get(row->Name) : std::string());
+    ShowButtonPart(RobotThumbnailEffect, !owned);
     if (RobotThumbnail) RobotThumbnail->SetColor(owned ? engine::Color::White() : engine::Color{0.5f, 0.5f, 0.5f, 1});
     if (engine::Image* bg = RobotThumbnailBG.Get()) bg->SetColor(owned ? kOwnedBg : kNotOwnedBg);
     if (owned) {
-        Show(RobotPartBox, false);
+        ShowButtonPart(RobotPartBox, false);
         SetGroupSize(RobotGroup, robotGroupHeight);
-        Show(NoRobotNotice, false);
+        ShowButtonPart(NoRobotNotice, false);
     } else {
         SetGroupSize(RobotGroup, inactiveGroupHeight);
-        Show(NoRobotNotice, true);
+        ShowButtonPart(NoRobotNotice, true);
         if (RobotPartGauge) RobotPartGauge->GetGameObject().SetActive(true);
-        Show(RobotPartBox, true);
+        ShowButtonPart(RobotPartBox, true);
         const RobotData* entry = session != nullptr && session->Robot ? session->Robot->Get(unitId_) : nullptr;
         const std::int32_t held = entry != nullptr ? entry->Point : 0;
         const std::int32_t needed = row != nullptr ? row->AcquirePiecesRobotPart : 0;
-        SetText(RobotPartText, fmt::format("{} / {}", held, needed));
+        SetButtonText(RobotPartText, fmt::format("{} / {}", held, needed));
         if (engine::Image* g = RobotPartGauge.Get()) {
-            g->SetFillAmount(Ratio(held, needed));
+            g->SetFillAmount(ButtonRatio(held, needed));
             g->SetColor(held >= needed ? MaxPointGaugeColor : PointGaugeColor);
         }
-        Show(PilotNoticeUpgrade, held >= needed);
+        ShowButtonPart(PilotNoticeUpgrade, held >= needed);
     }
     UpdateRobotNoticeNew(unitId_);
 }
@@ -233,17 +233,17 @@ void UnitInfoButton::UpdateRobot(bool owned) {
 void UnitInfoButton::UpdatePilotNoticeNew(std::int32_t pilotId) {
     SessionData* session = Session();
     if (session == nullptr || !session->Pilot || session->Pilot->TryGet(pilotId) == nullptr) return;
-    Show(PilotNoticeNew, Prefs::HasNewNotice(NewNoticeType::Pilot, pilotId));
+    ShowButtonPart(PilotNoticeNew, Prefs::HasNewNotice(NewNoticeType::Pilot, pilotId));
     const auto skins = SkinIds(pilotId);
-    Show(PilotNoticeNewSkin, Prefs::HasNewNotice(NewNoticeType::PilotSkin, std::span<const std::int32_t>(skins)));
+    ShowButtonPart(PilotNoticeNewSkin, Prefs::HasNewNotice(NewNoticeType::PilotSkin, std::span<const std::int32_t>(skins)));
 }
 
 void UnitInfoButton::UpdateRobotNoticeNew(std::int32_t robotId) {
     SessionData* session = Session();
     if (session == nullptr || !session->Robot || session->Robot->Get(robotId) == nullptr) return;
-    Show(RobotNoticeNew, Prefs::HasNewNotice(NewNoticeType::Robot, robotId));
+    ShowButtonPart(RobotNoticeNew, Prefs::HasNewNotice(NewNoticeType::Robot, robotId));
     const auto skins = SkinIds(robotId);
-    Show(RobotNoticeNewSkin, Prefs::HasNewNotice(NewNoticeType::RobotSkin, std::span<const std::int32_t>(skins)));
+    ShowButtonPart(RobotNoticeNewSkin, Prefs::HasNewNotice(NewNoticeType::RobotSkin, std::span<const std::int32_t>(skins)));
 }
 
 float UnitInfoButton::TrophyFill(std::int32_t unitId, std::int32_t trophies) {

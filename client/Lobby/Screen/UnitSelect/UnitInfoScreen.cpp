@@ -19,7 +19,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 void SetX(engine::RectTransform* rect, float x) {
     if (rect == nullptr) return;

@@ -169,7 +169,7 @@ GameObject& Group(GameObject& content, const std::string& name) {
     return go;
 }
 
-void BuildScreen(GameObject& root) {
+void BuildListScreen(GameObject& root) {
     BuildLobbyPageFrame(root, Color::FromBytes(18, 26, 42), "");
     auto& screen = root.AddComponent<UnitListScreen>();
     if (GameObject* title = root.Find("Title")) screen.Title = engine::Ref<engine::Text>(title->GetComponent<engine::Text>());
@@ -247,7 +247,7 @@ void BuildScreen(GameObject& root) {
 
 void RegisterUnitListPrefabs() {
     engine::RegisterPrefab(UnitInfoButton::ResourcePath, BuildCell);
-    engine::RegisterPrefab(UnitListScreen::ResourcePath, BuildScreen);
+    engine::RegisterPrefab(UnitListScreen::ResourcePath, BuildListScreen);
     LobbyPages::RegisterScreen<UnitListScreen>();
 }
 

@@ -21,16 +21,16 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
-void SetText(const engine::Ref<engine::Text>& t, const std::string& text) {
+void SetListText(const engine::Ref<engine::Text>& t, const std::string& text) {
     if (engine::Text* x = t.Get()) x->SetText(text);
 }
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
+void ShowListPart(const engine::Ref<engine::GameObject>& go, bool on) {
     if (engine::GameObject* g = go.Get()) g->SetActive(on);
 }
 template <typename T>
-void ShowOf(const engine::Ref<T>& c, bool on) {
+void ShowListOf(const engine::Ref<T>& c, bool on) {
     if (T* x = c.Get()) x->GetGameObject().SetActive(on);
 }
 
@@ -61,7 +61,7 @@ void UnitListScreen::OnEnter() {
     const auto data = ListData();
     if (!data) return;
     const bool pilots = data->unitType == LobbyUnitType::Pilot;
-    ShowOf(UnitAlignButton, pilots);
+    ShowListOf(UnitAlignButton, pilots);
     const float spacing = pilots ? PilotGridYSpacing : RobotGridYSpacing;
     for (auto* grid : {&ObtainedUnitGrid, &NotObtainedUnitGrid, &ComingSoonUnitGrid})
         if (engine::GridLayoutGroup* g = grid->Get()) g->spacing.y = spacing;
@@ -98,7 +98,7 @@ void UnitListScreen::OnExit() {
 void UnitListScreen::Setup() {
     const auto data = ListData();
     if (!data) return;
-    SetText(UnitAlignText, Strings::Get(data->sort == SortedUnitIdList::SortType::LevelDesc ? "UI_Order_Level" : "UI_Order_Notoriety"));
+    SetListText(UnitAlignText, Strings::Get(data->sort == SortedUnitIdList::SortType::LevelDesc ? "UI_Order_Level" : "UI_Order_Notoriety"));
     const bool pilots = data->unitType == LobbyUnitType::Pilot;
     const std::int32_t unitType = pilots ? 1 : 2;
     const auto list = SortedUnitIdList::GetIncludingNFT(unitType, data->sort, true);
@@ -109,25 +109,25 @@ void UnitListScreen::Setup() {
             for (const PilotData& p : session->Pilot->Entries) unlocked += session->Pilot->Exists(p.Id) ? 1 : 0;
         if (const auto& rows = Tables::Pilot())
             for (const PilotTableRow& r : rows->Rows()) total += r.ReleaseState == 2 ? 1 : 0;
-        SetText(Title, Strings::Get("Temp_RndUnlock_Pilot"));
-        SetText(NoUnitText, Strings::Get("UI_Unlocked_Rakmoor"));
-        SetText(ComingSoonText, Strings::Get("UI_ComingSoon_Rakmoor"));
+        SetListText(Title, Strings::Get("Temp_RndUnlock_Pilot"));
+        SetListText(NoUnitText, Strings::Get("UI_Unlocked_Rakmoor"));
+        SetListText(ComingSoonText, Strings::Get("UI_ComingSoon_Rakmoor"));
     } else {
         // Every robot record counts as unlocked, whatever its level.
         unlocked = session != nullptr && session->Robot ? static_cast<std::int32_t>(session->Robot->Entries.size()) : 0;
         if (const auto& rows = Tables::Robot())
             for (const RobotTableRow& r : rows->Rows()) total += r.ReleaseState == 2 ? 1 : 0;
-        SetText(Title, Strings::Get("Temp_RndUnlock_Robot"));
-        SetText(NoUnitText, Strings::Get("UI_Unlocked_Robot"));
-        SetText(ComingSoonText, Strings::Get("UI_ComingSoon_Robot"));
+        SetListText(Title, Strings::Get("Temp_RndUnlock_Robot"));
+        SetListText(NoUnitText, Strings::Get("UI_Unlocked_Robot"));
+        SetListText(ComingSoonText, Strings::Get("UI_ComingSoon_Robot"));
         if (engine::Engine* eng = engine::Engine::CurrentOrNull()) eng->Settings().SetInt(Prefs::lobbyGuide_NewRobotEarned, 1);
     }
-    SetText(UnitCountText, fmt::format("{}/{}", unlocked, total));
+    SetListText(UnitCountText, fmt::format("{}/{}", unlocked, total));
     ClearList();
     hintTarget_.Reset();
     // The groups are shown while they are filled (a hidden parent would clear a cell's selection).
-    Show(NotObtainedUnitInfoGroup, true);
-    Show(ComingSoonUnitInfoGroup, true);
+    ShowListPart(NotObtainedUnitInfoGroup, true);
+    ShowListPart(ComingSoonUnitInfoGroup, true);
     const engine::Ref<UnitListScreen> self(this);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto& [unitId, key] = list[i];
@@ -177,12 +177,12 @@ void UnitListScreen::Setup() {
     }
     if (engine::ScrollRect* scroll = UnitList.Get()) scroll->SetVerticalNormalizedPosition(1);
     const bool notObtained = !notObtainedUnitInfoList.empty(), comingSoon = !comingSoonUnitInfoList.empty();
-    Show(NoUnitCutline, notObtained);
-    ShowOf(NoUnitText, notObtained);
-    Show(NotObtainedUnitInfoGroup, notObtained);
-    Show(ComingSoonCutine, comingSoon);
-    ShowOf(ComingSoonText, comingSoon);
-    Show(ComingSoonUnitInfoGroup, comingSoon);
+    ShowListPart(NoUnitCutline, notObtained);
+    ShowListOf(NoUnitText, notObtained);
+    ShowListPart(NotObtainedUnitInfoGroup, notObtained);
+    ShowListPart(ComingSoonCutine, comingSoon);
+    ShowListOf(ComingSoonText, comingSoon);
+    ShowListPart(ComingSoonUnitInfoGroup, comingSoon);
     StopRoutine("hint");
     if (hintTarget_) {
         StartRoutine(HintRoutine(hintTarget_), "hint");

@@ -18,7 +18,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 
 std::shared_ptr<engine::Sprite> AtlasSprite(AtlasManager::eAtlasTypes atlas, const std::string& name) {
     if (name.empty() || !AtlasManager::Exists()) return nullptr;

@@ -20,8 +20,8 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
+using session_access::Session;
+void ShowSkinPart(const engine::Ref<engine::GameObject>& go, bool on) {
     if (engine::GameObject* g = go.Get()) g->SetActive(on);
 }
 bool IsPilotSkin(const SkinTableRow& r) { return static_cast<std::int32_t>(r.UnitType) == 1; }
@@ -43,11 +43,11 @@ std::int32_t DefaultSkinOf(std::int32_t unitId) {
 
 void UnitSkinButton::SetLocked(bool value) {
     locked_ = value;
-    Show(LockImage, value);
+    ShowSkinPart(LockImage, value);
 }
 void UnitSkinButton::SetEquiped(bool value) {
     equiped_ = value;
-    Show(EquipedImage, value);
+    ShowSkinPart(EquipedImage, value);
 }
 void UnitSkinButton::SetFrameColor(std::int32_t grade) {
     if (engine::Image* f = Frame.Get())
@@ -107,7 +107,7 @@ void UnitSkinButtonSmall::SetData(const SkinTableRow& row) {
             if (UnitSkinButtonSmall* b = self.Get()) b->OnValueChanged(on);
         });
     }
-    Show(NoticeNew, Prefs::HasNewNotice(IsPilotSkin(row) ? NewNoticeType::PilotSkin : NewNoticeType::RobotSkin, row.Id));
+    ShowSkinPart(NoticeNew, Prefs::HasNewNotice(IsPilotSkin(row) ? NewNoticeType::PilotSkin : NewNoticeType::RobotSkin, row.Id));
 }
 
 void UnitSkinButtonSmall::UpdateState() {
@@ -120,7 +120,7 @@ void UnitSkinButtonSmall::UpdateState() {
 }
 
 void UnitSkinButtonSmall::OnValueChanged(bool value) {
-    if (value) Show(NoticeNew, false);
+    if (value) ShowSkinPart(NoticeNew, false);
 }
 
 void UnitSkinButtonSmall::OnCloned(const engine::CloneMap& map) {
@@ -351,13 +351,13 @@ void UnitSkinPanel::ChangeSkin(std::int32_t skinId) {
         if (b->data.Id == previous) b->SetEquiped(false);
         if (b->data.Id == skinId) b->SetEquiped(true);
     }
-    Show(EquipedButton, true);
+    ShowSkinPart(EquipedButton, true);
     ActivateButtonObject(EquipedButton.Get());
 }
 
 void UnitSkinPanel::ResetSkinButtonNotice() {
     for (const auto& b : itemButtonList_)
-        if (b) Show(b->NoticeNew, false);
+        if (b) ShowSkinPart(b->NoticeNew, false);
 }
 
 void UnitSkinPanel::OnChangeSkinSig(const C2G::ChangeSkinSig&) {

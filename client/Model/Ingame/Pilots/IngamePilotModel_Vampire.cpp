@@ -4,20 +4,20 @@
 #include "sim/abilities/Pilots.h"
 
 namespace {
-void StopAndClear(engine::Ref<engine::AudioSource>& sound) {
+void StopAndClearSound(engine::Ref<engine::AudioSource>& sound) {
     if (engine::AudioSource* s = sound.Get()) s->Stop();
     sound = {};
 }
 // A 2D sound held while on (started again once its handle emptied); stopped when off.
 void Hold(engine::Ref<engine::AudioSource>& sound, bool on, std::string_view path, bool loop) {
-    if (!on) return StopAndClear(sound);
+    if (!on) return StopAndClearSound(sound);
     if (!sound) sound = UnitModelKit::Play2D(UnitModelKit::Clip(path), 1, loop);
 }
 }  // namespace
 
 void IngamePilotModel_Vampire::StopBoth() {
-    StopAndClear(batWaitSound);
-    StopAndClear(batReturnSound);
+    StopAndClearSound(batWaitSound);
+    StopAndClearSound(batReturnSound);
 }
 
 void IngamePilotModel_Vampire::OnUpdate(const Sim::Frame& frame, const Sim::Player& player, const Sim::Character& character) {

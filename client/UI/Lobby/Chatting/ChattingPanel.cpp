@@ -29,7 +29,7 @@
 
 namespace {
 
-SessionData* Session() { return SessionData::Exists() ? SessionData::Instance() : nullptr; }
+using session_access::Session;
 std::string Str(const rk::proto::String& s) { return s ? std::string(*s) : std::string(); }
 std::int64_t OwnUid() {
     SessionData* s = Session();

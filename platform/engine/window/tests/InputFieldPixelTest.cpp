@@ -58,7 +58,7 @@ Found CountColour(const std::vector<std::uint8_t>& px, int w, SDL_Rect box, Rgb 
     return f;
 }
 
-struct Case {
+struct FieldCase {
     const char* name;
     // Makes the field (or finds it) and returns it; `box` is its rectangle in SDL's coordinates.
     std::function<InputField&(DemoWindow&, SDL_Rect& box, Rgb& textColour)> make;
@@ -66,7 +66,7 @@ struct Case {
 
 TEST(WindowInputField, TypedTextAndTheCaretAreDrawnInTheField) {
     RK_NEED_DISPLAY();
-    const Case cases[] = {
+    const FieldCase cases[] = {
         {"a field with its own text component",
          [](DemoWindow& w, SDL_Rect& box, Rgb& colour) -> InputField& {
              box = {360, 100, 220, 40};  // the demo's field
@@ -88,7 +88,7 @@ TEST(WindowInputField, TypedTextAndTheCaretAreDrawnInTheField) {
              return go.AddComponent<InputField>();
          }},
     };
-    for (const Case& c : cases) {
+    for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.name);
         DemoWindow w;
         ASSERT_TRUE(w.backend) << w.error;

@@ -5,6 +5,7 @@
 #include "client/System/Managers/MatchManager.h"
 #include "platform/engine/SceneManager.h"
 
+namespace game_force_exit_popup_test {
 namespace {
 
 using GameState = IngameController::GameState;
@@ -39,4 +40,6 @@ TEST(GameForceExitPopupTest, YesAbandonsAPlayingMatchAndAlwaysLoadsTheLobby) {
 }
 
 }  // namespace
+
+}  // namespace game_force_exit_popup_test
 #endif

@@ -8,6 +8,7 @@
 #include "client/System/Managers/MatchManager.h"
 #include "client/System/Managers/NetworkManager.h"
 
+namespace ingame_result_panel_test {
 namespace {
 
 using GameState = IngameController::GameState;
@@ -239,3 +240,5 @@ TEST_F(IngameResultPanelTest, TheOfflineReportCarriesTheLocalPlayerAndTheWinners
 }
 
 }  // namespace
+
+}  // namespace ingame_result_panel_test

@@ -5,6 +5,7 @@
 #include "client/Libraries/UIExtensions/Extensions.h"
 #include "tables/MatchTables.h"
 
+namespace ingame_ui_controller_test {
 namespace {
 
 using GameState = IngameController::GameState;
@@ -163,3 +164,5 @@ TEST(IngameUIPracticeTest, PracticeRuleHidesMiniMapProgressKillLogAndEmoticons) 
 }
 
 }  // namespace
+
+}  // namespace ingame_ui_controller_test

@@ -11,6 +11,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/lockstep/Physics2D.h"
 
+namespace navigation_panel_test {
 namespace {
 
 using State = NavigationItem::State;
@@ -131,3 +132,5 @@ TEST_F(NavigationPanelTest, ThePortraitIsTheTargetPilotsIcon) {
 }
 
 }  // namespace
+
+}  // namespace navigation_panel_test

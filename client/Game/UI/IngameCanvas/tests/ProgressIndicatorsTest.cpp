@@ -3,6 +3,7 @@
 #include "client/Game/UI/IngameCanvas/ProgressIndicators.h"
 #include "client/Game/UI/IngameCanvas/tests/HudFixture.h"
 
+namespace progress_indicators_test {
 namespace {
 
 using Animation = GameProgressPanel::Animation;
@@ -143,3 +144,5 @@ TEST_F(ProgressIndicatorsTest, TheVignetteFollowsLowHp) {
 }
 
 }  // namespace
+
+}  // namespace progress_indicators_test

@@ -9,6 +9,7 @@
 #include "client/System/Utilities/UtilitiesView.h"
 #include "tables/SoundTables.h"
 
+namespace voice_controller_test {
 namespace {
 
 VoiceTableRow Row(const char* key, std::vector<std::string> files, std::int32_t type, std::int32_t subType, float delay, float cooltime) {
@@ -126,3 +127,5 @@ TEST_F(VoiceControllerTest, TheHudCanvasServesTheHubsVoiceCalls) {
 }
 
 }  // namespace
+
+}  // namespace voice_controller_test

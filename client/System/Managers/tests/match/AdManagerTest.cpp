@@ -16,6 +16,7 @@
 #include "protocol/C2G/Login.h"
 #include "tests/support/FakeGameServer.h"
 
+namespace ad_manager_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -210,3 +211,5 @@ TEST_F(Ads, LoadAndShowFailuresShowTheFailPopup) {
 }
 
 }  // namespace
+
+}  // namespace ad_manager_test

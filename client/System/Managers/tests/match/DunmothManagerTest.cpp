@@ -8,6 +8,7 @@
 #include "client/User/tests/UserFixture.h"
 #include "platform/base/Log.h"
 
+namespace dunmoth_manager_test {
 namespace {
 
 class Dunmoth : public usertest::UserFixture {
@@ -148,3 +149,5 @@ TEST_F(Dunmoth, ForceDisconnectDisconnectAndGrimoireReplies) {
 }
 
 }  // namespace
+
+}  // namespace dunmoth_manager_test

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+namespace match_game_test {
 namespace {
 
 using matchtest::RoomFixture;
@@ -304,3 +305,5 @@ TEST_F(MatchGame, PreloadListsFollowTheRuleSet) {
 }
 
 }  // namespace
+
+}  // namespace match_game_test

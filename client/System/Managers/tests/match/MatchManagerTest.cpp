@@ -15,6 +15,7 @@
 #include "tests/support/FakeGameServer.h"
 
 namespace matchtest {
+namespace match_manager_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -406,4 +407,5 @@ TEST_F(Match, ASecondPushWhileJoiningIsLoggedAndTheRunningJoinDecides) {
 }
 
 }  // namespace
+}  // namespace match_manager_test
 }  // namespace matchtest

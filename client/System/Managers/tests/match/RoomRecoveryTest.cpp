@@ -26,6 +26,7 @@
 #include "tests/support/FakeGameServer.h"
 
 namespace matchtest {
+namespace room_recovery_test {
 namespace {
 
 // One slot, played here: the session verifies its first tick as soon as it is ticked.
@@ -183,4 +184,5 @@ TEST_F(RoomRecovery, ARelayLostInTheOpeningIsRejoinedAndTheMatchStartsAgain) {
 }
 
 }  // namespace
+}  // namespace room_recovery_test
 }  // namespace matchtest

@@ -14,6 +14,7 @@
 #include "tests/support/FakeGameServer.h"
 
 namespace matchtest {
+namespace session_recovery_context_test {
 namespace {
 
 struct NoPopups final : SessionManager::IPopups {
@@ -128,4 +129,5 @@ TEST_F(Recovery, ARoomDroppedWhileTheGameServerIsUpIsRejoinedAtOnce) {
 }
 
 }  // namespace
+}  // namespace session_recovery_context_test
 }  // namespace matchtest

@@ -11,6 +11,7 @@
 #include "platform/room/TcpRoomClient.h"
 
 namespace matchtest {
+namespace tarvel_manager_test {
 namespace {
 
 using State = TarvelManager::ConnectState;
@@ -326,4 +327,5 @@ TEST_F(Tarvel, OverTheRelay) {
 }
 
 }  // namespace
+}  // namespace tarvel_manager_test
 }  // namespace matchtest
