@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/BenchWindow.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
@@ -40,15 +41,9 @@ void BM_WindowFrame500(benchmark::State& state) {
     engine::Engine eng;
     engine::window::InstallSampleContent(eng);
     engine::window::WindowOptions options;
-    options.hidden = true;
     options.software = true;
-    options.audio = false;
-    std::string error;
-    auto backend = engine::window::WindowBackend::Open(eng, options, &error);
-    if (!backend) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto backend = benchwindow::OpenHidden(eng, state, options);
+    if (!backend) return;
     auto sprite = eng.GetResources().Load<engine::Sprite>("UI/DemoPanel.png");
     engine::GameObject& canvas = engine::GameObject::Create("Canvas");
     canvas.MakeRect();
@@ -120,15 +115,9 @@ void BM_WorldFrame(benchmark::State& state) {
     rk::Log::SetLevel(rk::LogLevel::Warning);
     engine::Engine eng;
     engine::window::WindowOptions options;
-    options.hidden = true;
     options.software = true;
-    options.audio = false;
-    std::string error;
-    auto backend = engine::window::WindowBackend::Open(eng, options, &error);
-    if (!backend) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto backend = benchwindow::OpenHidden(eng, state, options);
+    if (!backend) return;
     // A 32 px disc, made in code.
     SDL_Surface* disc = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < 32; ++y)

@@ -9,6 +9,7 @@
 
 #include <chrono>
 
+#include "bench/BenchWindow.h"
 #include "bench/ClientMatchSetup.h"
 #include "platform/engine/window/Window.h"
 
@@ -28,14 +29,8 @@ void BM_MatchDrawList(benchmark::State& state) {
         engine::window::WindowOptions options;
         options.width = 960;
         options.height = 540;
-        options.hidden = true;
-        options.audio = false;
-        std::string error;
-        auto backend = engine::window::WindowBackend::Open(eng, options, &error);
-        if (!backend) {
-            state.SkipWithError(("no window: " + error).c_str());
-            return;
-        }
+        auto backend = benchwindow::OpenHidden(eng, state, options);
+        if (!backend) return;
         if (!benchviews::LoadSampleMatchScene(eng, setup)) {
             state.SkipWithError("the sample content has no match scene (build content_sample)");
             return;
