@@ -8,7 +8,7 @@
 
 namespace {
 
-void Show(engine::GameObject* go, bool on) {
+void ShowBoxPart(engine::GameObject* go, bool on) {
     if (go != nullptr) go->SetActive(on);
 }
 
@@ -18,8 +18,8 @@ void BOXOPEN_TEST::OnEnable() { StartRoutine(Play(), "play"); }
 
 engine::Routine BOXOPEN_TEST::Play() {
     engine::GameObject* box = Box.Get();
-    Show(SpeedBackground.Get(), true);
-    for (engine::GameObject* go : {FireBackground.Get(), Smoke.Get(), box, OpenEffect.Get()}) Show(go, false);
+    ShowBoxPart(SpeedBackground.Get(), true);
+    for (engine::GameObject* go : {FireBackground.Get(), Smoke.Get(), box, OpenEffect.Get()}) ShowBoxPart(go, false);
     if (engine::Animator* animator = BoxAnimator.Get()) animator->SetEnabled(false);
     if (box != nullptr) {
         tween::DOKill(box->GetTransform());
@@ -37,9 +37,9 @@ engine::Routine BOXOPEN_TEST::Play() {
     }
     co_await engine::WaitForSeconds(0.25);
 
-    Show(SpeedBackground.Get(), false);
-    Show(FireBackground.Get(), true);
-    Show(Smoke.Get(), true);
+    ShowBoxPart(SpeedBackground.Get(), false);
+    ShowBoxPart(FireBackground.Get(), true);
+    ShowBoxPart(Smoke.Get(), true);
     if (engine::Animator* animator = BoxAnimator.Get()) animator->SetEnabled(true);
     co_await engine::WaitForSeconds(5.0);
 
@@ -52,7 +52,7 @@ engine::Routine BOXOPEN_TEST::Play() {
     co_await engine::NextFrame();
     co_await engine::WaitForSeconds(0.2);
 
-    Show(OpenEffect.Get(), true);
+    ShowBoxPart(OpenEffect.Get(), true);
     co_await engine::WaitForSeconds(1.2);
 
     GetGameObject().SetActive(false);
