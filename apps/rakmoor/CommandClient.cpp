@@ -46,6 +46,7 @@
 #include "platform/base/Log.h"
 #include "platform/lockstep/Physics2D.h"
 #include "platform/lockstepview/DefaultRunner.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "sim/combat/PlayerOps.h"
 #include "sim/flow/LocalMatch.h"
 #include "sim/flow/MatchStartCheck.h"
@@ -304,8 +305,8 @@ std::optional<engine::Vector2> LocalCharacterPosition(bool* robotSkill1Cooling =
         if (at || !t) return;
         const Sim::PlayerRecord record = Sim::GetPlayerConfig(*frame, *p).value_or(Sim::PlayerRecord{});
         if (record.IsBot || record.UID != uid) return;
-        at = engine::Vector2{static_cast<float>(static_cast<double>(t->Position.X.RawValue) / 65536.0),
-                             static_cast<float>(static_cast<double>(t->Position.Y.RawValue) / 65536.0)};
+        at = engine::Vector2{lockstepview::ToDisplayFloat(t->Position.X),
+                             lockstepview::ToDisplayFloat(t->Position.Y)};
         if (robotSkill1Cooling) *robotSkill1Cooling = p->RobotSkill1.Cooldown > lockstep::FP(0);
     });
     return at;

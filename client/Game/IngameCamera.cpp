@@ -10,6 +10,7 @@
 #include "platform/engine/OwnedSubscription.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/lockstepview/DefaultRunner.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "platform/tween/EngineTweens.h"
 #include "sim/combat/CharacterOps.h"
 #include "tables/MatchTables.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr float kNoSpeedLimit = std::numeric_limits<float>::infinity();
 
-float CameraFloat(lockstep::FP v) { return static_cast<float>(v.RawValue) / 65536.0f; }
 
 Sim::Frame* PredictedFrame() {
     DefaultRunner* r = DefaultRunner::Default();
@@ -115,7 +115,7 @@ void IngameCamera::Snap() {
         at.y = 0;
     } else if (const Sim::Frame* f = PredictedFrame(); f && f->TryGet<lockstep::Transform2D>(target)) {
         const lockstep::Transform2D* t = f->TryGet<lockstep::Transform2D>(target);
-        at = {CameraFloat(t->Position.X), 0, CameraFloat(t->Position.Y)};
+        at = {lockstepview::ToDisplayFloat(t->Position.X), 0, lockstepview::ToDisplayFloat(t->Position.Y)};
     } else {
         return;
     }
@@ -158,7 +158,7 @@ void IngameCamera::OnUpdate() {
     if (forceFOV_ > 0) {
         target = forceFOV_;
     } else if (const Sim::Character* followed = f->TryGet<Sim::Character>(c->CurrentReference())) {
-        target = DefaultViewScale * CameraFloat(Sim::GetCameraViewScaleMultiplier(*f, *followed));
+        target = DefaultViewScale * lockstepview::ToDisplayFloat(Sim::GetCameraViewScaleMultiplier(*f, *followed));
     }
     const float dt = static_cast<float>(GetEngine().DeltaTime());
     cam->orthographicSize = engine::SmoothDamp(cam->orthographicSize, target, scaleVelocity_, FollowSizeSmoothTime, kNoSpeedLimit, dt);

@@ -8,6 +8,7 @@
 #include "client/System/Strings.h"
 #include "platform/engine/Engine.h"
 #include "platform/lockstepview/DefaultRunner.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/PlayerGrowth.h"
 #include "sim/combat/PlayerOps.h"
@@ -21,7 +22,6 @@ using lockstep::FP;
 
 namespace {
 
-float ToFloat(FP v) { return static_cast<float>(v.RawValue) / 65536.0f; }
 
 }  // namespace
 
@@ -34,20 +34,20 @@ void IngameController::UpdateDangerZone(const Sim::Frame& frame) {
         return;
     }
     if (zone->IsLastPhase()) {
-        const float r = ToFloat(zone->Radius);
+        const float r = lockstepview::ToDisplayFloat(zone->Radius);
         if (engine::Transform* mask = DangerZoneLastMask.Get()) mask->SetLocalScale({r, r, r});
         return;
     }
     if (PlayingHellfireEffect(zone->Phase)) {
         if (engine::ParticleSystem* ps = hellFireParticleSystem_.Get()) {
-            ps->shape.radius = ToFloat(zone->Radius);
+            ps->shape.radius = lockstepview::ToDisplayFloat(zone->Radius);
             ps->emissionRate = ps->shape.radius / 10.0f * 100.0f;
         }
     }
     if (zone->Phase >= 0) {
         engine::Material::SetGlobalFloat("_DangerZoneEnabled", 1);
-        engine::Material::SetGlobalVector("_DangerZoneCenter", {ToFloat(zone->Position.X), ToFloat(zone->Position.Y), 0, 0});
-        engine::Material::SetGlobalFloat("_DangerZoneRadius", ToFloat(zone->Radius));
+        engine::Material::SetGlobalVector("_DangerZoneCenter", {lockstepview::ToDisplayFloat(zone->Position.X), lockstepview::ToDisplayFloat(zone->Position.Y), 0, 0});
+        engine::Material::SetGlobalFloat("_DangerZoneRadius", lockstepview::ToDisplayFloat(zone->Radius));
     } else {
         engine::Material::SetGlobalFloat("_DangerZoneEnabled", 0);
     }
@@ -55,13 +55,13 @@ void IngameController::UpdateDangerZone(const Sim::Frame& frame) {
 
 void IngameController::MoveHellfire(const Sim::DangerZone& zone) {
     if (engine::GameObject* fire = hellFire_.Get())
-        fire->GetTransform().SetPosition({ToFloat(zone.Position.X), 0, ToFloat(zone.Position.Y) - 0.55f});
+        fire->GetTransform().SetPosition({lockstepview::ToDisplayFloat(zone.Position.X), 0, lockstepview::ToDisplayFloat(zone.Position.Y) - 0.55f});
 }
 
 void IngameController::PlaceLastMask(const Sim::DangerZone& zone) {
     if (engine::GameObject* group = DangerZoneLastMaskGroup.Get())
-        group->GetTransform().SetLocalPosition({ToFloat(zone.Position.X), 0, ToFloat(zone.Position.Y)});
-    const float s = ToFloat(zone.RadiusStart) * 0.78f * 0.5f;
+        group->GetTransform().SetLocalPosition({lockstepview::ToDisplayFloat(zone.Position.X), 0, lockstepview::ToDisplayFloat(zone.Position.Y)});
+    const float s = lockstepview::ToDisplayFloat(zone.RadiusStart) * 0.78f * 0.5f;
     if (engine::Transform* mask = DangerZoneLastMask.Get()) mask->SetLocalScale({s, s, s});
     if (engine::Transform* last = DangerZoneLast.Get()) last->SetLocalScale({s, s, s});
 }
@@ -124,7 +124,7 @@ void IngameController::UpdateLooting(const Sim::Frame& frame) {
             if (hook) duration = duration - FP::FromRaw(FP::RawOne / 2);
             if (ILootingGauge* gauge = state.GaugeObject) {
                 gauge->Object().GetTransform().SetPosition(view->GetTransform().Position());
-                gauge->SetFillAmount(duration.RawValue == 0 ? 0.0f : ToFloat(elapsed / duration));
+                gauge->SetFillAmount(duration.RawValue == 0 ? 0.0f : lockstepview::ToDisplayFloat(elapsed / duration));
                 const float s = it->Type == Sim::ItemType::Grimoire ? 3.0f : 1.0f;
                 gauge->Object().GetTransform().SetLocalScale({s, s, s});
             }
@@ -177,7 +177,7 @@ void IngameController::ShowDamageText(EntityRef target, const std::string& text,
     if (view)
         label->Initialize(ThreeDUIRootTransform, view->GetTransform());
     else
-        label->Initialize(ThreeDUIRootTransform, engine::Vector3{ToFloat(t->Position.X), 0, ToFloat(t->Position.Y)});
+        label->Initialize(ThreeDUIRootTransform, engine::Vector3{lockstepview::ToDisplayFloat(t->Position.X), 0, lockstepview::ToDisplayFloat(t->Position.Y)});
     label->SetText(text, textType);
 }
 

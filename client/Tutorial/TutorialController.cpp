@@ -17,6 +17,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "platform/lockstepview/EntityViewUpdater.h"
 #include "platform/tween/EngineTweens.h"
 #include "platform/lockstepview/DefaultRunner.h"
@@ -475,8 +476,8 @@ void TutorialController::OnUpdate() {
     });
     engine::Camera* camera = engine::Camera::Main();
     if (!at || camera == nullptr) return;
-    engine::Vector3 world{static_cast<float>(static_cast<double>(at->X.RawValue) / 65536.0), 0,
-                          static_cast<float>(static_cast<double>(at->Y.RawValue) / 65536.0)};
+    engine::Vector3 world{lockstepview::ToDisplayFloat(at->X), 0,
+                          lockstepview::ToDisplayFloat(at->Y)};
     // A point behind the camera's plane is first brought just in front of it, so that it
     // projects on the side where it lies.
     const engine::Transform& eye = camera->GetTransform();

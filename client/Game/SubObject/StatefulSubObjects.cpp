@@ -14,6 +14,7 @@
 #include "client/System/Utilities/Paths.h"
 #include "platform/engine/Engine.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/model/Components.h"
@@ -23,11 +24,11 @@
 #include "tables/Tables.h"
 #include "tables/UnitTables.h"
 
-using SubObjectViews::ToFloat;
+using lockstepview::ToDisplayFloat;
 
 namespace {
 
-float Seconds(lockstep::FP v) { return ToFloat(v.RawValue); }
+float Seconds(lockstep::FP v) { return ToDisplayFloat(v); }
 
 engine::GameObject* ModelRootOf(lockstep::EntityRef entity) {
     lockstepview::EntityView* view = SubObjectViews::ViewOf(entity);

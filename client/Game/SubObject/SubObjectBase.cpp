@@ -133,8 +133,6 @@ bool TeamShadow::Refresh(const Sim::Frame& f) {
 
 namespace SubObjectViews {
 
-float ToFloat(std::int64_t raw) { return static_cast<float>(raw) / 65536.0f; }
-
 std::optional<std::int32_t> PilotSkin(const Sim::Frame& f, lockstep::EntityRef source) {
     const Sim::Player* player = f.TryGet<Sim::Player>(source);
     if (player == nullptr) return std::nullopt;

@@ -84,7 +84,6 @@ struct TeamShadow {
 };
 
 namespace SubObjectViews {
-float ToFloat(std::int64_t raw);
 // The source player's pilot skin, when the source is a player.
 std::optional<std::int32_t> PilotSkin(const Sim::Frame& f, lockstep::EntityRef source);
 // The effect row with the skin ("{name}_Skin{id}" first), or null.

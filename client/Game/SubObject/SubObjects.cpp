@@ -12,6 +12,7 @@
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/System/Utilities/UtilitiesView.h"
 #include "platform/base/Log.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/model/Components.h"
@@ -19,11 +20,10 @@
 #include "tables/Tables.h"
 #include "tables/UnitTables.h"
 
-using SubObjectViews::ToFloat;
+using lockstepview::ToDisplayFloat;
 
 namespace {
 
-float AsFloat(lockstep::FP v) { return ToFloat(v.RawValue); }
 
 Character* CharacterView(lockstep::EntityRef entity) {
     lockstepview::EntityView* view = SubObjectViews::ViewOf(entity);
@@ -39,20 +39,20 @@ void SubObjectRangeCircle::OnInit(const Sim::Frame& f, const Sim::SubObject& s) 
     if (engine::GameObject* range = ShowCircularFillingRange(GetTransform())) InitCircularFillingRange(*range, RangeLifeTime(s), RangeRadius(s), s.Source);
 }
 
-float SubObject_CircularFillingRange::RangeLifeTime(const Sim::SubObject& s) const { return AsFloat(s.LifeTime); }
-float SubObject_CircularFillingRange::RangeRadius(const Sim::SubObject& s) const { return AsFloat(s.SubValue); }
+float SubObject_CircularFillingRange::RangeLifeTime(const Sim::SubObject& s) const { return ToDisplayFloat(s.LifeTime); }
+float SubObject_CircularFillingRange::RangeRadius(const Sim::SubObject& s) const { return ToDisplayFloat(s.SubValue); }
 
-float SubObject_HumanoidSkill1Missile::RangeLifeTime(const Sim::SubObject&) const { return AsFloat(Sim::Pilots::Humanoid::Q_DelayBeforeImpact); }
-float SubObject_HumanoidSkill1Missile::RangeRadius(const Sim::SubObject&) const { return 2 * AsFloat(Sim::Pilots::Humanoid::Q_Missile_AOE); }
+float SubObject_HumanoidSkill1Missile::RangeLifeTime(const Sim::SubObject&) const { return ToDisplayFloat(Sim::Pilots::Humanoid::Q_DelayBeforeImpact); }
+float SubObject_HumanoidSkill1Missile::RangeRadius(const Sim::SubObject&) const { return 2 * ToDisplayFloat(Sim::Pilots::Humanoid::Q_Missile_AOE); }
 
 float SubObject_ZazivUrovCluster::RangeLifeTime(const Sim::SubObject&) const {
-    return AsFloat(Sim::Pilots::Zazivurov::ClusterBombSetupTime + Sim::Pilots::Zazivurov::ClusterBombActiveTime);
+    return ToDisplayFloat(Sim::Pilots::Zazivurov::ClusterBombSetupTime + Sim::Pilots::Zazivurov::ClusterBombActiveTime);
 }
-float SubObject_ZazivUrovCluster::RangeRadius(const Sim::SubObject&) const { return 2 * AsFloat(Sim::Pilots::Zazivurov::ClusterBombRange); }
+float SubObject_ZazivUrovCluster::RangeRadius(const Sim::SubObject&) const { return 2 * ToDisplayFloat(Sim::Pilots::Zazivurov::ClusterBombRange); }
 float SubObject_ZazivUrovTrap::RangeLifeTime(const Sim::SubObject&) const {
-    return AsFloat(Sim::Pilots::Zazivurov::TrapSetupTime + Sim::Pilots::Zazivurov::TrapActiveTime);
+    return ToDisplayFloat(Sim::Pilots::Zazivurov::TrapSetupTime + Sim::Pilots::Zazivurov::TrapActiveTime);
 }
-float SubObject_ZazivUrovTrap::RangeRadius(const Sim::SubObject&) const { return 2 * AsFloat(Sim::Pilots::Zazivurov::TrapBombRange); }
+float SubObject_ZazivUrovTrap::RangeRadius(const Sim::SubObject&) const { return 2 * ToDisplayFloat(Sim::Pilots::Zazivurov::TrapBombRange); }
 
 void SubObjectZazivurovMine::OnInit(const Sim::Frame& f, const Sim::SubObject& s) {
     const auto skin = SubObjectViews::PilotSkin(f, s.Source);
@@ -63,7 +63,7 @@ void SubObjectZazivurovMine::OnInit(const Sim::Frame& f, const Sim::SubObject& s
     SetPrefab(InstancePool::Fetch(ViewSounds::ProjectilePath(name), InstancePool::Category::Ingame, &GetGameObject()));
     if (engine::GameObject* model = Prefab(); model && TurnsByAngle()) {
         engine::Vector3 e = model->GetTransform().LocalEulerAngles();
-        e.y = AsFloat(s.Angle);
+        e.y = ToDisplayFloat(s.Angle);
         model->GetTransform().SetLocalEulerAngles(e);
     }
     SubObjectRangeCircle::OnInit(f, s);
@@ -276,7 +276,7 @@ void SubObject_KumihoFox::OnInit(const Sim::Frame& f, const Sim::SubObject& s) {
     engine::GameObject* guide = guideEffectPrefab.Get();
     if (source == nullptr || viewer == nullptr || guide == nullptr) return;
     engine::Vector3 e = guide->GetTransform().LocalEulerAngles();
-    e.y = -AsFloat(s.Angle * lockstep::FP::Rad2Deg);
+    e.y = -ToDisplayFloat(s.Angle * lockstep::FP::Rad2Deg);
     guide->GetTransform().SetLocalEulerAngles(e);
     const bool enemy = Sim::IsEnemyTeam(*viewer, source->Team);
     guide->SetActive(!enemy || s.Source == followed);
@@ -302,5 +302,5 @@ void SubObject_MummySkill2Bandage::OnInit(const Sim::Frame& f, const Sim::SubObj
     engine::GameObject* bandage = InstancePool::FetchUnmanaged(ViewSounds::ProjectilePath(name), &GetGameObject());
     bandage_ = bandage;
     if (bandage == nullptr) return;
-    if (auto* script = bandage->GetComponent<MummySkillBandage>()) script->SetTarget(*target, AsFloat(s.SubValue));
+    if (auto* script = bandage->GetComponent<MummySkillBandage>()) script->SetTarget(*target, ToDisplayFloat(s.SubValue));
 }

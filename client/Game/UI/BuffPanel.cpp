@@ -7,6 +7,7 @@
 #include "client/System/Utilities/AtlasManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "tables/BuffTables.h"
 #include "tables/Tables.h"
 
@@ -71,7 +72,7 @@ void BuffPanel::OnLateUpdate() {
                 if (buff.Time.HasValue()) {
                     if (icon) icon->SetColor({0.5f, 0.5f, 0.5f, 1});
                     show(item->TimeHandle, true);
-                    const double seconds = static_cast<double>(buff.Time.Value.RawValue) / 65536.0;
+                    const double seconds = lockstepview::ToDisplayDouble(buff.Time.Value);
                     if (text) text->SetText(std::to_string(static_cast<long long>(std::ceil(seconds))));
                 } else {
                     if (icon) icon->SetColor({1, 1, 1, 1});

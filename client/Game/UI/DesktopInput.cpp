@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "sim/combat/CharacterSkillOps.h"
 #include "sim/combat/PlayerSkills.h"
 #include "sim/model/Components.h"
@@ -126,7 +127,7 @@ bool DesktopInput::FollowedPoint(engine::Vector3& world, engine::Vector2& screen
     const lockstep::EntityRef followed = in->Match->CurrentReference();
     const auto* t = f && followed.IsValid() ? f->TryGet<lockstep::Transform2D>(followed) : nullptr;
     if (!t) return false;
-    world = {static_cast<float>(t->Position.X.RawValue) / 65536.0f, 0, static_cast<float>(t->Position.Y.RawValue) / 65536.0f};
+    world = {lockstepview::ToDisplayFloat(t->Position.X), 0, lockstepview::ToDisplayFloat(t->Position.Y)};
     const engine::Vector3 s = camera->WorldToScreenPoint(world);
     screen = {s.x, s.y};
     return true;
@@ -141,7 +142,7 @@ std::pair<float, float> DesktopInput::SkillRange(Slot slot) const {
     const Sim::CharacterSkill* skill = player ? Sim::GetCharacterSkill(*player, FireStateOf(slot)) : nullptr;
     const ::SkillTableRow* row = skill ? Sim::GetRow(*skill) : nullptr;
     if (!row) return {0, 0};
-    return {static_cast<float>(row->DistanceMin.RawFP) / 65536.0f, static_cast<float>(row->DistanceMax.RawFP) / 65536.0f};
+    return {lockstepview::ToDisplayFloat(row->DistanceMin.RawFP), lockstepview::ToDisplayFloat(row->DistanceMax.RawFP)};
 }
 
 engine::Vector2 DesktopInput::AimOffset(Thumbstick& stick, Slot slot, engine::Vector2 cursor) {

@@ -17,6 +17,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/lockstepview/DefaultRunner.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "sim/flow/CheatCommands.h"
 #include "tables/MatchTables.h"
 #include "tables/SkillTables.h"
@@ -281,7 +282,7 @@ void ExperiencePanel::UpdateDPSMeter() {
     if (tracker == nullptr) return;
     const engine::Color color = tracker->IsDamageActivated ? engine::Color::FromBytes(255, 235, 4, 255) : engine::Color::White();
     if (DamagePerSecondText) {
-        DamagePerSecondText->SetText(DpsText(static_cast<double>(tracker->DamagePerSecond.RawValue) / 65536.0));
+        DamagePerSecondText->SetText(DpsText(lockstepview::ToDisplayDouble(tracker->DamagePerSecond)));
         DamagePerSecondText->SetColor(color);
     }
     if (DamageTotalText) {

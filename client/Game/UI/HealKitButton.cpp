@@ -6,6 +6,7 @@
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/System/Utilities/ClientUtilities.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "platform/tween/EngineTweens.h"
 #include "sim/combat/PlayerItems.h"
 #include "sim/model/Components.h"
@@ -26,7 +27,7 @@ bool LeadingCount(const std::string& text, long& value) {
     return used == head.size();
 }
 
-float Seconds(lockstep::FP v) { return static_cast<float>(v.RawValue) / 65536.0f; }
+float Seconds(lockstep::FP v) { return lockstepview::ToDisplayFloat(v); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "client/Game/UI/NewbieGuideRules.h"
 #include "client/System/Strings.h"
 #include "client/System/Utilities/UtilitiesFrame.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "platform/tween/EngineTweens.h"
 #include "sim/combat/MoveUtilities.h"
 #include "sim/model/Components.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr float kRadToDeg = 57.29578f;
 constexpr float kFade = 0.5f;
 
-float Degrees(lockstep::FP radians) { return static_cast<float>(radians.RawValue) / 65536.0f * kRadToDeg; }
+float Degrees(lockstep::FP radians) { return lockstepview::ToDisplayFloat(radians) * kRadToDeg; }
 
 bool Differs(engine::Color a, engine::Color b) {
     const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;

@@ -12,6 +12,7 @@
 #include "client/System/Utilities/UtilitiesFrame.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "platform/lockstepview/Events.h"
 #include "sim/combat/PlayerItems.h"
 
@@ -167,8 +168,8 @@ void IngameNewbieGuideTextMesh::PlaceLabels(Sim::Frame& frame) {
             }
         }
         if (const lockstep::Transform2D* t = frame.TryGet<lockstep::Transform2D>(target)) {
-            const float x = static_cast<float>(t->Position.X.RawValue) / 65536.0f;
-            const float y = static_cast<float>(t->Position.Y.RawValue) / 65536.0f;
+            const float x = lockstepview::ToDisplayFloat(t->Position.X);
+            const float y = lockstepview::ToDisplayFloat(t->Position.Y);
             label->GetTransform().SetPosition({x, 0.1f, y - 2.7f});
         }
     }

@@ -15,6 +15,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "sim/combat/CharacterUtilities.h"
 #include "sim/model/Components.h"
 #include "sim/model/Frame.h"
@@ -158,7 +159,7 @@ void KillLog::Add(const lockstep::Frame& frame, lockstep::EntityRef source, lock
 
     lastSound_ = type == 1 ? "Audios/Game/sfx_knockdown_1.ogg" : "Audios/Game/sfx_kill_1.ogg";
     if (const auto* t = f->TryGet<lockstep::Transform2D>(target)) {
-        const engine::Vector3 at{static_cast<float>(t->Position.X.RawValue) / 65536, 0, static_cast<float>(t->Position.Y.RawValue) / 65536};
+        const engine::Vector3 at{lockstepview::ToDisplayFloat(t->Position.X), 0, lockstepview::ToDisplayFloat(t->Position.Y)};
         if (auto clip = InstancePool::GetCachedResource<engine::AudioClip>(lastSound_)) SoundObject::PlaySoundAtPosition(clip, at);
     }
     Add(killer, victim, type);

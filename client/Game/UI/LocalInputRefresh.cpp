@@ -12,6 +12,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/UIEffects.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterSkillOps.h"
 #include "sim/combat/PlayerSkills.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-float ToFloat(lockstep::FP v) { return static_cast<float>(v.RawValue) / 65536.0f; }
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 engine::GameObject* SpawnUnder(const char* path, engine::GameObject* parent, float scale, bool particleScale) {
@@ -95,8 +95,8 @@ void LocalInput::UpdateThumbstick(Sim::Frame& frame, Thumbstick& stick, Thumbsti
 
     if (stick.IsEnabled()) {
         const float prev = stick.Cooldown();
-        float c = Clamp01(ToFloat(skill->Cooldown));
-        float t = ToFloat(skill->CooldownTime);
+        float c = Clamp01(lockstepview::ToDisplayFloat(skill->Cooldown));
+        float t = lockstepview::ToDisplayFloat(skill->CooldownTime);
         bool charges = false;
         if (skill->UseCount) {
             if (skill->AutoChargingCooldownTime <= lockstep::FP(0)) {
@@ -106,7 +106,7 @@ void LocalInput::UpdateThumbstick(Sim::Frame& frame, Thumbstick& stick, Thumbsti
                 engine::Image* fill = stick.AutoChargeFillImage.Get();
                 engine::Text* text = stick.AutoChargeText.Get();
                 if (fill && text) {
-                    const float q = ToFloat(skill->AutoChargingCooldown);
+                    const float q = lockstepview::ToDisplayFloat(skill->AutoChargingCooldown);
                     try {
                         std::size_t used = 0;
                         const std::string& shown = text->GetText();
@@ -122,7 +122,7 @@ void LocalInput::UpdateThumbstick(Sim::Frame& frame, Thumbstick& stick, Thumbsti
                     text->SetText(std::to_string(skill->Count));
                     if (skill->Count == 0) {
                         c = q;
-                        t = ToFloat(skill->AutoChargingCooldownTime);
+                        t = lockstepview::ToDisplayFloat(skill->AutoChargingCooldownTime);
                     }
                 }
             }
@@ -181,7 +181,7 @@ void LocalInput::RefreshAimingGuide(Sim::Frame& frame, Sim::Player& player, Sim:
     if (guide->GetGameObject().ActiveSelf() != (type != 0)) guide->GetGameObject().SetActive(type != 0);
     const Sim::CharacterSkill* skill = polled ? Sim::GetCharacterSkill(player, polled->FireState) : nullptr;
     if (!skill) return;
-    const float a = -ToFloat(player.AimingAngle), d = ToFloat(player.AimingDistance), size = ToFloat(player.AimingGuideSize);
+    const float a = -lockstepview::ToDisplayFloat(player.AimingAngle), d = lockstepview::ToDisplayFloat(player.AimingDistance), size = lockstepview::ToDisplayFloat(player.AimingGuideSize);
     float r = 0;
     guide->TryGetRayDistance(frame, player, *skill, a, d, r);
     guide->Reposition(frame, player, *skill, a, d, size, r);
@@ -189,7 +189,7 @@ void LocalInput::RefreshAimingGuide(Sim::Frame& frame, Sim::Player& player, Sim:
     const ::SkillTableRow* row = Sim::GetRowWithFallback(*skill);
     const bool showRange = row && row->ShowMaxDistance;
     guide->EnableMaximumRange(showRange);
-    if (showRange) guide->DrawMaximumRange(frame, static_cast<float>(row->DistanceMax.RawFP) / 65536.0f, a, d);
+    if (showRange) guide->DrawMaximumRange(frame, lockstepview::ToDisplayFloat(row->DistanceMax.RawFP), a, d);
 }
 
 void LocalInput::Refresh() {
@@ -213,7 +213,7 @@ void LocalInput::Refresh() {
                 engine::Vector3 lead{0, 0, 0};
                 if (polled) {
                     const lockstep::FPVector2 v = polled->MovementVector();
-                    const engine::Vector3 ground{ToFloat(v.X), 0, ToFloat(v.Y)};
+                    const engine::Vector3 ground{lockstepview::ToDisplayFloat(v.X), 0, lockstepview::ToDisplayFloat(v.Y)};
                     if (ground.Magnitude() >= 1e-5f) lead = ground.Normalized() * MoveMarkerLead;
                 }
                 marker->GetTransform().SetPosition(*at + lead);

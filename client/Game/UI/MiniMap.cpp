@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/lockstep/Physics2D.h"
 #include "platform/lockstepview/DefaultRunner.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "platform/lockstepview/Events.h"
 #include "sim/combat/MoveUtilities.h"
 #include "sim/combat/PhaseProgress.h"
@@ -31,7 +32,6 @@ MiniMap*& InstanceSlot() {
 constexpr std::int32_t kTutorialRule = 9000;
 constexpr float kRadToDeg = 57.29577951308232f;
 
-float MapFloat(lockstep::FP v) { return static_cast<float>(static_cast<double>(v.RawValue) / 65536.0); }
 
 bool IsTutorial(const Sim::Frame& f) { return f.RuntimeConfig() && f.RuntimeConfig()->RuleSetID == kTutorialRule; }
 }  // namespace
@@ -39,7 +39,7 @@ bool IsTutorial(const Sim::Frame& f) { return f.RuntimeConfig() && f.RuntimeConf
 MiniMap* MiniMap::Instance() { return InstanceSlot(); }
 
 engine::Vector2 MiniMap::ToVector(lockstep::FPVector2 v, bool withScale) const {
-    const engine::Vector2 p{MapFloat(v.X), MapFloat(v.Y)};
+    const engine::Vector2 p{lockstepview::ToDisplayFloat(v.X), lockstepview::ToDisplayFloat(v.Y)};
     return withScale ? p * scaleFactor_ : p;
 }
 
@@ -101,7 +101,7 @@ void MiniMap::StartUp() {
         rk::Log::Error("Unable to find Oskamir.Map asset {}", config ? config->Map.Id : 0);
         return;
     }
-    worldSize_ = MapFloat(map->WorldSize) * correctionsScale;
+    worldSize_ = lockstepview::ToDisplayFloat(map->WorldSize) * correctionsScale;
     const engine::RectTransform* big = Big->GetGameObject().GetComponent<engine::RectTransform>();
     scaleFactor_ = big && worldSize_ != 0 ? big->Size().x / worldSize_ : 1;
     started_ = true;
@@ -269,7 +269,7 @@ void MiniMap::UpdateDangerZone(Sim::Frame& f) {
     const lockstep::Transform2D* me = f.TryGet<lockstep::Transform2D>(reference);
     if (!zone || !f.TryGet<Sim::Character>(reference)) return;
     const engine::Vector2 centre = ToVector(zone->Position, true);
-    const float radius = MapFloat(zone->Radius), radiusEnd = MapFloat(zone->RadiusEnd);
+    const float radius = lockstepview::ToDisplayFloat(zone->Radius), radiusEnd = lockstepview::ToDisplayFloat(zone->RadiusEnd);
     auto circle = [&](const engine::Ref<engine::RectTransform>& ref, float size) {
         if (engine::RectTransform* rt = ref.Get()) {
             rt->SetLocalPosition({centre.x, centre.y, 0});
@@ -291,7 +291,7 @@ void MiniMap::UpdateDangerZone(Sim::Frame& f) {
         arrow->GetGameObject().SetActive(false);
         return;
     }
-    PlaceArrow(*arrow, MapFloat(Sim::Utilities::GetAngle(me->Position - zone->Position)) * kRadToDeg);
+    PlaceArrow(*arrow, lockstepview::ToDisplayFloat(Sim::Utilities::GetAngle(me->Position - zone->Position)) * kRadToDeg);
 }
 
 void MiniMap::UpdateTrain(Sim::Frame& f) {
@@ -301,7 +301,7 @@ void MiniMap::UpdateTrain(Sim::Frame& f) {
     if (!icon || !t || !f.TryGet<Sim::Train>(head)) return;
     const engine::Vector2 p = ToVector(t->Position, true);
     icon->SetLocalPosition({p.x, p.y, 0});
-    icon->SetLocalRotation(engine::Quaternion::Euler(0, 0, MapFloat(t->Rotation) * kRadToDeg));
+    icon->SetLocalRotation(engine::Quaternion::Euler(0, 0, lockstepview::ToDisplayFloat(t->Rotation) * kRadToDeg));
 }
 
 void MiniMap::UpdateAirDrops(Sim::Frame& f) {
@@ -340,7 +340,7 @@ void MiniMap::UpdateAirDrops(Sim::Frame& f) {
         arrow->GetGameObject().SetActive(false);
         return;
     }
-    PlaceArrow(*arrow, MapFloat(Sim::Utilities::GetAngle(me->Position - nearestPosition)) * kRadToDeg);
+    PlaceArrow(*arrow, lockstepview::ToDisplayFloat(Sim::Utilities::GetAngle(me->Position - nearestPosition)) * kRadToDeg);
     if (engine::RectTransform* rt = arrow->GetRectTransform()) rt->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, length);
 }
 

@@ -5,6 +5,7 @@
 #include "client/Game/UI/PingEvent.h"
 #include "platform/engine/Engine.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "sim/model/Components.h"
 #include "sim/model/Frame.h"
 
@@ -40,8 +41,8 @@ void PingPanel::OnClickPingButton(const PingButtonGroup& group) {
     if (pingSelectableTimer_ == 0) pingSelectableTimer_ = LimitMaxPingSec;
     ++pingCount_;
     PingEvent e;
-    e.PositionX = static_cast<float>(static_cast<double>(t->Position.X.RawValue) / 65536.0);
-    e.PositionY = static_cast<float>(static_cast<double>(t->Position.Y.RawValue) / 65536.0);
+    e.PositionX = lockstepview::ToDisplayFloat(t->Position.X);
+    e.PositionY = lockstepview::ToDisplayFloat(t->Position.Y);
     e.PingType = static_cast<::PingType>(group.PingType);
     e.PilotId = hub->SelectedPilotId();
     e.Team = character->Team;

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/lockstep/Refs.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "sim/model/Components.h"
 #include "sim/model/Frame.h"
 
@@ -53,5 +54,5 @@ bool Sees(const Sim::Frame& frame, const Sim::Character& followed, lockstep::Ent
 // The character's first buff of the type, or null.
 const Sim::CharacterBuff* Buff(const Sim::Frame& frame, const Sim::Character& character, Sim::CharacterBuffType type);
 // Fixed point to float (raw / 65536).
-inline float ToFloat(lockstep::FP v) { return static_cast<float>(v.RawValue) / 65536.0f; }
+inline float ToFloat(lockstep::FP v) { return lockstepview::ToDisplayFloat(v); }
 }  // namespace worldreads

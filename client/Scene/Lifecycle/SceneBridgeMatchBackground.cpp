@@ -16,6 +16,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/UIBuild.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "sim/flow/SharedHelpers.h"
 #include "sim/model/SimAssets.h"
 #include "tables/MatchTables.h"
@@ -95,7 +96,7 @@ void SceneBridgeMatchBackground::OnStart() {
             for (const lockstep::FPVector2& p :
                  Sim::Utilities::GetRandomPositions(match->RandomSeed, spawn->NPCPositions, static_cast<std::int32_t>(rows->size()))) {
                 if (engine::GameObject* marker = npcPositionPool->Get())
-                    PlaceMarker(*marker, static_cast<float>(p.X.RawValue) / 65536.0f, static_cast<float>(p.Y.RawValue) / 65536.0f, nullptr, 0);
+                    PlaceMarker(*marker, lockstepview::ToDisplayFloat(p.X), lockstepview::ToDisplayFloat(p.Y), nullptr, 0);
             }
         }
     }

@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "sim/combat/CharacterSkillOps.h"
 #include "sim/model/Components.h"
 #include "sim/model/Frame.h"
@@ -89,7 +90,7 @@ bool AimingGuide::TryGetRayDistance(Sim::Frame& frame, const Sim::Player& source
         logged = true;
         reach = ToFixed(distance);
     }
-    rayDistance = static_cast<float>(static_cast<double>(reach.RawValue) / lockstep::FP::RawOne);
+    rayDistance = lockstepview::ToDisplayFloat(reach);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "client/RakmoorsCore/Utilities/Constants.h"
 #include "platform/base/Log.h"
 #include "platform/engine/GameObject.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "sim/model/Consts.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 constexpr float kHeight = Constants::AimingGuideHeight;
 const engine::Vector3 kAtHeight{0, kHeight, 0};
 
-float PlayerRadius() { return static_cast<float>(static_cast<double>(Sim::Consts::PlayerRadius.RawValue) / lockstep::FP::RawOne); }
+float PlayerRadius() { return lockstepview::ToDisplayFloat(Sim::Consts::PlayerRadius); }
 
 void Joint(engine::GameObject* joint, engine::Vector3 localPosition, engine::Vector3 scale) {
     if (!joint) return;

@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/lockstep/Physics2D.h"
 #include "platform/lockstepview/DefaultRunner.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "platform/tween/EngineTweens.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterUtilities.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr const char* StateNames[] = {"None", "Dead", "Default", "InBattle", "Knockdown", "OwnGrimoire"};
 
-float ToFloat(lockstep::FP v) { return static_cast<float>(static_cast<double>(v.RawValue) / 65536.0); }
 
 }  // namespace
 
@@ -159,7 +159,7 @@ void NavigationPanel::OnLateUpdate() {
             if (!item) return;
             ++used;
             // A point behind the camera's plane is first brought just in front of it.
-            engine::Vector3 world{ToFloat(t->Position.X), 0, ToFloat(t->Position.Y)};
+            engine::Vector3 world{lockstepview::ToDisplayFloat(t->Position.X), 0, lockstepview::ToDisplayFloat(t->Position.Y)};
             const engine::Vector3 forward = camera->GetTransform().Forward();
             const engine::Vector3 rel = world - camera->GetTransform().Position();
             const float a = rel.x * forward.x + rel.y * forward.y + rel.z * forward.z;
@@ -169,7 +169,7 @@ void NavigationPanel::OnLateUpdate() {
                 item->GetGameObject().SetActive(false);  // on screen
                 return;
             }
-            const float dx = ToFloat(t->Position.X - ownTransform->Position.X), dy = ToFloat(t->Position.Y - ownTransform->Position.Y);
+            const float dx = lockstepview::ToDisplayFloat(t->Position.X - ownTransform->Position.X), dy = lockstepview::ToDisplayFloat(t->Position.Y - ownTransform->Position.Y);
             const float angle = (std::atan2(-dx, dy) + std::numbers::pi_v<float>) * 57.29578f;
             const float scale = GetNavigationItemScaleFromDistance(std::sqrt(dx * dx + dy * dy), 0.65f, 0.8f);
             const NavigationItem::State state = item->UpdateState(*frame, angle, *player, *character, scale);

@@ -5,6 +5,7 @@
 #include "client/Game/IngameController.h"
 #include "fmt/format.h"
 #include "platform/lockstepview/DefaultRunner.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "platform/tween/EngineTweens.h"
 #include "sim/combat/CharacterUtilities.h"
 #include "sim/model/Frame.h"
@@ -194,7 +195,7 @@ void DangerZoneTimer::OnUpdate() {
     Sim::Frame* f = PredictedFrame();
     const Sim::DangerZone* zone = f ? f->TryGetSingleton<Sim::DangerZone>() : nullptr;
     if (!zone) return;
-    const double remaining = static_cast<double>((zone->PhaseEndTime - zone->PhaseRateTick).RawValue) / 65536.0;
+    const double remaining = lockstepview::ToDisplayDouble(zone->PhaseEndTime - zone->PhaseRateTick);
     if (engine::Text* t = TimerText.Get()) t->SetText(FormatRemaining(remaining));
     if (zone->Phase == currentPhase_) return;
     currentPhase_ = zone->Phase;

@@ -98,8 +98,10 @@ void BattlePassRewardInfoPanel::SetData(std::int32_t track, std::function<void(s
         }
         if (it == rows.end() || static_cast<std::int32_t>(itemInfoIcons.size()) < index) continue;
         const ItemInfoIcon& icon = itemInfoIcons[static_cast<std::size_t>(index - 1)];
-        if (engine::Image* thumb = icon.thumbnail.Get())
+        if (engine::Image* thumb = icon.thumbnail.Get()) {
             thumb->SetSprite(ProgressionSprite(std::string((*it)->RewardThumbnail)));
+            thumb->SetEnabled(true);
+        }
         if (engine::Text* count = icon.count.Get()) count->SetText("x" + std::to_string((*it)->RewardAmount));
     }
 }

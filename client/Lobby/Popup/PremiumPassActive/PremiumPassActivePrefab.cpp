@@ -18,6 +18,8 @@ GameObject& Icon(GameObject& parent, const std::string& name, Vector2 at) {
     Fill(go, Color::FromBytes(50, 64, 96)).SetRaycastTarget(false);
     auto& thumb = Picture(go, "Thumbnail", {0, 8}, {70, 70});
     thumb.SetPreserveAspect(true);
+    // Drawn once a reward's picture is set: an icon without one shows its empty frame.
+    thumb.SetEnabled(false);
     Label(go, "Count", {0, -34}, 16, {90, 20});
     return go;
 }

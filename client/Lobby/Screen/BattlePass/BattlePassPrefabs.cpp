@@ -3,6 +3,7 @@
 // columns, the repeat slot and the skip button), the progress bar under it. A column: premium
 // track 1 on top, premium track 2, the free reward, then the step's point toggle.
 #include <string>
+#include <tuple>
 
 #include "client/Lobby/CurrencyButton.h"
 #include "client/Lobby/LobbyPageFrame.h"
@@ -56,16 +57,27 @@ engine::Toggle& PointToggle(GameObject& parent, const std::string& name, Vector2
     return toggle;
 }
 
+// A closed padlock over a premium cell: a shackle of three bars on a body with a keyhole.
+GameObject& Padlock(GameObject& parent, const std::string& name, Vector2 at) {
+    GameObject& lock = Box(parent, name, at, {24, 24});
+    const Color metal = Color::FromBytes(214, 218, 228);
+    for (const auto& [part, where, size] : {std::tuple{"ShackleLeft", Vector2{-6, 5}, Vector2{3, 10}},
+                                            std::tuple{"ShackleRight", Vector2{6, 5}, Vector2{3, 10}},
+                                            std::tuple{"ShackleTop", Vector2{0, 10}, Vector2{15, 3}},
+                                            std::tuple{"Body", Vector2{0, -5}, Vector2{20, 13}}})
+        Fill(Box(lock, part, where, size), metal).SetRaycastTarget(false);
+    Fill(Box(lock, "Keyhole", {0, -5}, {3, 6}), Color::FromBytes(60, 60, 72)).SetRaycastTarget(false);
+    return lock;
+}
+
 void BuildSlotGroup(GameObject& root) {
     root.MakeRect().SetSizeDelta({kColumnWidth, 420});
     auto& group = root.AddComponent<BattlePassRewardSlotGroup>();
     group.PremiumRewardSlot = RefOf(RewardSlot(root, "PremiumRewardSlot", {0, 140}));
     group.PremiumRewardSlot2 = RefOf(RewardSlot(root, "PremiumRewardSlot2", {0, 30}));
     group.NormalRewardSlot = RefOf(RewardSlot(root, "NormalRewardSlot", {0, -80}));
-    GameObject& lock1 = Box(root, "LockImage", {36, 172}, {24, 24});
-    Fill(lock1, Color::FromBytes(120, 120, 130)).SetRaycastTarget(false);
-    GameObject& lock2 = Box(root, "LockImage2", {36, 62}, {24, 24});
-    Fill(lock2, Color::FromBytes(120, 120, 130)).SetRaycastTarget(false);
+    GameObject& lock1 = Padlock(root, "LockImage", {36, 172});
+    GameObject& lock2 = Padlock(root, "LockImage2", {36, 62});
     group.LockImage = RefOf(lock1);
     group.LockImage2 = RefOf(lock2);
     group.StepPassPointToggle = RefOf(PointToggle(root, "StepPassPointToggle", {-kColumnSpacing / 2, -170}));

@@ -110,8 +110,9 @@ FriendlyMatchScreenUserSlot& BuildSlot(GameObject& parent, const std::string& na
 
 GameObject& SettingRow(GameObject& parent, const std::string& name, float y, const std::string& key, engine::Ref<engine::Text>& value) {
     GameObject& row = Box(parent, name, {0, y}, {300, 32});
-    Label(row, "Key", {-60, 0}, 17, {180, 32}, engine::Text::Anchor::MiddleLeft).SetText(Strings::Get(key));
-    auto& text = Label(row, "Value", {90, 0}, 17, {120, 32}, engine::Text::Anchor::MiddleRight);
+    // The key keeps room for the longest name ("Fixed ascension"), the value for a map's name.
+    Label(row, "Key", {-80, 0}, 17, {140, 32}, engine::Text::Anchor::MiddleLeft).SetText(Strings::Get(key));
+    auto& text = Label(row, "Value", {75, 0}, 17, {150, 32}, engine::Text::Anchor::MiddleRight);
     text.SetColor(Color::FromBytes(250, 220, 120));
     value = RefOf(text);
     return row;

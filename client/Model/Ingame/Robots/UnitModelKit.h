@@ -13,6 +13,7 @@
 #include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/GameObject.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "sim/enums/Effect.h"
 #include "sim/model/CombatRecords.h"
 #include "sim/model/Components.h"
@@ -67,7 +68,7 @@ const Sim::CharacterBuff* FindBuff(const Sim::Frame& frame, const Sim::Character
 float RemainingTime(const Sim::CharacterBuff& buff);
 // Remaining time over SubTime (0 when SubTime is 0).
 float RemainingFraction(const Sim::CharacterBuff& buff);
-inline float Seconds(lockstep::FP v) { return static_cast<float>(v.RawValue) / 65536.0f; }
+inline float Seconds(lockstep::FP v) { return lockstepview::ToDisplayFloat(v); }
 // The character sees the other entity (its sight answers; without one, everything).
 bool Sees(const Sim::Frame& frame, const Sim::Character& viewer, lockstep::EntityRef other);
 bool IsStunned(const Sim::Frame& frame, const Sim::Character& character);

@@ -81,6 +81,8 @@ TEST_F(PremiumPassActivePopupTest, PreviewIconsFollowTheirIndex) {
     EXPECT_EQ(icons[0].count->GetText(), "x10");
     EXPECT_EQ(icons[1].count->GetText(), "x20");
     EXPECT_EQ(icons[2].count->GetText(), "");  // no row of index 3: the icon keeps its look
+    EXPECT_FALSE(icons[2].thumbnail->Enabled());  // an empty frame, no blank picture
+    EXPECT_TRUE(icons[3].thumbnail->Enabled());
     EXPECT_EQ(icons[3].count->GetText(), "x40");
     EXPECT_TRUE(icons[3].isPooling);
     EXPECT_EQ(popup->RewardInfoPanel_Super->Icons()[0].count->GetText(), "x5");
