@@ -139,7 +139,7 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (GameObject* root : AllRoots())
-            for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+            root->ForEachComponentInChildren<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
         return out;
     }
     // Live objects, templates included.
