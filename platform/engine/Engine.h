@@ -267,7 +267,7 @@ private:
     bool runningDestroys_ = false;
     std::vector<std::unique_ptr<DestroyLists>> destroyLevels_;
     std::size_t destroyDepth_ = 0;
-    // The originals and copies of an Instantiate, kept per depth the same way (a copy's
+    // The sources and copies of an Instantiate, kept per depth the same way (a copy's
     // OnCloned may instantiate again).
     std::vector<std::unique_ptr<std::vector<std::pair<const Object*, Object*>>>> cloneLevels_;
     std::size_t cloneDepth_ = 0;
