@@ -209,17 +209,14 @@ void Character::SetAlpha(float value) {
         if (MaterialController* m = mc.Get()) m->SetAlpha("_Color", value);
     if (overHeadUi_ != nullptr) overHeadUi_->SetVisible(value > 0);
     if (engine::GameObject* root = PrefabRoot.Get()) Utilities::SetVisible(root, value > 0);
-    // Every effect of the view, inactive ones too, own object first then depth first; walked in
-    // place (this runs every frame), as setting visibility changes no object's place.
-    auto walk = [value](auto& self, engine::GameObject& go) -> void {
-        for (const auto& component : go.Components())
-            if (auto* effect = dynamic_cast<Effect*>(component.get()); effect != nullptr && effect->IsAlive()) {
-                const EffectTableRow* row = effect->EffectTableData();
-                if (row == nullptr || row->FollowParentVisible) Utilities::SetVisible(&effect->GetGameObject(), value > 0);
-            }
-        for (engine::GameObject* child : go.Children()) self(self, *child);
-    };
-    walk(walk, GetGameObject());
+    // Every effect of the view, inactive ones too, own object first then depth first (this runs
+    // every frame: walked in place, no list).
+    GetGameObject().ForEachComponentInChildren<Effect>(
+        [value](Effect& effect) {
+            const EffectTableRow* row = effect.EffectTableData();
+            if (row == nullptr || row->FollowParentVisible) Utilities::SetVisible(&effect.GetGameObject(), value > 0);
+        },
+        true);
 }
 
 void Character::SetRGB(RGBColor color) {

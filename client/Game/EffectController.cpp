@@ -166,13 +166,13 @@ const EffectTableRow* EffectController::RowFor(const std::shared_ptr<const Effec
 
 // ---- attached copies -----------------------------------------------------------------------------------
 
-const std::string& EffectController::PrefabPath(const std::string& prefabName) {
+const std::string& EffectController::PrefabPath(std::string_view prefabName) {
     path_.assign("Prefabs/Effects/");
     path_.append(prefabName);
     return path_;
 }
 
-engine::GameObject* EffectController::TakeAttachedCopy(const std::string& prefabName) {
+engine::GameObject* EffectController::TakeAttachedCopy(std::string_view prefabName) {
     if (const auto it = idleByPrefab_.find(prefabName); it != idleByPrefab_.end()) {
         auto& idle = it->second;
         while (!idle.empty()) {
@@ -202,7 +202,7 @@ bool EffectController::RecycleEffect(Effect& effect) {
     object.SetActive(false);
     object.SetParent(root, false);
     effect.ResetForReuse();
-    auto it = idleByPrefab_.find(row->PrefabName);
+    auto it = idleByPrefab_.find(row->PrefabName.view());
     if (it == idleByPrefab_.end()) it = idleByPrefab_.emplace(row->PrefabName, std::vector<engine::Ref<engine::GameObject>>{}).first;
     it->second.emplace_back(&object);
     return true;
@@ -293,7 +293,7 @@ Effect* EffectController::CreateEffectOrNull(const Sim::Frame& frame, const Sim:
     engine::GameObject* sourceView = nullptr;
     if (IsForcedWorldPosition(*row) || !TryGetEffectParentView(source, target, record.IsBuffEffect, targetView, sourceView)) {
         if (IsZero(position)) return nullptr;
-        engine::GameObject* object = InstancePool::Fetch(PrefabPath(row->PrefabName), InstancePool::Category::Ingame);
+        engine::GameObject* object = InstancePool::Fetch(PrefabPath(row->PrefabName.view()), InstancePool::Category::Ingame);
         if (object == nullptr) {
             LogMissing(record.Type);
             return nullptr;
@@ -308,7 +308,7 @@ Effect* EffectController::CreateEffectOrNull(const Sim::Frame& frame, const Sim:
         return &effect;
     }
 
-    engine::GameObject* object = TakeAttachedCopy(row->PrefabName);
+    engine::GameObject* object = TakeAttachedCopy(row->PrefabName.view());
     if (object == nullptr) {
         LogMissing(record.Type);
         return nullptr;
@@ -339,7 +339,7 @@ Effect* EffectController::CreateUnmanagedEffect(engine::Transform* parent, Enums
         LogMissing(static_cast<std::int32_t>(effectType));
         return nullptr;
     }
-    engine::GameObject* object = InstancePool::Fetch(PrefabPath(row->PrefabName), InstancePool::Category::Ingame, &parent->GetGameObject());
+    engine::GameObject* object = InstancePool::Fetch(PrefabPath(row->PrefabName.view()), InstancePool::Category::Ingame, &parent->GetGameObject());
     if (object == nullptr) {
         LogMissing(static_cast<std::int32_t>(effectType));
         return nullptr;

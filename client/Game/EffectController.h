@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -99,13 +100,13 @@ private:
     // The entry's effect while it is still the one made for the key (not ended and reused since).
     static Effect* Live(const Entry& entry);
     // A copy of the prefab for an attached effect: an ended one when one waits, else a new one.
-    engine::GameObject* TakeAttachedCopy(const std::string& prefabName);
+    engine::GameObject* TakeAttachedCopy(std::string_view prefabName);
     // The row of a managed effect: the skinned row of the source's pilot and robot skins when
     // skinned, else the plain row (null for none), found once per table and key.
     const EffectTableRow* RowFor(const std::shared_ptr<const EffectTable>& table, bool skinned, std::int32_t pilotSkin, std::int32_t robotSkin,
                                  Enums::Effect type);
     // "Prefabs/Effects/" + the prefab's name, in a buffer kept between calls.
-    const std::string& PrefabPath(const std::string& prefabName);
+    const std::string& PrefabPath(std::string_view prefabName);
     std::map<Key, Entry> effectById_;
     // Nodes of removed keys, reused for new ones; a copy of the controller starts without any.
     struct FreeNodes {

@@ -616,6 +616,9 @@ GameObject& Engine::CloneTree(const GameObject& src, GameObject* parent,
     copy.transform_->CopyLayoutFrom(*src.transform_);
     map.emplace_back(&src, &copy);
     map.emplace_back(src.transform_, copy.transform_);
+    // Room for what the copy will hold, rather than lists grown step by step.
+    copy.components_.reserve(src.components_.size());
+    if (!src.children_.empty()) copy.children_.reserve(src.children_.size());
     for (auto& c : src.components_) {
         if (c.get() == src.transform_ || c->destroyed_) continue;
         if (!c->cloner_) {
@@ -647,12 +650,22 @@ GameObject& Engine::InstantiateAt(const GameObject& original, GameObject* parent
     if (original.destroyed_) throw std::invalid_argument("cannot instantiate a destroyed object");
     if (parent && parent->destroyed_) throw std::invalid_argument("cannot instantiate under a destroyed object");
     BusyScope busy(*this);
-    std::vector<std::pair<const Object*, Object*>> map;
+    if (cloneDepth_ == cloneLevels_.size()) cloneLevels_.push_back(std::make_unique<std::vector<std::pair<const Object*, Object*>>>());
+    std::vector<std::pair<const Object*, Object*>>& map = *cloneLevels_[cloneDepth_];
+    struct LevelScope {
+        Engine& e;
+        std::vector<std::pair<const Object*, Object*>>& m;
+        ~LevelScope() {
+            m.clear();
+            --e.cloneDepth_;
+        }
+    } level{*this, map};
+    ++cloneDepth_;
     GameObject& copy = CloneTree(original, nullptr, map);
     copy.name_ += "(Clone)";
     VectorCloneMap cloneMap(map);
-    for (auto& [from, to] : map)
-        if (auto* c = dynamic_cast<Component*>(to)) {
+    for (std::size_t i = 0; i < map.size(); ++i)
+        if (auto* c = dynamic_cast<Component*>(map[i].second)) {
             try {
                 c->OnCloned(cloneMap);
             } catch (const std::exception& e) {
@@ -730,16 +743,25 @@ void Engine::RunDeferredDestroys() {
         timedDestroys_.erase(due, timedDestroys_.end());
         for (auto& r : now) Destroy(r.Get());
     }
+    // The destroys of this pass run from kept lists (swapped with the pending ones, so both keep
+    // their room); a nested call, should a hook ever make one, uses lists of its own.
+    const bool outer = !runningDestroys_;
+    runningDestroys_ = true;
+    std::vector<Ref<Component>> nestedComps;
+    std::vector<Ref<GameObject>> nestedObjs;
+    std::vector<Ref<Component>>& comps = outer ? runningComponentDestroys_ : nestedComps;
+    std::vector<Ref<GameObject>>& objs = outer ? runningObjectDestroys_ : nestedObjs;
     while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
-        auto comps = std::move(pendingComponentDestroys_);
-        pendingComponentDestroys_.clear();
+        comps.swap(pendingComponentDestroys_);
         for (auto& ref : comps)
             if (Component* c = ref.Get()) DestroyComponentNow(*c);
-        auto objs = std::move(pendingObjectDestroys_);
-        pendingObjectDestroys_.clear();
+        comps.clear();
+        objs.swap(pendingObjectDestroys_);
         for (auto& ref : objs)
             if (GameObject* go = ref.Get()) DestroyObjectNow(*go);
+        objs.clear();
     }
+    if (outer) runningDestroys_ = false;
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -762,13 +784,36 @@ void Engine::DestroyComponentNow(Component& c) {
         }
 }
 
+// The lists of one DestroyObjectNow call, kept per depth of nested destruction.
+struct Engine::DestroyLists {
+    std::vector<Ref<GameObject>> subtree;
+    std::vector<GameObject*> stack;
+    std::vector<Ref<Component>> comps;
+    std::vector<GameObject*> all;
+};
+
 void Engine::DestroyObjectNow(GameObject& go) {
     if (go.destroyed_) return;
     LayoutMarks::Mark(go);
     BusyScope busy(*this);
+    if (destroyDepth_ == destroyLevels_.size()) destroyLevels_.push_back(std::make_unique<DestroyLists>());
+    DestroyLists& lists = *destroyLevels_[destroyDepth_];
+    ++destroyDepth_;
+    struct LevelScope {
+        Engine& e;
+        DestroyLists& l;
+        ~LevelScope() {
+            l.subtree.clear();
+            l.stack.clear();
+            l.comps.clear();
+            l.all.clear();
+            --e.destroyDepth_;
+        }
+    } level{*this, lists};
     // The subtree as it is now; every object in it is marked so that nothing re-enters.
-    std::vector<Ref<GameObject>> subtree;
-    std::vector<GameObject*> stack{&go};
+    std::vector<Ref<GameObject>>& subtree = lists.subtree;
+    std::vector<GameObject*>& stack = lists.stack;
+    stack.push_back(&go);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -783,7 +828,8 @@ void Engine::DestroyObjectNow(GameObject& go) {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* o = it->Get();
         if (!o) continue;
-        std::vector<Ref<Component>> comps;
+        std::vector<Ref<Component>>& comps = lists.comps;
+        comps.clear();
         for (auto& c : o->components_) comps.emplace_back(c.get());
         for (auto& cr : comps) {
             Component* c = cr.Get();
@@ -797,7 +843,7 @@ void Engine::DestroyObjectNow(GameObject& go) {
         }
     }
     // 3. Unlink and mark gone. Objects created under a dying object during its hooks go too.
-    std::vector<GameObject*> all;
+    std::vector<GameObject*>& all = lists.all;
     stack.assign(1, &go);
     while (!stack.empty()) {
         GameObject* o = stack.back();
@@ -835,15 +881,16 @@ void Engine::DestroyObjectNow(GameObject& go) {
 }
 
 void Engine::FreeGraveyard() {
-    if (busy_ > 0) return;
+    // A destructor that destroys again only fills the graveyard, which this loop frees too.
+    if (busy_ > 0 || freeing_) return;
+    freeing_ = true;
     while (!graveyard_.empty() || !componentGraveyard_.empty()) {
-        auto objs = std::move(graveyard_);
-        graveyard_.clear();
-        auto comps = std::move(componentGraveyard_);
-        componentGraveyard_.clear();
-        comps.clear();
-        objs.clear();
+        freeingObjects_.swap(graveyard_);
+        freeingComponents_.swap(componentGraveyard_);
+        freeingComponents_.clear();
+        freeingObjects_.clear();
     }
+    freeing_ = false;
 }
 
 // ---- application --------------------------------------------------------------------------------

@@ -139,7 +139,7 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (GameObject* root : AllRoots())
-            for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+            root->ForEachComponentInChildren<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
         return out;
     }
     // Live objects, templates included.
@@ -255,6 +255,22 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<Ref<GameObject>> pendingObjectDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;
+    // Kept between frames so that destroying allocates nothing once they are long enough: the
+    // end-of-frame destroys being run, the graveyard being freed, and the lists of each depth of
+    // DestroyObjectNow (a destroy hook may destroy other objects at once).
+    struct DestroyLists;
+    std::vector<Ref<GameObject>> runningObjectDestroys_;
+    std::vector<Ref<Component>> runningComponentDestroys_;
+    std::vector<std::unique_ptr<GameObject>> freeingObjects_;
+    std::vector<std::unique_ptr<Component>> freeingComponents_;
+    bool freeing_ = false;
+    bool runningDestroys_ = false;
+    std::vector<std::unique_ptr<DestroyLists>> destroyLevels_;
+    std::size_t destroyDepth_ = 0;
+    // The sources and copies of an Instantiate, kept per depth the same way (a copy's
+    // OnCloned may instantiate again).
+    std::vector<std::unique_ptr<std::vector<std::pair<const Object*, Object*>>>> cloneLevels_;
+    std::size_t cloneDepth_ = 0;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
     std::vector<Canvas*> canvases_;

@@ -25,6 +25,16 @@ GameObject::GameObject(Engine& engine, std::string name, int scene)
 
 GameObject::~GameObject() = default;
 
+void GameObject::BeginWalk() const { ++engine_->busy_; }
+
+void GameObject::EndWalk() const {
+    Engine& engine = *engine_;  // this object may be freed below
+    if (--engine.busy_ == 0) {
+        engine.CompactLists();
+        engine.FreeGraveyard();
+    }
+}
+
 GameObject& GameObject::Create(std::string name) { return Engine::Current().CreateObject(std::move(name)); }
 
 GameObject& GameObject::CreateChild(std::string name) {

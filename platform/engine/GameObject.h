@@ -95,6 +95,19 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Calls f(T&) on each T that GetComponentsInChildren lists, in the same order, without making
+    // the list (for per-frame work). f returns void, or bool: false ends the walk.
+    // f may change the tree. The walk reads each list by position as it goes, finds its place
+    // again after a call that moved entries, and keeps the engine busy, so nothing it may still
+    // reach is freed under it. A component or child added during the walk is visited if it lands
+    // after the walk's place (AddComponent appends: one added to the object being visited, or to
+    // one not reached yet, is visited). One destroyed at once (DestroyImmediate), or an object
+    // deactivated, before the walk reaches it is skipped; Destroy waits for the end of the frame,
+    // so a component given to Destroy is still visited, as GetComponentsInChildren still lists
+    // it. Removing the entry just visited together with earlier entries of the same list
+    // (DestroyImmediate of a parent's children during the walk) may skip an entry.
+    template <typename T, typename F>
+    void ForEachComponentInChildren(F&& f, bool includeInactive = false) const;
     // Own first, then ancestors nearest first.
     template <typename T>
     T* GetComponentInParent(bool includeInactive = false) const;
@@ -120,6 +133,28 @@ private:
     std::size_t SiblingCount() const;
     template <typename T, typename F>
     void Walk(bool includeInactive, F&& f) const;
+    // ForEachComponentInChildren's step over this object and its subtree; false: f ended it.
+    template <typename T, typename F>
+    bool VisitComponentsInChildren(F& f, bool includeInactive) const;
+    // Keep the engine busy for a walk (destroyed objects are freed after the outermost work).
+    void BeginWalk() const;
+    void EndWalk() const;
+    struct WalkScope {
+        explicit WalkScope(const GameObject& go) : object(go) { object.BeginWalk(); }
+        ~WalkScope() { object.EndWalk(); }
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
+        const GameObject& object;
+    };
+    // The index after `visited` in the list once a walk's call has returned: `index` when the
+    // entry still sits there, else wherever it moved, else (it left the list) `index` itself.
+    template <typename P, typename Item>
+    static std::size_t WalkNext(const std::vector<P>& list, std::size_t index, const Item* visited) {
+        if (index < list.size() && &*list[index] == visited) return index + 1;
+        for (std::size_t j = 0; j < list.size(); ++j)
+            if (&*list[j] == visited) return j + 1;
+        return index < list.size() ? index : list.size();
+    }
 
     Engine* engine_;
     std::string name_;
@@ -197,24 +232,53 @@ void GameObject::Walk(bool includeInactive, F&& f) const {
     }
 }
 
+template <typename T, typename F>
+bool GameObject::VisitComponentsInChildren(F& f, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && scene_ != 0) return true;
+    for (std::size_t i = 0; i < components_.size();) {
+        Component* c = components_[i].get();
+        T* t = c->destroyed_ ? nullptr : dynamic_cast<T*>(c);
+        if (t == nullptr) {
+            ++i;
+            continue;
+        }
+        if constexpr (std::is_same_v<std::invoke_result_t<F&, T&>, bool>) {
+            if (!f(*t)) return false;
+        } else {
+            f(*t);
+        }
+        i = WalkNext(components_, i, c);
+    }
+    for (std::size_t i = 0; i < children_.size();) {
+        const GameObject* child = children_[i];
+        if (!child->VisitComponentsInChildren<T>(f, includeInactive)) return false;
+        i = WalkNext(children_, i, child);
+    }
+    return true;
+}
+
+template <typename T, typename F>
+void GameObject::ForEachComponentInChildren(F&& f, bool includeInactive) const {
+    WalkScope scope(*this);
+    VisitComponentsInChildren<T>(f, includeInactive);
+}
+
 template <typename T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     T* found = nullptr;
-    Walk<T>(includeInactive, [&](const GameObject& go) {
-        if (found) return false;
-        found = go.GetComponent<T>();
-        return found == nullptr;
-    });
+    ForEachComponentInChildren<T>(
+        [&](T& t) {
+            found = &t;
+            return false;
+        },
+        includeInactive);
     return found;
 }
 
 template <typename T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    Walk<T>(includeInactive, [&](const GameObject& go) {
-        for (T* t : go.GetComponents<T>()) out.push_back(t);
-        return true;
-    });
+    ForEachComponentInChildren<T>([&](T& t) { out.push_back(&t); }, includeInactive);
     return out;
 }
 

@@ -347,7 +347,7 @@ void ParticleSystem::ForEach(bool withChildren, F&& f) {
         f(*this);
         return;
     }
-    for (ParticleSystem* p : GetGameObject().GetComponentsInChildren<ParticleSystem>(true)) f(*p);
+    GetGameObject().ForEachComponentInChildren<ParticleSystem>(f, true);
 }
 
 void ParticleSystem::OnCreate() {
@@ -399,6 +399,13 @@ float ParticleSystem::Random01() {
 
 void ParticleSystem::EmitOne() {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    if (particles_.capacity() == 0) {
+        // Room for what the settings keep alive at once (the rate over a lifetime, and the
+        // bursts), so that a fresh copy's list does not grow step by step while it warms up.
+        double expected = std::ceil(std::max(0.0f, emissionRate) * std::max(0.0f, startLifetime));
+        for (const Burst& b : bursts) expected += std::max(0, b.count);
+        particles_.reserve(static_cast<std::size_t>(std::clamp(expected, 1.0, static_cast<double>(std::max(1, maxParticles)))));
+    }
     constexpr float kTwoPi = 6.28318530717958647692f;
     constexpr float kDeg = 3.14159265358979323846f / 180.0f;
     Vector3 pos, dir{0, 0, 1};

@@ -1,12 +1,15 @@
 #include "platform/engine/Resources.h"
 
 #include "platform/base/Log.h"
-#include "platform/base/Text.h"
 #include "platform/engine/Engine.h"
 
 namespace engine {
 
 namespace {
+// One character of a cache key: a backslash reads as a slash, A-Z as lower case. Key and
+// LookupKey both go through it, so that the two never disagree.
+constexpr char KeyChar(char c) { return c == '\\' ? '/' : (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c); }
+
 std::string LastSegment(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -49,14 +52,15 @@ std::string Resources::NormalizePath(std::string_view path) {
     return out;
 }
 
-std::string Resources::Key(std::string_view path) { return rk::text::ToLowerAscii(NormalizePath(path)); }
+std::string Resources::Key(std::string_view path) {
+    std::string key(path);
+    for (char& c : key) c = KeyChar(c);
+    return key;
+}
 
 const std::string& Resources::LookupKey(std::string_view path) const {
     lookupKey_.resize(path.size());
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const char c = path[i];
-        lookupKey_[i] = c == '\\' ? '/' : (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    }
+    for (std::size_t i = 0; i < path.size(); ++i) lookupKey_[i] = KeyChar(path[i]);
     return lookupKey_;
 }
 
@@ -95,7 +99,7 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, bool logMiss) {
         cache_.erase(it);
     }
     const std::string normalized = NormalizePath(path);
-    const std::string key = rk::text::ToLowerAscii(normalized);
+    const std::string key = Key(path);
     std::shared_ptr<Asset> asset;
     std::string registered;
     if (auto l = local_.find(key); l != local_.end()) {

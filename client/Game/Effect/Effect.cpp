@@ -17,13 +17,11 @@ namespace {
 constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
 
 // Calls f on each T of the object and its active descendants (own first, then depth first), as
-// GetComponentsInChildren lists them, without making the list. f must not move objects.
+// GetComponentsInChildren lists them, without making the list; nothing when the object itself is
+// not active in the hierarchy (a template included).
 template <typename T, typename F>
 void ForEachActiveInChildren(engine::GameObject& go, F&& f) {
-    if (!go.ActiveInHierarchy()) return;
-    for (const auto& component : go.Components())
-        if (auto* t = dynamic_cast<T*>(component.get()); t != nullptr && t->IsAlive()) f(*t);
-    for (engine::GameObject* child : go.Children()) ForEachActiveInChildren<T>(*child, f);
+    if (go.ActiveInHierarchy()) go.ForEachComponentInChildren<T>(std::forward<F>(f), false);
 }
 constexpr float kRadToDeg = 57.29578f;
 

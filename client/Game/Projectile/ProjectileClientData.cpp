@@ -9,11 +9,16 @@ void ProjectileClientData::PlayEnableEffect(lockstepview::EntityView& view) {
 }
 
 void ProjectileClientData::TrailClear() {
-    for (engine::TrailRenderer* trail : GetGameObject().GetComponentsInChildren<engine::TrailRenderer>(true)) trail->Clear();
-    for (engine::ParticleSystem* ps : GetGameObject().GetComponentsInChildren<engine::ParticleSystem>(true)) {
-        engine::GameObject& go = ps->GetGameObject();
-        if (!go.ActiveInHierarchy() || &go == &GetGameObject()) continue;
-        go.SetActive(false);
-        go.SetActive(true);
-    }
+    engine::GameObject& self = GetGameObject();
+    self.ForEachComponentInChildren<engine::TrailRenderer>([](engine::TrailRenderer& trail) { trail.Clear(); }, true);
+    // Restarts each particle object below this one by switching it off and on (the walk takes
+    // the hooks this runs in its stride).
+    self.ForEachComponentInChildren<engine::ParticleSystem>(
+        [&self](engine::ParticleSystem& ps) {
+            engine::GameObject& go = ps.GetGameObject();
+            if (!go.ActiveInHierarchy() || &go == &self) return;
+            go.SetActive(false);
+            go.SetActive(true);
+        },
+        true);
 }

@@ -49,8 +49,54 @@ struct InstancePool::State {
         std::vector<GameObject*> queue;
     };
     std::vector<std::unique_ptr<WorkLists>> freeLists;
+    // The map nodes of instances that went back, kept for the next hand-out, so that a fetch and
+    // release of a warm pool allocates nothing (one stock per kind of record).
+    std::vector<std::map<std::uint64_t, std::shared_ptr<Pool>>::node_type> poolNodes;
+    std::vector<std::map<std::uint64_t, Ref<GameObject>>::node_type> instanceNodes;
+    std::vector<std::map<std::uint64_t, Category>::node_type> categoryNodes;
 
     CategoryData& Data(Category c) { return categories[c]; }
+
+    // Records an instance (a new record, or a new value for the one it has).
+    template <typename Map, typename V>
+    static void Put(Map& map, std::vector<typename Map::node_type>& stock, std::uint64_t id, V&& value) {
+        if (auto it = map.find(id); it != map.end()) {
+            it->second = std::forward<V>(value);
+            return;
+        }
+        if (stock.empty()) {
+            map.emplace(id, std::forward<V>(value));
+            return;
+        }
+        typename Map::node_type node = std::move(stock.back());
+        stock.pop_back();
+        node.key() = id;
+        node.mapped() = std::forward<V>(value);
+        map.insert(std::move(node));
+    }
+    // Drops a record, keeping its node (its value let go).
+    template <typename Map>
+    static void Drop(Map& map, std::vector<typename Map::node_type>& stock, typename Map::iterator it) {
+        typename Map::node_type node = map.extract(it);
+        node.mapped() = {};
+        stock.push_back(std::move(node));
+    }
+    template <typename Map>
+    static void Drop(Map& map, std::vector<typename Map::node_type>& stock, std::uint64_t id) {
+        if (auto it = map.find(id); it != map.end()) Drop(map, stock, it);
+    }
+    // Every record of an instance, in its category's map, the live list and the category map.
+    void PutLive(Category category, std::shared_ptr<Pool> pool, GameObject& instance) {
+        const std::uint64_t id = instance.InstanceId();
+        Put(Data(category).poolByInstance, poolNodes, id, std::move(pool));
+        Put(activeInstances, instanceNodes, id, Ref<GameObject>(&instance));
+        Put(categoryByInstance, categoryNodes, id, category);
+    }
+    void DropLive(Category category, std::uint64_t id) {
+        Drop(Data(category).poolByInstance, poolNodes, id);
+        Drop(activeInstances, instanceNodes, id);
+        Drop(categoryByInstance, categoryNodes, id);
+    }
 };
 
 rk::Event<GameObject*>& InstancePool::OnInstanceRemoved() {
@@ -133,10 +179,7 @@ GameObject* InstancePool::HandOut(State& s, Pool& pool) {
         instance->AddComponent<PoolManaged>();
         ++pool.countAll_;
     }
-    const std::uint64_t id = instance->InstanceId();
-    s.Data(pool.category_).poolByInstance[id] = pool.shared_from_this();
-    s.activeInstances[id] = instance;
-    s.categoryByInstance[id] = pool.category_;
+    s.PutLive(pool.category_, pool.shared_from_this(), *instance);
     return instance;
 }
 
@@ -147,10 +190,7 @@ void InstancePool::Return(State& s, Pool& pool, GameObject& instance) {
         Forget(s, pool, instance);
         return;
     }
-    const std::uint64_t id = instance.InstanceId();
-    s.Data(pool.category_).poolByInstance.erase(id);
-    s.activeInstances.erase(id);
-    s.categoryByInstance.erase(id);
+    s.DropLive(pool.category_, instance.InstanceId());
     instance.SetParent(s.root.Get(), false);
     for (auto& c : instance.Components())
         if (auto* hook = dynamic_cast<IPoolReturnHook*>(c.get()); hook != nullptr && c->IsAlive()) hook->OnReturnedToPool();
@@ -162,10 +202,7 @@ void InstancePool::Return(State& s, Pool& pool, GameObject& instance) {
 }
 
 void InstancePool::Forget(State& s, Pool& pool, GameObject& instance) {
-    const std::uint64_t id = instance.InstanceId();
-    s.Data(pool.category_).poolByInstance.erase(id);
-    s.activeInstances.erase(id);
-    s.categoryByInstance.erase(id);
+    s.DropLive(pool.category_, instance.InstanceId());
     if (pool.countAll_ > 0) --pool.countAll_;
     OnInstanceRemoved().Invoke(&instance);
 }
@@ -339,9 +376,9 @@ void InstancePool::CleanupPool(std::string_view path, Category category) {
         GameObject* go = ref.Get();
         if (go == nullptr) {
             // Destroyed elsewhere: forget it.
-            data.poolByInstance.erase(live);
-            s.activeInstances.erase(id);
-            s.categoryByInstance.erase(id);
+            State::Drop(data.poolByInstance, s.poolNodes, live);
+            State::Drop(s.activeInstances, s.instanceNodes, id);
+            State::Drop(s.categoryByInstance, s.categoryNodes, id);
             if (pool->countAll_ > 0) --pool->countAll_;
             continue;
         }

@@ -41,13 +41,14 @@ std::shared_ptr<engine::AudioClip> GetVoiceClip(const std::string& key, float& v
 
 namespace {
 // Every renderer of the tree, inactive objects included, except on objects that ignore it. A walk
-// rather than a list of the renderers: the views call this every frame.
+// rather than a list of the renderers: the views call this every frame. An object that ignores
+// it still has its children reached.
 void SetRenderersEnabled(const engine::GameObject& object, bool enabled) {
-    if (object.GetComponent<IgnoreSetVisible>() == nullptr)
-        for (const auto& component : object.Components())
-            if (auto* renderer = dynamic_cast<engine::Renderer*>(component.get()); renderer && renderer->IsAlive())
-                renderer->enabled = enabled;
-    for (const engine::GameObject* child : object.Children()) SetRenderersEnabled(*child, enabled);
+    object.ForEachComponentInChildren<engine::Renderer>(
+        [enabled](engine::Renderer& renderer) {
+            if (renderer.GetGameObject().GetComponent<IgnoreSetVisible>() == nullptr) renderer.enabled = enabled;
+        },
+        true);
 }
 }  // namespace
 

@@ -173,6 +173,8 @@ struct CountingProvider : engine::ResourceProvider {
 
 TEST_F(ResourceTest, PathsAreNormalisedAndCaseInsensitive) {
     EXPECT_EQ(engine::Resources::NormalizePath("Prefabs\\UI\\A"), "Prefabs/UI/A");
+    // Only ASCII letters change case; other bytes (UTF-8) stay.
+    EXPECT_EQ(engine::Resources::Key("Prefabs\\UI\\\xC3\x91" "ame_Z9"), "prefabs/ui/\xC3\x91" "ame_z9");
     int builds = 0;
     eng.GetResources().RegisterPrefab("Prefabs/UI/Button", [&](GameObject& root) {
         ++builds;
@@ -183,6 +185,9 @@ TEST_F(ResourceTest, PathsAreNormalisedAndCaseInsensitive) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a, b);
     EXPECT_EQ(builds, 1);
+    // A lookup of what is cached reads the path by the same rule as the key it was stored under.
+    EXPECT_TRUE(eng.GetResources().IsCached("PREFABS\\Ui/button"));
+    EXPECT_FALSE(eng.GetResources().IsCached("Prefabs/UI/Button2"));
     EXPECT_EQ(a->Name(), "Button");
     EXPECT_FALSE(a->ActiveInHierarchy());  // a template
     GameObject& copy = eng.Instantiate(*a);

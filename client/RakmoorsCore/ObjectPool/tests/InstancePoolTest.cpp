@@ -88,6 +88,35 @@ TEST_F(InstancePoolTest, ReleasedInstancesAreHandedOutAgain) {
     EXPECT_EQ(FetchA(), second);
 }
 
+TEST_F(InstancePoolTest, RecordsOfReturnedInstancesServeOtherInstancesAndCategories) {
+    // The records a release leaves behind are taken by the next hand-outs, of any pool and
+    // category: each instance keeps its own pool and category through many rounds.
+    GameObject* outA = FetchA(Category::Outgame);
+    GameObject* outB = InstancePool::Fetch("Prefabs/Test/B", Category::Outgame);
+    for (int round = 0; round < 3; ++round) {
+        InstancePool::Release(outA);
+        InstancePool::Release(outB);
+        EXPECT_EQ(InstancePool::LiveCount(), 0u);
+        GameObject* inC = InstancePool::Fetch("Prefabs/Test/C", Category::Ingame);
+        EXPECT_EQ(FetchA(Category::Outgame), outA);
+        EXPECT_EQ(InstancePool::LiveCount(), 2u);
+        InstancePool::Release(inC);
+        EXPECT_FALSE(inC->ActiveInHierarchy());
+        EXPECT_EQ(InstancePool::Fetch("Prefabs/Test/B", Category::Outgame), outB);
+        EXPECT_EQ(InstancePool::Fetch("Prefabs/Test/C", Category::Ingame), inC);
+        InstancePool::Release(inC);
+    }
+    EXPECT_EQ(InstancePool::GetPool("Prefabs/Test/C", Category::Ingame)->CountAll(), 1u);
+    // Cleaning the in-match category leaves the lobby's live instances recorded as theirs.
+    InstancePool::CleanupCategory(Category::Ingame);
+    EXPECT_EQ(InstancePool::LiveCount(), 2u);
+    InstancePool::Release(outA);
+    InstancePool::Release(outB);
+    EXPECT_EQ(InstancePool::LiveCount(), 0u);
+    EXPECT_EQ(InstancePool::GetPool("Prefabs/Test/A", Category::Outgame)->CountInactive(), 1u);
+    EXPECT_EQ(InstancePool::GetPool("Prefabs/Test/B", Category::Outgame)->CountInactive(), 1u);
+}
+
 TEST_F(InstancePoolTest, NestedInstancesGoBackFirstAndOnTheirOwn) {
     GameObject* a = FetchA();
     GameObject* b = InstancePool::Fetch("Prefabs/Test/B", Category::Outgame, a);
