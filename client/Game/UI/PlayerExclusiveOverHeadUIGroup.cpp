@@ -80,7 +80,12 @@ void PlayerExclusiveOverHeadUIGroup::UpdateName(const Sim::Frame& frame, lockste
             name = Strings::Get(rk::net::Format("UnitName_{0}", static_cast<std::int32_t>(player.PilotType)));
         } else if (const Sim::RuntimeConfig* config = frame.RuntimeConfig();
                    config && player.ConfigIndex >= 0 && static_cast<std::size_t>(player.ConfigIndex) < config->Players.size()) {
-            name = config->Players[static_cast<std::size_t>(player.ConfigIndex)].Name.value_or(std::string());
+            // The record's own name, set without a copy (this runs every frame for every player).
+            const std::optional<std::string>& recorded = config->Players[static_cast<std::size_t>(player.ConfigIndex)].Name;
+            if (recorded) {
+                SetName(*recorded);
+                return;
+            }
         }
     } else {
         try {
