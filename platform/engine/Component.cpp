@@ -156,8 +156,7 @@ Quaternion Transform::Rotation() const { return World().rotation; }
 
 void Transform::SetRotation(Quaternion world) {
     const Transform* p = Parent();
-    localRotation_ = p ? (p->Rotation().Inverse() * world.Normalized()).Normalized() : world.Normalized();
-    MarkWorldChanged();
+    Assign(localRotation_, p ? (p->Rotation().Inverse() * world.Normalized()).Normalized() : world.Normalized());
 }
 
 Vector3 Transform::LossyScale() const {

@@ -12,6 +12,7 @@
 //   OnApplicationPause(bool), OnApplicationQuit   to every active object's components
 // Routines started on a component stop when it is disabled, its object deactivated, or destroyed.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,25 +158,14 @@ class Transform : public Component {
 public:
     // A rect transform derives its local position and scale from its layout (see RectTransform).
     virtual Vector3 LocalPosition() const { return localPosition_; }
-    virtual void SetLocalPosition(Vector3 p) {
-        localPosition_ = p;
-        MarkWorldChanged();
-    }
+    // Setting the value a transform already has (bit for bit) marks nothing.
+    virtual void SetLocalPosition(Vector3 p) { Assign(localPosition_, p); }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) {
-        localRotation_ = q.Normalized();
-        MarkWorldChanged();
-    }
+    void SetLocalRotation(Quaternion q) { Assign(localRotation_, q.Normalized()); }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 deg) {
-        localRotation_ = Quaternion::Euler(deg);
-        MarkWorldChanged();
-    }
+    void SetLocalEulerAngles(Vector3 deg) { Assign(localRotation_, Quaternion::Euler(deg)); }
     virtual Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) {
-        localScale_ = s;
-        MarkWorldChanged();
-    }
+    void SetLocalScale(Vector3 s) { Assign(localScale_, s); }
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -195,10 +185,7 @@ public:
     Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
 
     void Translate(Vector3 delta) { SetPosition(Position() + delta); }
-    void Rotate(Vector3 eulerDeg) {
-        localRotation_ = (localRotation_ * Quaternion::Euler(eulerDeg)).Normalized();
-        MarkWorldChanged();
-    }
+    void Rotate(Vector3 eulerDeg) { Assign(localRotation_, (localRotation_ * Quaternion::Euler(eulerDeg)).Normalized()); }
     // Turns the object so that its forward points at the target.
     void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::Up());
     void LookAt(const Transform& target, Vector3 worldUp = Vector3::Up()) { LookAt(target.Position(), worldUp); }
@@ -242,6 +229,13 @@ private:
     };
     // Marks this transform and walks on into its children.
     void MarkTreeChanged();
+    // Sets a local value, marking the world values when it changes.
+    template <typename V>
+    void Assign(V& field, const V& value) {
+        if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+        field = value;
+        MarkWorldChanged();
+    }
     // The kept values, the rotation worked out again first when marked.
     WorldCache& World() const;
 

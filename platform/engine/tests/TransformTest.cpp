@@ -132,6 +132,11 @@ TEST_F(TransformTest, ReadsWithNothingChangedWorkNothingOut) {
     (void)sibling.GetTransform().Rotation();
     (void)root.GetTransform().Rotation();
     EXPECT_EQ(engine::Transform::WorldRecomputations(), before + 2);
+    // Setting the values it already has marks nothing.
+    middle.GetTransform().SetLocalPosition({1, 0, 0});
+    root.GetTransform().SetLocalEulerAngles({0, 45, 0});
+    (void)leaf.GetTransform().Position();
+    EXPECT_EQ(engine::Transform::WorldRecomputations(), before + 2);
     EXPECT_TRUE(Near(leaf.GetTransform().Position(), {std::sqrt(0.5f) * 3, 0, std::sqrt(0.5f) * 1}));
 }
 
