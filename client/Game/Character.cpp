@@ -120,6 +120,7 @@ void Character::ReturnPooledPieces() {
         for (engine::Renderer* r : controller->Renderers()) r->enabled = true;
         controller->Restore();
     }
+    ForgetAppliedLook();
     CleanupEffects();
     for (auto& a : animators_)
         if (a) a->SetEnabled(true);
@@ -188,6 +189,7 @@ void Character::UpdateReferences() {
     for (engine::Animator* a : GetGameObject().GetComponentsInChildren<engine::Animator>(true)) animators_.emplace_back(a);
     materialControllers_.clear();
     for (MaterialController* m : GetGameObject().GetComponentsInChildren<MaterialController>(true)) materialControllers_.emplace_back(m);
+    ForgetAppliedLook();
     ForceUpdateCurrentAlpha();
     const Sim::Frame* frame = entityView_ ? static_cast<const Sim::Frame*>(entityView_->GetFrame()) : nullptr;
     if (frame != nullptr && frame->Has<Sim::Player>(entityView_->EntityRef()) && !marker_) marker_ = HudRegistry::Fetch<IMarker>();
@@ -222,11 +224,13 @@ void Character::SetAlpha(float value) {
 void Character::SetRGB(RGBColor color) {
     for (auto& mc : materialControllers_)
         if (MaterialController* m = mc.Get()) m->SetRGB("_Color", color);
+    appliedTint_ = color;
 }
 
 void Character::SetFlash(engine::Color color) {
     for (auto& mc : materialControllers_)
         if (MaterialController* m = mc.Get()) m->SetRGB("_Flash", RGBColor(color));
+    appliedFlash_ = RGBColor(color);
 }
 
 void Character::SetShader(const engine::Shader* shader) {
@@ -235,6 +239,14 @@ void Character::SetShader(const engine::Shader* shader) {
             m->SetRGB("_Flash", RGBColor::Black);
             m->SetShader(shader);
         }
+    appliedShader_ = shader;
+    appliedFlash_ = RGBColor::Black;
+}
+
+void Character::ForgetAppliedLook() {
+    appliedTint_.reset();
+    appliedFlash_.reset();
+    appliedShader_.reset();
 }
 
 // ---- overhead display -------------------------------------------------------------------------
@@ -380,7 +392,8 @@ void Character::VerifiedUpdate() {
         }
         for (auto& a : animators_)
             if (a) a->SetSpeed(speed);
-        SetShader(shader);
+        // The shader's change blacks the flash out; the flash is set again at the end.
+        if (appliedShader_ != shader) SetShader(shader);
     }
 
     // Hit flash.
@@ -420,8 +433,8 @@ void Character::VerifiedUpdate() {
     }
     if (before != currentAlpha_) SetAlpha(*currentAlpha_);
 
-    if (tint) SetRGB(*tint);
-    SetFlash(flashColor_);
+    if (tint && appliedTint_ != *tint) SetRGB(*tint);
+    if (appliedFlash_ != RGBColor(flashColor_)) SetFlash(flashColor_);
 }
 
 void Character::StopHellfire() {

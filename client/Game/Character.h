@@ -118,6 +118,7 @@ private:
     void CleanupEffects();
     void SetupSneakRangeIndicator();
     void StopHellfire();
+    void ForgetAppliedLook();
     engine::GameObject* DetectionEffect(engine::Ref<engine::GameObject>& slot, std::int32_t effectType);
     // The view's "OverHeadUIPlaceHolder", searched once (again after UpdateReferences).
     engine::Transform* OverHeadPlaceholder();
@@ -129,6 +130,11 @@ private:
     float modelScale_ = 1;
     std::vector<engine::Ref<engine::Animator>> animators_;
     std::vector<engine::Ref<MaterialController>> materialControllers_;
+    // What the controllers were last given ("_Color" red, green and blue, "_Flash", the shader),
+    // unknown once they are collected again or restored: the per-frame update writes only what
+    // differs from it (the controllers would compare each value by property name).
+    std::optional<RGBColor> appliedTint_, appliedFlash_;
+    std::optional<const engine::Shader*> appliedShader_;
     engine::Ref<engine::AudioSource> nearbyHellfireAudio_;
     HudDisplay<IOverHeadUI> overHeadUi_;
     engine::Ref<engine::Transform> overHeadPlaceholder_;

@@ -288,18 +288,27 @@ void Player::UpdateParameters(const Sim::Frame& frame, const Sim::Player& player
     engine::Animator* robot = robotAnimator_.Get();
     const bool walking = character.Velocity.Magnitude() > lockstep::FP::Zero;
     const auto state = static_cast<std::int32_t>(player.BattleData.State);
+    if (pilot != nullptr) pilotAiming_.Refresh(*pilot, "IsAiming1", "IsAiming2");
+    if (robot != nullptr) robotAiming_.Refresh(*robot, "IsAttackAiming", "IsSkill2Aiming");
     if (pilot != nullptr) pilot->SetBool("IsWalking", walking);
     if (robot != nullptr) robot->SetBool("IsWalking", walking);
-    if (pilot != nullptr && pilot->ContainsParam("IsAiming1"))
-        pilot->SetBool("IsAiming1", Sim::AllowAimingMotion(frame, player, Sim::FireState::PilotSkill1));
-    if (pilot != nullptr && pilot->ContainsParam("IsAiming2"))
-        pilot->SetBool("IsAiming2", Sim::AllowAimingMotion(frame, player, Sim::FireState::PilotSkill2));
+    if (pilot != nullptr && pilotAiming_.first) pilot->SetBool("IsAiming1", Sim::AllowAimingMotion(frame, player, Sim::FireState::PilotSkill1));
+    if (pilot != nullptr && pilotAiming_.second) pilot->SetBool("IsAiming2", Sim::AllowAimingMotion(frame, player, Sim::FireState::PilotSkill2));
     if (pilot != nullptr) pilot->SetInteger("KnockDownState", state);
     if (robot != nullptr) robot->SetInteger("KnockDownState", state);
-    if (robot != nullptr && robot->ContainsParam("IsAttackAiming"))
+    if (robot != nullptr && robotAiming_.first)
         robot->SetBool("IsAttackAiming", Sim::AllowAimingMotion(frame, player, Sim::FireState::RobotSkill1));
-    if (robot != nullptr && robot->ContainsParam("IsSkill2Aiming"))
+    if (robot != nullptr && robotAiming_.second)
         robot->SetBool("IsSkill2Aiming", Sim::AllowAimingMotion(frame, player, Sim::FireState::RobotSkill2));
+}
+
+void Player::AimingParams::Refresh(const engine::Animator& animator, std::string_view firstName, std::string_view secondName) {
+    // An animator without a controller has no parameters: nothing is held, so it is asked again.
+    const std::shared_ptr<const engine::AnimatorController>& now = animator.Controller();
+    if (now != nullptr && now == controller) return;
+    controller = now;
+    first = animator.ContainsParam(firstName);
+    second = animator.ContainsParam(secondName);
 }
 
 void Player::UpdateEffects(const Sim::Character& character, const Sim::Player& player, const Sim::Character& followed) {

@@ -10,7 +10,9 @@
 // players send through the room, sends the followed player's start emoticon when play begins,
 // and returns everything to the pool when the entity goes. It never writes simulation state.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/Game/HudInterfaces.h"
@@ -98,6 +100,15 @@ private:
     Effect* Held(engine::Ref<Effect>& effect) const;
     void ReleaseAll();
 
+    // Which optional aiming parameters an animator's controller has, looked up once per
+    // controller instead of by name every frame (a swapped controller is looked at again; the
+    // held controller cannot be freed and its address reused meanwhile).
+    struct AimingParams {
+        std::shared_ptr<const engine::AnimatorController> controller;
+        bool first = false, second = false;
+        void Refresh(const engine::Animator& animator, std::string_view firstName, std::string_view secondName);
+    };
+
     engine::Ref<lockstepview::EntityView> entityView_;
     engine::Ref<Character> character_;
     engine::Ref<engine::GameObject> robotObject_, pilotObject_;
@@ -112,6 +123,7 @@ private:
     bool initialized_ = false;
     bool footstepRefused_ = false, knockdownRefused_ = false;
     float emoticonSfxCooltime_ = 0;
+    AimingParams pilotAiming_, robotAiming_;
 
     rk::EventToken instantiated_ = 0, destroyed_ = 0, rawEvents_ = 0;
     bool rawSubscribed_ = false;

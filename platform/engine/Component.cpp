@@ -113,21 +113,62 @@ void Transform::CopyLayoutFrom(const Transform& other) {
     localPosition_ = other.localPosition_;
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
+    // Marked even when this transform is: it may take the place of another transform whose
+    // children kept values worked out under it.
+    MarkTreeChanged();
 }
 
-Quaternion Transform::Rotation() const {
-    const Transform* p = Parent();
-    return p ? (p->Rotation() * localRotation_).Normalized() : localRotation_;
+namespace {
+std::uint64_t gWorldRecomputations = 0;
+}  // namespace
+
+std::uint64_t Transform::WorldRecomputations() { return gWorldRecomputations; }
+
+void Transform::MarkTreeChanged() {
+    world_.changed = true;
+    if (!Attached()) return;
+    for (GameObject* child : GetGameObject().Children()) child->GetTransform().MarkWorldChanged();
 }
+
+Transform::WorldCache& Transform::World() const {
+    WorldCache& w = world_;
+    const Transform* p = Attached() ? Parent() : nullptr;
+    // A new parent is marked by GameObject::SetParent before the move; this transform itself may
+    // have been read again in between (the move reads its world pose), hence the parent check.
+    if (!w.changed && w.parent == p) return w;
+    const bool rect = Attached() && GetGameObject().IsRect();
+    if (p != nullptr) {
+        const WorldCache& up = p->World();
+        w.rotation = (up.rotation * localRotation_).Normalized();
+        w.underLayout = rect || up.underLayout;
+    } else {
+        w.rotation = localRotation_;
+        w.underLayout = rect;
+    }
+    w.parent = p;
+    w.hasPosition = w.hasScale = false;
+    w.changed = false;
+    ++gWorldRecomputations;
+    return w;
+}
+
+Quaternion Transform::Rotation() const { return World().rotation; }
 
 void Transform::SetRotation(Quaternion world) {
     const Transform* p = Parent();
-    localRotation_ = p ? (p->Rotation().Inverse() * world.Normalized()).Normalized() : world.Normalized();
+    Assign(localRotation_, p ? (p->Rotation().Inverse() * world.Normalized()).Normalized() : world.Normalized());
 }
 
 Vector3 Transform::LossyScale() const {
+    WorldCache& w = World();
+    if (w.hasScale) return w.scale;
     const Transform* p = Parent();
-    return p ? Vector3::Scale(p->LossyScale(), LocalScale()) : LocalScale();
+    const Vector3 scale = p ? Vector3::Scale(p->LossyScale(), LocalScale()) : LocalScale();
+    if (!w.underLayout) {
+        w.scale = scale;
+        w.hasScale = true;
+    }
+    return scale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -147,8 +188,15 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Vector3 Transform::Position() const {
+    WorldCache& w = World();
+    if (w.hasPosition) return w.position;
     const Transform* p = Parent();
-    return p ? p->TransformPoint(LocalPosition()) : LocalPosition();
+    const Vector3 position = p ? p->TransformPoint(LocalPosition()) : LocalPosition();
+    if (!w.underLayout) {
+        w.position = position;
+        w.hasPosition = true;
+    }
+    return position;
 }
 
 void Transform::SetPosition(Vector3 world) {

@@ -12,6 +12,7 @@
 //   OnApplicationPause(bool), OnApplicationQuit   to every active object's components
 // Routines started on a component stop when it is disabled, its object deactivated, or destroyed.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,17 +149,23 @@ public:
 };
 
 // Position, rotation and scale of an object relative to its parent. Every GameObject has one.
+// The world rotation, position and scale are kept once worked out, until a local change of the
+// transform or of one of its parents, or a new parent, marks them (the transform and everything
+// under it); a read works out only what was marked, with the same arithmetic as a walk up the
+// tree, so the values are the same bit for bit. Under a rect transform the position and scale
+// follow the layout and are worked out on every read (the rotation is kept there too).
 class Transform : public Component {
 public:
     // A rect transform derives its local position and scale from its layout (see RectTransform).
     virtual Vector3 LocalPosition() const { return localPosition_; }
-    virtual void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    // Setting the value a transform already has (bit for bit) marks nothing.
+    virtual void SetLocalPosition(Vector3 p) { Assign(localPosition_, p); }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) { Assign(localRotation_, q.Normalized()); }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); }
+    void SetLocalEulerAngles(Vector3 deg) { Assign(localRotation_, Quaternion::Euler(deg)); }
     virtual Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) { Assign(localScale_, s); }
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -178,7 +185,7 @@ public:
     Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
 
     void Translate(Vector3 delta) { SetPosition(Position() + delta); }
-    void Rotate(Vector3 eulerDeg) { localRotation_ = (localRotation_ * Quaternion::Euler(eulerDeg)).Normalized(); }
+    void Rotate(Vector3 eulerDeg) { Assign(localRotation_, (localRotation_ * Quaternion::Euler(eulerDeg)).Normalized()); }
     // Turns the object so that its forward points at the target.
     void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::Up());
     void LookAt(const Transform& target, Vector3 worldUp = Vector3::Up()) { LookAt(target.Position(), worldUp); }
@@ -191,16 +198,51 @@ public:
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
 
+    // Marks the kept world values of this transform and of everything under it (the local
+    // setters and a new parent do it; the next read works them out again).
+    void MarkWorldChanged() {
+        if (!world_.changed) MarkTreeChanged();
+    }
+    // How many times a transform has worked out its world rotation, over every transform of the
+    // process (tests read it: a frame with nothing moved works out nothing).
+    static std::uint64_t WorldRecomputations();
+
 protected:
-    // Copies the layout of another transform (Instantiate).
+    // Copies the layout of another transform (Instantiate, a transform made a rect transform).
     virtual void CopyLayoutFrom(const Transform& other);
 
 private:
     friend class GameObject;
     friend class Engine;
+    // The world values as last worked out. A marked transform's children are always marked too
+    // (a read works out the parent first), so marking stops at a transform already marked.
+    struct WorldCache {
+        const Transform* parent = nullptr;  // the parent they were worked out under
+        bool changed = true;
+        bool underLayout = false;  // this or a parent is a rect transform
+        bool hasPosition = false, hasScale = false;
+        Quaternion rotation{};
+        Vector3 position{}, scale{};
+        WorldCache() = default;
+        WorldCache(const WorldCache&) {}  // a copy works its own values out
+        WorldCache& operator=(const WorldCache&) = delete;
+    };
+    // Marks this transform and walks on into its children.
+    void MarkTreeChanged();
+    // Sets a local value, marking the world values when it changes.
+    template <typename V>
+    void Assign(V& field, const V& value) {
+        if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+        field = value;
+        MarkWorldChanged();
+    }
+    // The kept values, the rotation worked out again first when marked.
+    WorldCache& World() const;
+
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::One();
+    mutable WorldCache world_;
 };
 
 }  // namespace engine

@@ -51,6 +51,9 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    // Everything under the object keeps world values worked out under the old parent: marked
+    // before the move, so that what the move's own hooks read is worked out anew.
+    if (parent != parent_) transform_->MarkWorldChanged();
     engine_->SetParent(*this, parent, worldPositionStays);
 }
 

@@ -122,15 +122,24 @@ void EntityViewUpdater::Collect(EntityViewBindBehaviour bind) {
             const EntityRef e = frame->EntityAt(index);
             if (!e.IsValid() || frame->IsDestroyPending(e)) continue;
             const AssetRef prototype = reinterpret_cast<const lockstep::EntityPrototypeLink*>(store.Get(index))->Prototype;
-            const Template* t = TemplateOf(*frame, e, prototype);
-            if (!t || t->Bind != bind) continue;
-            const Key key{e.Index, e.Version};
-            // The verified frame's entity of this ref came first.
             const auto slot = static_cast<std::size_t>(e.Index);
             if (slot >= claimedPass_.size()) {
                 claimedPass_.resize(slot + 1, 0);
                 claimedVersion_.resize(slot + 1, 0);
+                slotTemplates_.resize(slot + 1);
             }
+            SlotTemplate& known = slotTemplates_[slot];
+            if (!known.Known || known.Prototype != prototype.Id) {
+                TemplateOf(*frame, e, prototype);  // looks the prototype up (and logs) the first time
+                const auto found = templates_.find(prototype.Id);
+                known.Prototype = prototype.Id;
+                known.Known = found != templates_.end();  // no entry: no asset database yet, asked again
+                known.Entry = known.Known ? &found->second : nullptr;
+            }
+            const Template* t = known.Entry != nullptr && known.Entry->Object ? known.Entry : nullptr;
+            if (!t || t->Bind != bind) continue;
+            const Key key{e.Index, e.Version};
+            // The verified frame's entity of this ref came first.
             if (claimedPass_[slot] == pass_ && claimedVersion_[slot] == e.Version) continue;
             claimedPass_[slot] = pass_;
             claimedVersion_[slot] = e.Version;
@@ -248,7 +257,13 @@ void EntityViewUpdater::Follow(Record& record, float fraction) {
     engine::Transform& transform = object->GetTransform();
     const float y = transform.Position().y;
     transform.SetPosition({a.X + (b.X - a.X) * fraction, y, a.Z + (b.Z - a.Z) * fraction});
-    transform.SetRotation(engine::Quaternion::Euler(0.0f, LerpDegrees(a.Yaw, b.Yaw, fraction), 0.0f));
+    const float yaw = LerpDegrees(a.Yaw, b.Yaw, fraction);
+    if (!record.HasTurn || std::bit_cast<std::uint32_t>(yaw) != record.TurnYawBits) {
+        record.Turn = engine::Quaternion::Euler(0.0f, yaw, 0.0f);
+        record.TurnYawBits = std::bit_cast<std::uint32_t>(yaw);
+        record.HasTurn = true;
+    }
+    transform.SetRotation(record.Turn);
 }
 
 EntityView* EntityViewUpdater::TryGetView(EntityRef entity) const {

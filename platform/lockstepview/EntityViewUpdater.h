@@ -105,6 +105,18 @@ private:
         bool HasPose = false;
         std::int32_t Tick = 0;
         Pose Previous, Current;
+        // The last turn given to the object and the yaw it was made from (bit for bit): a
+        // view that did not turn reuses it.
+        bool HasTurn = false;
+        std::uint32_t TurnYawBits = 0;
+        engine::Quaternion Turn;
+    };
+    // The template an entity slot's prototype was last found to have (the map's entry, whose
+    // place never changes), so each update looks a prototype up only when its slot's changes.
+    struct SlotTemplate {
+        std::int64_t Prototype = 0;
+        const Template* Entry = nullptr;
+        bool Known = false;
     };
     struct Wanted {
         lockstep::EntityRef Entity;
@@ -128,6 +140,7 @@ private:
     // The entity (by index) that this update gave a view already: its version, and the update.
     std::vector<std::int32_t> claimedVersion_;
     std::vector<std::uint32_t> claimedPass_;
+    std::vector<SlotTemplate> slotTemplates_;
     std::uint32_t pass_ = 0;
     bool updating_ = false;
     bool warnedNoLink_ = false;

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "client/Game/Effect/FrameReads.h"
 #include "client/Game/UI/GUIConfigs.h"
 #include "client/Game/UI/OverHeadUI.h"
 #include "client/Game/UI/WorldDisplayMatch.h"
@@ -80,7 +81,12 @@ void PlayerExclusiveOverHeadUIGroup::UpdateName(const Sim::Frame& frame, lockste
             name = Strings::Get(rk::net::Format("UnitName_{0}", static_cast<std::int32_t>(player.PilotType)));
         } else if (const Sim::RuntimeConfig* config = frame.RuntimeConfig();
                    config && player.ConfigIndex >= 0 && static_cast<std::size_t>(player.ConfigIndex) < config->Players.size()) {
-            name = config->Players[static_cast<std::size_t>(player.ConfigIndex)].Name.value_or(std::string());
+            // The record's own name, set without a copy (this runs every frame for every player).
+            const std::optional<std::string>& recorded = config->Players[static_cast<std::size_t>(player.ConfigIndex)].Name;
+            if (recorded) {
+                SetName(*recorded);
+                return;
+            }
         }
     } else {
         try {
@@ -130,15 +136,7 @@ float PlayerExclusiveOverHeadUIGroup::BuffBoxAlpha(lockstep::FP remaining) {
     return std::fabs(0.5f * std::cos(10 * std::numbers::pi_v<float> * k) + 0.5f);
 }
 
-void PlayerExclusiveOverHeadUIGroup::UpdateBuffBoxIcon(const Sim::Frame& frame, const Sim::Character& character) {
-    const Sim::CharacterBuff* found = nullptr;
-    for (Sim::CharacterBuffType type : {Sim::CharacterBuffType::PlayerSearch, Sim::CharacterBuffType::MoveSpeedUp}) {
-        Sim::CharacterBuff* b = nullptr;
-        if (Sim::TryGetBuff(worldreads::Reading(frame), character, type, character.EntityRef, b) && b->SkillID == -2) {
-            found = b;
-            break;
-        }
-    }
+void PlayerExclusiveOverHeadUIGroup::UpdateBuffBoxIcon(const Sim::CharacterBuff* found) {
     engine::Image* icon = BuffBoxIcon.Get();
     engine::CanvasGroup* group = BuffBoxIconCanvasGroup.Get();
     if (found == nullptr) {
@@ -193,11 +191,20 @@ void PlayerExclusiveOverHeadUIGroup::UpdateData(const Sim::Frame& frame, lockste
         ShowOf(ExtraFillBackground, false);
         ShowOf(ExtraCustomFillImage, true);
     }
-    // 7. Grimoire.
-    Sim::CharacterBuff* grimoire = nullptr;
-    Show(GrimoireIcon, Sim::TryGetBuff(worldreads::Reading(frame), *character, Sim::CharacterBuffType::OwnGrimoire, entity, grimoire));
-    // 8. Buff-box icon.
-    UpdateBuffBoxIcon(frame, *character);
+    // 7-8. Grimoire and buff-box icon, from one walk over the buffs (last to first: the last
+    // valid buff of each type from that source, as Sim::TryGetBuff finds it).
+    const Sim::CharacterBuff *grimoire = nullptr, *search = nullptr, *speedUp = nullptr;
+    const auto buffs = FrameReads::Buffs(frame, *character);
+    for (auto it = buffs.rbegin(); it != buffs.rend(); ++it) {
+        if (!it->IsValid()) continue;
+        if (grimoire == nullptr && it->Type == Sim::CharacterBuffType::OwnGrimoire && it->Source == entity) grimoire = &*it;
+        if (it->Source != character->EntityRef) continue;
+        if (search == nullptr && it->Type == Sim::CharacterBuffType::PlayerSearch) search = &*it;
+        if (speedUp == nullptr && it->Type == Sim::CharacterBuffType::MoveSpeedUp) speedUp = &*it;
+    }
+    Show(GrimoireIcon, grimoire != nullptr);
+    const Sim::CharacterBuff* box = search != nullptr && search->SkillID == -2 ? search : speedUp != nullptr && speedUp->SkillID == -2 ? speedUp : nullptr;
+    UpdateBuffBoxIcon(box);
     // 9. Low-HP warning.
     Show(hpWarningPanel, own);
     const Sim::Health* health = frame.TryGet<Sim::Health>(entity);

@@ -109,7 +109,9 @@ private:
     void InitializeOnce(const Sim::Frame& frame, const Sim::Character& character, const Sim::Player* player);
     void UpdateName(const Sim::Frame& frame, lockstep::EntityRef entity, const Sim::Player& player);
     void UpdatePips(const Sim::Frame& frame, const Sim::Character& character, const Sim::Player& player);
-    void UpdateBuffBoxIcon(const Sim::Frame& frame, const Sim::Character& character);
+    // The buff box's buff: the last buff of the player search, else of the speed-up, that the
+    // character gave itself, when it is a buff box's (skill -2); null when neither is.
+    void UpdateBuffBoxIcon(const Sim::CharacterBuff* found);
     void FinishNotice();
 
     std::int32_t currentKillBonus_ = -1;

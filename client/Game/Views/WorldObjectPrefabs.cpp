@@ -251,7 +251,9 @@ void RegisterViews() {
 }  // namespace
 
 void UprightPicture::Straighten() {
-    GetTransform().SetRotation(engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    // Built once: every picture stands up the same way, each frame.
+    static const engine::Quaternion upright = engine::Quaternion::Euler(90.0f, 0.0f, 0.0f);
+    GetTransform().SetRotation(upright);
 }
 
 std::string StandInPicturePath(const std::string& prefabPath) {

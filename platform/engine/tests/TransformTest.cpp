@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Camera.h"
@@ -49,6 +52,121 @@ TEST_F(TransformTest, ReparentingKeepsWorldOrLocalValues) {
     c.SetParent(&b, false);
     EXPECT_TRUE(Near(c.GetTransform().LocalPosition(), {-3, 1, 1}));
     EXPECT_TRUE(Near(c.GetTransform().Position(), {-2, 2, 2}));
+}
+
+// The world values as a walk up the tree works them out, for comparison bit for bit with the
+// kept ones.
+Vector3 WalkedPosition(const engine::Transform& t) {
+    const engine::Transform* p = t.Parent();
+    return p ? p->TransformPoint(t.LocalPosition()) : t.LocalPosition();
+}
+Quaternion WalkedRotation(const engine::Transform& t) {
+    const engine::Transform* p = t.Parent();
+    return p ? (WalkedRotation(*p) * t.LocalRotation()).Normalized() : t.LocalRotation();
+}
+Vector3 WalkedScale(const engine::Transform& t) {
+    const engine::Transform* p = t.Parent();
+    return p ? Vector3::Scale(WalkedScale(*p), t.LocalScale()) : t.LocalScale();
+}
+void ExpectWalkedValues(const engine::Transform& t, const std::string& step) {
+    const Vector3 p = t.Position(), wp = WalkedPosition(t), s = t.LossyScale(), ws = WalkedScale(t);
+    const Quaternion r = t.Rotation(), wr = WalkedRotation(t);
+    EXPECT_TRUE(p.x == wp.x && p.y == wp.y && p.z == wp.z) << step;
+    EXPECT_TRUE(r.x == wr.x && r.y == wr.y && r.z == wr.z && r.w == wr.w) << step;
+    EXPECT_TRUE(s.x == ws.x && s.y == ws.y && s.z == ws.z) << step;
+}
+
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAboveThem) {
+    GameObject& root = GameObject::Create("Root");
+    GameObject& other = GameObject::Create("Other");
+    GameObject& middle = root.CreateChild("Middle");
+    GameObject& leaf = middle.CreateChild("Leaf");
+    other.GetTransform().SetLocalPosition({-3, 2, 7});
+    other.GetTransform().SetLocalEulerAngles({10, 20, 30});
+    leaf.GetTransform().SetLocalPosition({0.3f, 1.7f, -2.1f});
+    leaf.GetTransform().SetLocalEulerAngles({5, 0, 0});
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"root moved", [&] { root.GetTransform().SetLocalPosition({10, 0, 0}); }},
+        {"root turned", [&] { root.GetTransform().SetLocalEulerAngles({0, 33, 0}); }},
+        {"root scaled", [&] { root.GetTransform().SetLocalScale({2, 0.5f, 3}); }},
+        {"middle rotated on", [&] { middle.GetTransform().Rotate({0, 0, 47}); }},
+        {"middle turned in world", [&] { middle.GetTransform().SetRotation(Quaternion::Euler(12, 80, -5)); }},
+        {"middle placed in world", [&] { middle.GetTransform().SetPosition({1, 2, 3}); }},
+        {"middle under another, world kept", [&] { middle.SetParent(&other, true); }},
+        {"middle back, local kept", [&] { middle.SetParent(&root, false); }},
+        {"middle to the top", [&] { middle.SetParent(nullptr, false); }},
+        {"leaf turned", [&] { leaf.GetTransform().SetLocalRotation(Quaternion::Euler(0, 90, 0)); }},
+    };
+    ExpectWalkedValues(leaf.GetTransform(), "start");
+    for (const Step& step : steps) {
+        step.change();
+        ExpectWalkedValues(leaf.GetTransform(), step.name);
+        ExpectWalkedValues(middle.GetTransform(), step.name);
+    }
+}
+
+TEST_F(TransformTest, ReadsWithNothingChangedWorkNothingOut) {
+    GameObject& root = GameObject::Create("Root");
+    GameObject& middle = root.CreateChild("Middle");
+    GameObject& leaf = middle.CreateChild("Leaf");
+    GameObject& sibling = root.CreateChild("Sibling");
+    root.GetTransform().SetLocalEulerAngles({0, 45, 0});
+    leaf.GetTransform().SetLocalPosition({0, 0, 2});
+    (void)leaf.GetTransform().Position();
+    (void)sibling.GetTransform().Rotation();
+    const std::uint64_t before = engine::Transform::WorldRecomputations();
+    for (int i = 0; i < 3; ++i) {
+        (void)leaf.GetTransform().Position();
+        (void)leaf.GetTransform().Rotation();
+        (void)leaf.GetTransform().LossyScale();
+        (void)middle.GetTransform().Forward();
+    }
+    EXPECT_EQ(engine::Transform::WorldRecomputations(), before);
+    // A change of the middle marks it and the leaf, not its parent or sibling.
+    middle.GetTransform().SetLocalPosition({1, 0, 0});
+    (void)leaf.GetTransform().Position();
+    (void)sibling.GetTransform().Rotation();
+    (void)root.GetTransform().Rotation();
+    EXPECT_EQ(engine::Transform::WorldRecomputations(), before + 2);
+    // Setting the values it already has marks nothing.
+    middle.GetTransform().SetLocalPosition({1, 0, 0});
+    root.GetTransform().SetLocalEulerAngles({0, 45, 0});
+    (void)leaf.GetTransform().Position();
+    EXPECT_EQ(engine::Transform::WorldRecomputations(), before + 2);
+    EXPECT_TRUE(Near(leaf.GetTransform().Position(), {std::sqrt(0.5f) * 3, 0, std::sqrt(0.5f) * 1}));
+}
+
+// Reads its object's world position when enabled.
+class PositionOnEnable : public engine::Component {
+public:
+    std::vector<Vector3>* seen = nullptr;
+
+protected:
+    void OnEnable() override {
+        if (seen) seen->push_back(GetTransform().Position());
+    }
+};
+
+TEST_F(TransformTest, AHookRunByAMoveReadsTheNewWorldValues) {
+    GameObject& shelf = GameObject::Create("Shelf");
+    shelf.GetTransform().SetLocalPosition({100, 0, 0});
+    shelf.SetActive(false);
+    GameObject& item = shelf.CreateChild("Item");
+    GameObject& part = item.CreateChild("Part");
+    part.GetTransform().SetLocalPosition({0, 1, 0});
+    std::vector<Vector3> seen;
+    part.AddComponent<PositionOnEnable>().seen = &seen;
+    EXPECT_TRUE(Near(part.GetTransform().Position(), {100, 1, 0}));  // kept under the shelf
+    GameObject& hand = GameObject::Create("Hand");
+    hand.GetTransform().SetLocalPosition({5, 0, 0});
+    item.SetParent(&hand, false);  // becomes active: the part's hook runs inside the move
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(Near(seen[0], {5, 1, 0}));
+    EXPECT_TRUE(Near(part.GetTransform().Position(), {5, 1, 0}));
 }
 
 TEST_F(TransformTest, EulerAnglesRoundTripAndLookAt) {
