@@ -15,6 +15,7 @@
 #include "client/System/Utilities/UtilitiesView.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterUtilities.h"
 #include "sim/model/Consts.h"
@@ -26,7 +27,6 @@ namespace {
 
 using BuffType = Sim::CharacterBuffType;
 
-float CharacterFloat(lockstep::FP v) { return static_cast<float>(static_cast<double>(v.RawValue) / 65536.0); }  // display-float
 
 // The combat library's read-only queries take a writable frame; the views only read through them.
 Sim::Frame& Reading(const Sim::Frame& frame) { return const_cast<Sim::Frame&>(frame); }
@@ -409,8 +409,8 @@ void Character::VerifiedUpdate() {
     // Hellfire warning near the danger zone's edge.
     if (const Sim::DangerZone* zone = frame->TryGetSingleton<Sim::DangerZone>(); zone != nullptr && entity == hub.CurrentReference()) {
         const engine::Vector3 p = GetTransform().Position();
-        const float dx = p.x - CharacterFloat(zone->Position.X), dz = p.z - CharacterFloat(zone->Position.Y);
-        const bool outside = std::sqrt(dx * dx + dz * dz) > kHellfireRadiusShare * CharacterFloat(zone->Radius);
+        const float dx = p.x - lockstepview::ToDisplayFloat(zone->Position.X), dz = p.z - lockstepview::ToDisplayFloat(zone->Position.Y);
+        const bool outside = std::sqrt(dx * dx + dz * dz) > kHellfireRadiusShare * lockstepview::ToDisplayFloat(zone->Radius);
         if (outside && hub.IsIngamePlaying()) {
             engine::AudioSource* loop = nearbyHellfireAudio_.Get();
             if (loop == nullptr || !loop->IsPlaying()) {
@@ -469,7 +469,7 @@ void Character::CommonBuffEffects(const Sim::Frame& frame, const Sim::Character&
     for (auto it = buffs.rbegin(); it != buffs.rend(); ++it) {
         const Sim::CharacterBuff& buff = *it;
         if (!buff.IsValid()) continue;
-        if (buff.Type == BuffType::Sneak) sneakRange = std::min(sneakRange, CharacterFloat(buff.Value));
+        if (buff.Type == BuffType::Sneak) sneakRange = std::min(sneakRange, lockstepview::ToDisplayFloat(buff.Value));
         if (!buff.UseCommonEffect) continue;
         // A move buff counts toward the speed before the kept effects are looked at: the speed-up
         // and slow-down effects are kept under the move types 103 and 104 themselves, and a kept
@@ -586,14 +586,14 @@ void Character::PredictedUpdate() {
     float height = 0;
     if (character->Type == Sim::CharacterType::Normal)
         if (const Sim::CharacterBuff* jump = FrameReads::FindBuff(*frame, *character, BuffType::JumpKnockback)) {
-            const float subTime = CharacterFloat(jump->SubTime);
-            const float remaining = jump->Time.HasValue() ? std::max(CharacterFloat(jump->Time.Value), 0.0f) : 0.0f;
-            if (subTime > 0) height = CharacterFloat(jump->Value) * std::sin(3.14159265f * (subTime - remaining) / subTime);
+            const float subTime = lockstepview::ToDisplayFloat(jump->SubTime);
+            const float remaining = jump->Time.HasValue() ? std::max(lockstepview::ToDisplayFloat(jump->Time.Value), 0.0f) : 0.0f;
+            if (subTime > 0) height = lockstepview::ToDisplayFloat(jump->Value) * std::sin(3.14159265f * (subTime - remaining) / subTime);
         }
 
     const bool marine = FrameReads::FindBuff(*frame, *character, BuffType::MarinePassive) != nullptr;
     const float sinkTarget = character->InWater ? (marine ? kMarinePassiveSink : kWaterSink) : 0.0f;
-    waterOffset_ = SmoothDamp(waterOffset_, sinkTarget, velocityY_, kWaterSmoothTime, CharacterFloat(frame->DeltaTime()));
+    waterOffset_ = SmoothDamp(waterOffset_, sinkTarget, velocityY_, kWaterSmoothTime, lockstepview::ToDisplayFloat(frame->DeltaTime()));
 
     if (engine::GameObject* root = PrefabRoot.Get()) {
         engine::Vector3 local = root->GetTransform().LocalPosition();
@@ -633,7 +633,7 @@ void Character::PredictedUpdate() {
             if (sight->BushIndex > 0) {
                 bushSightCircleCurrentAlpha_ = std::clamp(bushSightCircleCurrentAlpha_ + kCircleFadePerSecond * dt, 0.0f, 1.0f);
                 BushSightCircleRange->Object().SetActive(true);
-                const float r = CharacterFloat(Sim::Consts::BushSightRadius);
+                const float r = lockstepview::ToDisplayFloat(Sim::Consts::BushSightRadius);
                 BushSightCircleRange->SetScale(r);
             } else {
                 bushSightCircleCurrentAlpha_ = std::clamp(bushSightCircleCurrentAlpha_ - kCircleFadePerSecond * dt, 0.0f, 1.0f);

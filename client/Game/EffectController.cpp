@@ -9,6 +9,7 @@
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/System/Utilities/UtilitiesView.h"
 #include "platform/base/Log.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "sim/combat/EffectPool.h"
 #include "sim/combat/PlayerOps.h"
 #include "sim/model/Frame.h"
@@ -17,9 +18,8 @@
 
 namespace {
 
-float EffectFloat(lockstep::FP v) { return static_cast<float>(static_cast<double>(v.RawValue) / 65536.0); }
 
-engine::Vector3 World(lockstep::FPVector2 p) { return {EffectFloat(p.X), 0, EffectFloat(p.Y)}; }
+engine::Vector3 World(lockstep::FPVector2 p) { return {lockstepview::ToDisplayFloat(p.X), 0, lockstepview::ToDisplayFloat(p.Y)}; }
 
 bool IsZero(lockstep::FPVector2 p) { return p.X == lockstep::FP::Zero && p.Y == lockstep::FP::Zero; }
 
@@ -135,7 +135,7 @@ void EffectController::Reconcile() {
             bool ok = true;
             const EffectTableRow* row = effect->EffectTableData();
             const float scale = row ? ScaleFor(*frame, record.SourceEntity, *row, ok) : 1.0f;
-            effect->Initialize(record, row, scale, EffectFloat(record.Rotation), EffectFloat(record.Time));
+            effect->Initialize(record, row, scale, lockstepview::ToDisplayFloat(record.Rotation), lockstepview::ToDisplayFloat(record.Time));
         }
     }
     destroyPending_.clear();
@@ -281,14 +281,14 @@ Effect* EffectController::CreateEffectOrNull(const Sim::Frame& frame, const Sim:
         LogMissing(record.Type);
         return nullptr;
     }
-    const float lifeTime = record.IsBuffEffect ? 0.0f : (time != lockstep::FP::Zero ? EffectFloat(time) : row->Time);
+    const float lifeTime = record.IsBuffEffect ? 0.0f : (time != lockstep::FP::Zero ? lockstepview::ToDisplayFloat(time) : row->Time);
     bool ok = true;
     const float scale = ScaleFor(frame, source, *row, ok);
     if (!ok) {
         LogMissing(record.Type);
         return nullptr;
     }
-    const float angle = EffectFloat(rotation);
+    const float angle = lockstepview::ToDisplayFloat(rotation);
     engine::GameObject* targetView = nullptr;
     engine::GameObject* sourceView = nullptr;
     if (IsForcedWorldPosition(*row) || !TryGetEffectParentView(source, target, record.IsBuffEffect, targetView, sourceView)) {

@@ -20,6 +20,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/lockstepview/DefaultRunner.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "platform/lockstepview/Events.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterUtilities.h"
@@ -35,7 +36,6 @@ const lockstepview::EventOptions kWhileActive{.Once = false, .OnlyIfActiveAndEna
 
 constexpr float kRadToDeg = 57.29578f;
 
-float PlayerFloat(lockstep::FP v) { return static_cast<float>(v.RawValue) / 65536.0f; }
 
 // The first object named `name` at or below root (depth first), or null.
 engine::GameObject* FindDescendant(engine::GameObject& root, std::string_view name) {
@@ -336,7 +336,7 @@ void Player::UpdateEffects(const Sim::Character& character, const Sim::Player& p
         SetActive(resurrectionGauge_, visible);
         if (resurrectionGauge_ != nullptr) {
             const engine::Vector3 position = GetTransform().Position() + engine::Vector3{0, kGaugeRaise, 0};
-            const float fill = PlayerFloat(player.BattleData.ResurrectionValue) / 100.0f;
+            const float fill = lockstepview::ToDisplayFloat(player.BattleData.ResurrectionValue) / 100.0f;
             resurrectionGauge_->UpdateGauge(position, fill, !Sim::IsEnemyTeam(followed, character.Team));
         }
     } else if (knockdown != nullptr) {
@@ -371,7 +371,7 @@ void Player::OnLateUpdate() {
     const Sim::Player* player = frame->TryGet<Sim::Player>(Entity());
     engine::Transform* upper = upperTransform_.Get();
     if (player == nullptr || upper == nullptr) return;
-    upper->SetLocalRotation(engine::Quaternion::Euler(0, 0, PlayerFloat(player->UpperAngle) * kRadToDeg));
+    upper->SetLocalRotation(engine::Quaternion::Euler(0, 0, lockstepview::ToDisplayFloat(player->UpperAngle) * kRadToDeg));
 }
 
 // ---- room events --------------------------------------------------------------------------------
@@ -446,8 +446,8 @@ void Player::OnGameStateChanged(const Sim::EventGameStateChangedEvent& e) {
 
 void Player::OnPlayerEvent(const Sim::EventPlayerEvent& e) {
     if (!initialized_ || e.Source != Entity()) return;
-    const engine::Vector3 position{PlayerFloat(e.Position.X), 0, PlayerFloat(e.Position.Y)};
-    const float angle = -PlayerFloat(e.Rotation);
+    const engine::Vector3 position{lockstepview::ToDisplayFloat(e.Position.X), 0, lockstepview::ToDisplayFloat(e.Position.Y)};
+    const float angle = -lockstepview::ToDisplayFloat(e.Rotation);
     if (IngamePilotModel* m = pilotModel_.Get()) m->OnPlayerEvent(e.EventType, position, angle);
     if (IngameRobotModel* m = robotModel_.Get()) m->OnPlayerEvent(e.EventType, position, angle);
 }

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/OwnedSubscription.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "platform/lockstepview/Events.h"
 
 namespace lockstepview {
@@ -88,7 +89,7 @@ void DefaultRunner::Shutdown() {
 }
 
 float DefaultRunner::TickFraction() const {
-    return session_ ? static_cast<float>(session_->TickFraction().RawValue) / 65536.0f : 0.0f;
+    return session_ ? ToDisplayFloat(session_->TickFraction()) : 0.0f;
 }
 
 DefaultRunner* DefaultRunner::Default() {

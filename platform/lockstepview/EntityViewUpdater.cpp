@@ -1,3 +1,4 @@
+#include "platform/lockstepview/DisplayFloat.h"
 #include "platform/lockstepview/EntityViewUpdater.h"
 
 #include <algorithm>
@@ -29,7 +30,6 @@ const T* Read(const Frame& frame, EntityRef entity) {
     return reinterpret_cast<const T*>(store.Get(entity.Index));
 }
 
-float ToFloat(lockstep::FP value) { return static_cast<float>(static_cast<double>(value.RawValue) / 65536.0); }
 
 float LerpDegrees(float a, float b, float t) {
     float d = std::fmod(b - a, 360.0f);
@@ -240,7 +240,7 @@ void EntityViewUpdater::Follow(Record& record, float fraction) {
     if (!frame) return;
     const auto* t = Read<lockstep::Transform2D>(*frame, view->entity_);
     if (!t) return;
-    const Pose now{ToFloat(t->Position.X), ToFloat(t->Position.Y), -57.29578f * ToFloat(t->Rotation)};
+    const Pose now{lockstepview::ToDisplayFloat(t->Position.X), lockstepview::ToDisplayFloat(t->Position.Y), -57.29578f * lockstepview::ToDisplayFloat(t->Rotation)};
     const std::int32_t tick = frame->Number();
     if (!record.HasPose || tick < record.Tick) {
         record.Previous = record.Current = now;  // first pose, or the frames went back: no glide

@@ -10,6 +10,7 @@
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "platform/engine/Engine.h"
 #include "platform/lockstep/Physics2D.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "platform/lockstepview/EntityViewUpdater.h"
 #include "sim/combat/PlayerOps.h"
 #include "sim/model/Components.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-float ToFloat(lockstep::FP v) { return static_cast<float>(v.RawValue) / 65536.0f; }
 
 const ProjectileTableRow* RowOf(std::int32_t id) {
     const auto& table = Tables::Projectile();
@@ -164,10 +164,10 @@ void Projectile::UpdateProjectile() {
 void LobbedArc::Init(float g, lockstep::FP lifeTime, lockstep::FPVector2 velocity) {
     gravity = g;
     startY = 1;
-    const float t = ToFloat(lifeTime);
+    const float t = lockstepview::ToDisplayFloat(lifeTime);
     flat = !(t > 0);
     startVelocityY = flat ? 0 : ((g / 2) * t * t - 1) / t;
-    velocityX = ToFloat(velocity.Magnitude());
+    velocityX = lockstepview::ToDisplayFloat(velocity.Magnitude());
 }
 
 float LobbedArc::Height(float t) const { return flat ? 0 : startY + startVelocityY * t - (gravity / 2) * t * t; }
@@ -219,9 +219,9 @@ void ClusterProjectile::UpdateProjectile() {
     const Sim::ClusterProjectile* c = f->TryGet<Sim::ClusterProjectile>(view->EntityRef());
     if (p == nullptr || c == nullptr) return;
     engine::Transform& t = model->GetTransform();
-    arc_.Apply(t, ToFloat(c->LifeTime - p->Time), UsesRotation(clientData_.Get()));
+    arc_.Apply(t, lockstepview::ToDisplayFloat(c->LifeTime - p->Time), UsesRotation(clientData_.Get()));
     engine::Vector3 e = t.EulerAngles();
-    e.y = ToFloat(c->Angle);
+    e.y = lockstepview::ToDisplayFloat(c->Angle);
     t.SetEulerAngles(e);
 }
 
@@ -248,7 +248,7 @@ void CurveProjectile::Initialize(const Sim::Frame& f) {
         if (source == nullptr || self == nullptr) return;
         const lockstep::FPVector2 towards = self->Position + p->Velocity * p->Time - source->Position;
         const lockstep::FPVector2 from = self->Position - source->Position;
-        slantedAngle_ = 45 * ToFloat(lockstep::FPMath::Sin(lockstep::FPVector2::RadiansSigned(towards, from)));
+        slantedAngle_ = 45 * lockstepview::ToDisplayFloat(lockstep::FPMath::Sin(lockstep::FPVector2::RadiansSigned(towards, from)));
         Gravity = 128.0f;
     }
     const ProjectileTableRow* row = RowOf(p->ID);
@@ -275,7 +275,7 @@ void CurveProjectile::UpdateProjectile() {
     const Sim::Projectile* p = f->TryGet<Sim::Projectile>(view->EntityRef());
     const Sim::CurveProjectile* c = f->TryGet<Sim::CurveProjectile>(view->EntityRef());
     if (p == nullptr || c == nullptr || keepsPlacement_) return;
-    arc_.Apply(model->GetTransform(), ToFloat(c->LifeTime - p->Time), UsesRotation(clientData_.Get()));
+    arc_.Apply(model->GetTransform(), lockstepview::ToDisplayFloat(c->LifeTime - p->Time), UsesRotation(clientData_.Get()));
     if (isKumihoPassive_) {
         engine::Vector3 e = GetTransform().LocalEulerAngles();
         e.z = slantedAngle_;
@@ -333,12 +333,12 @@ void BounceBomb::UpdateProjectile() {
     if (b->BounceCount != bounceNumber_) SetBounceNumber(b->BounceCount);
     engine::Transform& t = model->GetTransform();
     if (b->BounceCount == 0) {
-        arc_.Apply(t, ToFloat(b->LifeTime - p->Time), true);
+        arc_.Apply(t, lockstepview::ToDisplayFloat(b->LifeTime - p->Time), true);
         return;
     }
     const lockstep::FP half = lockstep::FP::FromRaw(32768);
     const lockstep::FP hop = lockstep::FPMath::Sin(lockstep::FP::FromRaw(205783) * ((half - p->Time) / half));  // 3.14
-    const float h = ToFloat(hop);
+    const float h = lockstepview::ToDisplayFloat(hop);
     engine::Vector3 pos = t.LocalPosition();
     pos.y = b->BounceCount == 1 ? 0.5f + 2 * h : 0.5f + h;
     t.SetLocalPosition(pos);
@@ -396,7 +396,7 @@ void TurtleBomb::UpdateProjectile() {
     if (b->BounceCount != bounceNumber_) SetBounceNumber(b->BounceCount);
     engine::Transform& t = model->GetTransform();
     if (b->BounceCount == 0) {
-        arc_.Apply(t, ToFloat(b->LifeTime - p->Time), false);
+        arc_.Apply(t, lockstepview::ToDisplayFloat(b->LifeTime - p->Time), false);
     } else {
         engine::Vector3 pos = t.LocalPosition();
         pos.y = 0;

@@ -16,6 +16,7 @@
 #include "platform/base/Format.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "platform/tween/Ease.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/PlayerGrowth.h"
@@ -229,15 +230,15 @@ void PlayerExclusiveOverHeadUIGroup::UpdateData(const Sim::Frame& frame, lockste
         SetGaugeSprite(type);
         gauge->SetGaugeValue(health->Current, Sim::GetKnockdownHitPoint(*player), 0, false, true, true);
         ShowOf(NameText, false);
-        SetKnockdownValue(worldreads::ToFloat(player->BattleData.ResurrectionValue) / 100);
+        SetKnockdownValue(lockstepview::ToDisplayFloat(player->BattleData.ResurrectionValue) / 100);
         if (player->PilotType == Sim::PilotType::Minotaur) SetExtraGaugeValue(0, 100, Grey, false);
     } else {
         // 12. By pilot.
         switch (player->PilotType) {
             case Sim::PilotType::Mummy:
                 if (const Sim::CharacterBuff* ritual = worldreads::Buff(frame, *character, Sim::CharacterBuffType::MummyPassiveSoulRitual)) {
-                    const double time = ritual->Time.HasValue() ? static_cast<double>(ritual->Time.Value.RawValue) / 65536.0 : 0.0;
-                    const double sub = static_cast<double>(ritual->SubTime.RawValue) / 65536.0;
+                    const double time = ritual->Time.HasValue() ? lockstepview::ToDisplayDouble(ritual->Time.Value) : 0.0;
+                    const double sub = lockstepview::ToDisplayDouble(ritual->SubTime);
                     gauge->SetGaugeValue(rk::net::RoundToInt(time * 50), rk::net::RoundToInt((time + sub) * 50), 0, false, false, true);
                     break;
                 }

@@ -2,9 +2,10 @@
 
 #include "client/Game/UI/WorldDisplayMatch.h"
 #include "platform/engine/GameObject.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "sim/model/Components.h"
 
-engine::Vector3 SafeZoneIndicator::ToVector3(lockstep::FPVector2 v) { return {worldreads::ToFloat(v.X), 0, worldreads::ToFloat(v.Y)}; }
+engine::Vector3 SafeZoneIndicator::ToVector3(lockstep::FPVector2 v) { return {lockstepview::ToDisplayFloat(v.X), 0, lockstepview::ToDisplayFloat(v.Y)}; }
 
 void SafeZoneIndicator::SetRingShown(bool shown) {
     if (SafeZoneIndicatorCircleMesh* ring = CircleMesh.Get()) ring->GetGameObject().SetActive(shown);
@@ -35,8 +36,8 @@ void SafeZoneIndicator::OnUpdate() {
     previousPhase_ = currentPhase_;
     if (zone->Phase % 2 == 1) {
         if (zone->RadiusEnd == lockstep::FP::Zero) return;  // an odd phase without an end radius changes nothing
-        UpdateSafeZoneIndicator({worldreads::ToFloat(zone->Position.X), 0, worldreads::ToFloat(zone->Position.Y)},
-                                worldreads::ToFloat(zone->RadiusEnd), zone->Phase);
+        UpdateSafeZoneIndicator({lockstepview::ToDisplayFloat(zone->Position.X), 0, lockstepview::ToDisplayFloat(zone->Position.Y)},
+                                lockstepview::ToDisplayFloat(zone->RadiusEnd), zone->Phase);
     } else {
         SetRingShown(false);
     }

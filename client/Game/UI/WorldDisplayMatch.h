@@ -53,6 +53,4 @@ inline Sim::Frame& Reading(const Sim::Frame& frame) { return const_cast<Sim::Fra
 bool Sees(const Sim::Frame& frame, const Sim::Character& followed, lockstep::EntityRef entity);
 // The character's first buff of the type, or null.
 const Sim::CharacterBuff* Buff(const Sim::Frame& frame, const Sim::Character& character, Sim::CharacterBuffType type);
-// Fixed point to float (raw / 65536).
-inline float ToFloat(lockstep::FP v) { return lockstepview::ToDisplayFloat(v); }
 }  // namespace worldreads

@@ -13,6 +13,7 @@
 #include "client/System/Utilities/UtilitiesView.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "platform/lockstepview/Events.h"
 #include "sim/enums/EnumTraits.h"
 #include "sim/model/Frame.h"
@@ -50,9 +51,8 @@ bool Playing() { return MatchViewHub::Current().IsIngamePlaying(); }
 
 const Sim::Frame* Predicted() { return MatchViewHub::Current().PredictedFrame(); }
 
-float ListenerFloat(lockstep::FP v) { return static_cast<float>(static_cast<double>(v.RawValue) / 65536.0); }  // display-float
 
-engine::Vector3 World(lockstep::FPVector2 p) { return {ListenerFloat(p.X), 0, ListenerFloat(p.Y)}; }
+engine::Vector3 World(lockstep::FPVector2 p) { return {lockstepview::ToDisplayFloat(p.X), 0, lockstepview::ToDisplayFloat(p.Y)}; }
 
 std::shared_ptr<engine::AudioClip> Clip(const std::string& path) { return InstancePool::GetCachedResource<engine::AudioClip>(path); }
 

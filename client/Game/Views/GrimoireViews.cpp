@@ -7,6 +7,7 @@
 #include "client/Game/HudInterfaces.h"
 #include "client/Game/MatchViewHub.h"
 #include "platform/base/Log.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "platform/lockstepview/Events.h"
 #include "platform/tween/EngineTweens.h"
 #include "sim/combat/PhaseProgress.h"
@@ -16,7 +17,6 @@ namespace {
 
 const lockstepview::EventOptions kAlways{.Once = false, .OnlyIfActiveAndEnabled = false, .Filter = {}};
 
-float ToFloat(lockstep::FP v) { return static_cast<float>(static_cast<double>(v.RawValue) / 65536.0); }  // display-float
 
 const Sim::GrimoirePhase* Phase(const Sim::Frame* frame) { return frame ? &frame->Global()->GrimoirePhase : nullptr; }
 
@@ -136,7 +136,7 @@ void GrimoireTransferZone::OnLateUpdate() {
     if (state == S::ReadyToProcess || state == S::InProcess || state == S::Paused) {
         SetActive(MainObject, true);
         SetActive(IndicatorObjectGroup, true);
-        FillAmount = ToFloat(phase->TransferZone.Progress / lockstep::FP::FromInt64(100));
+        FillAmount = lockstepview::ToDisplayFloat(phase->TransferZone.Progress / lockstep::FP::FromInt64(100));
         SetActive(SendEffect, state == S::InProcess);
         if (previousFillAmount_ != FillAmount) UpdateMesh();
     } else if (state == S::Complete) {

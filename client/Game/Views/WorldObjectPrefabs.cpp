@@ -25,6 +25,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/GroundTrigger.h"
 #include "platform/engine/Resources.h"
+#include "platform/lockstepview/DisplayFloat.h"
 #include "platform/lockstepview/EntityView.h"
 #include "sim/model/SimAssets.h"
 
@@ -278,8 +279,8 @@ void WorldObjectSceneHook(GameSceneContext& scene) {
         engine::GameObject* light = InstancePool::FetchUnmanaged("Prefabs/MapObject/SignalLight.prefab", &group);
         if (light == nullptr) continue;
         light->SetName(rk::net::Format("SignalLight_{0}", n++));
-        light->GetTransform().SetPosition({static_cast<float>(static_cast<double>(point.Position.X.RawValue) / 65536.0), 0,  // display-float
-                                           static_cast<float>(static_cast<double>(point.Position.Y.RawValue) / 65536.0)});  // display-float
+        light->GetTransform().SetPosition({lockstepview::ToDisplayFloat(point.Position.X), 0,  // display-float
+                                           lockstepview::ToDisplayFloat(point.Position.Y)});  // display-float
     }
 }
 
