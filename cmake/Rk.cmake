@@ -29,21 +29,39 @@ if(RK_SANITIZE)
   add_link_options(${RK_SANITIZER_FLAGS})
 endif()
 # ThreadSanitizer (the tsan preset) cannot be combined with AddressSanitizer.
+# It instruments the threaded code only: the platform layers (the HTTP workers, the content
+# store's HTTP rows, the task scheduler, the room relay and clients, the room transport), the
+# message catalogue they carry, the test support (the fake servers) and the game-server
+# connection (RK_TSAN_CLIENT_FOLDERS), and every test executable; those compile at -O1 with
+# assertions on. The single-threaded rest (the tables, the simulation, the other client
+# libraries) compiles with exactly the optimised build's command (the preset's flags are that
+# build's), so the compiler cache gives their objects from the optimised build of the same run
+# instead of compiling them a third time. Their memory accesses are then invisible to the
+# sanitizer, which sees every access of the threads that share state.
+set(RK_TSAN_COMPILE_FLAGS)
+set(RK_TSAN_CLIENT_FOLDERS client/System/Managers)
 if(RK_SANITIZE_THREAD)
   if(RK_SANITIZE)
     message(FATAL_ERROR "RK_SANITIZE_THREAD and RK_SANITIZE exclude each other")
   endif()
   set(RK_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
-  add_compile_options(${RK_SANITIZER_FLAGS})
   add_link_options(${RK_SANITIZER_FLAGS})
   # asio's handler completion issues std::atomic_thread_fence, which g++ warns that
   # ThreadSanitizer does not model; the fence orders nothing the tests rely on.
-  add_compile_options(-Wno-tsan)
   # At -O1 g++ 12 loses track of a moved-from table string's owner flag and warns that its
   # destructor could delete the empty literal it points at; the flag is false there, and the
   # optimised builds, which see through it, do not warn.
-  add_compile_options(-Wno-free-nonheap-object)
+  set(RK_TSAN_COMPILE_FLAGS ${RK_SANITIZER_FLAGS} -O1 -UNDEBUG -Wno-tsan -Wno-free-nonheap-object)
 endif()
+function(rk_tsan_instrument target)
+  if(NOT RK_SANITIZE_THREAD)
+    return()
+  endif()
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(ARGN OR folder MATCHES "^(platform|protocol|tests)/" OR folder IN_LIST RK_TSAN_CLIENT_FOLDERS)
+    target_compile_options(${target} PRIVATE ${RK_TSAN_COMPILE_FLAGS})
+  endif()
+endfunction()
 
 # In the fuzz build every library is compiled with coverage and the sanitizers, so that the
 # fuzzers are guided by the code they test and catch bad memory accesses and undefined
@@ -122,6 +140,12 @@ function(rk_unity_batches target)
   if(count LESS 2)
     return()
   endif()
+  # A target may take smaller batches (the target property RK_UNITY_BATCH_SIZE), where its files
+  # are template-heavy enough that one batch of eight would be the long tail of a cold build.
+  get_target_property(size ${target} RK_UNITY_BATCH_SIZE)
+  if(NOT size)
+    set(size ${RK_UNITY_BATCH_SIZE})
+  endif()
   set(dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_unity")
   set(batches)
   set(index 0)
@@ -140,7 +164,7 @@ function(rk_unity_batches target)
       endif()
     endif()
     math(EXPR in_batch "${in_batch} + 1")
-    if(in_batch EQUAL RK_UNITY_BATCH_SIZE OR i EQUAL last)
+    if(in_batch EQUAL size OR i EQUAL last)
       set(batch "${dir}/batch_${index}.cpp")
       # Written only when its text changes, so a re-configure rebuilds nothing.
       file(CONFIGURE OUTPUT "${batch}"
@@ -208,6 +232,7 @@ function(rk_library target)
     target_compile_options(${target} PRIVATE ${RK_WARNINGS})
     target_compile_features(${target} PUBLIC cxx_std_20)
     rk_fuzz_instrument(${target})
+    rk_tsan_instrument(${target})
     rk_unity(${target})
   endif()
 endfunction()
@@ -228,6 +253,7 @@ function(rk_test_executable exe)
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${exe} PRIVATE ${RK_WARNINGS})
+  rk_tsan_instrument(${exe} ALWAYS)
   rk_unity(${exe})
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -70,9 +70,27 @@ step "end-to-end tests of the apps (optimised)"
 # The window runs play scripted taps against a clock of frames, so a slow frame does not move a
 # tap; each window draws in software, so they run four at a time, the headless ones eight.
 ctest --preset optimised --timeout 600 -LE window
-ctest --preset optimised --timeout 600 -L window -j 4
-
-step "the same match from the g++ and the clang++ builds"
+# The comparison of the g++ and the clang++ builds (four single-threaded matches, the clang one
+# unoptimised under the sanitizers: about four minutes) runs beside the window checks, which
+# leave half the cores free, instead of after them.
+step "the same match from the g++ and the clang++ builds (beside the window checks)"
+compare_log="$(mktemp)"
 scripts/compare-builds.sh build/optimised/apps/rakmoor/rakmoor build/asan/apps/rakmoor/rakmoor \
-  build/optimised/content/sample
+  build/optimised/content/sample >"$compare_log" 2>&1 &
+compare_pid=$!
+window_status=0
+ctest --preset optimised --timeout 600 -L window -j 4 || window_status=$?
+compare_status=0
+wait "$compare_pid" || compare_status=$?
+step "the same match from the g++ and the clang++ builds: result"
+cat "$compare_log"
+rm -f "$compare_log"
+if [ "$window_status" -ne 0 ]; then
+  echo "window checks failed"
+  exit "$window_status"
+fi
+if [ "$compare_status" -ne 0 ]; then
+  echo "the g++ and the clang++ builds differ"
+  exit "$compare_status"
+fi
 step "done"
