@@ -19,6 +19,13 @@ using namespace std::chrono_literals;
 using rk::testing::FakeGameServer;
 using Socket = NetworkManagerWrappedSocket;
 
+// The tests' own thread is the scheduler's main thread, bound before any test runs: otherwise a
+// socket's io thread that reaches the scheduler first would be taken for it.
+[[maybe_unused]] const bool kWrappedSocketTestMainThreadBound = [] {
+    tasks::Scheduler::Main().BindMainThread();
+    return true;
+}();
+
 // Ticks the task scheduler (continuations of socket work) until the task ends or time runs out.
 template <typename T>
 bool Pump(const tasks::Task<T>& task, std::chrono::milliseconds timeout = 5s) {
