@@ -27,41 +27,20 @@ constexpr double kFixedEpsilon = 1e-9;
 
 // The lists RefreshActive walks (an object's components, then its children), kept between calls
 // so that switching objects on and off allocates nothing once the lists are long enough. One
-// pair per depth: the walk recurses into the children, and a hook it runs may switch other
+// pair per nested call: the walk recurses into the children, and a hook it runs may switch other
 // objects (any engine, main thread only).
 struct RefreshLists {
     std::vector<Ref<Component>> components;
     std::vector<Ref<GameObject>> children;
+    void clear() {
+        components.clear();
+        children.clear();
+    }
 };
-struct RefreshLevels {
-    std::vector<std::unique_ptr<RefreshLists>> levels;
-    std::size_t depth = 0;
-};
-RefreshLevels& Refreshing() {
-    static RefreshLevels levels;
-    return levels;
+rk::KeptPool<RefreshLists>& Refreshing() {
+    static rk::KeptPool<RefreshLists> pool;
+    return pool;
 }
-// Takes the lists of the next depth for the life of one RefreshActive call.
-class RefreshLevel {
-public:
-    RefreshLevel() : all_(Refreshing()) {
-        if (all_.depth == all_.levels.size()) all_.levels.push_back(std::make_unique<RefreshLists>());
-        lists_ = all_.levels[all_.depth].get();
-        ++all_.depth;
-    }
-    RefreshLevel(const RefreshLevel&) = delete;
-    RefreshLevel& operator=(const RefreshLevel&) = delete;
-    ~RefreshLevel() {
-        lists_->components.clear();
-        lists_->children.clear();
-        --all_.depth;
-    }
-    RefreshLists& Lists() { return *lists_; }
-
-private:
-    RefreshLevels& all_;
-    RefreshLists* lists_ = nullptr;
-};
 }  // namespace
 
 Engine::BusyScope::~BusyScope() {
@@ -367,8 +346,8 @@ void Engine::RefreshActive(GameObject& go) {
     go.activeInHierarchy_ = desired;
     if (go.rect_) LayoutMarks::Mark(go);
     Ref<GameObject> self(&go);
-    RefreshLevel level;
-    std::vector<Ref<Component>>& comps = level.Lists().components;
+    auto lists = Refreshing().Borrow();
+    std::vector<Ref<Component>>& comps = lists->components;
     for (auto& c : go.components_) comps.emplace_back(c.get());
     for (auto& ref : comps) {
         if (!self || go.activeInHierarchy_ != desired) return;  // a hook changed it; that call did the rest
@@ -380,7 +359,7 @@ void Engine::RefreshActive(GameObject& go) {
             DisableComponent(*c);
     }
     if (!self || go.activeInHierarchy_ != desired) return;
-    std::vector<Ref<GameObject>>& kids = level.Lists().children;
+    std::vector<Ref<GameObject>>& kids = lists->children;
     for (GameObject* child : go.children_) kids.emplace_back(child);
     for (auto& k : kids)
         if (GameObject* child = k.Get(); child && child->parent_ == &go) RefreshActive(*child);
@@ -650,17 +629,8 @@ GameObject& Engine::InstantiateAt(const GameObject& original, GameObject* parent
     if (original.destroyed_) throw std::invalid_argument("cannot instantiate a destroyed object");
     if (parent && parent->destroyed_) throw std::invalid_argument("cannot instantiate under a destroyed object");
     BusyScope busy(*this);
-    if (cloneDepth_ == cloneLevels_.size()) cloneLevels_.push_back(std::make_unique<std::vector<std::pair<const Object*, Object*>>>());
-    std::vector<std::pair<const Object*, Object*>>& map = *cloneLevels_[cloneDepth_];
-    struct LevelScope {
-        Engine& e;
-        std::vector<std::pair<const Object*, Object*>>& m;
-        ~LevelScope() {
-            m.clear();
-            --e.cloneDepth_;
-        }
-    } level{*this, map};
-    ++cloneDepth_;
+    auto mapLease = cloneMaps_.Borrow();
+    std::vector<std::pair<const Object*, Object*>>& map = *mapLease;
     GameObject& copy = CloneTree(original, nullptr, map);
     copy.name_ += "(Clone)";
     VectorCloneMap cloneMap(map);
@@ -790,26 +760,20 @@ struct Engine::DestroyLists {
     std::vector<GameObject*> stack;
     std::vector<Ref<Component>> comps;
     std::vector<GameObject*> all;
+    void clear() {
+        subtree.clear();
+        stack.clear();
+        comps.clear();
+        all.clear();
+    }
 };
 
 void Engine::DestroyObjectNow(GameObject& go) {
     if (go.destroyed_) return;
     LayoutMarks::Mark(go);
     BusyScope busy(*this);
-    if (destroyDepth_ == destroyLevels_.size()) destroyLevels_.push_back(std::make_unique<DestroyLists>());
-    DestroyLists& lists = *destroyLevels_[destroyDepth_];
-    ++destroyDepth_;
-    struct LevelScope {
-        Engine& e;
-        DestroyLists& l;
-        ~LevelScope() {
-            l.subtree.clear();
-            l.stack.clear();
-            l.comps.clear();
-            l.all.clear();
-            --e.destroyDepth_;
-        }
-    } level{*this, lists};
+    auto listsLease = destroyLists_.Borrow();
+    DestroyLists& lists = *listsLease;
     // The subtree as it is now; every object in it is marked so that nothing re-enters.
     std::vector<Ref<GameObject>>& subtree = lists.subtree;
     std::vector<GameObject*>& stack = lists.stack;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/base/Event.h"
+#include "platform/base/Scratch.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
@@ -256,7 +257,7 @@ private:
     std::vector<Ref<GameObject>> pendingObjectDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;
     // Kept between frames so that destroying allocates nothing once they are long enough: the
-    // end-of-frame destroys being run, the graveyard being freed, and the lists of each depth of
+    // end-of-frame destroys being run, the graveyard being freed, and the lists of each nested
     // DestroyObjectNow (a destroy hook may destroy other objects at once).
     struct DestroyLists;
     std::vector<Ref<GameObject>> runningObjectDestroys_;
@@ -265,12 +266,10 @@ private:
     std::vector<std::unique_ptr<Component>> freeingComponents_;
     bool freeing_ = false;
     bool runningDestroys_ = false;
-    std::vector<std::unique_ptr<DestroyLists>> destroyLevels_;
-    std::size_t destroyDepth_ = 0;
-    // The sources and copies of an Instantiate, kept per depth the same way (a copy's
-    // OnCloned may instantiate again).
-    std::vector<std::unique_ptr<std::vector<std::pair<const Object*, Object*>>>> cloneLevels_;
-    std::size_t cloneDepth_ = 0;
+    rk::KeptPool<DestroyLists> destroyLists_;
+    // The sources and copies of an Instantiate, kept the same way (a copy's OnCloned may
+    // instantiate again).
+    rk::KeptPool<std::vector<std::pair<const Object*, Object*>>> cloneMaps_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
     std::vector<Canvas*> canvases_;

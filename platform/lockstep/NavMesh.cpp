@@ -1,14 +1,12 @@
 #include "platform/lockstep/NavMesh.h"
 
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 
 #include <algorithm>
 #include <map>
 #include <queue>
 #include <stdexcept>
 #include <tuple>
-
-#include "platform/lockstep/Scratch.h"
 
 namespace lockstep {
 
@@ -188,9 +186,9 @@ bool NavMesh::FindPath(FPVector2 from, FPVector2 to, std::vector<FPVector2>& way
     // A* over triangles; ties broken by triangle index so every peer walks the same way.
     const std::size_t n = triangles_.size();
     // The working vectors keep their capacity between searches (bots search every few ticks).
-    auto gLease = ThreadScratch<FP>().Borrow();
-    auto parentLease = ThreadScratch<std::int32_t>().Borrow();
-    auto closedLease = ThreadScratch<char>().Borrow();
+    auto gLease = rk::ThreadScratch<FP>().Borrow();
+    auto parentLease = rk::ThreadScratch<std::int32_t>().Borrow();
+    auto closedLease = rk::ThreadScratch<char>().Borrow();
     std::vector<FP>& g = *gLease;
     std::vector<std::int32_t>& parent = *parentLease;
     std::vector<char>& closed = *closedLease;
@@ -199,7 +197,7 @@ bool NavMesh::FindPath(FPVector2 from, FPVector2 to, std::vector<FPVector2>& way
     closed.assign(n, 0);
     using Node = std::tuple<FP, std::int32_t>;
     // A binary heap with the smallest node on top, as a priority queue with std::greater keeps it.
-    auto openLease = ThreadScratch<Node>().Borrow();
+    auto openLease = rk::ThreadScratch<Node>().Borrow();
     std::vector<Node>& open = *openLease;
     const auto push = [&open](FP priority, std::int32_t triangle) {
         open.emplace_back(priority, triangle);
@@ -226,12 +224,12 @@ bool NavMesh::FindPath(FPVector2 from, FPVector2 to, std::vector<FPVector2>& way
         }
     }
     if (!closed[static_cast<std::size_t>(e)]) return false;
-    auto corridorLease = ThreadScratch<std::int32_t>().Borrow();
+    auto corridorLease = rk::ThreadScratch<std::int32_t>().Borrow();
     std::vector<std::int32_t>& corridor = *corridorLease;
     for (std::int32_t t = e; t >= 0; t = parent[static_cast<std::size_t>(t)]) corridor.push_back(t);
     std::reverse(corridor.begin(), corridor.end());
     // Portals (left, right) as seen walking along the corridor.
-    auto portalsLease = ThreadScratch<std::pair<FPVector2, FPVector2>>().Borrow();
+    auto portalsLease = rk::ThreadScratch<std::pair<FPVector2, FPVector2>>().Borrow();
     std::vector<std::pair<FPVector2, FPVector2>>& portals = *portalsLease;
     portals.emplace_back(start, start);
     for (std::size_t i = 0; i + 1 < corridor.size(); ++i) {
@@ -297,7 +295,7 @@ void NavMeshPathfinder::Serialize(NavMeshPathfinder* p, FrameSerializer& s) {
 }
 
 bool NavMeshPathfinder::SetTarget(const NavMesh& mesh, FPVector2 position, FPVector2 target, std::uint64_t mask) {
-    auto pathLease = ThreadScratch<FPVector2>().Borrow();
+    auto pathLease = rk::ThreadScratch<FPVector2>().Borrow();
     std::vector<FPVector2>& path = *pathLease;
     Stop();
     if (!mesh.FindPath(position, target, path, mask)) return false;

@@ -1,6 +1,6 @@
 #include "platform/lockstep/Physics2D.h"
 
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 
 #include <functional>
 
@@ -1149,10 +1149,10 @@ void PhysicsSystem2D::Update(Frame& f) {
         state->TriggerContacts = f.AllocateList<TriggerContact2D>(16).Ptr;
         if (!f.TryResolveList(ListPtr<TriggerContact2D>{state->TriggerContacts}, previous)) return;
     }
-    auto currentLease = ThreadScratch<TriggerContact2D>().Borrow();
-    auto infosLease = ThreadScratch<TriggerInfo2D>().Borrow();
-    auto hitsLease = ThreadScratch<Hit2D>().Borrow();
-    auto beforeLease = ThreadScratch<TriggerContact2D>().Borrow();
+    auto currentLease = rk::ThreadScratch<TriggerContact2D>().Borrow();
+    auto infosLease = rk::ThreadScratch<TriggerInfo2D>().Borrow();
+    auto hitsLease = rk::ThreadScratch<Hit2D>().Borrow();
+    auto beforeLease = rk::ThreadScratch<TriggerContact2D>().Borrow();
     std::vector<TriggerContact2D>& current = *currentLease;
     std::vector<TriggerInfo2D>& infos = *infosLease;
     std::vector<Hit2D>& hits = *hitsLease;

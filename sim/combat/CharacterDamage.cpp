@@ -7,7 +7,7 @@
 
 #include "platform/base/Format.h"
 #include "platform/lockstep/Physics2D.h"
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 #include "sim/combat/BuffEntryRef.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterHealing.h"
@@ -450,7 +450,7 @@ void OnDamaged(Frame& f, Character& character, EntityRef source, std::int32_t va
     if (!vp) return Death(f, self, killer, skillType, true);
     const bool squad = f.RuntimeConfig() && f.RuntimeConfig()->IsSquadSystemRequired();
     if (!squad) return Death(f, self, killer, skillType, true);
-    auto aliveLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto aliveLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& alive = *aliveLease;
     TryGetAliveTeammates(f, *c, alive);
     const bool teammate = alive.size() > 1;

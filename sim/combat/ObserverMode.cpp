@@ -9,7 +9,7 @@
 #include "sim/combat/PlayerOps.h"
 #include "sim/model/Frame.h"
 #include "sim/model/RuntimeConfig.h"
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 
 namespace Sim::Utilities {
 
@@ -33,7 +33,7 @@ void SetObserverMode(Frame& f) {
     const RuntimeConfig* config = f.RuntimeConfig();
     if (!config) return;
     // The walk's order is fixed before any buff is added (adding runs hooks).
-    auto playersLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto playersLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& players = *playersLease;
     f.FilterWithoutCulling<Player, Character>().Each([&](EntityRef e, Player*, Character*) { players.push_back(e); });
 

@@ -7,7 +7,7 @@
 #include "platform/base/Log.h"
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterDamage.h"
 #include "sim/combat/CharacterHealing.h"
@@ -183,7 +183,7 @@ void OnGetBuffBox(Frame& f, Player& player, Sim::CharacterBuffType buffType) {
     if (!ruleSet || !table || !table->TryGetByID(ruleSet->BuffBoxID, rows) || !rows) return;
     const Character* character = f.TryGet<Character>(player.EntityRef);
     if (!character) return;
-    auto teammatesLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto teammatesLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& teammates = *teammatesLease;
     if (!TryGetAliveTeammates(f, *character, teammates)) return;
     const BuffBoxTableRow* row = nullptr;

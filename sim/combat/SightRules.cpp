@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/HeapCollections.h"
 #include "sim/combat/CharacterOps.h"
@@ -140,8 +140,8 @@ public:
     }
 
 private:
-    lockstep::ScratchPool<TargetLook>::Lease looksLease_ = lockstep::ThreadScratch<TargetLook>().Borrow();
-    lockstep::ScratchPool<std::uint8_t>::Lease knownLease_ = lockstep::ThreadScratch<std::uint8_t>().Borrow();
+    rk::ScratchPool<TargetLook>::Lease looksLease_ = rk::ThreadScratch<TargetLook>().Borrow();
+    rk::ScratchPool<std::uint8_t>::Lease knownLease_ = rk::ThreadScratch<std::uint8_t>().Borrow();
     std::vector<TargetLook>& looks_ = *looksLease_;
     std::vector<std::uint8_t>& known_ = *knownLease_;
     TargetLook scratch_;
@@ -253,7 +253,7 @@ void MigrateHost(Frame& f, EntityRef entity, Sight& sight) {
     if (!cf.Has<Player>(entity)) return;
     const Character* character = cf.TryGet<Character>(entity);
     if (!character) return;
-    auto othersLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto othersLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& others = *othersLease;
     if (!TryGetAliveTeammates(f, *character, others)) return;
     std::erase(others, entity);

@@ -10,7 +10,7 @@
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/NavMesh.h"
 #include "platform/lockstep/Physics2D.h"
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterSkillOps.h"
 #include "sim/combat/MoveUtilities.h"
@@ -192,7 +192,7 @@ void AIPlayerSystem::Update(lockstep::Frame& frame) {
     const AiDifficultyTableRow* row = table ? table->GetById(f.Global()->AIDifficultyRow) : nullptr;
     if (!row) return;
     const AiDifficultyTableRow difficulty = *row;
-    auto botsLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto botsLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& bots = *botsLease;
     f.Filter<Character, Player, Transform2D, Aggro, BehaviorAI, lockstep::NavMeshPathfinder>().Each(
         [&](EntityRef e, Character*, Player*, Transform2D*, Aggro*, BehaviorAI*, lockstep::NavMeshPathfinder*) { bots.push_back(e); });
@@ -735,7 +735,7 @@ void AIPlayerSystem::OnHitByDangerZone(Frame& f, EntityRef entity) {
 }
 
 void AIPlayerSystem::OnDangerZonePhaseChanged(Frame& f, DangerZone dangerZone) {
-    auto botsLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto botsLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& bots = *botsLease;
     f.Filter<BehaviorAI>().Each([&](EntityRef e, BehaviorAI*) { bots.push_back(e); });
     for (const EntityRef e : bots) {

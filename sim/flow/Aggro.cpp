@@ -5,7 +5,7 @@
 
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterUtilities.h"
 #include "sim/combat/PhysicsUtilities.h"
@@ -101,11 +101,11 @@ void AddAggroNear(Frame& f, EntityRef bot) {
     if (!player || !t || !self) return;
     const FPVector2 position = t->Position;
     const std::int16_t wallType = player->BotData.HighestMarkerWallType;
-    auto hitsLease = lockstep::ThreadScratch<lockstep::Hit2D>().Borrow();
+    auto hitsLease = rk::ThreadScratch<lockstep::Hit2D>().Borrow();
     std::vector<lockstep::Hit2D>& hits = *hitsLease;
     Utilities::SkillOverlapShape(f, position, t->Rotation, lockstep::Shape2D::Box({ViewExtentX, ViewExtentY}), kViewMask,
                                  lockstep::HitKinematics | lockstep::HitDynamics, hits);
-    auto wallsLease = lockstep::ThreadScratch<lockstep::Hit2D>().Borrow();
+    auto wallsLease = rk::ThreadScratch<lockstep::Hit2D>().Borrow();
     std::vector<lockstep::Hit2D>& walls = *wallsLease;
     const auto* map = f.FindAsset<lockstep::MapAsset>(f.Global()->Map);
     for (const lockstep::Hit2D& hit : hits) {
@@ -204,7 +204,7 @@ void OnDestroy(Aggro& aggro, EntityRef victim) {
 void AggroSystem::Update(lockstep::Frame& frame) {
     auto& f = static_cast<Frame&>(frame);
     const FP dt = f.DeltaTime();
-    auto botsLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto botsLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& bots = *botsLease;
     f.Filter<Character, Player, Aggro, Sight>().Each([&](EntityRef e, Character* c, Player*, Aggro*, Sight*) {
         if (f.Exists(e) && !c->IsDead) bots.push_back(e);

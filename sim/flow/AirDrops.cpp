@@ -8,7 +8,7 @@
 #include "platform/base/Log.h"
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 #include "sim/combat/Configs.h"
 #include "sim/combat/LogOnce.h"
 #include "sim/combat/RandomIndexes.h"
@@ -68,7 +68,7 @@ void AirDropSystem::OnInit(lockstep::Frame& frame) {
         pool.SetStocks(f.AllocateList<EntityRef>(8));
         pool.SetItemDropEventQueue(f.AllocateList<std::int32_t>(8));
         // The queue: the ids sorted by a key drawn for each in array order (equal keys keep it).
-        auto keyedLease = lockstep::ThreadScratch<std::pair<FP, std::int32_t>>().Borrow();
+        auto keyedLease = rk::ThreadScratch<std::pair<FP, std::int32_t>>().Borrow();
         std::vector<std::pair<FP, std::int32_t>>& keyed = *keyedLease;
         for (const std::int32_t id : row.DropEventIds) keyed.emplace_back(f.RNG().NextFP(), id);
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -265,7 +265,7 @@ EntityRef AirDropSystem::PullDropBoxStock(Frame& f, FPVector2 position, std::int
 void AirDropSystem::ChangeDropBoxState(Frame& f, Sim::AirDropBoxState state, std::int32_t phase) const {
     if (state != Sim::AirDropBoxState::Dropped) return;
     const std::int32_t hp = DropBoxHitPoints(f);
-    auto boxesLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto boxesLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& boxes = *boxesLease;
     f.Filter<AirDropBox>().Each([&](EntityRef e, AirDropBox* box) {
         if (box->Phase == phase) boxes.push_back(e);

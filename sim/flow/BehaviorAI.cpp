@@ -7,7 +7,7 @@
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/NavMesh.h"
 #include "platform/lockstep/Physics2D.h"
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/MoveUtilities.h"
 #include "sim/combat/PlayerItems.h"
@@ -352,7 +352,7 @@ void Update(Frame& f, EntityRef bot) {
     }
     if (direction.X == FP::Zero && direction.Y == FP::Zero) return;
     const FP length = kTrainRayFactor * c->MoveSpeed;
-    auto hitsLease = lockstep::ThreadScratch<lockstep::Hit2D>().Borrow();
+    auto hitsLease = rk::ThreadScratch<lockstep::Hit2D>().Borrow();
     std::vector<lockstep::Hit2D>& hits = *hitsLease;
     BehaviorMapPhysics(f).RaycastAll(position, direction, length, kTrainRayMask, lockstep::HitKinematics | lockstep::HitDynamics, hits);
     for (const lockstep::Hit2D& hit : hits) {

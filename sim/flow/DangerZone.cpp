@@ -5,7 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 #include "sim/combat/CharacterDamage.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/PlayerGrowth.h"
@@ -118,7 +118,7 @@ void DangerZoneSystem::Update(lockstep::Frame& frame) {
     if (zone->Tick >= FP::Zero) return;
     // The pass works on a copy: the hits' handlers may read the zone but never move it.
     const DangerZone at = *zone;
-    auto hitLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto hitLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& hit = *hitLease;
     f.Filter<Character, lockstep::Transform2D>().Each([&](EntityRef e, Character*, lockstep::Transform2D*) {
         if (!f.Has<Player>(e) && !f.Has<NPC>(e)) return;

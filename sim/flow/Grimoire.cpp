@@ -6,7 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/PlayerOps.h"
@@ -56,7 +56,7 @@ EntityRef CreateMarked(Frame& f, std::string_view path) {
 // while a zone exists; none (no draw) when no point is left.
 template <typename Point>
 std::optional<FPVector2> PickPoint(Frame& f, const std::vector<Point>* points) {
-    auto candidatesLease = lockstep::ThreadScratch<FPVector2>().Borrow();
+    auto candidatesLease = rk::ThreadScratch<FPVector2>().Borrow();
     std::vector<FPVector2>& candidates = *candidatesLease;
     if (points) {
         const DangerZone* zone = f.TryGetSingleton<DangerZone>();
@@ -171,7 +171,7 @@ void GrimoireSystem::Update(lockstep::Frame& frame) {
     transfer.Progress += step;
     if (transfer.Progress < CompleteProgress) return;
     Character* character = f.TryGet<Character>(carrier);
-    auto teamLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto teamLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& team = *teamLease;
     if (!character || !TryGetAliveTeammates(f, *character, team)) return;
     RemoveBuff(f, *character, Sim::CharacterBuffType::OwnGrimoire);

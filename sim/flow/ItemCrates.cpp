@@ -9,7 +9,7 @@
 #include "platform/base/Format.h"
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 #include "sim/combat/Configs.h"
 #include "sim/combat/LogOnce.h"
 #include "sim/combat/MoveUtilities.h"
@@ -255,7 +255,7 @@ void ItemCrateSystem::OnItemCrateDestroyed(Frame& f, EntityRef source, EntityRef
 
 void ItemCrateSystem::OnDangerZonePhaseChanged(Frame& f, DangerZone dangerZone) {
     const std::int32_t p = dangerZone.Phase;
-    auto wrecksLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto wrecksLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& wrecks = *wrecksLease;
     f.FilterWithoutCulling<ItemCrateWreckage>().Each([&](EntityRef e, ItemCrateWreckage* w) {
         lockstep::HeapList<std::int32_t> phases;
@@ -264,7 +264,7 @@ void ItemCrateSystem::OnDangerZonePhaseChanged(Frame& f, DangerZone dangerZone) 
         if (f.Has<ItemCrate>(e)) return;
         wrecks.push_back(e);
     });
-    auto needLease = lockstep::ThreadScratch<std::pair<ItemIdentifier, std::int32_t>>().Borrow();
+    auto needLease = rk::ThreadScratch<std::pair<ItemIdentifier, std::int32_t>>().Borrow();
     std::vector<std::pair<ItemIdentifier, std::int32_t>>& need = *needLease;
     for (const EntityRef e : wrecks) {
         const ItemCrateWreckage* w = f.TryGet<ItemCrateWreckage>(e);

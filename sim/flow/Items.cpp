@@ -5,7 +5,7 @@
 
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/Configs.h"
 #include "sim/combat/EffectUtilities.h"
@@ -251,7 +251,7 @@ void ItemSystem::Spawn(Frame& f, FPVector2 position, Sim::ItemType itemType, std
 void ItemSystem::Update(lockstep::Frame& frame) {
     auto& f = static_cast<Frame&>(frame);
     const FP step = GlideSpeed * f.DeltaTime();
-    auto movedLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto movedLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& moved = *movedLease;
     f.Filter<Item, Transform2D>().Each([&](EntityRef e, Item* item, Transform2D* transform) {
         if (!item->TargetPosition.HasValue()) return;
@@ -274,14 +274,14 @@ void ItemSystem::UpdateLooting(Frame& f) {
     // Positions are only read here: through the const frame, so the physics index does not see
     // every player (and every item looked at) as moved and refresh them before the next query.
     const Frame& cf = f;
-    auto playersLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto playersLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& players = *playersLease;
     cf.Filter<Character, Player, Transform2D>().Each([&](EntityRef e, const Character*, const Player*, const Transform2D*) { players.push_back(e); });
-    auto hitsLease = lockstep::ThreadScratch<lockstep::Hit2D>().Borrow();
+    auto hitsLease = rk::ThreadScratch<lockstep::Hit2D>().Borrow();
     std::vector<lockstep::Hit2D>& hits = *hitsLease;
-    auto candidatesLease = lockstep::ThreadScratch<std::pair<EntityRef, FP>>().Borrow();
+    auto candidatesLease = rk::ThreadScratch<std::pair<EntityRef, FP>>().Borrow();
     std::vector<std::pair<EntityRef, FP>>& candidates = *candidatesLease;
-    auto entriesLease = lockstep::ThreadScratch<std::pair<EntityRef, FP>>().Borrow();
+    auto entriesLease = rk::ThreadScratch<std::pair<EntityRef, FP>>().Borrow();
     std::vector<std::pair<EntityRef, FP>>& entries = *entriesLease;
     for (const EntityRef e : players) {
         Player* player = f.TryGet<Player>(e);
@@ -360,7 +360,7 @@ void ItemSystem::OnEnterBattleState(Frame& f, EntityRef, Sim::PlayerBattleState,
     if (!player || !IsKnockdown(*player)) return;
     lockstep::HeapDictionary<EntityRef, FP> looting;
     if (!f.TryResolveDictionary(player->Looting(), looting)) return;
-    auto keysLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto keysLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& keys = *keysLease;
     looting.ForEach([&](const EntityRef& k, FP&) { keys.push_back(k); });
     for (const EntityRef k : keys) looting.Remove(k);

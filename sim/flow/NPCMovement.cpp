@@ -6,7 +6,7 @@
 
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/NavMesh.h"
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/MoveUtilities.h"
 #include "sim/flow/NPCSystems.h"
@@ -107,7 +107,7 @@ std::array<FPVector2, 3> NPCPatrolSystem::CreateAreaRoamingPlan(Frame& f, NPC& n
 
 void NPCPatrolSystem::Update(lockstep::Frame& frame) {
     auto& f = static_cast<Frame&>(frame);
-    auto npcsLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto npcsLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& npcs = *npcsLease;
     f.Filter<NPC, PatrolRoute, Character, NavMeshPathfinder, Transform2D>().Each(
         [&](EntityRef e, NPC*, PatrolRoute*, Character* c, NavMeshPathfinder*, Transform2D*) {
@@ -137,7 +137,7 @@ void NPCPatrolSystem::Update(lockstep::Frame& frame) {
 
 void NPCMovementSystem::Update(lockstep::Frame& frame) {
     auto& f = static_cast<Frame&>(frame);
-    auto npcsLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto npcsLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& npcs = *npcsLease;
     f.Filter<NPC, Character, Transform2D, NavMeshPathfinder>().Each([&](EntityRef e, NPC*, Character* c, Transform2D*, NavMeshPathfinder*) {
         if (!c->IsDead) npcs.push_back(e);

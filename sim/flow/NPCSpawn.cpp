@@ -7,7 +7,7 @@
 #include "platform/base/Log.h"
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/CharacterSkillOps.h"
 #include "sim/combat/EffectUtilities.h"
@@ -330,7 +330,7 @@ void NPCSystem::SpawnEventProcess(Frame& f) {
     if (manager->NPCSpawnPhase != NPCSpawnPhases::Alerted || manager->NPCSpawnPhaseTime < CreateEffectTime) return;
     CreateNPCStockManager(f);
     const std::int32_t level = Utilities::GetPlayerAveragePilotLevel(f);
-    auto campsLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto campsLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& camps = *campsLease;
     {
         lockstep::HeapList<EntityRef> list;
@@ -383,7 +383,7 @@ void NPCSystem::OnCharacterDestroy(Frame& f, EntityRef, EntityRef target) {
 void NPCSystem::Update(lockstep::Frame& frame) {
     auto& f = static_cast<Frame&>(frame);
     SpawnEventProcess(f);
-    auto npcsLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto npcsLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& npcs = *npcsLease;
     f.Filter<NPC, Character, Transform2D, lockstep::NavMeshPathfinder>().Each(
         [&](EntityRef e, NPC*, Character* c, Transform2D*, lockstep::NavMeshPathfinder*) {

@@ -7,7 +7,7 @@
 #include "platform/base/Log.h"
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/MatchServices.h"
 #include "sim/combat/PlayerItems.h"
@@ -214,7 +214,7 @@ void RoundSystem::Setup(Frame& f) {
         zone->IsFinished = false;
     }
 
-    auto spawnsLease = lockstep::ThreadScratch<FPVector2>().Borrow();
+    auto spawnsLease = rk::ThreadScratch<FPVector2>().Borrow();
 
     std::vector<FPVector2>& spawns = *spawnsLease;
     if (spec)
@@ -222,7 +222,7 @@ void RoundSystem::Setup(Frame& f) {
             if (point.DangerZoneId == zoneId) spawns.push_back(point.Position);
     if (spawns.empty()) rk::Log::Error("Unable to find spawn position inside current danger zone.");
 
-    auto playersLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto playersLease = rk::ThreadScratch<EntityRef>().Borrow();
 
     std::vector<EntityRef>& players = *playersLease;
     f.FilterWithoutCulling<Player, Character, lockstep::Transform2D, Health>().Each(
@@ -293,7 +293,7 @@ void RoundSystem::Break(Frame& f) {
         return;
     }
     // The losers are already marked dead, so these deaths record no further winner.
-    auto playersLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto playersLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& players = *playersLease;
     f.FilterWithoutCulling<Player>().Each([&](EntityRef e, Player*) { players.push_back(e); });
     for (const EntityRef e : players)

@@ -11,7 +11,7 @@
 #include "platform/lockstep/Assets.h"
 #include "platform/lockstep/Physics2D.h"
 #include "platform/lockstep/Random.h"
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 #include "sim/combat/CharacterBuffs.h"
 #include "sim/combat/CharacterDamage.h"
 #include "sim/combat/CharacterOps.h"
@@ -152,7 +152,7 @@ void TrainSystem::PlaceParts(Frame& f, const RailwayPositionSpec& r) {
     const auto* g = f.Global();
     const std::int32_t index = g->TrainPositionIndex;
     const FP delta = g->TrainPositionDelta;
-    auto partsLease = lockstep::ThreadScratch<std::pair<EntityRef, FP>>().Borrow();
+    auto partsLease = rk::ThreadScratch<std::pair<EntityRef, FP>>().Borrow();
     std::vector<std::pair<EntityRef, FP>>& parts = *partsLease;
     f.FilterWithoutCulling<Train, Transform2D>().Each([&](EntityRef e, Train* train, Transform2D*) { parts.emplace_back(e, train->Offset); });
     for (const auto& [e, offset] : parts) {
@@ -187,7 +187,7 @@ void TrainSystem::CollisionPass(Frame& f) {
         FPVector2 position;
         FP rotation;
     };
-    auto partsLease = lockstep::ThreadScratch<Part>().Borrow();
+    auto partsLease = rk::ThreadScratch<Part>().Borrow();
     std::vector<Part>& parts = *partsLease;
     std::int16_t last = 0;
     f.FilterWithoutCulling<Train, Transform2D, lockstep::PhysicsCollider2D>().Each(
@@ -201,7 +201,7 @@ void TrainSystem::CollisionPass(Frame& f) {
         const FPVector2 forward = Utilities::GetUp(part.rotation);
         const FPVector2 left = Utilities::GetUp(part.rotation + FP::PiHalf);
         const FPVector2 right = Utilities::GetUp(part.rotation - FP::PiHalf);
-        auto hitsLease = lockstep::ThreadScratch<lockstep::Hit2D>().Borrow();
+        auto hitsLease = rk::ThreadScratch<lockstep::Hit2D>().Borrow();
         std::vector<lockstep::Hit2D>& hits = *hitsLease;
         Utilities::SkillOverlapShape(f, part.position, part.rotation, lockstep::Shape2D::Box(FPVector2(BoxWidth, BoxHeight)), HitLayerMask,
                                      lockstep::HitKinematics | lockstep::HitDynamics, hits);

@@ -5,7 +5,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/lockstep/Physics2D.h"
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 #include "sim/combat/PlayerItems.h"
 #include "sim/combat/PlayerSystem.h"
 #include "sim/flow/ItemSystems.h"
@@ -58,7 +58,7 @@ std::int32_t ExperienceSystem::RemainNPCRespawn(Frame& f) {
 
 void ExperienceSystem::OnInit(lockstep::Frame& frame) {
     auto& f = static_cast<Frame&>(frame);
-    auto playersLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto playersLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& players = *playersLease;
     f.FilterWithoutCulling<Player, Character>().Each([&](EntityRef e, Player*, Character*) { players.push_back(e); });
     for (const EntityRef e : players) GiveHealKits(f, e);
@@ -101,7 +101,7 @@ void ExperienceSystem::OnCharacterDestroy(Frame& f, EntityRef, EntityRef target)
 
 void ExperienceSystem::Update(lockstep::Frame& frame) {
     auto& f = static_cast<Frame&>(frame);
-    auto dueLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto dueLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& due = *dueLease;
     f.FilterWithoutCulling<CharacterRespawn>().Each([&](EntityRef e, CharacterRespawn* r) {
         r->RemainTime -= f.DeltaTime();

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/lockstep/Physics2D.h"
-#include "platform/lockstep/Scratch.h"
+#include "platform/base/Scratch.h"
 #include "sim/flow/ModeSystems.h"
 #include "sim/model/Events.h"
 #include "sim/model/Frame.h"
@@ -135,7 +135,7 @@ void TutorialSystem::OnInit(lockstep::Frame& frame) {
     ChangeTutorialStep(f, Step::Ready);
 
     // Doors take the collider of their reference entity.
-    auto doorsLease = lockstep::ThreadScratch<std::pair<EntityRef, EntityRef>>().Borrow();
+    auto doorsLease = rk::ThreadScratch<std::pair<EntityRef, EntityRef>>().Borrow();
     std::vector<std::pair<EntityRef, EntityRef>>& doors = *doorsLease;
     f.FilterWithoutCulling<BulletSponge, lockstep::PhysicsCollider2D>().Each([&](EntityRef e, BulletSponge* sponge, lockstep::PhysicsCollider2D*) {
         if (f.Exists(sponge->referenceColliderEntity) && f.Has<lockstep::PhysicsCollider2D>(sponge->referenceColliderEntity))
@@ -174,7 +174,7 @@ void TutorialSystem::OnTriggerStay2D(lockstep::Frame& frame, lockstep::TriggerIn
     const FPVector2 b = blocker->Position;
     const FPVector2 u = Utilities::GetUp(blocker->Rotation);
     const FP dt = f.DeltaTime();
-    auto movedLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto movedLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& moved = *movedLease;
     f.Filter<Character, Transform2D>().Each([&](EntityRef e, Character* character, Transform2D* transform) {
         const FPVector2 previous = transform->Position - character->Velocity * dt;
@@ -193,7 +193,7 @@ void TutorialSystem::OnCharacterDestroy(Frame& f, EntityRef, EntityRef target) {
     if (!f.Has<NPC>(target)) return;
     const Transform2D* at = f.TryGet<Transform2D>(target);
     const FPVector2 position = at ? at->Position : FPVector2{};
-    auto itemsLease = lockstep::ThreadScratch<EntityRef>().Borrow();
+    auto itemsLease = rk::ThreadScratch<EntityRef>().Borrow();
     std::vector<EntityRef>& items = *itemsLease;
     f.FilterWithoutCulling<Item>().Each([&](EntityRef e, Item* item) {
         if (item->Type != Sim::ItemType::PilotSkillPoint) items.push_back(e);
