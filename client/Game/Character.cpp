@@ -583,15 +583,23 @@ void Character::PredictedUpdate() {
         if (frame->Number() > getDetectedEventFrameNumber_ && sneakGetDetectedEffect_) SetSneakGetDetectedEffect(false, -1);
     }
 
-    float height = 0;
-    if (character->Type == Sim::CharacterType::Normal)
-        if (const Sim::CharacterBuff* jump = FrameReads::FindBuff(*frame, *character, BuffType::JumpKnockback)) {
-            const float subTime = lockstepview::ToDisplayFloat(jump->SubTime);
-            const float remaining = jump->Time.HasValue() ? std::max(lockstepview::ToDisplayFloat(jump->Time.Value), 0.0f) : 0.0f;
-            if (subTime > 0) height = lockstepview::ToDisplayFloat(jump->Value) * std::sin(3.14159265f * (subTime - remaining) / subTime);
-        }
+    // The last buff of each type read below, found in one walk over the buffs (three before).
+    const Sim::CharacterBuff *jump = nullptr, *marinePassive = nullptr, *ascension = nullptr;
+    const auto buffs = FrameReads::Buffs(*frame, *character);
+    for (auto it = buffs.rbegin(); it != buffs.rend() && (jump == nullptr || marinePassive == nullptr || ascension == nullptr); ++it) {
+        if (jump == nullptr && it->Type == BuffType::JumpKnockback) jump = &*it;
+        if (marinePassive == nullptr && it->Type == BuffType::MarinePassive) marinePassive = &*it;
+        if (ascension == nullptr && it->Type == BuffType::AscensionVisualEffect) ascension = &*it;
+    }
 
-    const bool marine = FrameReads::FindBuff(*frame, *character, BuffType::MarinePassive) != nullptr;
+    float height = 0;
+    if (character->Type == Sim::CharacterType::Normal && jump != nullptr) {
+        const float subTime = lockstepview::ToDisplayFloat(jump->SubTime);
+        const float remaining = jump->Time.HasValue() ? std::max(lockstepview::ToDisplayFloat(jump->Time.Value), 0.0f) : 0.0f;
+        if (subTime > 0) height = lockstepview::ToDisplayFloat(jump->Value) * std::sin(3.14159265f * (subTime - remaining) / subTime);
+    }
+
+    const bool marine = marinePassive != nullptr;
     const float sinkTarget = character->InWater ? (marine ? kMarinePassiveSink : kWaterSink) : 0.0f;
     waterOffset_ = SmoothDamp(waterOffset_, sinkTarget, velocityY_, kWaterSmoothTime, lockstepview::ToDisplayFloat(frame->DeltaTime()));
 
@@ -622,8 +630,7 @@ void Character::PredictedUpdate() {
         const Sim::Character* viewer = frame->TryGet<Sim::Character>(followed);
         if (frame->Has<Sim::Player>(entity) && viewer != nullptr) {
             marker_->SetTeamColor(static_cast<std::int32_t>(Sim::Utilities::GetTeamType(Reading(*frame), *viewer, *character)));
-            if (const Sim::CharacterBuff* ascension = FrameReads::FindBuff(*frame, *character, BuffType::AscensionVisualEffect))
-                marker_->SetAscensionMarker(static_cast<std::int32_t>(ascension->Value.RawValue >> 16));
+            if (ascension != nullptr) marker_->SetAscensionMarker(static_cast<std::int32_t>(ascension->Value.RawValue >> 16));
         }
     }
 

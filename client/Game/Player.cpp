@@ -288,27 +288,44 @@ void Player::UpdateParameters(const Sim::Frame& frame, const Sim::Player& player
     engine::Animator* robot = robotAnimator_.Get();
     const bool walking = character.Velocity.Magnitude() > lockstep::FP::Zero;
     const auto state = static_cast<std::int32_t>(player.BattleData.State);
-    if (pilot != nullptr) pilotAiming_.Refresh(*pilot, "IsAiming1", "IsAiming2");
-    if (robot != nullptr) robotAiming_.Refresh(*robot, "IsAttackAiming", "IsSkill2Aiming");
-    if (pilot != nullptr) pilot->SetBool("IsWalking", walking);
-    if (robot != nullptr) robot->SetBool("IsWalking", walking);
-    if (pilot != nullptr && pilotAiming_.first) pilot->SetBool("IsAiming1", Sim::AllowAimingMotion(frame, player, Sim::FireState::PilotSkill1));
-    if (pilot != nullptr && pilotAiming_.second) pilot->SetBool("IsAiming2", Sim::AllowAimingMotion(frame, player, Sim::FireState::PilotSkill2));
-    if (pilot != nullptr) pilot->SetInteger("KnockDownState", state);
-    if (robot != nullptr) robot->SetInteger("KnockDownState", state);
-    if (robot != nullptr && robotAiming_.first)
-        robot->SetBool("IsAttackAiming", Sim::AllowAimingMotion(frame, player, Sim::FireState::RobotSkill1));
-    if (robot != nullptr && robotAiming_.second)
-        robot->SetBool("IsSkill2Aiming", Sim::AllowAimingMotion(frame, player, Sim::FireState::RobotSkill2));
+    if (pilot != nullptr) pilotParams_.Refresh(*pilot, "IsAiming1", "IsAiming2");
+    if (robot != nullptr) robotParams_.Refresh(*robot, "IsAttackAiming", "IsSkill2Aiming");
+    // A parameter the controller lacks is still written by name (recorded as unknown).
+    auto setBool = [](engine::Animator& a, int index, std::string_view name, bool value) {
+        if (index >= 0)
+            a.SetBoolAt(index, value);
+        else
+            a.SetBool(name, value);
+    };
+    auto setInteger = [](engine::Animator& a, int index, std::string_view name, int value) {
+        if (index >= 0)
+            a.SetIntegerAt(index, value);
+        else
+            a.SetInteger(name, value);
+    };
+    if (pilot != nullptr) setBool(*pilot, pilotParams_.walking, "IsWalking", walking);
+    if (robot != nullptr) setBool(*robot, robotParams_.walking, "IsWalking", walking);
+    if (pilot != nullptr && pilotParams_.firstAim >= 0)
+        pilot->SetBoolAt(pilotParams_.firstAim, Sim::AllowAimingMotion(frame, player, Sim::FireState::PilotSkill1));
+    if (pilot != nullptr && pilotParams_.secondAim >= 0)
+        pilot->SetBoolAt(pilotParams_.secondAim, Sim::AllowAimingMotion(frame, player, Sim::FireState::PilotSkill2));
+    if (pilot != nullptr) setInteger(*pilot, pilotParams_.knockDown, "KnockDownState", state);
+    if (robot != nullptr) setInteger(*robot, robotParams_.knockDown, "KnockDownState", state);
+    if (robot != nullptr && robotParams_.firstAim >= 0)
+        robot->SetBoolAt(robotParams_.firstAim, Sim::AllowAimingMotion(frame, player, Sim::FireState::RobotSkill1));
+    if (robot != nullptr && robotParams_.secondAim >= 0)
+        robot->SetBoolAt(robotParams_.secondAim, Sim::AllowAimingMotion(frame, player, Sim::FireState::RobotSkill2));
 }
 
-void Player::AimingParams::Refresh(const engine::Animator& animator, std::string_view firstName, std::string_view secondName) {
+void Player::ModelParams::Refresh(const engine::Animator& animator, std::string_view firstName, std::string_view secondName) {
     // An animator without a controller has no parameters: nothing is held, so it is asked again.
     const std::shared_ptr<const engine::AnimatorController>& now = animator.Controller();
     if (now != nullptr && now == controller) return;
     controller = now;
-    first = animator.ContainsParam(firstName);
-    second = animator.ContainsParam(secondName);
+    walking = animator.ParamIndex("IsWalking");
+    knockDown = animator.ParamIndex("KnockDownState");
+    firstAim = animator.ParamIndex(firstName);
+    secondAim = animator.ParamIndex(secondName);
 }
 
 void Player::UpdateEffects(const Sim::Character& character, const Sim::Player& player, const Sim::Character& followed) {

@@ -100,12 +100,13 @@ private:
     Effect* Held(engine::Ref<Effect>& effect) const;
     void ReleaseAll();
 
-    // Which optional aiming parameters an animator's controller has, looked up once per
-    // controller instead of by name every frame (a swapped controller is looked at again; the
-    // held controller cannot be freed and its address reused meanwhile).
-    struct AimingParams {
+    // The indices of the parameters this view writes every frame in an animator's controller,
+    // found once per controller instead of by name on every write (a swapped controller is
+    // looked at again; the held controller cannot be freed and its address reused meanwhile).
+    // -1: the controller has no such parameter (the optional aiming ones are then not written).
+    struct ModelParams {
         std::shared_ptr<const engine::AnimatorController> controller;
-        bool first = false, second = false;
+        int walking = -1, knockDown = -1, firstAim = -1, secondAim = -1;
         void Refresh(const engine::Animator& animator, std::string_view firstName, std::string_view secondName);
     };
 
@@ -123,7 +124,7 @@ private:
     bool initialized_ = false;
     bool footstepRefused_ = false, knockdownRefused_ = false;
     float emoticonSfxCooltime_ = 0;
-    AimingParams pilotAiming_, robotAiming_;
+    ModelParams pilotParams_, robotParams_;
 
     rk::EventToken instantiated_ = 0, destroyed_ = 0, rawEvents_ = 0;
     bool rawSubscribed_ = false;

@@ -81,6 +81,44 @@ const Animator::Value* Animator::Param(std::string_view name) const { return con
 
 bool Animator::ContainsParam(std::string_view name) const { return Param(name) != nullptr; }
 
+int Animator::ParamIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < params_.size(); ++i)
+        if (params_[i].first == name) return static_cast<int>(i);
+    return -1;
+}
+
+Animator::Value* Animator::ParamAt(int index, std::string& unknownName) {
+    if (index >= 0 && static_cast<std::size_t>(index) < params_.size()) return &params_[static_cast<std::size_t>(index)].second;
+    if (GetEngine().KeepsAnimatorRecords()) unknownName = "#" + std::to_string(index);
+    return nullptr;
+}
+
+void Animator::SetBoolAt(int index, bool value) {
+    std::string unknown;
+    Value* v = ParamAt(index, unknown);
+    const bool ok = v && v->type == AnimatorParameter::Type::Bool;
+    if (ok) v->b = value;
+    if (GetEngine().KeepsAnimatorRecords())
+        Record("SetBool", v ? std::string_view(params_[static_cast<std::size_t>(index)].first) : std::string_view(unknown), value ? "true" : "false", ok);
+}
+void Animator::SetIntegerAt(int index, int value) {
+    std::string unknown;
+    Value* v = ParamAt(index, unknown);
+    const bool ok = v && v->type == AnimatorParameter::Type::Int;
+    if (ok) v->i = value;
+    if (GetEngine().KeepsAnimatorRecords())
+        Record("SetInteger", v ? std::string_view(params_[static_cast<std::size_t>(index)].first) : std::string_view(unknown), std::to_string(value), ok);
+}
+void Animator::SetFloatAt(int index, float value) {
+    std::string unknown;
+    Value* v = ParamAt(index, unknown);
+    const bool ok = v && v->type == AnimatorParameter::Type::Float;
+    if (ok) v->f = value;
+    if (GetEngine().KeepsAnimatorRecords())
+        Record("SetFloat", v ? std::string_view(params_[static_cast<std::size_t>(index)].first) : std::string_view(unknown),
+               rk::net::FloatToString(value), ok);
+}
+
 void Animator::SetTrigger(std::string_view name) {
     Value* v = Param(name);
     const bool ok = v && v->type == AnimatorParameter::Type::Trigger;

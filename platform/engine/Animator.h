@@ -110,6 +110,14 @@ public:
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;
     bool IsTriggerSet(std::string_view name) const;
+    // Writes through a parameter's index in the current controller (ParamIndex, -1 when absent),
+    // found once instead of by name on every write: the same effect and the same record as the
+    // write by name. An index holds until the controller changes (SetController); one out of
+    // range changes nothing and is recorded as an unknown parameter "#index".
+    int ParamIndex(std::string_view name) const;
+    void SetBoolAt(int index, bool value);
+    void SetIntegerAt(int index, int value);
+    void SetFloatAt(int index, float value);
 
     // Jumps to a state (layer -1: the first layer that has it).
     void Play(std::string_view state, int layer = -1, float normalizedTime = 0);
@@ -175,6 +183,8 @@ private:
     void Resolve();
     Value* Param(std::string_view name);
     const Value* Param(std::string_view name) const;
+    // The parameter at an index and its name (null when out of range: the name is then "#index").
+    Value* ParamAt(int index, std::string& unknownName);
     bool Holds(const AnimatorCondition& c, int param) const;
     void Record(std::string op, std::string_view name, std::string value, bool known);
     void CollectEvents(const AnimatorState& state, float from, float to, bool includeFrom,

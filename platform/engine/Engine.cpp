@@ -5,6 +5,8 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/base/Log.h"
 #include "platform/engine/Audio.h"
@@ -279,18 +281,54 @@ void Engine::AddToLists(Component& c) {
     add(fixedUpdaters_, c.fixedSlot_, Component::kFixedHook);
 }
 
+namespace {
+
+// The registry a component's type belongs in (a camera first, then a renderer, then an audio
+// source), worked out once per type instead of three casts at every enable and disable: effect
+// copies switch many components on and off each frame. Kept per thread, keyed by the type's
+// type_info (a type known through two of them is only worked out twice).
+enum class RegistryOfType : std::uint8_t { None, Camera, Renderer, Audio };
+
+RegistryOfType RegistryOf(Component& c) {
+    thread_local std::unordered_map<const std::type_info*, RegistryOfType> known;
+    const std::type_info* type = &typeid(c);
+    if (const auto it = known.find(type); it != known.end()) return it->second;
+    RegistryOfType kind = RegistryOfType::None;
+    if (dynamic_cast<Camera*>(&c)) kind = RegistryOfType::Camera;
+    else if (dynamic_cast<Renderer*>(&c)) kind = RegistryOfType::Renderer;
+    else if (dynamic_cast<AudioSource*>(&c)) kind = RegistryOfType::Audio;
+    known.emplace(type, kind);
+    return kind;
+}
+
+}  // namespace
+
 // What the backend draws and plays, kept as components are enabled and disabled (whatever their
 // subclasses' own hooks do).
 void Engine::AddToRegistries(Component& c) {
-    if (auto* cam = dynamic_cast<Camera*>(&c)) cameras_.push_back(cam);
-    else if (auto* r = dynamic_cast<Renderer*>(&c)) renderers_.push_back(r);
-    else if (auto* a = dynamic_cast<AudioSource*>(&c)) audio_->RegisterSource(a);
+    switch (RegistryOf(c)) {
+        case RegistryOfType::Camera: cameras_.push_back(static_cast<Camera*>(&c)); break;
+        case RegistryOfType::Renderer: renderers_.push_back(static_cast<Renderer*>(&c)); break;
+        case RegistryOfType::Audio: audio_->RegisterSource(static_cast<AudioSource*>(&c)); break;
+        case RegistryOfType::None: break;
+    }
 }
 
 void Engine::RemoveFromRegistries(Component& c) {
-    if (auto* cam = dynamic_cast<Camera*>(&c)) cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), cam), cameras_.end());
-    else if (auto* r = dynamic_cast<Renderer*>(&c)) renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), r), renderers_.end());
-    else if (auto* a = dynamic_cast<AudioSource*>(&c)) audio_->UnregisterSource(a);
+    switch (RegistryOf(c)) {
+        case RegistryOfType::Camera: {
+            auto* cam = static_cast<Camera*>(&c);
+            cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), cam), cameras_.end());
+            break;
+        }
+        case RegistryOfType::Renderer: {
+            auto* r = static_cast<Renderer*>(&c);
+            renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), r), renderers_.end());
+            break;
+        }
+        case RegistryOfType::Audio: audio_->UnregisterSource(static_cast<AudioSource*>(&c)); break;
+        case RegistryOfType::None: break;
+    }
 }
 
 void Engine::RemoveFromLists(Component& c) {

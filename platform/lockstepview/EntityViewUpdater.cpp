@@ -20,17 +20,6 @@ using lockstep::Frame;
 
 namespace {
 
-// A component of an entity of a frame, read without writing (null when absent or unregistered).
-template <typename T>
-const T* Read(const Frame& frame, EntityRef entity) {
-    const std::int32_t type = frame.Context().Components().IndexOf<T>();
-    if (type < 0 || !frame.Exists(entity)) return nullptr;
-    const lockstep::ComponentStore& store = frame.Store(type);
-    if (!store.Has(entity.Index)) return nullptr;
-    return reinterpret_cast<const T*>(store.Get(entity.Index));
-}
-
-
 float LerpDegrees(float a, float b, float t) {
     float d = std::fmod(b - a, 360.0f);
     if (d > 180.0f) d -= 360.0f;
@@ -127,6 +116,7 @@ void EntityViewUpdater::Collect(EntityViewBindBehaviour bind) {
                 claimedPass_.resize(slot + 1, 0);
                 claimedVersion_.resize(slot + 1, 0);
                 slotTemplates_.resize(slot + 1);
+                slotRecords_.resize(slot + 1, {nullptr, nullptr});
             }
             SlotTemplate& known = slotTemplates_[slot];
             if (!known.Known || known.Prototype != prototype.Id) {
@@ -138,14 +128,14 @@ void EntityViewUpdater::Collect(EntityViewBindBehaviour bind) {
             }
             const Template* t = known.Entry != nullptr && known.Entry->Object ? known.Entry : nullptr;
             if (!t || t->Bind != bind) continue;
-            const Key key{e.Index, e.Version};
             // The verified frame's entity of this ref came first.
             if (claimedPass_[slot] == pass_ && claimedVersion_[slot] == e.Version) continue;
             claimedPass_[slot] = pass_;
             claimedVersion_[slot] = e.Version;
-            auto it = views_.find(key);
-            if (it != views_.end() && it->second.Prototype == prototype && it->second.Bind == bind && it->second.Object)
-                it->second.Seen = true;
+            // The slot's view of this bind is the map's entry of this ref when its version agrees.
+            Record* record = slotRecords_[slot][BindSlot(bind)];
+            if (record != nullptr && record->Version == e.Version && record->Prototype == prototype && record->Object)
+                record->Seen = true;
             else
                 wanted_.push_back({e, prototype, t});
         }
@@ -166,7 +156,7 @@ void EntityViewUpdater::UpdateViews(float tickFraction) {
     for (auto it = views_.begin(); it != views_.end();) {
         // A view object destroyed by someone else is forgotten (its entity gets a new one).
         if (!it->second.Object || !it->second.View) {
-            it = views_.erase(it);
+            it = Forget(it);
             continue;
         }
         it->second.Seen = false;
@@ -186,7 +176,7 @@ void EntityViewUpdater::UpdateViews(float tickFraction) {
             continue;
         }
         Record record = std::move(it->second);
-        it = views_.erase(it);
+        it = Forget(it);
         Retire(record);
     }
     std::sort(wanted_.begin(), wanted_.end(), [](const Wanted& a, const Wanted& b) {
@@ -195,7 +185,17 @@ void EntityViewUpdater::UpdateViews(float tickFraction) {
     for (const Wanted& w : wanted_) Create(w);
 
     const float fraction = std::clamp(std::isfinite(tickFraction) ? tickFraction : 1.0f, 0.0f, 1.0f);
-    for (auto& [key, record] : views_) Follow(record, fraction);
+    const FollowFrame from[2] = {FollowFrameOf(EntityViewBindBehaviour::NonVerified), FollowFrameOf(EntityViewBindBehaviour::Verified)};
+    for (auto& [key, record] : views_) Follow(record, fraction, from[BindSlot(record.Bind)]);
+}
+
+EntityViewUpdater::Views::iterator EntityViewUpdater::Forget(Views::iterator it) {
+    const auto slot = static_cast<std::size_t>(it->first.first);
+    if (slot < slotRecords_.size()) {
+        Record*& held = slotRecords_[slot][BindSlot(it->second.Bind)];
+        if (held == &it->second) held = nullptr;
+    }
+    return views_.erase(it);
 }
 
 void EntityViewUpdater::Create(const Wanted& wanted) {
@@ -211,13 +211,19 @@ void EntityViewUpdater::Create(const Wanted& wanted) {
     view->prototype_ = wanted.Prototype;
     view->updater_ = this;
     Record& record = views_[Key{wanted.Entity.Index, wanted.Entity.Version}];
+    const auto slot = static_cast<std::size_t>(wanted.Entity.Index);
+    if (slotRecords_.size() <= slot) slotRecords_.resize(slot + 1, {nullptr, nullptr});
+    for (Record*& held : slotRecords_[slot])
+        if (held == &record) held = nullptr;
     record = Record{};
     record.Object = &copy;
     record.View = view;
     record.Prototype = wanted.Prototype;
     record.Bind = wanted.From->Bind;
+    record.Version = wanted.Entity.Version;
     record.Seen = true;
-    Follow(record, 1.0f);
+    slotRecords_[slot][BindSlot(record.Bind)] = &record;
+    Follow(record, 1.0f, FollowFrameOf(record.Bind));
     copy.SetParent(nullptr, false);  // to the top of the scene: the hooks of the view run now
     if (!record.View) return;        // a hook destroyed it; the next update forgets it
     view->bound_ = true;
@@ -232,14 +238,22 @@ void EntityViewUpdater::Retire(Record& record) {
     GetEngine().Destroy(record.Object.Get());
 }
 
-void EntityViewUpdater::Follow(Record& record, float fraction) {
+EntityViewUpdater::FollowFrame EntityViewUpdater::FollowFrameOf(EntityViewBindBehaviour bind) const {
+    FollowFrame f;
+    f.Frame = GetFrame(bind);
+    if (f.Frame) f.TransformType = f.Frame->Context().Components().IndexOf<lockstep::Transform2D>();
+    return f;
+}
+
+void EntityViewUpdater::Follow(Record& record, float fraction, const FollowFrame& from) {
     EntityView* view = record.View.Get();
     engine::GameObject* object = record.Object.Get();
     if (!view || !object || !view->FollowTransform) return;
-    const Frame* frame = GetFrame(record.Bind);
-    if (!frame) return;
-    const auto* t = Read<lockstep::Transform2D>(*frame, view->entity_);
-    if (!t) return;
+    const Frame* frame = from.Frame;
+    if (!frame || from.TransformType < 0 || !frame->Exists(view->entity_)) return;
+    const lockstep::ComponentStore& store = frame->Store(from.TransformType);
+    if (!store.Has(view->entity_.Index)) return;
+    const auto* t = reinterpret_cast<const lockstep::Transform2D*>(store.Get(view->entity_.Index));
     const Pose now{lockstepview::ToDisplayFloat(t->Position.X), lockstepview::ToDisplayFloat(t->Position.Y), -57.29578f * lockstepview::ToDisplayFloat(t->Rotation)};
     const std::int32_t tick = frame->Number();
     if (!record.HasPose || tick < record.Tick) {
@@ -279,6 +293,7 @@ void EntityViewUpdater::DestroyAllViews() {
     updating_ = true;
     std::map<Key, Record> views = std::move(views_);
     views_.clear();
+    slotRecords_.clear();
     for (auto& [key, record] : views) Retire(record);
     updating_ = false;
 }

@@ -19,6 +19,7 @@
 // The frames come from a FrameSource asked at each call; the updater keeps no Frame*.
 // A view template that is missing or carries no EntityView is an error logged once per
 // prototype; its entities get no view and nothing else changes.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -101,6 +102,7 @@ private:
         engine::Ref<EntityView> View;
         lockstep::AssetRef Prototype;
         EntityViewBindBehaviour Bind = EntityViewBindBehaviour::NonVerified;
+        std::int32_t Version = 0;  // the entity's (its index is the slot's)
         bool Seen = false;
         bool HasPose = false;
         std::int32_t Tick = 0;
@@ -124,15 +126,25 @@ private:
         const Template* From;
     };
 
+    // What Follow reads of a frame, found once per update.
+    struct FollowFrame {
+        const lockstep::Frame* Frame = nullptr;
+        std::int32_t TransformType = -1;
+    };
+    using Views = std::map<Key, Record>;
+
     const Template* TemplateOf(const lockstep::Frame& frame, lockstep::EntityRef entity, lockstep::AssetRef prototype);
     void Collect(EntityViewBindBehaviour bind);
     void Create(const Wanted& wanted);
     void Retire(Record& record);
-    void Follow(Record& record, float fraction);
+    FollowFrame FollowFrameOf(EntityViewBindBehaviour bind) const;
+    void Follow(Record& record, float fraction, const FollowFrame& from);
+    Views::iterator Forget(Views::iterator it);
+    static std::size_t BindSlot(EntityViewBindBehaviour bind) { return bind == EntityViewBindBehaviour::Verified ? 1 : 0; }
     engine::GameObject& Staging();
 
     const FrameSource* source_ = nullptr;
-    std::map<Key, Record> views_;
+    Views views_;
     std::map<std::int64_t, Template> templates_;
     engine::Ref<engine::GameObject> staging_;
     // Per update (kept to reuse their storage).
@@ -141,6 +153,9 @@ private:
     std::vector<std::int32_t> claimedVersion_;
     std::vector<std::uint32_t> claimedPass_;
     std::vector<SlotTemplate> slotTemplates_;
+    // The record of each entity slot's view, by bind (NonVerified, Verified): the map's node, whose
+    // place never changes, so an update finds a slot's view without a search of the map.
+    std::vector<std::array<Record*, 2>> slotRecords_;
     std::uint32_t pass_ = 0;
     bool updating_ = false;
     bool warnedNoLink_ = false;

@@ -211,9 +211,11 @@ void MiniMap::UpdatePlayers(Sim::Frame& f) {
                 copy.SetActive(false);
                 playerIcons_.emplace_back(&copy);
                 iconKinds_.emplace_back();
+                iconImages_.emplace_back(copy.GetComponent<engine::Image>());
             }
             engine::GameObject* icon = playerIcons_[i].Get();
             std::string& kind = iconKinds_[i];
+            engine::Image* image = iconImages_[i].Get();
             ++i;
             if (!icon) return;
             auto hide = [&] {
@@ -222,7 +224,6 @@ void MiniMap::UpdatePlayers(Sim::Frame& f) {
                 kind.clear();
             };
             if (c->IsDead) return hide();
-            auto* image = icon->GetComponent<engine::Image>();
             auto portrait = [&] {
                 kind = "portrait";
                 const auto& pilots = Tables::Pilot();

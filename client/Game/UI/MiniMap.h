@@ -103,6 +103,7 @@ private:
 
     std::vector<engine::Ref<engine::GameObject>> playerIcons_;
     std::vector<std::string> iconKinds_;
+    std::vector<engine::Ref<engine::Image>> iconImages_;  // each icon's image, found when the icon is made
     std::vector<Marker> airDrops_, camps_, pings_, scans_;
     std::map<std::string, std::shared_ptr<engine::Sprite>> cachedSprites_;
     engine::Ref<engine::Transform> localPlayerIcon_;

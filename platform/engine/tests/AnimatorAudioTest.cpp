@@ -166,6 +166,73 @@ TEST_F(AnimatorTest, WritesAreRecordedAndLayersAndPlayWork) {
     EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Idle"));  // a disabled animator stands still
 }
 
+TEST_F(AnimatorTest, WritesByIndexMatchWritesByNameAndTheirRecords) {
+    Animator& byName = GameObject::Create("ByName").AddComponent<Animator>();
+    Animator& byIndex = GameObject::Create("ByIndex").AddComponent<Animator>();
+    auto controller = ScreenController();
+    controller->parameters.push_back({"Speed", AnimatorParameter::Type::Float});
+    byName.SetController(controller);
+    byIndex.SetController(controller);
+    byName.ClearWrites();
+    byIndex.ClearWrites();
+    EXPECT_EQ(byIndex.ParamIndex("Missing"), -1);
+    EXPECT_EQ(byIndex.ParamIndex("Show"), 0);
+    // Each write by name beside the same write through the index of that name.
+    struct Case {
+        const char* name;
+        char kind;  // 'b' bool, 'i' integer, 'f' float
+        float value;
+    };
+    const Case cases[] = {{"Open", 'b', 1}, {"Level", 'i', 3}, {"Speed", 'f', 0.75f}, {"Open", 'b', 0},
+                          {"Level", 'f', 2.5f},  // wrong kind: unknown, nothing changes
+                          {"Show", 'b', 1}};     // a trigger written as a bool: the same
+    for (const Case& c : cases) {
+        const int index = byIndex.ParamIndex(c.name);
+        ASSERT_GE(index, 0) << c.name;
+        switch (c.kind) {
+            case 'b':
+                byName.SetBool(c.name, c.value != 0);
+                byIndex.SetBoolAt(index, c.value != 0);
+                break;
+            case 'i':
+                byName.SetInteger(c.name, static_cast<int>(c.value));
+                byIndex.SetIntegerAt(index, static_cast<int>(c.value));
+                break;
+            default:
+                byName.SetFloat(c.name, c.value);
+                byIndex.SetFloatAt(index, c.value);
+        }
+    }
+    ASSERT_EQ(byIndex.Writes().size(), byName.Writes().size());
+    for (std::size_t i = 0; i < byName.Writes().size(); ++i) {
+        EXPECT_EQ(byIndex.Writes()[i].op, byName.Writes()[i].op) << i;
+        EXPECT_EQ(byIndex.Writes()[i].name, byName.Writes()[i].name) << i;
+        EXPECT_EQ(byIndex.Writes()[i].value, byName.Writes()[i].value) << i;
+        EXPECT_EQ(byIndex.Writes()[i].known, byName.Writes()[i].known) << i;
+    }
+    EXPECT_FALSE(byIndex.GetBool("Open"));
+    EXPECT_EQ(byIndex.GetInteger("Level"), 3);
+    EXPECT_FLOAT_EQ(byIndex.GetFloat("Speed"), 0.75f);
+    EXPECT_FALSE(byIndex.IsTriggerSet("Show"));
+
+    // An index out of range changes nothing and is recorded as an unknown parameter.
+    byIndex.ClearWrites();
+    byIndex.SetBoolAt(9, true);
+    byIndex.SetIntegerAt(-1, 4);
+    ASSERT_EQ(byIndex.Writes().size(), 2u);
+    EXPECT_EQ(byIndex.Writes()[0].name, "#9");
+    EXPECT_FALSE(byIndex.Writes()[0].known);
+    EXPECT_EQ(byIndex.Writes()[1].name, "#-1");
+    EXPECT_EQ(byIndex.Writes()[1].value, "4");
+    EXPECT_EQ(byIndex.GetInteger("Level"), 3);
+
+    // A controller without parameters: every index is out of range.
+    byIndex.SetController(std::make_shared<AnimatorController>());
+    EXPECT_EQ(byIndex.ParamIndex("Open"), -1);
+    byIndex.SetFloatAt(0, 1);
+    EXPECT_FALSE(byIndex.Writes().back().known);
+}
+
 // Receives the events of the clips its animator plays, as a model's helper does.
 struct EventSink : Component, IAnimationEventReceiver {
     std::vector<std::string> got;

@@ -177,6 +177,34 @@ TEST(EntityViewUpdater, AnEntityGetsItsViewOnceAndLosesItWithTheEntity) {
     EXPECT_TRUE(fx.Take().empty());
 }
 
+TEST(EntityViewUpdater, AViewDestroyedElsewhereOrAChangedPrototypeGivesTheSlotANewViewOnce) {
+    Fixture fx;
+    const EntityRef e = fx.Make(*fx.predicted, "Proto/A");
+    fx.updater->UpdateViews();
+    EntityView* first = fx.updater->TryGetView(e);
+    ASSERT_NE(first, nullptr);
+    fx.engine.DestroyImmediate(&first->GetGameObject());
+    fx.Take();
+    // A view object destroyed by someone else is forgotten: its entity gets a new one, once.
+    fx.updater->UpdateViews();
+    EntityView* second = fx.updater->TryGetView(e);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(fx.Take(), (Seen{"create A E0.1", "inst A E0.1"}));
+    fx.updater->UpdateViews();
+    EXPECT_EQ(fx.updater->TryGetView(e), second);
+    EXPECT_TRUE(fx.Take().empty());
+
+    // The same ref with another prototype: the old view goes, one of the new prototype comes.
+    fx.predicted->Get<EntityPrototypeLink>(e)->Prototype = fx.Proto("Proto/B").Ref;
+    fx.updater->UpdateViews();
+    EXPECT_EQ(fx.Take(), (Seen{"gone A E0.1", "create B E0.1", "inst B E0.1"}));
+    ASSERT_NE(fx.updater->TryGetView(e), nullptr);
+    EXPECT_EQ(fx.updater->TryGetView(e)->Prototype(), fx.Proto("Proto/B").Ref);
+    EXPECT_EQ(fx.updater->ViewCount(), 1u);
+    fx.updater->UpdateViews();
+    EXPECT_TRUE(fx.Take().empty());
+}
+
 TEST(EntityViewUpdater, EachViewLivesByTheFrameItsTemplateBindsItTo) {
     Fixture fx;
     // A verified view is made only once the verified frame has the entity.
