@@ -27,6 +27,13 @@ if(RK_SANITIZE)
   endif()
   add_compile_options(${RK_SANITIZER_FLAGS})
   add_link_options(${RK_SANITIZER_FLAGS})
+  # Unoptimised under the sanitizers, each test executable that links most of the client was up
+  # to 390 MB, and the build about 41 GB. Each function and object in a section of its own, and
+  # the sections no code reaches dropped at the link, keep only what a test calls.
+  if(RK_HAVE_LLD)
+    add_compile_options(-ffunction-sections -fdata-sections)
+    add_link_options(-Wl,--gc-sections)
+  endif()
 endif()
 # ThreadSanitizer (the tsan preset) cannot be combined with AddressSanitizer.
 # It instruments the threaded code only: the platform layers (the HTTP workers, the content
