@@ -27,6 +27,13 @@ if(RK_SANITIZE)
   endif()
   add_compile_options(${RK_SANITIZER_FLAGS})
   add_link_options(${RK_SANITIZER_FLAGS})
+  # Unoptimised under the sanitizers, each test executable that links most of the client was up
+  # to 390 MB, and the build about 41 GB. Each function and object in a section of its own, and
+  # the sections no code reaches dropped at the link, keep only what a test calls.
+  if(RK_HAVE_LLD)
+    add_compile_options(-ffunction-sections -fdata-sections)
+    add_link_options(-Wl,--gc-sections)
+  endif()
 endif()
 # ThreadSanitizer (the tsan preset) cannot be combined with AddressSanitizer.
 # It instruments the threaded code only: the platform layers (the HTTP workers, the content
@@ -251,6 +258,7 @@ function(rk_test_executable exe)
     return()
   endif()
   add_executable(${exe} ${srcs})
+  set_property(GLOBAL APPEND PROPERTY RK_TEST_EXECUTABLES ${exe})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${exe} PRIVATE ${RK_WARNINGS})
   rk_tsan_instrument(${exe} ALWAYS)
@@ -259,6 +267,126 @@ function(rk_test_executable exe)
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "RK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# A shared precompiled header for test executables (clang builds: the sanitizer build, which
+# compiles every test). The lobby's screens and popups each have a test executable of one file
+# that parses GoogleTest, GoogleMock and the lobby's test fixture (most of the client's headers)
+# alone: 43.6 s a unit under the sanitizers, 7.6 s with the header precompiled once, templates
+# instantiated in it (docs/layout.md, "What CI costs").
+# rk_test_pch(<name> HEADER <header> DEPS <targets>...), called once every folder is read: the
+# header (GoogleTest, GoogleMock and <header>) is compiled once in the target <name>, which links
+# DEPS, and every test executable whose files all include <header> and whose usage requirements
+# give the same definitions and options takes it as its first include. A test whose definitions
+# differ (a library with a public definition of its own) keeps compiling without it, since clang
+# refuses a header made with other definitions.
+# Why not CMake's own REUSE_FROM: with clang it passes the header's absolute path behind -Xclang,
+# where the compiler cache does not make it relative, so a clone at a new path would miss every
+# user. Here the users name the header with a plain -include, which the cache rewrites relative to
+# the checkout, and clang takes the <header>.pch beside it. The header is compiled outside the
+# cache and a checksum of its inputs written beside it stands for it in the users' keys
+# (cmake/pch-launcher.sh), so the users hit from any clone path. g++ builds compile without it:
+# they build the lobby's tests only in developer builds, and they check that each test file
+# includes what it uses, which a header given to every unit would hide.
+option(RK_TEST_PCH "Precompile the header shared by the lobby's test executables (clang)" ON)
+function(rk_usage_requirements target out)
+  set(seen)
+  set(queue ${target})
+  set(found)
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t MATCHES "^\\$<" OR t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    set(props INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_OPTIONS INTERFACE_LINK_LIBRARIES)
+    if(t STREQUAL target)
+      list(APPEND props COMPILE_DEFINITIONS COMPILE_OPTIONS LINK_LIBRARIES)
+    endif()
+    foreach(prop IN LISTS props)
+      get_target_property(values ${t} ${prop})
+      if(NOT values)
+        continue()
+      endif()
+      if(prop MATCHES "LINK_LIBRARIES$")
+        list(APPEND queue ${values})
+      else()
+        list(APPEND found ${values})
+      endif()
+    endforeach()
+  endwhile()
+  list(REMOVE_DUPLICATES found)
+  list(SORT found)
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+function(rk_test_pch name)
+  cmake_parse_arguments(ARG "" "HEADER" "DEPS" ${ARGN})
+  if(NOT RK_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  foreach(dep IN LISTS ARG_DEPS)
+    if(NOT TARGET ${dep})
+      return()
+    endif()
+  endforeach()
+  get_property(candidates GLOBAL PROPERTY RK_TEST_EXECUTABLES)
+  string(REPLACE "." "\\." header_regex "${ARG_HEADER}")
+  set(users)
+  foreach(exe IN LISTS candidates)
+    get_target_property(srcs ${exe} SOURCES)
+    set(all TRUE)
+    foreach(src IN LISTS srcs)
+      # The unity batches (in the build folder) only include the files checked here.
+      if(NOT src MATCHES "\\.cpp$" OR src MATCHES "_unity/batch_[0-9]+\\.cpp$")
+        continue()
+      endif()
+      file(STRINGS "${src}" hit REGEX "^#include \"${header_regex}\"" LIMIT_COUNT 1)
+      if(NOT hit)
+        set(all FALSE)
+        break()
+      endif()
+    endforeach()
+    if(all)
+      list(APPEND users ${exe})
+    endif()
+  endforeach()
+  if(NOT users)
+    return()
+  endif()
+  set(dir "${PROJECT_BINARY_DIR}/${name}")
+  file(CONFIGURE OUTPUT "${dir}/${name}.cpp"
+       CONTENT "// The unit that carries the precompiled header ${name} (cmake/Rk.cmake, rk_test_pch).\n")
+  add_library(${name} STATIC "${dir}/${name}.cpp")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${RK_WARNINGS})
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> "\"${ARG_HEADER}\"")
+  set_property(TARGET ${name} PROPERTY CXX_COMPILER_LAUNCHER
+               "${PROJECT_SOURCE_DIR}/cmake/pch-launcher.sh" "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}")
+  rk_usage_requirements(${name} wanted)
+  set(header "${PROJECT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx")
+  set(taken 0)
+  foreach(exe IN LISTS users)
+    rk_usage_requirements(${exe} have)
+    if(NOT have STREQUAL wanted)
+      continue()
+    endif()
+    math(EXPR taken "${taken} + 1")
+    target_compile_options(${exe} PRIVATE "SHELL:-include ${header}")
+    add_dependencies(${exe} ${name})
+    get_target_property(srcs ${exe} SOURCES)
+    set_source_files_properties(${srcs} TARGET_DIRECTORY ${exe} PROPERTIES OBJECT_DEPENDS "${header}.pch")
+    if(CCACHE_PROGRAM)
+      # The cache takes a unit that uses a precompiled header only with these two sloppinesses
+      # (the header's macros and __TIME__ are not in the unit's preprocessed text), and hashes
+      # the checksum beside the header instead of the header itself.
+      set_property(TARGET ${exe} PROPERTY CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+                   CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_PCH_EXTSUM=true
+                   ${CCACHE_PROGRAM})
+    endif()
+  endforeach()
+  list(LENGTH users count)
+  message(STATUS "${name}: ${taken} of ${count} test executables that include ${ARG_HEADER}")
 endfunction()
 
 # rk_tests(<library> [DEPS <targets>...])
