@@ -3,9 +3,11 @@
 // up its match scene: the match parts it registers (apps/rakmoor/ClientSetup.cpp,
 // PrepareMatchScenes: the views, unit models, world objects, HUD canvas and controls, world
 // displays, messages, phase panels, the HUD controller), the match its offline start makes (rule
-// set 1, 18 players of which 17 bots, seed 1), the client's screen, tween driver and service
-// root, and the animator records off as in the client's window.
+// set 1, 18 players of which 17 bots, seed 1) with its preload before the first tick, the
+// client's screen, tween driver and service root, and the animator records off as in the
+// client's window.
 #include "bench/SampleMatchFrame.h"
+#include "client/Game/MatchPreloadHooks.h"
 #include "client/Game/UI/ExperiencePanel.h"
 #include "client/Game/UI/GameUIMatch.h"
 #include "client/Game/UI/GameUIMatchMessages.h"
@@ -32,6 +34,7 @@ inline FrameSetup ClientMatchSetup() {
         (void)SuperObject::Instance();
     };
     setup.registerViews = [] {
+        InstallMatchPreloadHooks();  // the client's start-up providers install them
         InstallMatchRunners();
         UnitModelTemplates::RegisterUnitModelViews();
         RegisterWorldObjectPrefabs();
@@ -51,6 +54,7 @@ inline FrameSetup ClientMatchSetup() {
     spec.Seed = 1;
     spec.Map = "Battleground";
     setup.botMatch = spec;
+    setup.preloadBotMatch = true;
     return setup;
 }
 

@@ -21,6 +21,7 @@
 #include "client/Game/MatchRunnerSetup.h"
 #include "client/Game/MatchViewScene.h"
 #include "client/RakmoorsCore/RakmoorsCore.h"
+#include "client/System/Managers/MatchManager.h"
 #include "platform/base/Log.h"
 #include "platform/content/ContentSource.h"
 #include "platform/engine/ContentProvider.h"
@@ -58,6 +59,9 @@ struct FrameSetup {
     // The bot match the scene's debug runner plays instead of its own sample match (the offline
     // client's `--rules R --bots N` match), and the one the tick is measured on.
     std::optional<Sim::BotMatchSpec> botMatch;
+    // The bot match's scene preloads as the offline client's does (MatchManager's preload of an
+    // online match's loading, before the first tick).
+    bool preloadBotMatch = false;
 };
 
 inline std::optional<Sim::RuntimeConfig> MakeMatch(const FrameSetup& setup, const lockstep::AssetDatabase& assets,
@@ -70,13 +74,17 @@ inline std::optional<Sim::RuntimeConfig> MakeMatch(const FrameSetup& setup, cons
 inline void InstallBotMatch(const FrameSetup& setup) {
     if (setup.botMatch) {
         const Sim::BotMatchSpec spec = *setup.botMatch;
-        AddGameSceneHook([spec](GameSceneContext& context) {
+        const bool preload = setup.preloadBotMatch;
+        AddGameSceneHook([spec, preload](GameSceneContext& context) {
             if (context.Map.SceneName != spec.Map) return;
             auto* debug = context.Root.GetComponent<lockstepview::LocalDebugRunner>();
             const lockstep::AssetDatabase* assets = GameContent::Assets();
             std::vector<std::string> errors;
             if (debug == nullptr || assets == nullptr) return;
-            if (auto config = Sim::MakeBotMatchConfig(spec, *assets, errors)) debug->RuntimeConfig = std::move(*config);
+            if (auto config = Sim::MakeBotMatchConfig(spec, *assets, errors)) {
+                if (preload) MatchManager::PreloadOfflineMatch(*config);
+                debug->RuntimeConfig = std::move(*config);
+            }
         });
     }
 }
@@ -111,7 +119,9 @@ inline void MeasureSampleMatchFrame(benchmark::State& state, const FrameSetup& s
             }
             for (int i = 0; i < kWarmFrames; ++i) eng.Step(1.0 / 30);
             frames.reserve(kMeasuredFrames);
+            rk::bench::SetTracing(true);
             for (int i = 0; i < kMeasuredFrames; ++i) {
+                rk::bench::TraceFrame(i);
                 const std::int64_t before = rk::bench::Allocations();
                 const auto a = Clock::now();
                 eng.Step(1.0 / 30);
@@ -119,6 +129,7 @@ inline void MeasureSampleMatchFrame(benchmark::State& state, const FrameSetup& s
                 frameAllocations += rk::bench::Allocations() - before;
                 frames.push_back(Micros(a, b));
             }
+            rk::bench::SetTracing(false);
             lockstepview::DefaultRunner::ShutdownAll();
         }
         // The same match without views: its ticks over the same stretch.

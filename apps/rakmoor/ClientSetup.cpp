@@ -33,6 +33,7 @@
 #include "client/Game/UI/MatchPhasePanels.h"
 #include "client/Game/UI/IngameCanvas/IngameHud.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
+#include "client/System/Managers/MatchManager.h"
 #include "client/Lobby/LobbyAccountPopups.h"
 #include "client/Lobby/LobbyScene.h"
 #include "client/Lobby/LobbyMatchParts.h"
@@ -323,7 +324,8 @@ std::string StartOfflineMatch(std::int32_t ruleSet, const std::string& map, std:
         return "Scenes/Experience";
     }
     // Any other rule set: the map scene's own local debug runner plays it with the account and
-    // the bots.
+    // the bots, after the preload of an online match's loading (its pools filled before the
+    // first tick, so the first train, crate or drop makes nothing new).
     const std::string scene = map;
     AddGameSceneHook([ruleSet, bots, scene](GameSceneContext& context) {
         if (context.Map.SceneName != scene) return;
@@ -338,6 +340,7 @@ std::string StartOfflineMatch(std::int32_t ruleSet, const std::string& map, std:
         spec.Map = scene;
         std::vector<std::string> errors;
         if (auto config = Sim::MakeBotMatchConfig(spec, *assets, errors)) {
+            MatchManager::PreloadOfflineMatch(*config);
             debug->RuntimeConfig = std::move(*config);
         } else {
             for (const auto& e : errors) rk::Log::Error("[rakmoor client] --rules {}: {}", ruleSet, e);

@@ -8,6 +8,8 @@
 // owner is gone is never called again and leaves the event (engine objects give such a test,
 // see platform/engine/OwnedSubscription.h). ScopedSubscription unsubscribes when it ends and is
 // safe in either order: when the event ends first, it does nothing.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,11 +35,16 @@ private:
         bool alive;
     };
     using Snapshot = std::vector<std::shared_ptr<Slot>>;
+    // Handlers an invocation that is not nested copies in place (most events have one or two).
+    static constexpr std::size_t kInlineCopy = 4;
     struct Core {
         std::vector<std::shared_ptr<Slot>> slots;
-        // The copies of `slots` that running invocations walk, one per depth (a handler may
-        // raise the event again), kept between invocations so that raising allocates nothing
-        // once the event has been raised at that depth.
+        // The copy of `slots` of an invocation that is not nested while it fits: the first
+        // raise of an event allocates nothing.
+        std::array<std::shared_ptr<Slot>, kInlineCopy> inlineCopy;
+        // The copies of `slots` that running invocations walk otherwise, one per depth (a
+        // handler may raise the event again), kept between invocations so that raising
+        // allocates nothing once the event has been raised at that depth.
         std::vector<std::unique_ptr<Snapshot>> snapshots;
         std::size_t depth = 0;
         EventToken lastToken = 0;
@@ -95,30 +102,47 @@ public:
         // Keep the core and copy the slots, so that handlers may subscribe, unsubscribe or even
         // end the event's owner while we iterate.
         const std::shared_ptr<Core> core = core_;
-        if (core->depth == core->snapshots.size()) core->snapshots.push_back(std::make_unique<Snapshot>());
-        Snapshot& snapshot = *core->snapshots[core->depth];
-        snapshot.assign(core->slots.begin(), core->slots.end());
+        const std::size_t count = core->slots.size();
+        std::shared_ptr<Slot>* copy = nullptr;
+        Snapshot* snapshot = nullptr;
+        if (core->depth == 0 && count <= kInlineCopy) {
+            copy = core->inlineCopy.data();
+            std::copy(core->slots.begin(), core->slots.end(), copy);
+        } else {
+            while (core->snapshots.size() <= core->depth) core->snapshots.push_back(std::make_unique<Snapshot>());
+            snapshot = core->snapshots[core->depth].get();
+            snapshot->assign(core->slots.begin(), core->slots.end());
+            copy = snapshot->data();
+        }
         // Ends the copy also when a handler throws.
         struct Level {
             Core& core;
-            Snapshot& snapshot;
-            explicit Level(Core& c, Snapshot& s) : core(c), snapshot(s) { ++core.depth; }
+            std::shared_ptr<Slot>* copy;
+            std::size_t count;
+            Snapshot* snapshot;
+            Level(Core& c, std::shared_ptr<Slot>* p, std::size_t n, Snapshot* s) : core(c), copy(p), count(n), snapshot(s) {
+                ++core.depth;
+            }
             Level(const Level&) = delete;
             Level& operator=(const Level&) = delete;
             ~Level() {
-                snapshot.clear();
+                if (snapshot != nullptr)
+                    snapshot->clear();
+                else
+                    for (std::size_t i = 0; i < count; ++i) copy[i].reset();
                 --core.depth;
             }
-        } level(*core, snapshot);
+        } level(*core, copy, count, snapshot);
         bool ownerGone = false;
-        for (const auto& s : snapshot) {
-            if (!s->alive) continue;
-            if (!OwnerLives(*s)) {
-                s->alive = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            Slot& s = *copy[i];
+            if (!s.alive) continue;
+            if (!OwnerLives(s)) {
+                s.alive = false;
                 ownerGone = true;
                 continue;
             }
-            s->handler(args...);
+            s.handler(args...);
         }
         if (ownerGone) Prune(*core);
     }

@@ -71,7 +71,8 @@ public:
     std::string name;
     const std::string& ShaderName() const { return shader_; }
     const std::string& Shader() const { return shader_; }
-    void SetShader(std::string shader) { shader_ = std::move(shader); }
+    // In place: a material switched between shaders keeps its name's storage.
+    void SetShader(std::string_view shader) { shader_.assign(shader); }
     // The shader's declaration, null when the name is not registered.
     const engine::Shader* ShaderInfo() const { return Shaders::Find(shader_); }
 

@@ -39,10 +39,7 @@ void RegisterAbilities() {
     SkillActionServices services;
     services.GetSkillActions = [](Frame&, const Character& character, const ::SkillEventTableRow& eventRow, std::int32_t skillId,
                                   std::int32_t level, Sim::SkillType skillType, std::span<SkillAction> out) {
-        const std::vector<SkillAction> actions = Sim::GetSkillActions(character, &eventRow, skillId, level, skillType);
-        const std::size_t n = std::min(actions.size(), out.size());
-        std::copy_n(actions.begin(), n, out.begin());
-        return static_cast<std::int32_t>(n);
+        return static_cast<std::int32_t>(Sim::GetSkillActions(character, &eventRow, skillId, level, skillType, out));
     };
     services.ProcessSkillActions = apply;
     SetSkillActionServices(services);

@@ -12,5 +12,7 @@ namespace Sim::Utilities {
 // draw), then elements i and j swap. Exactly count draws; a count of 0 or less gives an empty
 // array and draws nothing.
 std::vector<std::int32_t> GetRandomIndexes(lockstep::RNGSession& rng, std::int32_t count);
+// The same into `out` (its contents replaced), a list the caller keeps.
+void GetRandomIndexes(lockstep::RNGSession& rng, std::int32_t count, std::vector<std::int32_t>& out);
 
 }  // namespace Sim::Utilities

@@ -231,18 +231,21 @@ void LogMissing(const std::string& key, const std::string& message) { Diagnostic
 
 // ---- building actions ----
 
-std::vector<SkillAction> GetSkillActions(const Character& character, const ::SkillEventTableRow* eventRow, std::int32_t skillId,
-                                         std::int32_t level, Sim::SkillType skillType) {
-    std::vector<SkillAction> actions;
-    if (!eventRow) return actions;
+namespace {
+
+// Hands each action of the event row to `emit` in order; `emit` returns false to end early.
+template <typename Emit>
+void BuildSkillActions(const Character& character, const ::SkillEventTableRow* eventRow, std::int32_t skillId, std::int32_t level,
+                       Sim::SkillType skillType, Emit&& emit) {
+    if (!eventRow) return;
     const auto* levelValues = eventRow->GetValueLevel(level);
     if (!levelValues) {
         LogMissing(fmt::format("SkillActions.Level.{}", eventRow->EventID),
                    fmt::format("[Character.GetSkillActions] skill {} event {}: level {} is outside 0..20, no actions", skillId,
                               eventRow->EventID, level));
-        return actions;
+        return;
     }
-    const std::vector<Real>& level1 = eventRow->ValueLevel[0];
+    const auto& level1 = eventRow->ValueLevel[0];
     const std::size_t n = eventRow->TypeID.size();
     if (eventRow->EffectType.size() < n || level1.size() < n || levelValues->size() < n || eventRow->BuffDuration.size() < n) {
         LogMissing(fmt::format("SkillActions.Columns.{}", eventRow->EventID),
@@ -266,9 +269,31 @@ std::vector<SkillAction> GetSkillActions(const Character& character, const ::Ski
         a.Value = v ? RealExtension::ToFP(*v) : FP::Zero;
         const Real* duration = At(eventRow->BuffDuration, i);
         if (duration && duration->RawFP >= 1) a.BuffDuration = NullableFP(RealExtension::ToFP(*duration));
-        actions.push_back(a);
+        if (!emit(a)) return;
     }
+}
+
+}  // namespace
+
+std::vector<SkillAction> GetSkillActions(const Character& character, const ::SkillEventTableRow* eventRow, std::int32_t skillId,
+                                         std::int32_t level, Sim::SkillType skillType) {
+    std::vector<SkillAction> actions;
+    BuildSkillActions(character, eventRow, skillId, level, skillType, [&](const SkillAction& a) {
+        actions.push_back(a);
+        return true;
+    });
     return actions;
+}
+
+std::size_t GetSkillActions(const Character& character, const ::SkillEventTableRow* eventRow, std::int32_t skillId, std::int32_t level,
+                            Sim::SkillType skillType, std::span<SkillAction> out) {
+    std::size_t n = 0;
+    BuildSkillActions(character, eventRow, skillId, level, skillType, [&](const SkillAction& a) {
+        if (n == out.size()) return false;
+        out[n++] = a;
+        return true;
+    });
+    return n;
 }
 
 std::vector<SkillAction> GetSkillActions(const Character& character, const CharacterSkill& skill, std::int32_t eventRowIndex) {

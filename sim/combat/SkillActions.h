@@ -32,6 +32,9 @@ class Frame;
 // 0 .. 20; a column shorter than TypeID reads 0 (BuffDuration absent) for the entries it lacks.
 std::vector<SkillAction> GetSkillActions(const Character& character, const ::SkillEventTableRow* eventRow, std::int32_t skillId,
                                          std::int32_t level, Sim::SkillType skillType);
+// The same into `out`, the first out.size() actions; returns how many were written.
+std::size_t GetSkillActions(const Character& character, const ::SkillEventTableRow* eventRow, std::int32_t skillId, std::int32_t level,
+                            Sim::SkillType skillType, std::span<SkillAction> out);
 // The same for a skill slot: the event row keyed by Event[eventRowIndex] of the slot's row (with
 // the grade-1 fallback), with the slot's ID, Level and Type. Nothing without the row, with an
 // index outside its Event list, or without that event row.

@@ -142,7 +142,9 @@ EntityRef AirDropSystem::CreateDropBoxStock(Frame& f, std::int32_t phase) const 
     const auto content = crate->DropItems();
     ItemSystem* items = FirstItemSystem(f);
     if (eventId == 0 || !items) return e;
-    for (const ItemIdentifier& id : items->SolveItemDropEvent(f.RNG(), eventId)) {
+    auto dropsLease = rk::ThreadScratch<ItemIdentifier>().Borrow();
+    items->SolveItemDropEvent(f.RNG(), eventId, *dropsLease);
+    for (const ItemIdentifier& id : *dropsLease) {
         HeapList<ItemIdentifier> list;
         if (f.TryResolveList(content, list)) list.Add(id);
         items->CreateItemStock(f, id);

@@ -136,7 +136,9 @@ void ItemCrateSystem::FillItemCrate(Frame& f, EntityRef crateEntity, std::int32_
         Diagnostics::LogErrorOnce("ItemCrateSystem.NoItemSystem", "[ItemCrateSystem.FillItemCrate] no item system: crates stay empty");
         return;
     }
-    for (const ItemIdentifier& id : itemSystem_->SolveItemDropEvent(f.RNG(), itemDropEventId)) {
+    auto dropsLease = rk::ThreadScratch<ItemIdentifier>().Borrow();
+    itemSystem_->SolveItemDropEvent(f.RNG(), itemDropEventId, *dropsLease);
+    for (const ItemIdentifier& id : *dropsLease) {
         itemSystem_->CreateItemStock(f, id);
         lockstep::HeapList<ItemIdentifier> list;
         if (f.TryResolveList(handle, list)) list.Add(id);
@@ -272,8 +274,9 @@ void ItemCrateSystem::OnDangerZonePhaseChanged(Frame& f, DangerZone dangerZone) 
         const ItemCrate* crate = f.TryGet<ItemCrate>(e);
         if (!crate) continue;
         const std::int32_t eventId = crate->ItemDropEventId;
-        const std::vector<ItemIdentifier> items =
-            itemSystem_ ? itemSystem_->SolveItemDropEvent(f.RNG(), eventId) : std::vector<ItemIdentifier>{};
+        auto itemsLease = rk::ThreadScratch<ItemIdentifier>().Borrow();
+        if (itemSystem_) itemSystem_->SolveItemDropEvent(f.RNG(), eventId, *itemsLease);
+        const std::vector<ItemIdentifier>& items = *itemsLease;
         f.Events().OnItemCrateRestored(e);
         const auto handle = DropList(f, e);
         lockstep::HeapList<ItemIdentifier> list;

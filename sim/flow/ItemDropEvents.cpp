@@ -3,6 +3,7 @@
 
 #include "platform/lockstep/NavMesh.h"
 #include "platform/lockstep/Assets.h"
+#include "platform/base/Scratch.h"
 #include "sim/flow/ItemSystems.h"
 #include "sim/model/Frame.h"
 #include "tables/Tables.h"
@@ -13,21 +14,27 @@ using lockstep::FP;
 using lockstep::FPVector2;
 
 std::int32_t Utilities::GetWeightedRandomIndex(lockstep::RNGSession& stream, const std::vector<std::int32_t>& weights) {
-    std::vector<std::uint32_t> totals;
-    totals.reserve(weights.size());
+    // The running totals wrap as unsigned sums; the first whose signed reading reaches the peek
+    // is chosen (worked out again in a second pass rather than kept in a list).
     std::uint32_t sum = 0;
-    for (std::int32_t w : weights) {
-        sum += static_cast<std::uint32_t>(w);
-        totals.push_back(sum);
-    }
+    for (std::int32_t w : weights) sum += static_cast<std::uint32_t>(w);
     const std::int32_t peek = stream.NextInclusive(0, static_cast<std::int32_t>(sum));
-    for (std::size_t i = 0; i < totals.size(); ++i)
-        if (static_cast<std::int32_t>(totals[i]) >= peek) return static_cast<std::int32_t>(i);
+    std::uint32_t total = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        total += static_cast<std::uint32_t>(weights[i]);
+        if (static_cast<std::int32_t>(total) >= peek) return static_cast<std::int32_t>(i);
+    }
     return -1;
 }
 
 std::vector<ItemIdentifier> ItemSystem::SolveItemDropEvent(lockstep::RNGSession& stream, std::int32_t dropEventId) {
     std::vector<ItemIdentifier> result;
+    SolveItemDropEvent(stream, dropEventId, result);
+    return result;
+}
+
+void ItemSystem::SolveItemDropEvent(lockstep::RNGSession& stream, std::int32_t dropEventId, std::vector<ItemIdentifier>& result) {
+    result.clear();
     const auto& table = Tables::ItemDropEvent();
     auto groups = itemDropGroups_.find(dropEventId);
     if (groups == itemDropGroups_.end()) {
@@ -58,11 +65,12 @@ std::vector<ItemIdentifier> ItemSystem::SolveItemDropEvent(lockstep::RNGSession&
         const ItemDropEventTableRow& row = rows->second[static_cast<std::size_t>(i)];
         if (row.ItemType >= 0) result.push_back(ItemIdentifier{row.ItemGrade, static_cast<Sim::ItemType>(row.ItemType)});
     }
-    return result;
 }
 
 void ItemSystem::OnItemDrop(Frame& f, FPVector2 position, std::int32_t dropEventId, NullableFPVector2 offset) {
-    const std::vector<ItemIdentifier> items = SolveItemDropEvent(f.Global()->RngSession, dropEventId);
+    auto itemsLease = rk::ThreadScratch<ItemIdentifier>().Borrow();
+    const std::vector<ItemIdentifier>& items = *itemsLease;
+    SolveItemDropEvent(f.Global()->RngSession, dropEventId, *itemsLease);
     const FPVector2 base = offset.HasValue() ? offset.Value : FPVector2{};
     if (items.size() == 1) {
         f.Signals().OnItemSpawn(position, items[0].Type, items[0].Level, base);

@@ -88,6 +88,8 @@ public:
     // none), drawing once per group from the stream; an event without rows draws nothing. The
     // table scans are cached on the system (they depend only on the table).
     std::vector<ItemIdentifier> SolveItemDropEvent(lockstep::RNGSession& stream, std::int32_t dropEventId);
+    // The same into `out` (cleared first), a list the caller keeps: a drop allocates nothing.
+    void SolveItemDropEvent(lockstep::RNGSession& stream, std::int32_t dropEventId, std::vector<ItemIdentifier>& out);
 
     // The asset path of the item prototype of (type, level).
     static std::string PrototypePath(Sim::ItemType type, std::int32_t level);

@@ -217,7 +217,9 @@ void NPCSystem::CreateNPCStocks(Frame& f) {
         f.Add(e, DangerZoneImmunity{});
         if (items) {
             const std::int32_t dropEvent = f.TryGet<NPC>(e)->ItemDropEventId;
-            for (const ItemIdentifier& identifier : items->SolveItemDropEvent(f.RNG(), dropEvent)) {
+            auto dropsLease = rk::ThreadScratch<ItemIdentifier>().Borrow();
+            items->SolveItemDropEvent(f.RNG(), dropEvent, *dropsLease);
+            for (const ItemIdentifier& identifier : *dropsLease) {
                 items->CreateItemStock(f, identifier);
                 lockstep::HeapList<ItemIdentifier> drops;
                 if (const NPC* n = f.TryGet<NPC>(e); n && f.TryResolveList(n->DropItemsPtr, drops)) drops.Add(identifier);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/lockstep/Random.h"
+#include "platform/base/Scratch.h"
 #include "sim/combat/PlayerOps.h"
 #include "sim/combat/RandomIndexes.h"
 #include "sim/model/Frame.h"
@@ -16,7 +17,9 @@ std::vector<lockstep::FPVector2> GetRandomPositions(std::int32_t seed, std::span
     std::vector<lockstep::FPVector2> out;
     if (count <= 0 || positions.empty()) return out;
     lockstep::RNGSession stream(seed);
-    const std::vector<std::int32_t> order = GetRandomIndexes(stream, static_cast<std::int32_t>(positions.size()));
+    auto orderLease = rk::ThreadScratch<std::int32_t>().Borrow();
+    const std::vector<std::int32_t>& order = *orderLease;
+    GetRandomIndexes(stream, static_cast<std::int32_t>(positions.size()), *orderLease);
     const std::size_t n = std::min(static_cast<std::size_t>(count), order.size());
     out.reserve(n);
     for (std::size_t i = 0; i < n; ++i) out.push_back(positions[static_cast<std::size_t>(order[i])]);

@@ -266,7 +266,8 @@ void TrainSystem::RefillContainer(Frame& f) {
     g->TrainContainerNumber = static_cast<std::int16_t>(g->TrainContainerNumber + 1);
     g->TrainContainerRefillRemainTime = RefillTime(f);
 
-    std::vector<std::int32_t> weights;
+    auto weightsLease = rk::ThreadScratch<std::int32_t>().Borrow();
+    std::vector<std::int32_t>& weights = *weightsLease;
     for (std::size_t i = 0; i < rows->size(); ++i) weights.push_back((*rows)[i]->Probability);
     const std::int32_t pick = Utilities::GetWeightedRandomIndex(f.RNG(), weights);
     const TrainTableRow& row = *(*rows)[static_cast<std::size_t>(pick < 0 ? 0 : pick)];

@@ -14,6 +14,7 @@
 
 #include "apps/rakmoor/ClientSetup.h"
 #include "client/Game/UI/CommonMessage.h"
+#include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/RakmoorsCore/SuperObject.h"
 #include "client/Scene/Lifecycle/StartupRoad.h"
 #include "client/System/Managers/BuildSettings.h"
@@ -30,6 +31,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/StoredSettings.h"
 #include "platform/engine/window/tests/WindowTestKit.h"
+#include "platform/lockstepview/DefaultRunner.h"
 #include "platform/pelk/LocalKit.h"
 #include "platform/tasks/Scheduler.h"
 #include "platform/tween/EngineTweens.h"
@@ -175,6 +177,32 @@ TEST_F(SceneImages, TheMatchHudShowsOnlyPictures) {
     eng.Scenes().LoadScene(rk::app::StartOfflineMatch(1, "Battleground", 5));
     Frames(600);
     EXPECT_EQ(Joined(ImagesWithoutPicture(eng)), "");
+}
+
+// The offline start preloads as an online match's loading does, before the match's first tick:
+// the train and its containers, the overhead displays and the players' pieces wait idle in
+// their in-match pools, and nothing of them is out.
+TEST_F(SceneImages, TheOfflineStartFillsTheMatchPoolsBeforeTheFirstTick) {
+    eng.Scenes().LoadScene(rk::app::StartOfflineMatch(1, "Battleground", 17));
+    for (lockstepview::DefaultRunner* runner : lockstepview::DefaultRunner::All())
+        EXPECT_EQ(runner->Session(), nullptr) << "the match started before its preload was checked";
+    struct Wanted {
+        const char* path;
+        std::size_t idle;
+    };
+    for (const Wanted& wanted : {Wanted{"Prefabs/Trains/Train_01.prefab", 1}, Wanted{"Prefabs/Trains/TrainContainerVehicle_01.prefab", 3},
+                                 Wanted{"Prefabs/Game/OverHeadUI", 128}, Wanted{"Prefabs/Game/PingBubble", 18},
+                                 Wanted{"Prefabs/AirDrop/AirDrop.prefab", 3}}) {
+        SCOPED_TRACE(wanted.path);
+        auto pool = InstancePool::GetPool(wanted.path, InstancePool::Category::Ingame);
+        ASSERT_NE(pool, nullptr);
+        EXPECT_GE(pool->CountInactive(), wanted.idle);
+        EXPECT_EQ(pool->CountActive(), 0u);
+    }
+    // The match then starts and plays on its pools.
+    Frames(2);
+    ASSERT_NE(lockstepview::DefaultRunner::Default(), nullptr);
+    EXPECT_NE(lockstepview::DefaultRunner::Default()->Session(), nullptr);
 }
 
 // The screen rectangle of a rectangle (x0, y0, x1, y1).

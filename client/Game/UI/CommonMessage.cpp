@@ -1,5 +1,7 @@
 #include "client/Game/UI/CommonMessage.h"
 
+#include <algorithm>
+
 #include "client/Game/UI/MatchMessagesHub.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
@@ -31,18 +33,18 @@ void CommonMessage::OnEnable() {
 }
 
 void CommonMessage::Enqueue(const CommonMessageArgs& args) {
-    Message m;
+    if (queued_ == messages_.size()) messages_.emplace_back();
+    Message& m = messages_[queued_++];
     m.Args = args;
+    m.Continues.clear();
     if (!m.Args.backgroundColor) m.Args.backgroundColor = colorDefault;
-    messages_.push_back(std::move(m));
 }
 
 void CommonMessage::EnqueueContinue(const CommonMessageArgs& args) {
-    if (messages_.empty()) return;  // a follow-up needs the message it follows
-    Message m;
+    if (queued_ == 0) return;  // a follow-up needs the message it follows
+    Message& m = messages_[queued_ - 1].Continues.emplace_back();
     m.Args = args;
     if (!m.Args.backgroundColor) m.Args.backgroundColor = colorDefault;
-    messages_.back().Continues.push_back(std::move(m));
 }
 
 void CommonMessage::StopAudio() {
@@ -53,11 +55,12 @@ void CommonMessage::StopAudio() {
 void CommonMessage::Hide() {
     phase_ = Phase::Idle;
     followUps_.clear();
+    followUp_ = 0;
     if (engine::RectTransform* root = RootTransform.Get()) root->GetGameObject().SetActive(false);
 }
 
-void CommonMessage::Show(Message message) {
-    current_ = std::move(message);
+void CommonMessage::Show(Message& message) {
+    std::swap(current_, message);
     const CommonMessageArgs& a = current_.Args;
     engine::RectTransform* root = RootTransform.Get();
     if (root) root->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, 0);
@@ -135,12 +138,16 @@ void CommonMessage::OnUpdate() {
     engine::CanvasGroup* g = CanvasGroup.Get();
     switch (phase_) {
         case Phase::Idle:
-            if ((!root || !root->GetGameObject().ActiveSelf()) && !messages_.empty()) {
-                Message next = std::move(messages_.front());
-                messages_.pop_front();
-                followUps_ = std::move(next.Continues);
+            if ((!root || !root->GetGameObject().ActiveSelf()) && queued_ > 0) {
+                Message& next = messages_.front();
+                followUps_.swap(next.Continues);
                 next.Continues.clear();
-                Show(std::move(next));
+                followUp_ = 0;
+                Show(next);
+                // The front slot, now holding the storage of the message shown before, goes
+                // behind the queue.
+                std::rotate(messages_.begin(), messages_.begin() + 1, messages_.begin() + static_cast<std::ptrdiff_t>(queued_));
+                --queued_;
             }
             return;
         case Phase::FadeIn:
@@ -153,7 +160,7 @@ void CommonMessage::OnUpdate() {
             return;
         case Phase::Display:
             t_ += dt;
-            if (t_ >= DisplayTimeWithoutFadeTime || (t_ >= MinimalDisplayTimeWithoutFadeTime && !messages_.empty())) {
+            if (t_ >= DisplayTimeWithoutFadeTime || (t_ >= MinimalDisplayTimeWithoutFadeTime && queued_ > 0)) {
                 phase_ = Phase::FadeOut;
                 t_ = 0;
             }
@@ -162,10 +169,8 @@ void CommonMessage::OnUpdate() {
             t_ += dt;
             if (g) g->SetAlpha(t_ >= FadeTime ? 0 : 1 - t_ / FadeTime);
             if (t_ < FadeTime) return;
-            if (!followUps_.empty()) {
-                Message next = std::move(followUps_.front());
-                followUps_.pop_front();
-                Show(std::move(next));
+            if (followUp_ < followUps_.size()) {
+                Show(followUps_[followUp_++]);
                 return;
             }
             Hide();

@@ -4,9 +4,9 @@
 // 0.2 s, shows 3.0 s (2.1 s when another waits in its queue), fades out over 0.2 s and is
 // followed by its follow-ups; the next message starts the frame after. Nothing moves while the
 // match is not playing; then every sounding banner is stopped and hidden.
-#include <deque>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "client/Game/HudInterfaces.h"
 #include "client/UI/Sequence/SequenceEffects.h"
@@ -28,7 +28,7 @@ public:
 
     struct Message {
         CommonMessageArgs Args;
-        std::deque<Message> Continues;
+        std::vector<Message> Continues;
     };
     enum class Phase { Idle, FadeIn, Display, FadeOut };
 
@@ -44,7 +44,7 @@ public:
 
     void Enqueue(const CommonMessageArgs& args);
     void EnqueueContinue(const CommonMessageArgs& args);
-    std::size_t QueuedCount() const { return messages_.size(); }
+    std::size_t QueuedCount() const { return queued_; }
     Phase CurrentPhase() const { return phase_; }
     // The message showing (null when idle).
     const Message* Showing() const { return phase_ == Phase::Idle ? nullptr : &current_; }
@@ -60,10 +60,17 @@ public:
     void OnCloned(const engine::CloneMap& map) override;
 
 private:
-    void Show(Message message);
-    std::deque<Message> messages_;
+    // Shows `message`, which takes the storage of the message shown before.
+    void Show(Message& message);
+    // Queued messages first (queued_ of them), then spent ones kept for their storage: a queue
+    // that has held a message keeps its room, and texts copied into a spent slot reuse its
+    // strings.
+    std::vector<Message> messages_;
+    std::size_t queued_ = 0;
     Message current_;
-    std::deque<Message> followUps_;
+    // The showing message's follow-ups, from followUp_ on.
+    std::vector<Message> followUps_;
+    std::size_t followUp_ = 0;
     Phase phase_ = Phase::Idle;
     float t_ = 0;
     float horizontalMargin_ = 0, verticalMargin_ = 0;

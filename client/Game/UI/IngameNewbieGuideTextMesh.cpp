@@ -97,12 +97,12 @@ void IngameNewbieGuideTextMesh::Scan(Sim::Frame& frame, const Sim::Player& playe
     const float duration = GuideDuration + 0.05f;
 
     // Items.
-    std::vector<newbieguide::ItemCandidate> items;
-    std::vector<lockstep::EntityRef> itemEntities;
+    items_.clear();
+    entities_.clear();
     frame.Filter<Sim::Item, lockstep::Transform2D>().Each([&](lockstep::EntityRef e, Sim::Item* item, lockstep::Transform2D* t) {
         if (!newbieguide::InScanReach(here, PointOf(t->Position))) return;
-        items.push_back({item->Type, item->Level, DistanceRaw(at, t->Position), Sim::IsFascinatingItem(frame, player, *item)});
-        itemEntities.push_back(e);
+        items_.push_back({item->Type, item->Level, DistanceRaw(at, t->Position), Sim::IsFascinatingItem(frame, player, *item)});
+        entities_.push_back(e);
     });
     newbieguide::PlayerHoldings holdings;
     holdings.holdsRobotPower1To3 = player.RobotPowerCount[1] > 0 || player.RobotPowerCount[2] > 0 || player.RobotPowerCount[3] > 0;
@@ -110,43 +110,43 @@ void IngameNewbieGuideTextMesh::Scan(Sim::Frame& frame, const Sim::Player& playe
     holdings.bugerCount = player.BugerCount;
     holdings.totalGetHealKit = player.TotalGetHealKit;
     holdings.earnedBronzeShield = hasEarnedBronzeShield;
-    if (const auto chosen = newbieguide::ChooseItem(items, holdings))
-        ShowNewbieGuideMessage(NewbieGuideType::Item, itemEntities[*chosen], newbieguide::ItemLabelKey(items[*chosen].type), duration);
+    if (const auto chosen = newbieguide::ChooseItem(items_, holdings))
+        ShowNewbieGuideMessage(NewbieGuideType::Item, entities_[*chosen], newbieguide::ItemLabelKey(items_[*chosen].type), duration);
 
     // Boxes: a dropped air-drop box first, else the crates.
-    std::vector<std::int64_t> boxDistances;
-    std::vector<lockstep::EntityRef> boxEntities;
+    distances_.clear();
+    entities_.clear();
     frame.Filter<Sim::AirDropBox, lockstep::Transform2D>().Each([&](lockstep::EntityRef e, Sim::AirDropBox* box, lockstep::Transform2D* t) {
         if (box->DropBoxState != Sim::AirDropBoxState::Dropped || !newbieguide::InScanReach(here, PointOf(t->Position))) return;
-        boxDistances.push_back(DistanceRaw(at, t->Position));
-        boxEntities.push_back(e);
+        distances_.push_back(DistanceRaw(at, t->Position));
+        entities_.push_back(e);
     });
-    if (const auto box = newbieguide::Nearest(boxDistances)) {
-        ShowNewbieGuideMessage(NewbieGuideType::Object, boxEntities[*box], "IngameTutorial_Airdrop", duration);
+    if (const auto box = newbieguide::Nearest(distances_)) {
+        ShowNewbieGuideMessage(NewbieGuideType::Object, entities_[*box], "IngameTutorial_Airdrop", duration);
     } else {
-        std::vector<newbieguide::TypedCandidate> crates;
-        std::vector<lockstep::EntityRef> crateEntities;
+        typed_.clear();
+        entities_.clear();
         frame.Filter<Sim::ItemCrate, Sim::ItemCrateAppearance, lockstep::Transform2D>().Each(
             [&](lockstep::EntityRef e, Sim::ItemCrate*, Sim::ItemCrateAppearance* look, lockstep::Transform2D* t) {
                 if (!newbieguide::InScanReach(here, PointOf(t->Position))) return;
-                crates.push_back({look->objectType, DistanceRaw(at, t->Position)});
-                crateEntities.push_back(e);
+                typed_.push_back({look->objectType, DistanceRaw(at, t->Position)});
+                entities_.push_back(e);
             });
-        if (const auto crate = newbieguide::ChooseCrate(crates))
-            ShowNewbieGuideMessage(NewbieGuideType::Object, crateEntities[*crate], newbieguide::CrateLabelKey(crates[*crate].type), duration);
+        if (const auto crate = newbieguide::ChooseCrate(typed_))
+            ShowNewbieGuideMessage(NewbieGuideType::Object, entities_[*crate], newbieguide::CrateLabelKey(typed_[*crate].type), duration);
     }
 
     // Robots that still stand.
-    std::vector<newbieguide::TypedCandidate> robots;
-    std::vector<lockstep::EntityRef> robotEntities;
+    typed_.clear();
+    entities_.clear();
     frame.Filter<Sim::NPC, lockstep::Transform2D>().Each([&](lockstep::EntityRef e, Sim::NPC* npc, lockstep::Transform2D* t) {
         const Sim::Character* character = frame.TryGet<Sim::Character>(e);
         if ((character != nullptr && character->IsDead) || !newbieguide::InScanReach(here, PointOf(t->Position))) return;
-        robots.push_back({npc->Type, DistanceRaw(at, t->Position)});
-        robotEntities.push_back(e);
+        typed_.push_back({npc->Type, DistanceRaw(at, t->Position)});
+        entities_.push_back(e);
     });
-    if (const auto robot = newbieguide::ChooseRobot(robots))
-        ShowNewbieGuideMessage(NewbieGuideType::NPC, robotEntities[*robot], "IngameTutorial_Robot", duration);
+    if (const auto robot = newbieguide::ChooseRobot(typed_))
+        ShowNewbieGuideMessage(NewbieGuideType::NPC, entities_[*robot], "IngameTutorial_Robot", duration);
 }
 
 void IngameNewbieGuideTextMesh::PlaceLabels(Sim::Frame& frame) {

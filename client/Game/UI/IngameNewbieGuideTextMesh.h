@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <map>
 #include <string_view>
+#include <vector>
 
+#include "client/Game/UI/NewbieGuideRules.h"
 #include "platform/base/Event.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
@@ -65,6 +67,12 @@ protected:
 private:
     void Scan(Sim::Frame& frame, const Sim::Player& player, lockstep::FPVector2 at);
     void PlaceLabels(Sim::Frame& frame);
+    // A scan's candidates and their entities, kept from scan to scan (each list is cleared
+    // before it is filled), so that a scan allocates nothing once they have grown.
+    std::vector<newbieguide::ItemCandidate> items_;
+    std::vector<newbieguide::TypedCandidate> typed_;
+    std::vector<std::int64_t> distances_;
+    std::vector<lockstep::EntityRef> entities_;
     lockstepview::Subscription itemGained_;
     rk::EventToken lowHp_{};
 };

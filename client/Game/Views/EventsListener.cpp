@@ -54,7 +54,17 @@ const Sim::Frame* Predicted() { return MatchViewHub::Current().PredictedFrame();
 
 engine::Vector3 World(lockstep::FPVector2 p) { return {lockstepview::ToDisplayFloat(p.X), 0, lockstepview::ToDisplayFloat(p.Y)}; }
 
-std::shared_ptr<engine::AudioClip> Clip(const std::string& path) { return InstancePool::GetCachedResource<engine::AudioClip>(path); }
+std::shared_ptr<engine::AudioClip> Clip(std::string_view path) { return InstancePool::GetCachedResource<engine::AudioClip>(path); }
+
+// "Audios/<name>.ogg", built in a kept buffer (sound events come many a second); valid until
+// the next call.
+std::string_view SoundPath(std::string_view name) {
+    static std::string path;
+    path.assign("Audios/").append(name).append(".ogg");
+    return path;
+}
+
+std::shared_ptr<engine::AudioClip> SoundClip(std::string_view name) { return Clip(SoundPath(name)); }
 
 std::shared_ptr<engine::AudioClip> Voice(const std::string& key, float& volume) {
     volume = 0;
@@ -102,7 +112,7 @@ void EventsListener::Banner(CommonMessageArgs args, bool continued) {
     });
 }
 
-void EventsListener::Play2D(const std::string& path) {
+void EventsListener::Play2D(std::string_view path) {
     // The sound manager is made at start-up; a view never makes one.
     if (!SoundManager::Exists()) return;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(Clip(path), 1, MixerType::Sfx2D);
@@ -235,7 +245,7 @@ void EventsListener::OnDangerZoneChangedPhase(const Sim::EventDangerZoneChangedP
         a.isVoice = true;
         Banner(std::move(a));
     }
-    if (!IsBlank(e.Row->Sound)) Play2D("Audios/" + e.Row->Sound + ".ogg");
+    if (!IsBlank(e.Row->Sound)) Play2D(SoundPath(e.Row->Sound.view()));
     if (zone.RadiusEnd == zone.RadiusStart)
         Play2D("Audios/Game/sfx_anounce_hellfire_remain_1.ogg");
     else if (zone.RadiusEnd < zone.RadiusStart)
@@ -306,14 +316,14 @@ void EventsListener::OnGrimoireStateChanged(const Sim::EventGrimoireStateChanged
 
 void EventsListener::OnPositionSoundEvent(const Sim::EventPositionSoundEvent& e) {
     if (!Playing() || e.SoundPath.empty() || !e.Position.HasValue()) return;
-    if (auto clip = Clip("Audios/" + e.SoundPath + ".ogg")) SoundObject::PlaySoundAtPosition(clip, World(e.Position.Value), true, MixerType::Sfx3D);
+    if (auto clip = SoundClip(e.SoundPath)) SoundObject::PlaySoundAtPosition(clip, World(e.Position.Value), true, MixerType::Sfx3D);
 }
 
 void EventsListener::OnTransformSoundEvent(const Sim::EventTransformSoundEvent& e) {
     if (!Playing() || e.SoundPath.empty()) return;
     lockstepview::EntityView* view = ViewOf(e.EntityRef);
     if (view == nullptr) return;
-    if (auto clip = Clip("Audios/" + e.SoundPath + ".ogg")) SoundObject::PlaySoundInTransform(clip, &view->GetGameObject(), false, true, MixerType::Sfx3D);
+    if (auto clip = SoundClip(e.SoundPath)) SoundObject::PlaySoundInTransform(clip, &view->GetGameObject(), false, true, MixerType::Sfx3D);
 }
 
 namespace {
@@ -336,28 +346,28 @@ void EventsListener::OnPositionSoundEventByType(const Sim::EventPositionSoundEve
     if (model == nullptr) return;
     const SkinSoundTableRow* row = SkinSoundTableExtension::GetRowWithSkin(*sounds, model->SkinId(), e.SoundType);
     if (row == nullptr) return;
-    if (auto clip = Clip("Audios/" + row->SoundPath + ".ogg")) SoundObject::PlaySoundAtPosition(clip, World(e.Position.Value), true, MixerType::Sfx3D);
+    if (auto clip = SoundClip(row->SoundPath.view())) SoundObject::PlaySoundAtPosition(clip, World(e.Position.Value), true, MixerType::Sfx3D);
 }
 
 void EventsListener::OnTransformSoundEventByType(const Sim::EventTransformSoundEventByType& e) {
     if (!Playing() || e.SoundType == Sim::SoundType::None) return;
     lockstepview::EntityView* view = ViewOf(e.EntityRef);
     if (view == nullptr) return;
-    const std::string type = rk::EnumToString(e.SoundType);
     IngameUnitModel* model = ModelFor(*view, e.SoundType);
     if (model == nullptr) {
-        rk::Log::Error("IngameUnitModel component can not be found. Failed to play {0}", type);
+        rk::Log::Error("IngameUnitModel component can not be found. Failed to play {0}", rk::EnumToString(e.SoundType));
         return;
     }
     const auto& sounds = Tables::SkinSound();
     const SkinSoundTableRow* row = sounds ? SkinSoundTableExtension::GetRowWithSkin(*sounds, model->SkinId(), e.SoundType) : nullptr;
     if (row == nullptr) {
+        const std::string type = rk::EnumToString(e.SoundType);
         rk::Log::Error("Skin sound'{0}' for {1} doesn't exist. Failed to play {2}", type, model->SkinId(), type);
         return;
     }
-    auto clip = Clip("Audios/" + row->SoundPath + ".ogg");
+    auto clip = SoundClip(row->SoundPath.view());
     if (!clip) {
-        rk::Log::Error("Audio clip '{0}' doesn't exist. Failed to play {1}", row->SoundPath, type);
+        rk::Log::Error("Audio clip '{0}' doesn't exist. Failed to play {1}", row->SoundPath, rk::EnumToString(e.SoundType));
         return;
     }
     SoundObject::PlaySoundInTransform(clip, &view->GetGameObject(), false, true, MixerType::Sfx3D);

@@ -5,6 +5,7 @@
 // It subscribes on its first frame, delivered only while it is active and enabled.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/Game/HudInterfaces.h"
@@ -44,7 +45,7 @@ protected:
 private:
     void Subscribe();
     static void Banner(CommonMessageArgs args, bool continued = false);
-    static void Play2D(const std::string& path);
+    static void Play2D(std::string_view path);
 
     std::vector<lockstepview::Subscription> subscriptions_;
 };

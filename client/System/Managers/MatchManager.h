@@ -21,6 +21,7 @@
 #include "client/RakmoorsCore/SuperObject.h"
 #include "client/System/Popup/MatchManagerEvents.h"
 #include "platform/base/Event.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/room/IRoomClient.h"
 #include "platform/pelk/Kit.h"
@@ -176,14 +177,50 @@ public:
     // waiting, a runner that refuses to start) is logged and shows "Error_GameJoinFail", whose
     // confirm runs CleanupGame and changes to "Lobby".
     void LoadingAndStartGame(std::function<void()> onAfterLoading);
-    // The preload of the match's scene objects and sounds (after-loading step).
+    // The preload of the match's scene objects and sounds (after-loading step): an
+    // IngamePreload of this match's lists, PreloadBatch entries a frame.
     engine::Routine ProcessIngameLoading();
     // The preload's lists (steps 0-9), in order, duplicates kept.
     struct PreloadLists {
         std::vector<std::string> objects;
         std::vector<std::string> audios;
     };
+    // This match's lists: those of its runtime configuration and RuleSetID.
     PreloadLists BuildPreloadLists() const;
+    // The lists of a match of `config` (none: no per-player steps) and rule set `ruleSetId`.
+    static PreloadLists BuildPreloadLists(const Sim::RuntimeConfig* config, std::int32_t ruleSetId);
+    // The preload of the lists (steps 11 and 12), run in steps: every scene object fetched from
+    // its in-match pool (InstancePool::Category::Ingame) under an inactive holder and held until
+    // the last one is fetched, then all given back (so each pool ends with as many idle
+    // instances as the list names it); then every sound loaded into the resource cache. A
+    // missing prefab or sound is logged and skipped. The online loading runs it PreloadBatch
+    // entries a frame; the offline start all at once before the match's first tick.
+    class IngamePreload {
+    public:
+        explicit IngamePreload(PreloadLists lists);
+        IngamePreload(const IngamePreload&) = delete;
+        IngamePreload& operator=(const IngamePreload&) = delete;
+        // Runs the next entry (the objects are given back on the call after the last object);
+        // true when the entry ended a batch of PreloadBatch objects or sounds.
+        bool Next();
+        bool Done() const;
+        // Entries in all (objects and sounds).
+        std::size_t Total() const { return lists_.objects.size() + lists_.audios.size(); }
+        // The rest at once.
+        void RunAll();
+
+    private:
+        void GiveBack();
+        PreloadLists lists_;
+        std::size_t object_ = 0;
+        std::size_t audio_ = 0;
+        bool givenBack_ = false;
+        std::vector<engine::Ref<engine::GameObject>> fetched_;
+        engine::Ref<engine::GameObject> holder_;
+    };
+    // The offline start's preload: the same lists and preload as the online loading, for the
+    // offline match of `config` (its rule set), all at once. Call before the match's first tick.
+    static void PreloadOfflineMatch(const Sim::RuntimeConfig& config);
     // Starts the runner; true at the first verified frame (state Ingame), false after the
     // start time-out (state None). A refused start raises its failure to the caller.
     tasks::Task<bool> StartGame();

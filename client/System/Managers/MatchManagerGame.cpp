@@ -131,15 +131,19 @@ engine::Routine MatchManager::LoadingRoutine(std::function<void()> onAfterLoadin
 // ---- preload ------------------------------------------------------------------------------------
 
 MatchManager::PreloadLists MatchManager::BuildPreloadLists() const {
+    return BuildPreloadLists(runtimeConfig_ ? &*runtimeConfig_ : nullptr, RuleSetID);
+}
+
+MatchManager::PreloadLists MatchManager::BuildPreloadLists(const Sim::RuntimeConfig* config, std::int32_t ruleSetId) {
     PreloadLists lists;
     auto& objects = lists.objects;
     auto& audios = lists.audios;
     const RuleSetTableRow* ruleSet = nullptr;
-    if (const auto& table = Tables::RuleSet()) ruleSet = (*table)[RuleSetID];
+    if (const auto& table = Tables::RuleSet()) ruleSet = (*table)[ruleSetId];
 
     // 0. Per player: the unit models and the shared per-player pieces.
-    if (runtimeConfig_) {
-        for (const Sim::RuntimeConfig::Player& player : runtimeConfig_->Players) {
+    if (config != nullptr) {
+        for (const Sim::RuntimeConfig::Player& player : config->Players) {
             const auto pilot = static_cast<std::int32_t>(player.PilotType);
             const auto robot = static_cast<std::int32_t>(player.RobotType);
             std::int32_t pilotSkin = player.PilotSkin;
@@ -184,7 +188,7 @@ MatchManager::PreloadLists MatchManager::BuildPreloadLists() const {
         objects.emplace_back("Prefabs/Effects/fx_common_explosion_luggage_begin");
     }
     // 5-8. Voices and skin sounds.
-    if (PreloadHooks::Voices && runtimeConfig_) PreloadHooks::Voices(*runtimeConfig_, audios);
+    if (PreloadHooks::Voices && config != nullptr) PreloadHooks::Voices(*config, audios);
     // 9. The fixed match sounds, then the rule set's hellfire sounds.
     for (const char* fixed :
          {"Audios/Game/sfx_hellfire_1.ogg", "Audios/Game/sfx_anounce_hellfire_1.ogg", "Audios/Game/sfx_anounce_hellfire_remain_1.ogg",
@@ -204,53 +208,79 @@ MatchManager::PreloadLists MatchManager::BuildPreloadLists() const {
     return lists;
 }
 
+MatchManager::IngamePreload::IngamePreload(PreloadLists lists) : lists_(std::move(lists)) {
+    engine::GameObject& holder = engine::GameObject::Create("IngamePreloadHolder");
+    engine::Engine::Current().DontDestroyOnLoad(holder);
+    holder.SetActive(false);
+    holder_ = engine::Ref<engine::GameObject>(&holder);
+    fetched_.reserve(lists_.objects.size());
+}
+
+void MatchManager::IngamePreload::GiveBack() {
+    if (givenBack_) return;
+    givenBack_ = true;
+    for (auto& instance : fetched_)
+        if (engine::GameObject* go = instance.Get()) InstancePool::Release(go);
+    fetched_.clear();
+    if (engine::GameObject* go = holder_.Get()) engine::Engine::Current().Destroy(go);
+}
+
+bool MatchManager::IngamePreload::Next() {
+    // 11. Scene objects, held until the last one is fetched.
+    if (object_ < lists_.objects.size()) {
+        const std::string& path = lists_.objects[object_++];
+        engine::GameObject* instance = InstancePool::Fetch(path, InstancePool::Category::Ingame, holder_.Get());
+        if (instance == nullptr)
+            rk::Log::Error("Prefab Load has beed failed while ingame resource preloading. require '{}'", path);
+        else
+            fetched_.emplace_back(instance);
+        return object_ % PreloadBatch == 0;
+    }
+    GiveBack();
+    // 12. Sounds.
+    if (audio_ < lists_.audios.size()) {
+        const std::string& path = lists_.audios[audio_++];
+        std::shared_ptr<engine::AudioClip> clip;
+        try {
+            clip = InstancePool::GetCachedResource<engine::AudioClip>(path);
+        } catch (const std::exception&) {
+            clip = nullptr;
+        }
+        if (!clip) rk::Log::Error("Audio Load has beed failed while ingame resource preloading. require '{}'", path);
+        return audio_ % PreloadBatch == 0;
+    }
+    return false;
+}
+
+bool MatchManager::IngamePreload::Done() const {
+    return object_ == lists_.objects.size() && givenBack_ && audio_ == lists_.audios.size();
+}
+
+void MatchManager::IngamePreload::RunAll() {
+    while (!Done()) (void)Next();
+}
+
+void MatchManager::PreloadOfflineMatch(const Sim::RuntimeConfig& config) {
+    IngamePreload preload(BuildPreloadLists(&config, config.RuleSetID));
+    preload.RunAll();
+}
+
 engine::Routine MatchManager::ProcessIngameLoading() {
     SceneBridge* bridge = SceneBridge::Instance();
     SceneBridgeCanvas* canvas = bridge != nullptr ? bridge->GetSceneBridgeCanvas() : nullptr;
     if (SceneBridge::ReleaseSpriteCache) SceneBridge::ReleaseSpriteCache();
-    const PreloadLists lists = BuildPreloadLists();
+    PreloadLists lists = BuildPreloadLists();
     co_await engine::NextFrame{};
 
-    const std::size_t total = lists.objects.size() + lists.audios.size();
+    IngamePreload preload(std::move(lists));
+    const std::size_t total = preload.Total();
     const float step = total > 0 ? 1.0f / static_cast<float>(total) : 0.0f;
-    engine::GameObject& holder = engine::GameObject::Create("IngamePreloadHolder");
-    engine::Engine::Current().DontDestroyOnLoad(holder);
-    holder.SetActive(false);
-    const engine::Ref<engine::GameObject> holderRef(&holder);
-    std::vector<engine::Ref<engine::GameObject>> fetched;
-    auto rise = [&canvas, bridge, step](std::size_t count) {
+    while (!preload.Done()) {
+        if (!preload.Next()) continue;
         // The canvas goes with the bridge scene; ask again rather than keep a dead pointer.
         canvas = bridge != nullptr ? bridge->GetSceneBridgeCanvas() : nullptr;
-        if (canvas != nullptr) canvas->SetProgress(canvas->Progress() + step * static_cast<float>(count));
-    };
-    // 11. Scene objects.
-    for (std::size_t i = 0; i < lists.objects.size(); ++i) {
-        engine::GameObject* instance = InstancePool::Fetch(lists.objects[i], InstancePool::Category::Ingame, holderRef.Get());
-        if (instance == nullptr)
-            rk::Log::Error("Prefab Load has beed failed while ingame resource preloading. require '{}'", lists.objects[i]);
-        else
-            fetched.emplace_back(instance);
-        if ((i + 1) % PreloadBatch == 0) {
-            rise(PreloadBatch);
-            co_await engine::NextFrame{};
-        }
-    }
-    for (auto& instance : fetched)
-        if (engine::GameObject* go = instance.Get()) InstancePool::Release(go);
-    if (engine::GameObject* go = holderRef.Get()) engine::Engine::Current().Destroy(go);
-    // 12. Sounds.
-    for (std::size_t i = 0; i < lists.audios.size(); ++i) {
-        std::shared_ptr<engine::AudioClip> clip;
-        try {
-            clip = InstancePool::GetCachedResource<engine::AudioClip>(lists.audios[i]);
-        } catch (const std::exception&) {
-            clip = nullptr;
-        }
-        if (!clip) rk::Log::Error("Audio Load has beed failed while ingame resource preloading. require '{}'", lists.audios[i]);
-        if ((i + 1) % PreloadBatch == 0) {
-            rise(PreloadBatch);
-            co_await engine::NextFrame{};
-        }
+        if (canvas != nullptr) canvas->SetProgress(canvas->Progress() + step * static_cast<float>(PreloadBatch));
+        co_await engine::NextFrame{};
     }
     canvas = bridge != nullptr ? bridge->GetSceneBridgeCanvas() : nullptr;
     if (canvas != nullptr) canvas->SetProgress(1);

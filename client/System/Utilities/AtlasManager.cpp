@@ -33,11 +33,13 @@ std::string StripName(const std::string& name) {
     return std::string(n);
 }
 
+std::string_view AddressOf(AtlasManager::eAtlasTypes inAtlas) {
+    return InTable(inAtlas) ? kAddresses[static_cast<std::size_t>(inAtlas)] : kCommonAddress;
+}
+
 }  // namespace
 
-std::string AtlasManager::GetAtlasAddress(eAtlasTypes inAtlas) {
-    return std::string(InTable(inAtlas) ? kAddresses[static_cast<std::size_t>(inAtlas)] : kCommonAddress);
-}
+std::string AtlasManager::GetAtlasAddress(eAtlasTypes inAtlas) { return std::string(AddressOf(inAtlas)); }
 
 std::string AtlasManager::AtlasTypeName(eAtlasTypes inAtlas) {
     if (InTable(inAtlas)) return std::string(kNames[static_cast<std::size_t>(inAtlas)]);
@@ -79,15 +81,16 @@ std::shared_ptr<engine::SpriteAtlas> AtlasManager::GetSpriteAtlas(const std::str
 
 std::shared_ptr<engine::Sprite> AtlasManager::GetSpriteFromAtlasType(eAtlasTypes inAtlasType, const std::string& inSpriteName,
                                                                      bool inIsErrorLog) {
-    auto key = std::make_pair(inAtlasType, inSpriteName);
-    if (const auto it = spriteCache_.find(key); it != spriteCache_.end()) return it->second;
-    const auto atlas = GetSpriteAtlas(GetAtlasAddress(inAtlasType));
+    if (const auto it = spriteCache_.find(std::pair<eAtlasTypes, std::string_view>(inAtlasType, inSpriteName)); it != spriteCache_.end())
+        return it->second;
+    std::shared_ptr<engine::SpriteAtlas> atlas;
+    if (const auto found = DicSpriteAtlas.find(AddressOf(inAtlasType)); found != DicSpriteAtlas.end()) atlas = found->second;
     const std::string name = StripName(inSpriteName);
     ++atlasLookups_;
     std::shared_ptr<engine::Sprite> sprite = atlas ? atlas->GetSprite(name) : nullptr;
     if (!sprite && inIsErrorLog)
         rk::Log::Error("아틀라스 : {}, 존재하지 않는 Sprite 생성 요청 : {}", AtlasTypeName(inAtlasType), name);
-    spriteCache_.emplace(std::move(key), sprite);
+    spriteCache_.emplace(std::make_pair(inAtlasType, inSpriteName), sprite);
     return sprite;
 }
 

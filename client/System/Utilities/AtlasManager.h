@@ -110,7 +110,17 @@ private:
     static void LogLoadFailure(const std::string& address, const char* what);
 
     std::map<std::string, std::shared_ptr<engine::SpriteAtlas>, std::less<>> DicSpriteAtlas;
-    std::map<std::pair<eAtlasTypes, std::string>, std::shared_ptr<engine::Sprite>> spriteCache_;
+    // Ordered by type, then name; looked up by a name's view, so that a cached sprite is found
+    // without a copy of its name.
+    struct SpriteKeyLess {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            if (a.first != b.first) return a.first < b.first;
+            return std::string_view(a.second) < std::string_view(b.second);
+        }
+    };
+    std::map<std::pair<eAtlasTypes, std::string>, std::shared_ptr<engine::Sprite>, SpriteKeyLess> spriteCache_;
     std::size_t atlasLookups_ = 0;
 };
 

@@ -130,3 +130,32 @@ TEST(EventTest, AnInvocationInsideAHandlerKeepsEachLevelsOwnHandlers) {
     e.Invoke(3);
     EXPECT_EQ(calls, (std::vector<std::string>{"outer2", "middle2", "outer3", "middle3"}));
 }
+
+// The copy an invocation walks holds the handlers only while it runs, however many there are:
+// a handler unsubscribed after the invocation is freed (with what it holds) at once, and an
+// unsubscription during the invocation holds for the handlers still to run, within the small
+// first copy and beyond it.
+TEST(EventTest, AnInvocationsCopyHoldsItsHandlersOnlyWhileItRuns) {
+    for (const int handlers : {1, 4, 5, 9}) {
+        SCOPED_TRACE(handlers);
+        rk::Event<int> e;
+        auto held = std::make_shared<int>(7);
+        std::vector<int> calls;
+        std::vector<rk::EventToken> tokens;
+        for (int i = 0; i < handlers; ++i)
+            tokens.push_back(e.Subscribe([&, i, held](int v) {
+                calls.push_back(i * 10 + v);
+                // The first handler drops the last one of this invocation.
+                if (i == 0 && v == 1) e.Unsubscribe(tokens.back());
+            }));
+        e.Invoke(1);
+        std::vector<int> expected;
+        for (int i = 0; i + 1 < handlers || (handlers == 1 && i == 0); ++i) expected.push_back(i * 10 + 1);
+        EXPECT_EQ(calls, expected);
+        for (rk::EventToken token : tokens) e.Unsubscribe(token);
+        EXPECT_EQ(held.use_count(), 1) << "an invocation's copy still holds a handler";
+        calls.clear();
+        e.Invoke(2);
+        EXPECT_TRUE(calls.empty());
+    }
+}

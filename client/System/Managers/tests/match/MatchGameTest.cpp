@@ -1,5 +1,6 @@
 // The match start and end on the loopback room: from the found match to the first verified
 // frame, the faults after the join, the offline start, the results and the snapshot.
+#include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/Scene/SceneBridge.h"
 #include "client/System/Managers/MatchManager.h"
 #include "client/System/Managers/NetworkManager.h"
@@ -159,6 +160,30 @@ TEST_F(MatchGame, FoundMatchLoadsTheMapSendsReadyAndStartsAtIsStarted) {
     EXPECT_NE(std::find(logs.begin(), logs.end(),
                         "Prefab Load has beed failed while ingame resource preloading. require 'Prefabs/Game/LootingGauge'"),
               logs.end());
+}
+
+// The loading fills the in-match pools of its lists before the runner starts: each pool holds
+// as many idle instances as the list names its prefab (all of them fetched at once, then given
+// back), and none stays out.
+TEST_F(MatchGame, TheLoadingFillsThePoolsOfItsListsBeforeTheRunnerStarts) {
+    for (const char* path : {"Prefabs/Game/OverHeadUI", "Prefabs/Trains/TrainContainerVehicle_01.prefab"})
+        eng.GetResources().RegisterPrefab(path, [](engine::GameObject&) {});
+    std::vector<std::pair<std::size_t, std::size_t>> atStart;  // (idle, live) of the two pools
+    MatchManager::SetRunnerFactory([this, &atStart](const MatchManager::RunnerStartParams& params) -> std::shared_ptr<MatchManager::IGameRunner> {
+        starts.push_back(params);
+        for (const char* path : {"Prefabs/Game/OverHeadUI", "Prefabs/Trains/TrainContainerVehicle_01.prefab"}) {
+            auto pool = InstancePool::GetPool(path, InstancePool::Category::Ingame);
+            atStart.emplace_back(pool ? pool->CountInactive() : 0, pool ? pool->CountActive() : 0);
+        }
+        return runner;
+    });
+    service.OpenRoom("m-w", 1);
+    LoadOnSuccess();
+    Dispatch(Found("m-w"));
+    ASSERT_TRUE(StepUntil([&] { return !starts.empty(); }, 600));
+    ASSERT_EQ(atStart.size(), 2u);
+    EXPECT_EQ(atStart[0], (std::pair<std::size_t, std::size_t>{128, 0}));
+    EXPECT_EQ(atStart[1], (std::pair<std::size_t, std::size_t>{3, 0}));
 }
 
 TEST_F(MatchGame, NoRunnerBeforeIsStartedAndALostRoomGoesBackToTheLobby) {
