@@ -17,6 +17,7 @@
 #include "client/Game/Views/WorldObjectPrefabs.h"
 #include "client/Model/Ingame/Pilots/UnitModelTemplates.h"
 #include "client/Model/Outgame/OutgameModelTemplates.h"
+#include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/RakmoorsCore/SuperObject.h"
 #include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Tutorial/TutorialScene.h"
@@ -34,6 +35,7 @@ inline FrameSetup ClientMatchSetup() {
         (void)SuperObject::Instance();
     };
     setup.registerViews = [] {
+        RegisterSound();             // the client's start-up registers the sound manager
         InstallMatchPreloadHooks();  // the client's start-up providers install them
         InstallMatchRunners();
         UnitModelTemplates::RegisterUnitModelViews();

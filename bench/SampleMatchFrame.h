@@ -70,8 +70,14 @@ inline std::optional<Sim::RuntimeConfig> MakeMatch(const FrameSetup& setup, cons
     return MakeSampleBotMatch("Battleground", assets, errors);
 }
 
-// Once per program: the scene's debug runner plays the set-up's bot match.
+// Once per program: the scene's debug runner plays the set-up's bot match. Installed after the
+// views are registered, as the offline client adds its match after them: the scene's hooks run
+// in the order they were added, so the views' prefabs (the unit models, the effects) exist when
+// the match is preloaded.
 inline void InstallBotMatch(const FrameSetup& setup) {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
     if (setup.botMatch) {
         const Sim::BotMatchSpec spec = *setup.botMatch;
         const bool preload = setup.preloadBotMatch;
@@ -99,6 +105,7 @@ inline bool LoadSampleMatchScene(engine::Engine& eng, const FrameSetup& setup) {
     if (RegisterGameScenes(RK_SAMPLE_CONTENT_DIR).empty()) return false;
     RegisterMatchViews();
     if (setup.registerViews) setup.registerViews();
+    InstallBotMatch(setup);
     eng.Scenes().LoadScene("Scenes/Battleground");
     return true;
 }
@@ -109,7 +116,6 @@ inline void MeasureSampleMatchFrame(benchmark::State& state, const FrameSetup& s
     RegisterRakmoorsCore();
     std::vector<double> frames, ticks;
     std::int64_t frameAllocations = 0;
-    InstallBotMatch(setup);
     for (auto _ : state) {
         {
             engine::Engine eng;

@@ -23,7 +23,6 @@ void BM_MatchDrawList(benchmark::State& state) {
     tasks::Scheduler::Main().BindMainThread();
     RegisterRakmoorsCore();
     const benchviews::FrameSetup setup = benchviews::ClientMatchSetup();
-    benchviews::InstallBotMatch(setup);
     {
         engine::Engine eng;
         engine::window::WindowOptions options;
