@@ -28,7 +28,8 @@ bool ParseInt(std::string_view text, std::int64_t& out) {
 }
 
 constexpr const char* kUsage =
-    "usage: roomserver --port P --room NAME:PLAYERS [--room ...] [--address A] [--tokens FILE] [--inactive SECONDS]\n";
+    "usage: roomserver --port P --room NAME:PLAYERS [--room ...] [--address A] [--tokens FILE] [--inactive SECONDS]\n"
+    "                  [--max-events N] [--max-event-bytes N]   (a sender's budget each second)\n";
 
 }  // namespace
 
@@ -69,6 +70,14 @@ int main(int argc, char** argv) {
                 return 1;
             }
             settings.Service.InactiveMicros = n * 1'000'000;
+        } else if (name == "--max-events" || name == "--max-event-bytes") {
+            // A sender over either budget in a second is closed. The defaults suit a client that
+            // plays in real time; a headless client steps its match faster than that.
+            if (!ParseInt(value, n) || n < 1 || n > 100'000'000) {
+                std::fprintf(stderr, "roomserver: %s: \"%s\" is not a number (1 .. 100000000)\n", argv[i], value.c_str());
+                return 1;
+            }
+            (name == "--max-events" ? settings.MaxEventsPerSecond : settings.MaxEventBytesPerSecond) = static_cast<std::size_t>(n);
         } else {
             std::fprintf(stderr, "roomserver: unknown option %s\n%s", argv[i], kUsage);
             return 1;

@@ -39,7 +39,9 @@ for f in $(seq 200 40 1200); do
   echo "$f mousedown left 877 52"; echo "$((f + 2)) mouseup left 877 52"
 done >"$work/start.input"
 port=$((20000 + RANDOM % 20000))
-"$roomserver" --port "$port" --room m-lobby-1:1 >"$work/roomserver.out" 2>&1 &
+# The headless client steps its match many times faster than real time: the relay's budget
+# for a sender, set for a client in real time, is raised to fit it.
+"$roomserver" --port "$port" --room m-lobby-1:1 --max-events 100000 --max-event-bytes 100000000 >"$work/roomserver.out" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null' EXIT
 for _ in $(seq 50); do grep -q listening "$work/roomserver.out" && break; sleep 0.1; done

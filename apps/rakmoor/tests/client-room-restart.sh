@@ -28,7 +28,9 @@ cat >"$work/script.json" <<JSON
 JSON
 port=$((20000 + RANDOM % 20000))
 start_relay() {
-  "$roomserver" --port "$port" --room m-room-1:1 >>"$work/roomserver.out" 2>&1 &
+  # The headless client steps its match many times faster than real time: the relay's budget
+  # for a sender, set for a client in real time, is raised to fit it.
+  "$roomserver" --port "$port" --room m-room-1:1 --max-events 100000 --max-event-bytes 100000000 >>"$work/roomserver.out" 2>&1 &
   server=$!
 }
 : >"$work/roomserver.out"

@@ -29,7 +29,9 @@ cat >"$work/script.json" <<JSON
 }
 JSON
 port=$((20000 + RANDOM % 20000))
-"$roomserver" --port "$port" --room m-room-1:1 >"$work/roomserver.out" 2>&1 &
+# The headless client steps its match many times faster than real time: the relay's budget
+# for a sender, set for a client in real time, is raised to fit it.
+"$roomserver" --port "$port" --room m-room-1:1 --max-events 100000 --max-event-bytes 100000000 >"$work/roomserver.out" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null' EXIT
 for _ in $(seq 50); do grep -q listening "$work/roomserver.out" && break; sleep 0.1; done
