@@ -70,6 +70,7 @@ bool DefaultRunner::StartRunner(std::unique_ptr<RunnerSetup> setup, lockstep::Ru
         Forget(this);
         session_.reset();
         setup_.reset();
+        started_ = false;
         if (error) *error = why;
         return false;
     }
@@ -82,6 +83,7 @@ bool DefaultRunner::StartRunner(std::unique_ptr<RunnerSetup> setup, lockstep::Ru
 
 void DefaultRunner::Shutdown() {
     Forget(this);
+    started_ = false;
     if (!session_) return;
     session_->Shutdown();
     session_.reset();

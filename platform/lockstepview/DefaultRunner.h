@@ -72,9 +72,12 @@ public:
     EntityViewUpdater* ViewUpdater() const { return updater_.Get(); }
 
     // Starts a session; the parameters' HoldEventDelivery is set by the runner. False, with the
-    // reason in error (and logged), when this runner ran already or the session refuses to start.
+    // reason in error (and logged), when this runner was started and not shut down since, or the
+    // session refuses to start. A runner that was shut down starts again as a new one: a match
+    // that resumes in the scene it left (a rejoin without a reload) runs on the scene's runner.
     bool StartRunner(std::unique_ptr<RunnerSetup> setup, lockstep::RunnerStartParameters parameters, std::string* error = nullptr);
-    // Ends the session and the views' frames (the views go at the updater's next update).
+    // Ends the session and the views' frames (the views go at the updater's next update); the
+    // runner may be started again.
     void Shutdown();
     bool IsRunning() const { return session_ && session_->IsRunning(); }
 
@@ -117,7 +120,7 @@ private:
     engine::Ref<EntityViewUpdater> updater_;
     double wallSeconds_ = 0;        // unscaled time since the start
     std::int64_t wallMicros_ = 0;   // of it, handed to the session
-    bool started_ = false;
+    bool started_ = false;          // from the start to the shutdown
 };
 
 }  // namespace lockstepview

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The relay killed mid-match and started again: `rakmoor client` finds a match in a real room
-# (as client-room.sh), and once the game plays roomserver is killed and started again on its
+# The relay killed mid-match and started again, twice: `rakmoor client` finds a match in a real
+# room (as client-room.sh), and once the game plays roomserver is killed and started again on its
 # port. The session rejoins the room (the new relay takes the rejoin as a join), the map scene is
 # loaded again and the match plays again ("game Playing" after "Tarvel Connection Restored").
+# The relay is killed a second time as soon as the connection is restored, while the map scene
+# loads or the match starts again: the match resumes in its scene, plays again, and is played to
+# its result ("game Reward" after the first restore).
 set -u
 roomserver=$1 rakmoor=$2 fakeservers=$3 work=$4
 mkdir -p "$work"
@@ -50,9 +53,15 @@ kill $server
 wait $server 2>/dev/null
 echo "relay killed" >>"$work/roomserver.out"
 start_relay
+for _ in $(seq 600); do grep -q "Tarvel Connection Restored" "$work/client.out" && break; sleep 0.1; done
+kill $server
+wait $server 2>/dev/null
+echo "relay killed again" >>"$work/roomserver.out"
+start_relay
 wait $client
 back=$(awk '/Tarvel Connection Restored/ { restored = 1 } restored && /game Playing/ { print; exit }' "$work/client.out")
-if [ -z "$back" ]; then
+ended=$(awk '/Tarvel Connection Restored/ { restored = 1 } restored && /game Reward/ { print; exit }' "$work/client.out")
+if [ -z "$back" ] || [ -z "$ended" ]; then
   echo "client:"; cat "$work/client.out"
   echo "relay:"; cat "$work/roomserver.out"
   exit 1

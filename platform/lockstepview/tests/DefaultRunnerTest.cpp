@@ -132,8 +132,9 @@ TEST(DefaultRunner, DefaultIsTheLatestRunningRunner) {
     EXPECT_EQ(b.VerifiedFrame(), nullptr);
 
     std::string error;
-    EXPECT_FALSE(b.StartRunner(std::make_unique<GameSetup>(), LocalStart(), &error));  // once only
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(a.StartRunner(std::make_unique<GameSetup>(), LocalStart(), &error));  // a running runner
+    EXPECT_EQ(error, "the runner was started already");
+    EXPECT_EQ(DefaultRunner::Default(), &a);
 
     engine::Destroy(&a.GetGameObject());
     fx.engine.Step(1.0 / 60);
@@ -244,6 +245,35 @@ TEST(DefaultRunner, DrivesTheViewUpdaterOnItsObject) {
     EXPECT_EQ(updater.VerifiedFrame(), runner.VerifiedFrame());
     runner.Shutdown();
     EXPECT_EQ(updater.VerifiedFrame(), nullptr);
+}
+
+// A match that resumes in the scene it left (a rejoin without a reload) starts the scene's runner
+// again: a new session from tick 0, the default runner again, its updater reading the new frames.
+TEST(DefaultRunner, StartsAgainAfterItsShutdown) {
+    RunnerFixture fx;
+    auto& object = engine::GameObject::Create("IngameController");
+    auto& updater = object.AddComponent<lockstepview::EntityViewUpdater>();
+    auto& runner = object.AddComponent<DefaultRunner>();
+    int starts = 0;
+    auto setup = [&starts] {
+        auto s = std::make_unique<GameSetup>();
+        s->started = &starts;
+        return s;
+    };
+    ASSERT_TRUE(runner.StartRunner(setup(), LocalStart()));
+    for (int i = 0; i < 10; ++i) fx.engine.Step(1.0 / 30);
+    EXPECT_EQ(runner.VerifiedFrame()->Number(), 10);
+    runner.Shutdown();
+    EXPECT_EQ(DefaultRunner::Default(), nullptr);
+    fx.engine.Step(1.0 / 30);  // no session: nothing runs
+
+    ASSERT_TRUE(runner.StartRunner(setup(), LocalStart()));
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(DefaultRunner::Default(), &runner);
+    EXPECT_EQ(runner.VerifiedFrame()->Number(), 0);
+    EXPECT_EQ(updater.VerifiedFrame(), runner.VerifiedFrame());
+    for (int i = 0; i < 3; ++i) fx.engine.Step(1.0 / 30);
+    EXPECT_EQ(runner.VerifiedFrame()->Number(), 3);  // the time it was stopped is not made up
 }
 
 TEST(LocalDebugRunner, StartsALocalMatchWhenEnabled) {
