@@ -61,7 +61,6 @@ private:
     Pick selectedSticker_, selectedPattern_;
     NftImageProfileType selectedImageType_ = NftImageProfileType::Sticker;
     bool isContentPrepared_ = false;
-    bool firstRefreshDone_ = false;
     std::vector<engine::Ref<StickerButton>> stickerButtons_;
     rk::Event<>::Link imagesLink_;
 };
