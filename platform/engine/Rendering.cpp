@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
@@ -104,6 +105,17 @@ bool Material::HasProperty(std::string_view n) const {
     const engine::Shader* s = ShaderInfo();
     return s && s->Property(n);
 }
+const std::string& Material::KeptShaderName(std::string_view shader) {
+    static std::mutex guard;
+    // Nodes never move, so their strings stay put; never freed, so a material destroyed at exit
+    // still names a live string.
+    static auto* const names = new std::set<std::string, std::less<>>();
+    const std::lock_guard<std::mutex> lock(guard);
+    auto it = names->find(shader);
+    if (it == names->end()) it = names->emplace(shader).first;
+    return *it;
+}
+
 Color Material::GetColor(std::string_view n) const {
     if (const Color* c = Lookup(colors_, n)) return *c;
     const engine::Shader* s = ShaderInfo();

@@ -65,16 +65,22 @@ struct ShaderGlobals {
     std::map<std::string, Vector4, std::less<>> vectors;
 };
 
+// A material names its shader through the one stored copy of that name (names are kept for the
+// program's life, one per distinct name): copying a material or switching it between shaders
+// never copies a name.
 class Material {
 public:
-    explicit Material(std::string shader = "Standard") : shader_(std::move(shader)) {}
+    explicit Material(std::string_view shader = "Standard") : shader_(&KeptShaderName(shader)) {}
     std::string name;
-    const std::string& ShaderName() const { return shader_; }
-    const std::string& Shader() const { return shader_; }
-    // In place: a material switched between shaders keeps its name's storage.
-    void SetShader(std::string_view shader) { shader_.assign(shader); }
+    const std::string& ShaderName() const { return *shader_; }
+    const std::string& Shader() const { return *shader_; }
+    void SetShader(std::string_view shader) {
+        if (*shader_ != shader) shader_ = &KeptShaderName(shader);
+    }
     // The shader's declaration, null when the name is not registered.
-    const engine::Shader* ShaderInfo() const { return Shaders::Find(shader_); }
+    const engine::Shader* ShaderInfo() const { return Shaders::Find(*shader_); }
+    // The stored copy of a shader name (made the first time the name is seen; thread-safe).
+    static const std::string& KeptShaderName(std::string_view shader);
 
     // True when the property was set or the shader declares it.
     bool HasProperty(std::string_view name) const;
@@ -112,7 +118,7 @@ public:
     static Vector4 GetGlobalVector(std::string_view name);
 
 private:
-    std::string shader_;
+    const std::string* shader_;
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, Vector4, std::less<>> vectors_;

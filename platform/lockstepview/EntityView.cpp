@@ -5,7 +5,7 @@
 namespace lockstepview {
 
 EntityView::EntityView(const EntityView& other)
-    : engine::Component(other), BindBehaviour(other.BindBehaviour), FollowTransform(other.FollowTransform) {}
+    : engine::Component(other), BindBehaviour(other.BindBehaviour), FollowTransform(other.FollowTransform), ReuseObject(other.ReuseObject) {}
 
 const lockstep::Frame* EntityView::GetFrame() const {
     const EntityViewUpdater* updater = updater_.Get();

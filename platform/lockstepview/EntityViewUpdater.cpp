@@ -30,11 +30,12 @@ float LerpDegrees(float a, float b, float t) {
 // Raises a notification; a listener that throws is logged and the others have run before it.
 template <typename F>
 void Notify(EntityView& view, const char* what, F&& raise) {
-    const std::string entity = view.EntityRef().ToString();  // the view may be gone afterwards
+    const EntityRef entity = view.EntityRef();  // the view may be gone afterwards
     try {
         raise();
     } catch (const std::exception& e) {
-        rk::Log::Error("{}a listener of {} of entity {} failed: {}", rk::Log::Prefix("EntityViewUpdater", "UpdateViews"), what, entity, e.what());
+        rk::Log::Error("{}a listener of {} of entity {} failed: {}", rk::Log::Prefix("EntityViewUpdater", "UpdateViews"), what, entity.ToString(),
+                       e.what());
     }
 }
 
@@ -177,7 +178,7 @@ void EntityViewUpdater::UpdateViews(float tickFraction) {
         }
         Record record = std::move(it->second);
         it = Forget(it);
-        Retire(record);
+        Retire(record, true);
     }
     std::sort(wanted_.begin(), wanted_.end(), [](const Wanted& a, const Wanted& b) {
         return a.Entity.Index != b.Entity.Index ? a.Entity.Index < b.Entity.Index : a.Entity.Version < b.Entity.Version;
@@ -195,13 +196,45 @@ EntityViewUpdater::Views::iterator EntityViewUpdater::Forget(Views::iterator it)
         Record*& held = slotRecords_[slot][BindSlot(it->second.Bind)];
         if (held == &it->second) held = nullptr;
     }
-    return views_.erase(it);
+    const auto next = std::next(it);
+    auto node = views_.extract(it);
+    node.mapped() = Record{};
+    freeNodes_.push_back(std::move(node));
+    return next;
+}
+
+engine::GameObject* EntityViewUpdater::TakeIdle(std::int64_t prototype, const engine::GameObject& original) {
+    const auto it = idle_.find(prototype);
+    if (it == idle_.end()) return nullptr;
+    auto& idle = it->second;
+    while (!idle.empty()) {
+        engine::GameObject* object = idle.back().Get();
+        idle.pop_back();
+        if (object == nullptr || object->IsPendingDestroy() || object->IsBeingDestroyed() || object->GetComponent<EntityView>() == nullptr) continue;
+        engine::Transform& to = object->GetTransform();
+        const engine::Transform& from = original.GetTransform();
+        to.SetLocalPosition(from.LocalPosition());
+        to.SetLocalRotation(from.LocalRotation());
+        to.SetLocalScale(from.LocalScale());
+        object->SetActive(original.ActiveSelf());
+        return object;
+    }
+    return nullptr;
+}
+
+std::size_t EntityViewUpdater::IdleCount() const {
+    std::size_t n = 0;
+    for (const auto& [prototype, idle] : idle_)
+        for (const auto& ref : idle)
+            if (ref) ++n;
+    return n;
 }
 
 void EntityViewUpdater::Create(const Wanted& wanted) {
     engine::GameObject* original = wanted.From->Object.Get();
     if (!original) return;
-    engine::GameObject& copy = GetEngine().Instantiate(*original, &Staging(), false);
+    engine::GameObject* reused = TakeIdle(wanted.Prototype.Id, *original);
+    engine::GameObject& copy = reused != nullptr ? *reused : GetEngine().Instantiate(*original, &Staging(), false);
     EntityView* view = copy.GetComponent<EntityView>();
     if (!view) {  // the template lost its EntityView after it was checked
         GetEngine().DestroyImmediate(&copy);
@@ -210,7 +243,19 @@ void EntityViewUpdater::Create(const Wanted& wanted) {
     view->entity_ = wanted.Entity;
     view->prototype_ = wanted.Prototype;
     view->updater_ = this;
-    Record& record = views_[Key{wanted.Entity.Index, wanted.Entity.Version}];
+    const Key key{wanted.Entity.Index, wanted.Entity.Version};
+    Views::iterator at;
+    if (freeNodes_.empty()) {
+        at = views_.try_emplace(key).first;
+    } else {
+        auto node = std::move(freeNodes_.back());
+        freeNodes_.pop_back();
+        node.key() = key;
+        auto inserted = views_.insert(std::move(node));
+        at = inserted.position;
+        if (!inserted.inserted) freeNodes_.push_back(std::move(inserted.node));
+    }
+    Record& record = at->second;
     const auto slot = static_cast<std::size_t>(wanted.Entity.Index);
     if (slotRecords_.size() <= slot) slotRecords_.resize(slot + 1, {nullptr, nullptr});
     for (Record*& held : slotRecords_[slot])
@@ -230,10 +275,21 @@ void EntityViewUpdater::Create(const Wanted& wanted) {
     Notify(*view, "OnEntityInstantiated", [view] { view->OnEntityInstantiated(*view); });
 }
 
-void EntityViewUpdater::Retire(Record& record) {
+void EntityViewUpdater::Retire(Record& record, bool keep) {
     if (EntityView* view = record.View.Get()) {
         Notify(*view, "OnEntityDestroyed", [view] { view->OnEntityDestroyed(*view); });
         if (EntityView* still = record.View.Get()) still->bound_ = false;
+    }
+    engine::GameObject* object = record.Object.Get();
+    EntityView* view = record.View.Get();
+    if (keep && object != nullptr && view != nullptr && view->ReuseObject && !object->IsPendingDestroy() && !object->IsBeingDestroyed()) {
+        object->SetParent(&Staging(), false);  // inactive from here: the view's OnDisable hooks run
+        if (EntityView* still = record.View.Get(); still != nullptr && record.Object && !object->IsPendingDestroy()) {
+            still->entity_ = {};
+            still->prototype_ = {};
+            idle_[record.Prototype.Id].emplace_back(object);
+            return;
+        }
     }
     GetEngine().Destroy(record.Object.Get());
 }
@@ -294,7 +350,10 @@ void EntityViewUpdater::DestroyAllViews() {
     std::map<Key, Record> views = std::move(views_);
     views_.clear();
     slotRecords_.clear();
-    for (auto& [key, record] : views) Retire(record);
+    for (auto& [key, record] : views) Retire(record, false);
+    for (auto& [prototype, idle] : idle_)
+        for (auto& ref : idle) GetEngine().Destroy(ref.Get());
+    idle_.clear();
     updating_ = false;
 }
 

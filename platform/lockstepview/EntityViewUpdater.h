@@ -11,9 +11,11 @@
 //
 // UpdateViews, once per engine frame after the runner's update, in this order:
 //   1. views whose entity left their frame (or changed prototype) raise OnEntityDestroyed, in
-//      entity order, and their objects are destroyed at the end of the engine frame;
-//   2. new views are made from their templates (entity order), bound and placed before any hook
-//      of theirs runs, then raise OnEntityInstantiated;
+//      entity order, and their objects are destroyed at the end of the engine frame (those of a
+//      template that reuses its objects wait inactive under the updater instead);
+//   2. new views are made from their templates (entity order), or take a waiting object of
+//      their prototype, bound and placed before any hook of theirs runs, then raise
+//      OnEntityInstantiated;
 //   3. views that follow their entity are moved to its Transform2D, interpolated between the
 //      last two ticks that the view saw by the fraction of the current tick.
 // The frames come from a FrameSource asked at each call; the updater keeps no Frame*.
@@ -80,9 +82,11 @@ public:
         return out != nullptr;
     }
     std::size_t ViewCount() const { return views_.size(); }
+    // The retired view objects waiting to be reused (diagnostics for tests).
+    std::size_t IdleCount() const;
 
-    // Every view raises OnEntityDestroyed (entity order) and is destroyed; also done when the
-    // updater is destroyed.
+    // Every view raises OnEntityDestroyed (entity order) and is destroyed, and so is every
+    // waiting one; also done when the updater is destroyed.
     void DestroyAllViews();
 
 protected:
@@ -136,7 +140,12 @@ private:
     const Template* TemplateOf(const lockstep::Frame& frame, lockstep::EntityRef entity, lockstep::AssetRef prototype);
     void Collect(EntityViewBindBehaviour bind);
     void Create(const Wanted& wanted);
-    void Retire(Record& record);
+    // A waiting object of the prototype, reset to the template's root pose and active flag; null
+    // when none waits.
+    engine::GameObject* TakeIdle(std::int64_t prototype, const engine::GameObject& original);
+    // Raises OnEntityDestroyed; then keeps the object to reuse (keep, and its template reuses
+    // objects) or destroys it.
+    void Retire(Record& record, bool keep);
     FollowFrame FollowFrameOf(EntityViewBindBehaviour bind) const;
     void Follow(Record& record, float fraction, const FollowFrame& from);
     Views::iterator Forget(Views::iterator it);
@@ -146,6 +155,10 @@ private:
     const FrameSource* source_ = nullptr;
     Views views_;
     std::map<std::int64_t, Template> templates_;
+    // Retired view objects by prototype, inactive under the staging object.
+    std::map<std::int64_t, std::vector<engine::Ref<engine::GameObject>>> idle_;
+    // Nodes of forgotten records, reused for new views.
+    std::vector<Views::node_type> freeNodes_;
     engine::Ref<engine::GameObject> staging_;
     // Per update (kept to reuse their storage).
     std::vector<Wanted> wanted_;

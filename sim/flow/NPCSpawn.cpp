@@ -236,12 +236,19 @@ void NPCSystem::CreateNPCStocks(Frame& f) {
 }
 
 std::vector<FPVector2> NPCSystem::GetNPCSpawnPositions(Frame& f, std::int32_t maxLength) {
+    std::vector<FPVector2> out;
+    GetNPCSpawnPositions(f, maxLength, out);
+    return out;
+}
+
+void NPCSystem::GetNPCSpawnPositions(Frame& f, std::int32_t maxLength, std::vector<FPVector2>& out) {
+    out.clear();
     const lockstep::AssetDatabase* db = f.Context().Assets();
     const lockstep::MapAsset* map = db ? db->Get<lockstep::MapAsset>(f.Global()->Map) : nullptr;
     const SpawnPositionSpec* spec = map ? FindSpawnPositionSpec(*db, *map) : nullptr;
     const RuntimeConfig* config = f.RuntimeConfig();
-    if (!spec || !config) return {};
-    return Utilities::GetRandomPositions(config->Seed, spec->NPCPositions, maxLength);
+    if (!spec || !config) return;
+    Utilities::GetRandomPositions(config->Seed, spec->NPCPositions, maxLength, out);
 }
 
 void NPCSystem::CreateNPCCamps(Frame& f) {
@@ -320,7 +327,9 @@ void NPCSystem::SpawnEventProcess(Frame& f) {
     manager->NPCSpawnPhaseTime += f.DeltaTime();
     if (manager->NPCSpawnPhase == NPCSpawnPhases::Waiting) {
         if (manager->NPCSpawnPhaseTime < CreateTime) return;
-        for (const FPVector2& p : GetNPCSpawnPositions(f, static_cast<std::int32_t>(batch_.size())))
+        auto positions = rk::ThreadScratch<FPVector2>().Borrow();
+        GetNPCSpawnPositions(f, static_cast<std::int32_t>(batch_.size()), *positions);
+        for (const FPVector2& p : *positions)
             Utilities::CreateEffect(f, static_cast<std::int32_t>(Enums::Effect::Common_NPCCreate), EntityRef{}, p, FP::Zero, FP::Zero, EntityRef{},
                                     false, false);
         f.Events().AlertEvent(EntityRef{}, Sim::AlertType::NPCCreate);

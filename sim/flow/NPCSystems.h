@@ -109,6 +109,8 @@ public:
     void CreateNPCCamps(Frame& f);
     // GetRandomPositions of the configuration's Seed over the spawn asset's NPCPositions.
     static std::vector<lockstep::FPVector2> GetNPCSpawnPositions(Frame& f, std::int32_t maxLength);
+    // The same into out (cleared first), keeping its storage.
+    static void GetNPCSpawnPositions(Frame& f, std::int32_t maxLength, std::vector<lockstep::FPVector2>& out);
     void SpawnNpcsOnPlaceholders(Frame& f);
     void SpawnEventProcess(Frame& f);
     // The decision step of one NPC (its entity has the NPC, character, transform and path-finder).

@@ -15,7 +15,14 @@ namespace Sim::Utilities {
 std::vector<lockstep::FPVector2> GetRandomPositions(std::int32_t seed, std::span<const lockstep::FPVector2> positions,
                                                     std::int32_t count) {
     std::vector<lockstep::FPVector2> out;
-    if (count <= 0 || positions.empty()) return out;
+    GetRandomPositions(seed, positions, count, out);
+    return out;
+}
+
+void GetRandomPositions(std::int32_t seed, std::span<const lockstep::FPVector2> positions, std::int32_t count,
+                        std::vector<lockstep::FPVector2>& out) {
+    out.clear();
+    if (count <= 0 || positions.empty()) return;
     lockstep::RNGSession stream(seed);
     auto orderLease = rk::ThreadScratch<std::int32_t>().Borrow();
     const std::vector<std::int32_t>& order = *orderLease;
@@ -23,7 +30,6 @@ std::vector<lockstep::FPVector2> GetRandomPositions(std::int32_t seed, std::span
     const std::size_t n = std::min(static_cast<std::size_t>(count), order.size());
     out.reserve(n);
     for (std::size_t i = 0; i < n; ++i) out.push_back(positions[static_cast<std::size_t>(order[i])]);
-    return out;
 }
 
 std::int32_t GetPlayerAveragePilotLevel(Frame& f) {

@@ -20,6 +20,9 @@ namespace Utilities {
 // count of 0 or less gives an empty array.
 std::vector<lockstep::FPVector2> GetRandomPositions(std::int32_t seed, std::span<const lockstep::FPVector2> positions,
                                                     std::int32_t count);
+// The same into out (cleared first), keeping its storage.
+void GetRandomPositions(std::int32_t seed, std::span<const lockstep::FPVector2> positions, std::int32_t count,
+                        std::vector<lockstep::FPVector2>& out);
 
 // The average PilotLevel of the players whose configuration record is not a bot, rounded half
 // up (the fixed-point quotient's integer part, plus one when its fraction is at least one half);

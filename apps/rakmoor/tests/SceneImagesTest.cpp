@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "client/Game/UI/CommonMessage.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/RakmoorsCore/SuperObject.h"
+#include "client/Scene/Lifecycle/LocalGameStarter.h"
 #include "client/Scene/Lifecycle/StartupRoad.h"
 #include "client/System/Managers/BuildSettings.h"
 #include "client/System/Managers/MatchManager.h"
@@ -203,6 +205,35 @@ TEST_F(SceneImages, TheOfflineStartFillsTheMatchPoolsBeforeTheFirstTick) {
     Frames(2);
     ASSERT_NE(lockstepview::DefaultRunner::Default(), nullptr);
     EXPECT_NE(lockstepview::DefaultRunner::Default()->Session(), nullptr);
+}
+
+TEST_F(SceneImages, TheTrialAndTheTutorialFillTheMatchPoolsAsTheOfflineStart) {
+    for (const char* map : {"Experience", "Tutorial"}) {
+        SCOPED_TRACE(map);
+        eng.Scenes().LoadScene(std::string("Scenes/") + map);
+        LocalGameStarter* starter = nullptr;
+        for (int i = 0; i < 10 && (starter == nullptr || !starter->Started()); ++i) {
+            Frames(1);
+            const auto starters = eng.FindObjectsOfType<LocalGameStarter>();
+            starter = starters.empty() ? nullptr : starters.front();
+        }
+        ASSERT_NE(starter, nullptr);
+        ASSERT_TRUE(starter->Started());
+        // Each pool the offline start's lists name holds at least as many instances as they name.
+        const Sim::RuntimeConfig config = starter->BuildRuntimeConfig();
+        std::map<std::string, std::size_t> named;
+        for (const std::string& path : MatchManager::BuildPreloadLists(&config, config.RuleSetID).objects) ++named[path];
+        ASSERT_FALSE(named.empty());
+        std::size_t checked = 0;
+        for (const auto& [path, count] : named) {
+            SCOPED_TRACE(path);
+            const auto pool = InstancePool::GetPool(path, InstancePool::Category::Ingame);
+            if (pool == nullptr) continue;  // not in the sample content: the preload skips it
+            EXPECT_GE(pool->CountAll(), count);
+            ++checked;
+        }
+        EXPECT_GT(checked, 0u);
+    }
 }
 
 // The screen rectangle of a rectangle (x0, y0, x1, y1).

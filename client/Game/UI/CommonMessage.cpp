@@ -88,7 +88,8 @@ void CommonMessage::Show(Message& message) {
                         image->SetSprite(std::move(s));
         } else if (pilot) {
             iconKind_ = "Portrait";
-            icon = InstancePool::GetCachedResource<engine::Sprite>("Sprites/UnitIcon/" + pilot->Icon);
+            iconPath_.assign("Sprites/UnitIcon/").append(pilot->Icon.view());
+            icon = InstancePool::GetCachedResource<engine::Sprite>(iconPath_);
         }
     }
     if (engine::Image* image = MessageIcon.Get()) {
@@ -99,7 +100,7 @@ void CommonMessage::Show(Message& message) {
 
     if (engine::Text* text = MessageText.Get()) {
         text->SetAlignment(engine::Text::Anchor::MiddleLeft);
-        text->SetText(a.text);
+        text->SetText(std::string_view(a.text));  // in place, and nothing when the text is the shown one
         if (root) {
             root->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, text->PreferredWidth() + horizontalMargin_);
             root->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, text->PreferredHeight() + verticalMargin_);

@@ -75,6 +75,7 @@ private:
     float t_ = 0;
     float horizontalMargin_ = 0, verticalMargin_ = 0;
     std::string iconKind_;
+    std::string iconPath_;  // the pilot portrait's path, kept between messages
     engine::Ref<engine::AudioSource> playingAudioSource_;
     engine::Ref<engine::AudioSource> fadingAudioSource_;
     float fadingFrom_ = 0, fadingT_ = 0;

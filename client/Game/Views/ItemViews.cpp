@@ -1,5 +1,8 @@
 #include "client/Game/Views/ItemViews.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "client/Game/Character.h"
 #include "client/Game/HudInterfaces.h"
 #include "client/Game/IngameController.h"
@@ -53,7 +56,7 @@ void Item::OnCreate() {
     entityView_ = GetGameObject().GetComponent<lockstepview::EntityView>();
     if (lockstepview::EntityView* view = entityView_.Get()) {
         instantiated_ = view->OnEntityInstantiated.Subscribe([this](lockstepview::EntityView& v) { OnEntityInstantiated(v); });
-        destroyed_ = view->OnEntityDestroyed.Subscribe([this](lockstepview::EntityView&) { ReleaseModel(); });
+        destroyed_ = view->OnEntityDestroyed.Subscribe([this](lockstepview::EntityView&) { OnEntityDestroyed(); });
     }
     if (IngameController* controller = IngameController::Instance()) {
         controllerListeners_ = true;
@@ -94,11 +97,35 @@ void Item::OnDestroy() {
 }
 
 void Item::ReleaseModel() {
-    // Returned when the entity goes (before the view object is destroyed); a model that goes
-    // down with the view object itself (the scene ends) is not moved any more.
+    // Returned when the entity goes (before the view object is destroyed or kept for the next
+    // item); a model that goes down with the view object itself (the scene ends) is not moved any
+    // more. Its materials and particles go with it.
     engine::GameObject* model = model_.Get();
     if (model != nullptr && !model->IsPendingDestroy() && !GetGameObject().IsPendingDestroy()) InstancePool::ReleaseSafety(model);
     model_.Reset();
+    materials_.clear();
+    particles_.clear();
+}
+
+void Item::OnEntityDestroyed() {
+    tween::DOKill(GetTransform());
+    ReleaseModel();
+}
+
+const std::string& Item::KeptPrefabPath(Sim::ItemType type, std::int32_t grade) {
+    const auto graded = [this, grade](std::string_view stem) -> const std::string& {
+        prefabPath_.assign(stem);
+        char digits[12];
+        prefabPath_.append(digits, std::to_chars(digits, digits + sizeof digits, grade).ptr);
+        prefabPath_.append(".prefab");
+        return prefabPath_;
+    };
+    switch (type) {
+        case Sim::ItemType::RobotPower: return graded("Prefabs/Item/RobotPower");
+        case Sim::ItemType::Shield: return graded("Prefabs/Item/Shield");
+        case Sim::ItemType::PilotSkillPoint: return graded("Prefabs/Item/PlayerSkillPoint");
+        default: prefabPath_ = GetPrefabPath(type, grade); return prefabPath_;
+    }
 }
 
 const Sim::Frame* Item::ViewFrame() const {
@@ -113,15 +140,16 @@ void Item::OnEntityInstantiated(lockstepview::EntityView& view) {
     itemType_ = item->Type;
     itemLevel_ = item->Level;
     ReleaseModel();
-    engine::GameObject* model = InstancePool::Fetch(GetPrefabPath(itemType_, itemLevel_), InstancePool::Category::Ingame, &GetGameObject());
+    engine::GameObject* model = InstancePool::Fetch(KeptPrefabPath(itemType_, itemLevel_), InstancePool::Category::Ingame, &GetGameObject());
     if (model == nullptr) return;
     model_ = model;
-    materials_.clear();
-    particles_.clear();
-    for (engine::Renderer* r : GetGameObject().GetComponentsInChildren<engine::Renderer>(true))
-        for (const auto& m : r->Materials())
-            if (m && m->HasProperty("_Color")) materials_.push_back(m);
-    for (engine::ParticleSystem* ps : GetGameObject().GetComponentsInChildren<engine::ParticleSystem>(true)) particles_.emplace_back(ps);
+    GetGameObject().ForEachComponentInChildren<engine::Renderer>(
+        [this](engine::Renderer& r) {
+            for (const auto& m : r.Materials())
+                if (m && m->HasProperty("_Color")) materials_.push_back(m);
+        },
+        true);
+    GetGameObject().ForEachComponentInChildren<engine::ParticleSystem>([this](engine::ParticleSystem& ps) { particles_.emplace_back(&ps); }, true);
     for (const auto& m : materials_) {
         engine::Color c = m->GetColor("_Color");
         c.a = 1;
@@ -129,13 +157,14 @@ void Item::OnEntityInstantiated(lockstepview::EntityView& view) {
     }
     for (const auto& ps : particles_)
         if (ps) ps->GetGameObject().SetActive(true);
-    for (engine::Transform* t : GetGameObject().GetComponentsInChildren<engine::Transform>()) t->SetLocalScale({1, 1, 1});
-    for (engine::Animator* a : GetGameObject().GetComponentsInChildren<engine::Animator>()) a->SetEnabled(true);
+    GetGameObject().ForEachComponentInChildren<engine::Transform>([](engine::Transform& t) { t.SetLocalScale({1, 1, 1}); });
+    GetGameObject().ForEachComponentInChildren<engine::Animator>([](engine::Animator& a) { a.SetEnabled(true); });
     isPickable_ = true;
     ReEvaluate();
 }
 
 void Item::ReEvaluate() {
+    if (!IsActiveAndEnabled()) return;  // a kept view waiting for its next item
     const MatchViewHub& hub = MatchViewHub::Current();
     const Sim::Frame* frame = ViewFrame();
     if (!hub.HasController() || frame == nullptr) return;
@@ -162,7 +191,7 @@ void Item::ApplyPickable(bool pickable) {
 
 void Item::OnItemGain(lockstep::EntityRef entity, Sim::ItemType type, std::int32_t level) {
     (void)level;
-    if (type != itemType_ || entity != MatchViewHub::Current().CurrentReference()) return;
+    if (!IsActiveAndEnabled() || type != itemType_ || entity != MatchViewHub::Current().CurrentReference()) return;
     if (PickAudioClip) SoundObject::PlaySoundAtPosition(PickAudioClip, GetTransform().Position(), true, MixerType::Sfx3D);
     ReEvaluate();
 }

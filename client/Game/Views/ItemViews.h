@@ -5,7 +5,9 @@
 // picking it up would help the followed player, half size and half alpha while it would not
 // (re-evaluated on item-state, damage and passive events, on a change of the followed entity
 // and after a pick-up); the pick-up sound from every view of the picked type when the followed
-// player picked; a shrink to nothing (0.5 s, in-back) at the danger zone's last phase.
+// player picked; a shrink to nothing (0.5 s, in-back) at the danger zone's last phase. Its
+// template reuses view objects (EntityView::ReuseObject): every state of an item is taken when
+// the item's view is bound and let go when the item leaves, and a waiting view hears nothing.
 //
 // ItemCrate: the model of a field crate by object type (beside the Character view); the
 // "Destroy" animation, explosion and sound once per opening, "Restore" once per closing.
@@ -54,8 +56,11 @@ protected:
 
 private:
     void OnEntityInstantiated(lockstepview::EntityView& view);
+    void OnEntityDestroyed();
     const Sim::Frame* ViewFrame() const;
     void ReleaseModel();
+    // GetPrefabPath in a buffer kept between calls.
+    const std::string& KeptPrefabPath(Sim::ItemType type, std::int32_t grade);
 
     engine::Ref<lockstepview::EntityView> entityView_;
     engine::Ref<engine::GameObject> model_;
@@ -67,6 +72,7 @@ private:
     rk::EventToken instantiated_ = 0, destroyed_ = 0, itemGain_ = 0, referenceChanged_ = 0;
     bool controllerListeners_ = false;
     std::vector<lockstepview::Subscription> subscriptions_;
+    std::string prefabPath_;
 };
 
 class ItemCrate : public engine::Component {

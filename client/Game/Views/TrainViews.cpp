@@ -1,5 +1,8 @@
 #include "client/Game/Views/TrainViews.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "client/Common/MaterialController.h"
 #include "client/Game/Effect/Effect.h"
 #include "client/Game/EffectController.h"
@@ -83,6 +86,41 @@ void Train::Init(const Sim::Frame& frame) {
     model_ = model;
     animator_ = model->GetComponentInChildren<engine::Animator>(true);
     SetMaterials(*model);
+    if (train->Type != Sim::TrainType::Head) WarmContainers(*train);
+}
+
+const std::string& Train::KeptContainerPath(std::int32_t objectType) {
+    containerPath_.assign("Prefabs/Trains/TrainContainer_0");
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, objectType).ptr;
+    containerPath_.append(digits, end);
+    containerPath_.append(".prefab");
+    return containerPath_;
+}
+
+engine::GameObject* Train::FetchContainer(std::int32_t objectType) {
+    engine::GameObject* container = InstancePool::Fetch(KeptContainerPath(objectType), InstancePool::Category::Ingame, &GetGameObject());
+    if (container == nullptr) return nullptr;
+    container->GetOrAddComponent<TrainContainer>().Initialize(*entityView_);
+    SetMaterials(*container);
+    return container;
+}
+
+void Train::WarmContainers(const Sim::Train& train) {
+    // Car n (counted from 1 behind the locomotive) makes sure the pool of each grade holds n
+    // prepared containers, so that every car of the train can be loaded at once without a copy
+    // made mid-match: it takes n (idle ones first, new ones for the rest), then gives them back.
+    const auto& table = Tables::Train();
+    if (!table || !entityView_) return;
+    const std::size_t need = static_cast<std::size_t>(std::max<std::int32_t>(1, train.Index));
+    std::vector<std::int32_t> grades;
+    for (const TrainTableRow& row : table->Rows())
+        if (std::find(grades.begin(), grades.end(), row.Grade) == grades.end()) grades.push_back(row.Grade);
+    std::vector<engine::Ref<engine::GameObject>> held;
+    for (const std::int32_t grade : grades)
+        for (std::size_t i = 0; i < need; ++i)
+            if (engine::GameObject* container = FetchContainer(grade)) held.emplace_back(container);
+    for (engine::Ref<engine::GameObject>& container : held) InstancePool::Release(container.Get());
 }
 
 std::shared_ptr<engine::Material> Train::MaterialForScene(const std::string& sceneName) const {
@@ -118,12 +156,7 @@ void Train::OnCharacterEvent(const Sim::EventCharacterEvent& e) {
     } else if (e.EventType == Sim::CharacterEventType::CreateContainer) {
         const Sim::ItemCrateAppearance* look = frame->TryGet<Sim::ItemCrateAppearance>(e.Target);
         if (!frame->Has<Sim::Character>(e.Target) || look == nullptr) return;
-        engine::GameObject* container = InstancePool::Fetch(ContainerPath(look->objectType), InstancePool::Category::Ingame, &GetGameObject());
-        if (container != nullptr) {
-            container_ = container;
-            container->GetOrAddComponent<TrainContainer>().Initialize(*entityView_);
-            SetMaterials(*container);
-        }
+        if (engine::GameObject* container = FetchContainer(look->objectType)) container_ = container;
         Fire("ContainerAppear");
     }
 }

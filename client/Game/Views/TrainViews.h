@@ -6,7 +6,9 @@
 // culled), the map's car material by scene name, and the container: loaded on CreateContainer
 // (pooled "Prefabs/Trains/TrainContainer_0{grade}"), blown up on DestroyContainer (luggage
 // explosion, container back to the pool, the car's effects cleared one frame later). Motion comes
-// entirely from the entity view.
+// entirely from the entity view. A flat car's view, when it starts, fills the container pools of
+// the train table's grades with as many prepared containers as its place in the train (car n
+// makes sure of n), so that loading the cars mid-match copies no prefab.
 // TrainContainer (on the container model): a 0.05 s flash on each hit and the health display
 // above the container (height 150) while the model is active.
 #include <memory>
@@ -22,6 +24,10 @@
 #include "platform/lockstepview/EntityView.h"
 #include "platform/lockstepview/Subscription.h"
 #include "sim/model/Events.h"
+
+namespace Sim {
+struct Train;
+}
 
 class MaterialController;
 
@@ -64,6 +70,11 @@ private:
     const Sim::Frame* ViewFrame() const;
     void Fire(const char* trigger);
     engine::Routine DelayedCleanUpEffect();
+    // ContainerPath in a buffer kept between calls.
+    const std::string& KeptContainerPath(std::int32_t objectType);
+    // A pooled container of the grade under the car, prepared as a loaded one (null: missing).
+    engine::GameObject* FetchContainer(std::int32_t objectType);
+    void WarmContainers(const Sim::Train& train);
 
     engine::Ref<lockstepview::EntityView> entityView_;
     engine::Ref<engine::Animator> animator_;
@@ -71,6 +82,7 @@ private:
     engine::Ref<engine::GameObject> container_;
     rk::EventToken instantiated_ = 0, destroyed_ = 0;
     std::vector<lockstepview::Subscription> subscriptions_;
+    std::string containerPath_;
 };
 
 class TrainContainer : public engine::Component {

@@ -179,7 +179,7 @@ void RegisterViews() {
         root.AddComponent<Killmarker>().PrefabRoot = &root.CreateChild("Model");
     });
     RegisterOnce(std::string(kViews) + "Item", [](engine::GameObject& root) {
-        ViewOn(root);
+        ViewOn(root).ReuseObject = true;
         root.AddComponent<Item>().PickAudioClip = InstancePool::GetCachedResource<engine::AudioClip>("Audios/Game/sfx_getItem_1.ogg");
     });
     RegisterOnce(std::string(kViews) + "ItemCrate", [](engine::GameObject& root) {

@@ -7,6 +7,7 @@
 #include "client/Game/GameScenes.h"
 #include "client/Game/GameTestHelper.h"
 #include "client/Game/MatchRunnerSetup.h"
+#include "client/System/Managers/MatchManager.h"
 #include "client/System/Utilities/AtlasManager.h"
 #include "client/User/BasicStructure.h"
 #include "client/User/ExperienceModeStructure.h"
@@ -104,6 +105,9 @@ Sim::RuntimeConfig LocalGameStarter::BuildRuntimeConfig() const {
 
 void LocalGameStarter::OnStart() {
     const Sim::RuntimeConfig config = BuildRuntimeConfig();
+    // The match's pools filled before its first tick, as the offline start and the online
+    // loading fill them.
+    MatchManager::PreloadOfflineMatch(config);
     auto* runner = GetGameObject().GetComponent<lockstepview::DefaultRunner>();
     if (runner == nullptr) runner = &GetGameObject().AddComponent<lockstepview::DefaultRunner>();
     gameStarted_ = lockstepview::DefaultRunner::GameStarted.Subscribe(*this, [this](lockstepview::DefaultRunner& r, lockstep::Frame&) {

@@ -1,6 +1,7 @@
 #pragma once
 // The offline start of the tutorial and trial scenes: a one-player runtime configuration, the
-// scene's default runner in local mode, the in-match atlas. Nothing reaches the game server or
+// match's preload (as the offline start's), the scene's default runner in local mode, the
+// in-match atlas. Nothing reaches the game server or
 // the room service.
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "platform/engine/Rendering.h"
 #include "platform/engine/tests/EngineTestSupport.h"
 
@@ -33,6 +36,29 @@ TEST_F(RenderingTest, MaterialsAreSharedUntilARendererAsksForItsOwn) {
     Material::SetGlobalInt("_DangerZoneEnabled", 1);
     EXPECT_EQ(Material::GetGlobalInt("_DangerZoneEnabled"), 1);
     Material::SetGlobalFloat("_DangerZoneEnabled", 0);
+}
+
+TEST_F(RenderingTest, MaterialsOfOneShaderShareItsStoredName) {
+    // Made, copied or switched: a material names its shader by the one stored copy of the name.
+    Material plain;
+    Material unlit("Unlit");
+    Material copy = unlit;
+    EXPECT_EQ(plain.ShaderName(), "Standard");
+    EXPECT_EQ(&copy.ShaderName(), &unlit.ShaderName());
+    const std::string* unlitName = &unlit.ShaderName();
+    // The hit flash: a switch away and back lands on the same two names each time.
+    const std::string flash = "Custom/Flash-" + std::to_string(reinterpret_cast<std::uintptr_t>(&plain));  // a name no test used
+    for (int i = 0; i < 3; ++i) {
+        copy.SetShader(flash);
+        EXPECT_EQ(copy.ShaderName(), flash);
+        EXPECT_EQ(&copy.ShaderName(), &Material::KeptShaderName(flash));
+        EXPECT_EQ(unlit.ShaderName(), "Unlit");  // the material it was copied from keeps its own
+        copy.SetShader("Unlit");
+        EXPECT_EQ(&copy.ShaderName(), unlitName);
+    }
+    plain.SetShader(std::string_view("Unlit"));
+    EXPECT_EQ(&plain.ShaderName(), unlitName);
+    EXPECT_EQ(plain.ShaderInfo(), unlit.ShaderInfo());
 }
 
 TEST_F(RenderingTest, ParticleSystemsPlayStopAndEmpty) {

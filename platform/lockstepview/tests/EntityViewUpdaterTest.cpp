@@ -54,7 +54,8 @@ constexpr const char* kAssets = R"({"assets": [
     {"kind": "EntityPrototype", "path": "Proto/V", "view": "Views/V", "components": [{"type": "Transform2D"}]},
     {"kind": "EntityPrototype", "path": "Proto/Lost", "view": "Views/Nowhere", "components": []},
     {"kind": "EntityPrototype", "path": "Proto/Bare", "view": "Views/Bare", "components": []},
-    {"kind": "EntityPrototype", "path": "Proto/Plain", "components": [{"type": "Transform2D"}]}
+    {"kind": "EntityPrototype", "path": "Proto/Plain", "components": [{"type": "Transform2D"}]},
+    {"kind": "EntityPrototype", "path": "Proto/R", "view": "Views/R", "components": [{"type": "Transform2D"}]}
 ]})";
 
 void RegisterViews(engine::Resources& resources) {
@@ -68,6 +69,11 @@ void RegisterViews(engine::Resources& resources) {
     resources.RegisterPrefab("Views/B", view("B", EntityViewBindBehaviour::NonVerified));
     resources.RegisterPrefab("Views/V", view("V", EntityViewBindBehaviour::Verified));
     resources.RegisterPrefab("Views/Bare", [](engine::GameObject& root) { root.AddComponent<Probe>("Bare"); });
+    resources.RegisterPrefab("Views/R", [](engine::GameObject& root) {
+        root.AddComponent<EntityView>().ReuseObject = true;
+        root.AddComponent<Probe>("R");
+        root.GetTransform().SetLocalScale({2, 2, 2});
+    });
 }
 
 struct Frames : lockstepview::FrameSource {
@@ -282,6 +288,77 @@ TEST(EntityViewUpdater, AReusedEntityRefGetsANewViewAndNotificationsComeInOrder)
     EXPECT_EQ(now->Prototype(), fx.Proto("Proto/B").Ref);
     EXPECT_EQ(fx.updater->TryGetView(a), nullptr);
     EXPECT_NE(fx.updater->TryGetView(a2), nullptr);
+}
+
+TEST(EntityViewUpdater, AReusingTemplatesRetiredViewIsBoundToTheNextEntityOfItsPrototypeAsANewOne) {
+    Fixture fx;
+    fx.predicted->SetNumber(1);
+    const EntityRef first = fx.Make(*fx.predicted, "Proto/R", {FP(3), FP(4)});
+    fx.updater->UpdateViews();
+    fx.engine.Step(1.0 / 60);
+    EntityView* view = fx.updater->TryGetView(first);
+    ASSERT_NE(view, nullptr);
+    engine::GameObject& object = view->GetGameObject();
+    // What the view's scripts may leave behind: a shrunk, turned, lifted and hidden root.
+    object.GetTransform().SetLocalScale({0, 0, 0});
+    object.GetTransform().SetPosition({9, 7, 9});
+    object.SetActive(false);
+    fx.Take();
+
+    // Retired: the notification, then it waits inactive and unbound, not destroyed.
+    const std::size_t objects = fx.engine.ObjectCount();
+    fx.Kill(*fx.predicted, first);
+    fx.updater->UpdateViews();
+    fx.engine.Step(1.0 / 60);
+    EXPECT_EQ(fx.Take(), (Seen{"gone R E0.1"}));
+    EXPECT_EQ(fx.updater->TryGetView(first), nullptr);
+    EXPECT_EQ(fx.updater->IdleCount(), 1u);
+    EXPECT_EQ(fx.engine.ObjectCount(), objects);
+    EXPECT_FALSE(object.ActiveInHierarchy());
+    EXPECT_FALSE(view->IsBound());
+    EXPECT_FALSE(view->EntityRef().IsValid());
+
+    // Two entities of the prototype and one of another, a tick later: the first R gets the kept
+    // object (its script is not created again), the second R a new one, A its own.
+    fx.predicted->SetNumber(2);
+    const EntityRef r1 = fx.Make(*fx.predicted, "Proto/R", {FP(-2), FP(5)});
+    const EntityRef a = fx.Make(*fx.predicted, "Proto/A");
+    const EntityRef r2 = fx.Make(*fx.predicted, "Proto/R");
+    fx.updater->UpdateViews(0.5f);
+    EXPECT_EQ(fx.Take(), (Seen{"inst R " + r1.ToString(), "create A " + a.ToString(), "inst A " + a.ToString(), "create R " + r2.ToString(),
+                               "inst R " + r2.ToString()}));
+    ASSERT_EQ(fx.updater->TryGetView(r1), view);
+    EXPECT_NE(fx.updater->TryGetView(r2), view);
+    EXPECT_EQ(fx.updater->IdleCount(), 0u);
+    // As a new view: bound to its entity and prototype, active at the top of the scene, at the
+    // entity's place without a glide from the last one's, the template's scale.
+    EXPECT_TRUE(view->IsBound());
+    EXPECT_EQ(view->EntityRef(), r1);
+    EXPECT_EQ(view->Prototype(), fx.Proto("Proto/R").Ref);
+    EXPECT_EQ(view->Updater(), fx.updater);
+    EXPECT_EQ(view->GetFrame(), fx.predicted.get());
+    EXPECT_TRUE(object.ActiveInHierarchy());
+    EXPECT_EQ(object.Parent(), nullptr);
+    EXPECT_TRUE(engine::Near(object.GetTransform().Position(), {-2, 0, 5}));
+    EXPECT_TRUE(engine::Near(object.GetTransform().LocalScale(), {2, 2, 2}));
+    const engine::Transform& fresh = fx.updater->TryGetView(r2)->GetTransform();
+    EXPECT_TRUE(engine::Near(fresh.LocalScale(), object.GetTransform().LocalScale()));
+
+    // A view of a template that does not reuse goes for good; so do the waiting ones when the
+    // updater retires every view.
+    engine::Ref<engine::GameObject> aObject(&fx.updater->TryGetView(a)->GetGameObject());
+    fx.Kill(*fx.predicted, a);
+    fx.Kill(*fx.predicted, r2);
+    fx.updater->UpdateViews();
+    fx.engine.Step(1.0 / 60);
+    EXPECT_TRUE(aObject.IsGone());
+    EXPECT_EQ(fx.updater->IdleCount(), 1u);
+    engine::Ref<engine::GameObject> kept(&object);
+    fx.updater->DestroyAllViews();
+    fx.engine.Step(1.0 / 60);
+    EXPECT_TRUE(kept.IsGone());
+    EXPECT_EQ(fx.updater->IdleCount(), 0u);
+    EXPECT_EQ(fx.updater->ViewCount(), 0u);
 }
 
 TEST(EntityViewUpdater, ViewsFollowTheirEntityInTheGroundPlaneInterpolatedByTheTickFraction) {

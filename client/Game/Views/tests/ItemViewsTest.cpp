@@ -3,6 +3,7 @@
 #include "client/Game/Character.h"
 #include "client/Game/Views/ItemViews.h"
 #include "client/Game/Views/tests/ViewsFixture.h"
+#include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/RakmoorsCore/tests/CoreFixture.h"
 #include "platform/engine/Camera.h"
@@ -90,6 +91,48 @@ TEST_F(ItemViewTest, LastDangerZonePhaseShrinksTheItemAwayInHalfASecond) {
     EXPECT_TRUE(item->GetGameObject().ActiveSelf());
     Frames(10);
     EXPECT_FALSE(item->GetGameObject().ActiveSelf());
+}
+
+TEST_F(ItemViewTest, AnItemsViewIsKeptForTheNextItemAndShowsOnlyThatItem) {
+    // A dimmed shield item (the followed player's shield is full), shrinking at the last phase,
+    // leaves; a speed-up comes and gets the same view object, full and at full size.
+    const lockstep::EntityRef shield = Make("Proto/Item");
+    frame->Add(shield, Sim::Item{.Level = 2, .Type = Sim::ItemType::Shield});
+    Frames();
+    Item* item = ViewOf<Item>(shield);
+    ASSERT_NE(item, nullptr);
+    ASSERT_FALSE(item->IsPickable());
+    const engine::Ref<engine::GameObject> shieldModel(item->Model());
+    Sim::EventDangerZoneChangedPhase last;
+    last.DangerZone.Phase = last.DangerZone.LastPhase = 7;
+    Deliver(last);
+    Frames(4);
+    frame->Destroy(shield);
+    frame->CommitDestroys();
+    Frames();
+    ASSERT_FALSE(shieldModel.IsGone());
+    EXPECT_TRUE(InstancePool::IsPoolInstance(shieldModel.Get()));
+    EXPECT_FALSE(shieldModel->ActiveInHierarchy());  // back in its pool
+    EXPECT_EQ(updater->IdleCount(), 1u);
+    // A waiting view hears nothing: no pick-up, no re-evaluation.
+    item->OnItemGain(follower, Sim::ItemType::Shield, 2);
+    item->ReEvaluate();
+    EXPECT_EQ(item->Model(), nullptr);
+
+    const lockstep::EntityRef speed = Make("Proto/Item");
+    frame->Add(speed, Sim::Item{.Level = 1, .Type = Sim::ItemType::SpeedUp});
+    Frames(20);  // past the end of the shrink it would have run
+    ASSERT_EQ(ViewOf<Item>(speed), item);
+    EXPECT_EQ(updater->IdleCount(), 0u);
+    EXPECT_EQ(item->ItemType(), Sim::ItemType::SpeedUp);
+    ASSERT_NE(item->Model(), nullptr);
+    EXPECT_NE(item->Model()->Name().find("SpeedUp"), std::string::npos);
+    EXPECT_TRUE(item->IsPickable());
+    EXPECT_TRUE(item->GetGameObject().ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(item->GetTransform().LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(Alpha(*item), 1.0f);
+    // The shield's model stays in its pool, untouched by the view's new item.
+    EXPECT_FALSE(shieldModel->ActiveInHierarchy());
 }
 
 // The pick-up sound: the clips of the stand-ins come from a provider that has every sound (one

@@ -4,6 +4,7 @@
 #include "client/Game/Views/ActiveOnGameStart.h"
 #include "client/Game/Views/TrainViews.h"
 #include "client/Game/Views/tests/ViewsFixture.h"
+#include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "tables/MatchTables.h"
 
 namespace {
@@ -125,6 +126,40 @@ TEST_F(TrainTest, ContainerComesAndGoesWithItsEvents) {
     EXPECT_EQ(ActiveCount("explosion_luggage"), 1u);
     Frames(40);
     EXPECT_EQ(ActiveCount("explosion_luggage"), 0u);
+}
+
+TEST_F(TrainTest, FlatCarsFillTheContainerPoolsForEveryCarAtOnce) {
+    // Two grades; the locomotive and two flat cars. Car n makes sure each grade's pool holds n
+    // prepared containers; none stays out, and loading both cars at once takes only those.
+    TrainTableRow low, high;
+    low.ID = high.ID = 1;
+    low.Grade = 1;
+    high.Grade = 3;
+    viewtest::LoadRows<TrainTable>({low, high, low});
+    const auto pool = [](int grade) { return InstancePool::GetPool(Train::ContainerPath(grade), InstancePool::Category::Ingame); };
+    Car(0);
+    EXPECT_EQ(pool(1)->CountAll(), 0u);  // the locomotive carries none
+    Train* second = Car(2);
+    const lockstep::EntityRef secondCar = car;
+    Train* first = Car(1);
+    for (int grade : {1, 3}) {
+        EXPECT_EQ(pool(grade)->CountAll(), 2u) << grade;
+        EXPECT_EQ(pool(grade)->CountInactive(), 2u) << grade;
+    }
+    EXPECT_EQ(first->Container(), nullptr);
+    EXPECT_EQ(released, static_cast<int>(overheads.size()));  // every display fetched while warming went back
+
+    for (auto [view, entity] : {std::pair{first, car}, std::pair{second, secondCar}}) {
+        car = entity;
+        Load(3);
+        Deliver(Event(Sim::CharacterEventType::CreateContainer));
+        ASSERT_NE(view->Container(), nullptr);
+        EXPECT_NE(view->Container()->GetComponent<TrainContainer>(), nullptr);
+        EXPECT_TRUE(view->Container()->ActiveInHierarchy());
+    }
+    EXPECT_NE(first->Container(), second->Container());
+    EXPECT_EQ(pool(3)->CountAll(), 2u);
+    EXPECT_EQ(pool(3)->CountActive(), 2u);
 }
 
 TEST_F(TrainTest, ACarMadeWhileLoadedOnlyPlaysTheAppearance) {
