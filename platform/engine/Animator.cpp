@@ -93,6 +93,22 @@ Animator::Value* Animator::ParamAt(int index, std::string& unknownName) {
     return nullptr;
 }
 
+const Animator::Value* Animator::ParamAt(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < params_.size() ? &params_[static_cast<std::size_t>(index)].second : nullptr;
+}
+bool Animator::GetBoolAt(int index) const {
+    const Value* v = ParamAt(index);
+    return v && v->type == AnimatorParameter::Type::Bool && v->b;
+}
+int Animator::GetIntegerAt(int index) const {
+    const Value* v = ParamAt(index);
+    return v && v->type == AnimatorParameter::Type::Int ? v->i : 0;
+}
+float Animator::GetFloatAt(int index) const {
+    const Value* v = ParamAt(index);
+    return v && v->type == AnimatorParameter::Type::Float ? v->f : 0.0f;
+}
+
 void Animator::SetBoolAt(int index, bool value) {
     std::string unknown;
     Value* v = ParamAt(index, unknown);

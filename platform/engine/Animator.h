@@ -110,14 +110,18 @@ public:
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;
     bool IsTriggerSet(std::string_view name) const;
-    // Writes through a parameter's index in the current controller (ParamIndex, -1 when absent),
-    // found once instead of by name on every write: the same effect and the same record as the
-    // write by name. An index holds until the controller changes (SetController); one out of
-    // range changes nothing and is recorded as an unknown parameter "#index".
+    // Writes and reads through a parameter's index in the current controller (ParamIndex, -1 when
+    // absent), found once instead of by name on every access: the same effect, the same record and
+    // the same value as the access by name. An index holds until the controller changes
+    // (SetController); a write out of range changes nothing and is recorded as an unknown
+    // parameter "#index", a read out of range gives what a read of an unknown name gives.
     int ParamIndex(std::string_view name) const;
     void SetBoolAt(int index, bool value);
     void SetIntegerAt(int index, int value);
     void SetFloatAt(int index, float value);
+    bool GetBoolAt(int index) const;
+    int GetIntegerAt(int index) const;
+    float GetFloatAt(int index) const;
 
     // Jumps to a state (layer -1: the first layer that has it).
     void Play(std::string_view state, int layer = -1, float normalizedTime = 0);
@@ -185,6 +189,7 @@ private:
     const Value* Param(std::string_view name) const;
     // The parameter at an index and its name (null when out of range: the name is then "#index").
     Value* ParamAt(int index, std::string& unknownName);
+    const Value* ParamAt(int index) const;
     bool Holds(const AnimatorCondition& c, int param) const;
     void Record(std::string op, std::string_view name, std::string value, bool known);
     void CollectEvents(const AnimatorState& state, float from, float to, bool includeFrom,

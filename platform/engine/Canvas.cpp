@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/Device.h"
 #include "platform/engine/Engine.h"
@@ -56,6 +57,26 @@ int Canvas::SortingOrderForHits() const {
 }
 
 float CanvasScaler::ComputeScaleFactor(float w, float h, float dpi) const {
+    Inputs in;
+    in.width = w;
+    in.height = h;
+    in.dpi = dpi;
+    in.mode = uiScaleMode;
+    in.scaleFactor = scaleFactor;
+    in.referenceResolution = referenceResolution;
+    in.matchMode = screenMatchMode;
+    in.match = matchWidthOrHeight;
+    in.referenceDpi = referenceDpi;
+    // Compared bit for bit (every member is four bytes: no padding).
+    static_assert(sizeof(Inputs) == 10 * sizeof(float));
+    if (kept_.known && std::memcmp(&in, &kept_.inputs, sizeof(Inputs)) == 0) return kept_.factor;
+    kept_.inputs = in;
+    kept_.factor = Compute(w, h, dpi);
+    kept_.known = true;
+    return kept_.factor;
+}
+
+float CanvasScaler::Compute(float w, float h, float dpi) const {
     switch (uiScaleMode) {
         case ScaleMode::ConstantPixelSize: return scaleFactor > 0 ? scaleFactor : 1.0f;
         case ScaleMode::ConstantPhysicalSize: return dpi > 0 && referenceDpi > 0 ? dpi / referenceDpi : 1.0f;

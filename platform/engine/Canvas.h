@@ -58,8 +58,32 @@ public:
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0;  // 0 = match width, 1 = match height
     float referenceDpi = 96;
-    // The factor for a screen of this size and dpi.
+    // The factor for a screen of this size and dpi (kept for the last screen and settings asked
+    // about: every read of a root's scale asks).
     float ComputeScaleFactor(float screenWidth, float screenHeight, float dpi) const;
+
+private:
+    struct Inputs {
+        float width = 0, height = 0, dpi = 0;
+        ScaleMode mode{};
+        float scaleFactor = 0;
+        Vector2 referenceResolution{};
+        ScreenMatchMode matchMode{};
+        float match = 0, referenceDpi = 0;
+    };
+    float Compute(float screenWidth, float screenHeight, float dpi) const;
+    struct Kept {
+        Inputs inputs;
+        float factor = 0;
+        bool known = false;
+        Kept() = default;
+        Kept(const Kept&) {}  // a copy works its own out
+        Kept& operator=(const Kept&) {
+            known = false;
+            return *this;
+        }
+    };
+    mutable Kept kept_;
 };
 
 // The switch of a canvas's hit testing. A root canvas without one takes hits; with one, only

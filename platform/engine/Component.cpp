@@ -6,6 +6,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/RectTransform.h"
 
 namespace engine {
 
@@ -120,9 +121,23 @@ void Transform::CopyLayoutFrom(const Transform& other) {
 
 namespace {
 std::uint64_t gWorldRecomputations = 0;
+std::uint64_t gLaidOutWorldRecomputations = 0;
+
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+
+// A rectangle worked out during a read under layout may have dropped every kept rectangle (a root
+// noticed a change of the screen or of its canvas's scale, before anything under it was worked
+// out): the value just worked out holds under the new generation, the other kept one goes.
+template <typename Cache>
+void RestampLaidOut(Cache& w, std::uint64_t generation, bool& otherKept) {
+    if (generation == w.rectGeneration) return;
+    w.rectGeneration = generation;
+    otherKept = false;
+}
 }  // namespace
 
 std::uint64_t Transform::WorldRecomputations() { return gWorldRecomputations; }
+std::uint64_t Transform::LaidOutWorldRecomputations() { return gLaidOutWorldRecomputations; }
 
 void Transform::MarkTreeChanged() {
     world_.changed = true;
@@ -136,20 +151,43 @@ Transform::WorldCache& Transform::World() const {
     // A new parent is marked by GameObject::SetParent before the move; this transform itself may
     // have been read again in between (the move reads its world pose), hence the parent check.
     if (!w.changed && w.parent == p) return w;
-    const bool rect = Attached() && GetGameObject().IsRect();
+    // (a transform that a rect transform replaced is not one, though its object now is a rect)
+    const bool rect = Attached() && GetGameObject().IsRect() && GetGameObject().GetRectTransform() == this;
     if (p != nullptr) {
         const WorldCache& up = p->World();
         w.rotation = (up.rotation * localRotation_).Normalized();
         w.underLayout = rect || up.underLayout;
+        const bool top = rect && !p->GetGameObject().IsRect();
+        w.layoutTop = top ? this : up.layoutTop;
+        w.severalTops = up.severalTops || (top && up.layoutTop != nullptr);
     } else {
         w.rotation = localRotation_;
         w.underLayout = rect;
+        w.layoutTop = rect ? this : nullptr;
+        w.severalTops = false;
     }
     w.parent = p;
     w.hasPosition = w.hasScale = false;
     w.changed = false;
     ++gWorldRecomputations;
     return w;
+}
+
+// Below the topmost rect transform of the chain the local positions follow the parents'
+// rectangles, kept until the layout's generation changes, and the rect transforms' own settings,
+// which mark what they move; the topmost one's local position and scale may follow the screen and
+// its canvas, so they are compared with those the kept values were worked out with.
+bool Transform::KeepsLaidOut(WorldCache& w) const {
+    if (w.severalTops) return false;
+    const std::uint64_t generation = RectTransform::Generation();
+    Vector3 topPosition{}, topScale{};
+    if (w.layoutTop != nullptr) static_cast<const RectTransform*>(w.layoutTop)->TopPlacement(topPosition, topScale);
+    if (w.rectGeneration == generation && SameBits(topPosition, w.topPosition) && SameBits(topScale, w.topScale)) return true;
+    w.hasPosition = w.hasScale = false;
+    w.rectGeneration = generation;
+    w.topPosition = topPosition;
+    w.topScale = topScale;
+    return true;
 }
 
 Quaternion Transform::Rotation() const { return World().rotation; }
@@ -161,10 +199,15 @@ void Transform::SetRotation(Quaternion world) {
 
 Vector3 Transform::LossyScale() const {
     WorldCache& w = World();
+    const bool keep = !w.underLayout || KeepsLaidOut(w);
     if (w.hasScale) return w.scale;
     const Transform* p = Parent();
     const Vector3 scale = p ? Vector3::Scale(p->LossyScale(), LocalScale()) : LocalScale();
-    if (!w.underLayout) {
+    if (w.underLayout) {
+        ++gLaidOutWorldRecomputations;
+        if (keep) RestampLaidOut(w, RectTransform::Generation(), w.hasPosition);
+    }
+    if (keep) {
         w.scale = scale;
         w.hasScale = true;
     }
@@ -189,10 +232,15 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 Vector3 Transform::Position() const {
     WorldCache& w = World();
+    const bool keep = !w.underLayout || KeepsLaidOut(w);
     if (w.hasPosition) return w.position;
     const Transform* p = Parent();
     const Vector3 position = p ? p->TransformPoint(LocalPosition()) : LocalPosition();
-    if (!w.underLayout) {
+    if (w.underLayout) {
+        ++gLaidOutWorldRecomputations;
+        if (keep) RestampLaidOut(w, RectTransform::Generation(), w.hasScale);
+    }
+    if (keep) {
         w.position = position;
         w.hasPosition = true;
     }

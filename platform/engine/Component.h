@@ -153,7 +153,9 @@ public:
 // transform or of one of its parents, or a new parent, marks them (the transform and everything
 // under it); a read works out only what was marked, with the same arithmetic as a walk up the
 // tree, so the values are the same bit for bit. Under a rect transform the position and scale
-// follow the layout and are worked out on every read (the rotation is kept there too).
+// follow the layout: they are kept too, while the layout's rectangles hold and the topmost rect
+// transform of the chain (which a canvas may size to the screen) has the local position and scale
+// they were worked out with.
 class Transform : public Component {
 public:
     // A rect transform derives its local position and scale from its layout (see RectTransform).
@@ -206,6 +208,8 @@ public:
     // How many times a transform has worked out its world rotation, over every transform of the
     // process (tests read it: a frame with nothing moved works out nothing).
     static std::uint64_t WorldRecomputations();
+    // The same for world positions and scales worked out under a rect transform.
+    static std::uint64_t LaidOutWorldRecomputations();
 
 protected:
     // Copies the layout of another transform (Instantiate, a transform made a rect transform).
@@ -223,6 +227,14 @@ private:
         bool hasPosition = false, hasScale = false;
         Quaternion rotation{};
         Vector3 position{}, scale{};
+        // Under layout: the nearest rect transform at or above this one without a rect parent
+        // (its local position and scale may follow the screen and a canvas), whether there is
+        // another above it (then nothing under layout is kept), and what the kept position and
+        // scale were worked out with.
+        const Transform* layoutTop = nullptr;
+        bool severalTops = false;
+        std::uint64_t rectGeneration = 0;
+        Vector3 topPosition{}, topScale{};
         WorldCache() = default;
         WorldCache(const WorldCache&) {}  // a copy works its own values out
         WorldCache& operator=(const WorldCache&) = delete;
@@ -238,6 +250,9 @@ private:
     }
     // The kept values, the rotation worked out again first when marked.
     WorldCache& World() const;
+    // Under layout: whether the kept position and scale may be kept (those that no longer hold
+    // are dropped first).
+    bool KeepsLaidOut(WorldCache& w) const;
 
     Vector3 localPosition_{};
     Quaternion localRotation_{};

@@ -44,6 +44,7 @@ RectTransform& GameObject::MakeRect() {
     rect_ = true;
     auto& made = static_cast<RectTransform&>(*transform_);
     made.InvalidateChildRects();  // children that were roots now size against this rectangle
+    made.MarkTreeChanged();       // everything under it is laid out now
     LayoutMarks::Mark(*this);
     return made;
 }
@@ -63,6 +64,7 @@ void RectTransform::CopyLayoutFrom(const Transform& other) {
 }
 
 void RectTransform::InvalidateAllRects() { ++gRectGeneration; }
+std::uint64_t RectTransform::Generation() { return gRectGeneration; }
 
 void RectTransform::InvalidateRects() {
     cache_.generation = 0;
@@ -84,6 +86,7 @@ void RectTransform::InvalidateChildRects() {
 void RectTransform::ShapeChanged() {
     cache_.rootKnown = false;  // a root's own change is no change of its sizing from outside
     InvalidateChildRects();
+    MarkWorldChanged();  // its own place and its children's follow its shape
     LayoutMarks::Mark(GetGameObject());
 }
 
@@ -175,6 +178,18 @@ void RectTransform::SetLocalPosition(Vector3 p) {
     Transform::SetLocalPosition({0, 0, p.z});
     const Vector3 base = LocalPosition();
     SetAnchoredPosition({anchoredPosition_.x + (p.x - base.x), anchoredPosition_.y + (p.y - base.y)});
+}
+
+void RectTransform::TopPlacement(Vector3& position, Vector3& scale) const {
+    if (const Canvas* c = DrivingCanvas()) {
+        const Device& d = GetEngine().GetDevice();
+        position = {static_cast<float>(d.ScreenWidth()) * 0.5f, static_cast<float>(d.ScreenHeight()) * 0.5f, 0};
+        const float sf = c->ScaleFactor();
+        scale = {sf, sf, sf};
+        return;
+    }
+    position = {anchoredPosition_.x, anchoredPosition_.y, Transform::LocalPosition().z};
+    scale = Transform::LocalScale();
 }
 
 Vector3 RectTransform::LocalScale() const {

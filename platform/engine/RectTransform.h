@@ -54,6 +54,7 @@ public:
     void SetAnchoredPosition(Vector2 v) {
         if (v == anchoredPosition_) return;
         anchoredPosition_ = v;
+        MarkWorldChanged();
         LayoutMarks::MarkIfPlaced(GetGameObject());
     }
     Vector2 SizeDelta() const { return sizeDelta_; }
@@ -101,6 +102,11 @@ protected:
 
 private:
     friend class GameObject;
+    friend class Transform;
+    // Bumped whenever every cached parent rectangle goes (a cache holds while it has this value).
+    static std::uint64_t Generation();
+    // LocalPosition() and LocalScale() of a rect transform without a rect parent, in one read.
+    void TopPlacement(Vector3& position, Vector3& scale) const;
     // A parent rectangle kept between reads; a copy starts empty (its parent may differ).
     struct RectCache {
         Rect parentRect{};

@@ -214,6 +214,19 @@ TEST_F(AnimatorTest, WritesByIndexMatchWritesByNameAndTheirRecords) {
     EXPECT_EQ(byIndex.GetInteger("Level"), 3);
     EXPECT_FLOAT_EQ(byIndex.GetFloat("Speed"), 0.75f);
     EXPECT_FALSE(byIndex.IsTriggerSet("Show"));
+    // Reads by index give what reads by name give, of every kind of every parameter (a read of
+    // the wrong kind gives the default, as by name).
+    byIndex.SetBool("Open", true);
+    for (const char* name : {"Show", "Open", "Level", "Speed"}) {
+        const int index = byIndex.ParamIndex(name);
+        EXPECT_EQ(byIndex.GetBoolAt(index), byIndex.GetBool(name)) << name;
+        EXPECT_EQ(byIndex.GetIntegerAt(index), byIndex.GetInteger(name)) << name;
+        EXPECT_EQ(byIndex.GetFloatAt(index), byIndex.GetFloat(name)) << name;
+    }
+    EXPECT_TRUE(byIndex.GetBoolAt(byIndex.ParamIndex("Open")));
+    for (const int outside : {-1, 9})
+        EXPECT_TRUE(!byIndex.GetBoolAt(outside) && byIndex.GetIntegerAt(outside) == 0 && byIndex.GetFloatAt(outside) == 0) << outside;
+    byIndex.SetBool("Open", false);
 
     // An index out of range changes nothing and is recorded as an unknown parameter.
     byIndex.ClearWrites();

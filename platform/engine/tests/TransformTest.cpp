@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/tests/EngineTestSupport.h"
@@ -167,6 +169,74 @@ TEST_F(TransformTest, AHookRunByAMoveReadsTheNewWorldValues) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(Near(seen[0], {5, 1, 0}));
     EXPECT_TRUE(Near(part.GetTransform().Position(), {5, 1, 0}));
+}
+
+// Under a canvas sized to the screen: the kept world values of laid-out objects are those a walk
+// works out after every change that moves them, and a read with nothing changed works nothing out.
+TEST_F(TransformTest, LaidOutWorldValuesAreKeptUntilTheirLayoutChanges) {
+    eng.GetDevice().SetScreen(960, 540, 160);
+    GameObject& root = GameObject::Create("Canvas");
+    root.MakeRect();
+    engine::Canvas& canvas = root.AddComponent<engine::Canvas>();
+    auto& scaler = root.AddComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1280, 720};
+    scaler.matchWidthOrHeight = 0.5f;
+    GameObject& other = root.CreateChild("Other");
+    other.MakeRect().SetAnchoredPosition({-40, 25});
+    GameObject& middle = root.CreateChild("Middle");
+    engine::RectTransform& mid = middle.MakeRect();
+    mid.SetSizeDelta({300, 200});
+    mid.SetAnchorMin({0.2f, 0.1f});
+    mid.SetAnchorMax({0.4f, 0.3f});
+    mid.SetAnchoredPosition({13, -7});
+    GameObject& leaf = middle.CreateChild("Leaf");
+    engine::RectTransform& lt = leaf.MakeRect();
+    lt.SetAnchorMin({1, 0});
+    lt.SetAnchorMax({1, 0});
+    lt.SetAnchoredPosition({5, 9});
+    lt.SetLocalScale({1.5f, 1.5f, 1});
+    auto expectKept = [&](const std::string& step) {
+        ExpectWalkedValues(lt, step);
+        ExpectWalkedValues(mid, step);
+        const std::uint64_t before = engine::Transform::LaidOutWorldRecomputations();
+        (void)lt.Position();
+        (void)lt.LossyScale();
+        (void)mid.Position();
+        EXPECT_EQ(engine::Transform::LaidOutWorldRecomputations(), before) << step << ": a second read works something out";
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"middle moved", [&] { mid.SetAnchoredPosition({50, 60}); }},
+        {"middle placed in world", [&] { mid.SetPosition({100, 120, 0}); }},
+        {"middle resized (the leaf sits on its corner)", [&] { mid.SetSizeDelta({310, 190}); }},
+        {"middle's pivot", [&] { mid.SetPivot({0, 1}); }},
+        {"middle's anchors", [&] { mid.SetAnchorMax({0.9f, 0.8f}); }},
+        {"middle scaled", [&] { mid.SetLocalScale({2, 2, 1}); }},
+        {"middle turned", [&] { mid.SetLocalEulerAngles({0, 0, 30}); }},
+        {"leaf lifted", [&] { lt.SetLocalPosition({1, 2, -3}); }},
+        {"the scaler's reference", [&] { scaler.referenceResolution = {800, 600}; }},
+        {"the scaler's match", [&] { scaler.matchWidthOrHeight = 1; }},
+        {"the screen", [&] { eng.GetDevice().SetScreen(1280, 720, 160); }},
+        {"the scaler off", [&] { scaler.SetEnabled(false); }},
+        {"the canvas's own factor", [&] { canvas.SetScaleFactor(0.75f); }},
+        {"the canvas in the world", [&] { canvas.renderMode = engine::Canvas::RenderMode::WorldSpace; }},
+        {"the root moved in the world", [&] { root.GetRectTransform()->SetAnchoredPosition({3, 4}); }},
+        {"middle under another, local kept", [&] { middle.SetParent(&other, false); }},
+        {"the other's size", [&] { other.GetRectTransform()->SetSizeDelta({40, 30}); }},
+        {"middle back, local kept", [&] { middle.SetParent(&root, false); }},
+    };
+    expectKept("start");
+    for (const Step& step : steps) {
+        const engine::Vector3 was = lt.Position();
+        step.change();
+        expectKept(step.name);
+        const engine::Vector3 now = lt.Position();
+        EXPECT_FALSE(was.x == now.x && was.y == now.y && was.z == now.z) << step.name << ": the leaf did not move";
+    }
 }
 
 TEST_F(TransformTest, EulerAnglesRoundTripAndLookAt) {

@@ -464,10 +464,15 @@ void UnitStandInDrawing::OnLateUpdate() {
     engine::Animator* animator = Source.Get();
     engine::SpriteRenderer* token = Token.Get();
     if (animator == nullptr || token == nullptr) return;
-    const bool walking = animator->ContainsParam("IsWalking") && animator->GetBool("IsWalking");
+    if (const auto& now = animator->Controller(); now != controller_) {
+        controller_ = now;
+        walking_ = animator->ParamIndex("IsWalking");
+        knockDown_ = animator->ParamIndex("KnockDownState");
+    }
+    const bool walking = animator->GetBoolAt(walking_);
     phase_ = walking ? std::fmod(phase_ + static_cast<float>(engine::Time::DeltaTime()) * 9.0f, 6.2831853f) : 0.0f;
     const float s = BaseScale * (1.0f + 0.06f * std::sin(phase_));
     token->GetTransform().SetLocalScale({s, s, s});
-    const std::int32_t knocked = animator->ContainsParam("KnockDownState") ? animator->GetInteger("KnockDownState") : 0;
+    const std::int32_t knocked = animator->GetIntegerAt(knockDown_);
     token->color = knocked == 1 || knocked == 2 ? engine::Color{0.55f, 0.55f, 0.55f, 1} : engine::Color::White();
 }

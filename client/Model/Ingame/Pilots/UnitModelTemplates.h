@@ -49,4 +49,8 @@ protected:
 
 private:
     float phase_ = 0;
+    // The indices of "IsWalking" and "KnockDownState" in the source's controller (-1: absent),
+    // found once per controller; the held controller cannot be freed and its address reused.
+    std::shared_ptr<const engine::AnimatorController> controller_;
+    int walking_ = -1, knockDown_ = -1;
 };
