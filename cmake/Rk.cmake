@@ -17,6 +17,24 @@ if(RK_HAVE_LLD)
   string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie -Wl,--compress-debug-sections=zlib")
 endif()
 
+# The libraries' kind (RK_LIBRARY_KIND, for every add_library of the tree): static, or shared
+# with RK_SHARED_LIBS (off in every preset). Shared, the sanitizer build's folder holds 7.7 GB
+# instead of about 32 GB and its test links are a third as long, but each test process then binds
+# the symbols of some fifty instrumented libraries as it starts (about a second under load where a
+# static one takes 0.13 s), and the sanitizer tests run one process a test: the whole CI run was
+# slower (docs/layout.md, "Cold run, ninth round"). It stays for a developer short of disk. The
+# shared libraries are compiled position-independent (CMake does so for every SHARED library) and
+# found from the build folder through the executables' run path.
+option(RK_SHARED_LIBS "Build the libraries as shared libraries" OFF)
+if(RK_SHARED_LIBS)
+  set(RK_LIBRARY_KIND SHARED)
+  if(RK_HAVE_LLD)
+    string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--compress-debug-sections=zlib")
+  endif()
+else()
+  set(RK_LIBRARY_KIND STATIC)
+endif()
+
 set(RK_SANITIZER_FLAGS)
 if(RK_SANITIZE)
   set(RK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -233,7 +251,7 @@ function(rk_library target)
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
     target_compile_features(${target} INTERFACE cxx_std_20)
   else()
-    add_library(${target} STATIC ${srcs})
+    add_library(${target} ${RK_LIBRARY_KIND} ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     target_compile_options(${target} PRIVATE ${RK_WARNINGS})
