@@ -17,6 +17,24 @@ if(RK_HAVE_LLD)
   string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie -Wl,--compress-debug-sections=zlib")
 endif()
 
+# The libraries' kind (RK_LIBRARY_KIND, for every add_library of the tree): static, or shared
+# with RK_SHARED_LIBS (off in every preset). Shared, the sanitizer build's folder holds 7.7 GB
+# instead of about 32 GB and its test links are a third as long, but each test process then binds
+# the symbols of some fifty instrumented libraries as it starts (about a second under load where a
+# static one takes 0.13 s), and the sanitizer tests run one process a test: the whole CI run was
+# slower (docs/layout.md, "Cold run, ninth round"). It stays for a developer short of disk. The
+# shared libraries are compiled position-independent (CMake does so for every SHARED library) and
+# found from the build folder through the executables' run path.
+option(RK_SHARED_LIBS "Build the libraries as shared libraries" OFF)
+if(RK_SHARED_LIBS)
+  set(RK_LIBRARY_KIND SHARED)
+  if(RK_HAVE_LLD)
+    string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--compress-debug-sections=zlib")
+  endif()
+else()
+  set(RK_LIBRARY_KIND STATIC)
+endif()
+
 set(RK_SANITIZER_FLAGS)
 if(RK_SANITIZE)
   set(RK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -233,7 +251,7 @@ function(rk_library target)
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
     target_compile_features(${target} INTERFACE cxx_std_20)
   else()
-    add_library(${target} STATIC ${srcs})
+    add_library(${target} ${RK_LIBRARY_KIND} ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     target_compile_options(${target} PRIVATE ${RK_WARNINGS})
@@ -274,12 +292,17 @@ endfunction()
 # that parses GoogleTest, GoogleMock and the lobby's test fixture (most of the client's headers)
 # alone: 43.6 s a unit under the sanitizers, 7.6 s with the header precompiled once, templates
 # instantiated in it (docs/layout.md, "What CI costs").
-# rk_test_pch(<name> HEADER <header> DEPS <targets>...), called once every folder is read: the
-# header (GoogleTest, GoogleMock and <header>) is compiled once in the target <name>, which links
-# DEPS, and every test executable whose files all include <header> and whose usage requirements
-# give the same definitions and options takes it as its first include. A test whose definitions
-# differ (a library with a public definition of its own) keeps compiling without it, since clang
-# refuses a header made with other definitions.
+# rk_test_pch(<name> HEADER <header> DEPS <targets>... [FOLDERS <regex>]), called once every
+# folder is read: the header (GoogleTest, GoogleMock and <header>) is compiled once in the target
+# <name>, which links DEPS, and every test executable whose files all include <header>, or whose
+# folder (relative to the source root) matches FOLDERS, and whose usage requirements give the same
+# definitions and options takes it as its first include. FOLDERS serves the tests that reach the
+# header through fixtures of their own, or that use only part of it: loading the whole header costs
+# them a few seconds where parsing their own includes cost forty (docs/layout.md, "Cold run, ninth
+# round"). Their files still have to include what they use: the g++ builds, which compile them
+# without the header, check that. A test whose definitions differ (a library with a public
+# definition of its own) keeps compiling without it, since clang refuses a header made with other
+# definitions.
 # Why not CMake's own REUSE_FROM: with clang it passes the header's absolute path behind -Xclang,
 # where the compiler cache does not make it relative, so a clone at a new path would miss every
 # user. Here the users name the header with a plain -include, which the cache rewrites relative to
@@ -287,7 +310,7 @@ endfunction()
 # cache and a checksum of its inputs written beside it stands for it in the users' keys
 # (cmake/pch-launcher.sh), so the users hit from any clone path. g++ builds compile without it:
 # they build the lobby's tests only in developer builds, and they check that each test file
-# includes what it uses, which a header given to every unit would hide.
+# includes what it uses, which the header given to every unit would hide.
 option(RK_TEST_PCH "Precompile the header shared by the lobby's test executables (clang)" ON)
 function(rk_usage_requirements target out)
   set(seen)
@@ -321,7 +344,7 @@ function(rk_usage_requirements target out)
 endfunction()
 
 function(rk_test_pch name)
-  cmake_parse_arguments(ARG "" "HEADER" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "HEADER;FOLDERS" "DEPS" ${ARGN})
   if(NOT RK_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
   endif()
@@ -334,6 +357,14 @@ function(rk_test_pch name)
   string(REPLACE "." "\\." header_regex "${ARG_HEADER}")
   set(users)
   foreach(exe IN LISTS candidates)
+    if(ARG_FOLDERS)
+      get_target_property(folder ${exe} SOURCE_DIR)
+      file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${folder}")
+      if(folder MATCHES "${ARG_FOLDERS}")
+        list(APPEND users ${exe})
+        continue()
+      endif()
+    endif()
     get_target_property(srcs ${exe} SOURCES)
     set(all TRUE)
     foreach(src IN LISTS srcs)
@@ -386,7 +417,7 @@ function(rk_test_pch name)
     endif()
   endforeach()
   list(LENGTH users count)
-  message(STATUS "${name}: ${taken} of ${count} test executables that include ${ARG_HEADER}")
+  message(STATUS "${name}: ${taken} of ${count} test executables that include ${ARG_HEADER} or lie in its folders")
 endfunction()
 
 # rk_tests(<library> [DEPS <targets>...])
