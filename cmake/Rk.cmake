@@ -343,6 +343,49 @@ function(rk_usage_requirements target out)
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
+# rk_pch_target(<name> ORIGIN <text> HEADERS <headers>... DEPS <targets>...): the target <name>
+# that compiles the headers once (a header in angle brackets as a system one), linked with DEPS
+# for their usage requirements, through cmake/pch-launcher.sh (outside the cache, with the
+# checksum of its inputs beside it). ORIGIN names the rule that made it, in its one small unit.
+function(rk_pch_target name)
+  cmake_parse_arguments(ARG "" "ORIGIN" "HEADERS;DEPS" ${ARGN})
+  set(dir "${PROJECT_BINARY_DIR}/${name}")
+  file(CONFIGURE OUTPUT "${dir}/${name}.cpp"
+       CONTENT "// The unit that carries the precompiled header ${name} (${ARG_ORIGIN}).\n")
+  add_library(${name} STATIC "${dir}/${name}.cpp")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE ${RK_WARNINGS})
+  set(headers)
+  foreach(h IN LISTS ARG_HEADERS)
+    if(h MATCHES "^<")
+      list(APPEND headers "${h}")
+    else()
+      list(APPEND headers "\"${h}\"")
+    endif()
+  endforeach()
+  target_precompile_headers(${name} PRIVATE ${headers})
+  set_property(TARGET ${name} PROPERTY CXX_COMPILER_LAUNCHER
+               "${PROJECT_SOURCE_DIR}/cmake/pch-launcher.sh" "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}")
+endfunction()
+
+# rk_pch_take(<target> <name>): <target> takes the precompiled header of rk_pch_target <name> as
+# its first include, named by a plain -include (which the compiler cache makes relative).
+function(rk_pch_take target name)
+  set(header "${PROJECT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx")
+  target_compile_options(${target} PRIVATE "SHELL:-include ${header}")
+  add_dependencies(${target} ${name})
+  get_target_property(srcs ${target} SOURCES)
+  set_source_files_properties(${srcs} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${header}.pch")
+  if(CCACHE_PROGRAM)
+    # The cache takes a unit that uses a precompiled header only with these two sloppinesses
+    # (the header's macros and __TIME__ are not in the unit's preprocessed text), and hashes
+    # the checksum beside the header instead of the header itself.
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+                 CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_PCH_EXTSUM=true
+                 ${CCACHE_PROGRAM})
+  endif()
+endfunction()
+
 function(rk_test_pch name)
   cmake_parse_arguments(ARG "" "HEADER;FOLDERS" "DEPS" ${ARGN})
   if(NOT RK_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -385,17 +428,10 @@ function(rk_test_pch name)
   if(NOT users)
     return()
   endif()
-  set(dir "${PROJECT_BINARY_DIR}/${name}")
-  file(CONFIGURE OUTPUT "${dir}/${name}.cpp"
-       CONTENT "// The unit that carries the precompiled header ${name} (cmake/Rk.cmake, rk_test_pch).\n")
-  add_library(${name} STATIC "${dir}/${name}.cpp")
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_options(${name} PRIVATE ${RK_WARNINGS})
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> "\"${ARG_HEADER}\"")
-  set_property(TARGET ${name} PROPERTY CXX_COMPILER_LAUNCHER
-               "${PROJECT_SOURCE_DIR}/cmake/pch-launcher.sh" "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}")
+  rk_pch_target(${name} ORIGIN "cmake/Rk.cmake, rk_test_pch"
+                HEADERS <gtest/gtest.h> <gmock/gmock.h> "${ARG_HEADER}"
+                DEPS ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   rk_usage_requirements(${name} wanted)
-  set(header "${PROJECT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx")
   set(taken 0)
   foreach(exe IN LISTS users)
     rk_usage_requirements(${exe} have)
@@ -403,18 +439,7 @@ function(rk_test_pch name)
       continue()
     endif()
     math(EXPR taken "${taken} + 1")
-    target_compile_options(${exe} PRIVATE "SHELL:-include ${header}")
-    add_dependencies(${exe} ${name})
-    get_target_property(srcs ${exe} SOURCES)
-    set_source_files_properties(${srcs} TARGET_DIRECTORY ${exe} PROPERTIES OBJECT_DEPENDS "${header}.pch")
-    if(CCACHE_PROGRAM)
-      # The cache takes a unit that uses a precompiled header only with these two sloppinesses
-      # (the header's macros and __TIME__ are not in the unit's preprocessed text), and hashes
-      # the checksum beside the header instead of the header itself.
-      set_property(TARGET ${exe} PROPERTY CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
-                   CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_PCH_EXTSUM=true
-                   ${CCACHE_PROGRAM})
-    endif()
+    rk_pch_take(${exe} ${name})
   endforeach()
   list(LENGTH users count)
   message(STATUS "${name}: ${taken} of ${count} test executables that include ${ARG_HEADER} or lie in its folders")
