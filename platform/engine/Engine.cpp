@@ -1,12 +1,13 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "platform/base/Log.h"
 #include "platform/engine/Audio.h"
@@ -30,7 +31,9 @@ constexpr double kFixedEpsilon = 1e-9;
 // The lists RefreshActive walks (an object's components, then its children), kept between calls
 // so that switching objects on and off allocates nothing once the lists are long enough. One
 // pair per nested call: the walk recurses into the children, and a hook it runs may switch other
-// objects (any engine, main thread only).
+// objects (any engine, main thread only). The pool is never destroyed: an engine that a static
+// object owns is destroyed at exit, after the statics made later than it, and its last
+// destructions still switch objects off.
 struct RefreshLists {
     std::vector<Ref<Component>> components;
     std::vector<Ref<GameObject>> children;
@@ -40,8 +43,8 @@ struct RefreshLists {
     }
 };
 rk::KeptPool<RefreshLists>& Refreshing() {
-    static rk::KeptPool<RefreshLists> pool;
-    return pool;
+    static auto* pool = new rk::KeptPool<RefreshLists>();
+    return *pool;
 }
 }  // namespace
 
@@ -286,19 +289,37 @@ namespace {
 // The registry a component's type belongs in (a camera first, then a renderer, then an audio
 // source), worked out once per type instead of three casts at every enable and disable: effect
 // copies switch many components on and off each frame. Kept per thread, keyed by the type's
-// type_info (a type known through two of them is only worked out twice).
+// type_info (a type known through two of them is only worked out twice), in a fixed table that
+// needs no destruction: an engine that a static object owns is destroyed at exit after the
+// thread's own objects are, and its last disables still look their types up here. A type that
+// finds no free slot near its place is worked out each time.
 enum class RegistryOfType : std::uint8_t { None, Camera, Renderer, Audio };
 
+RegistryOfType WorkOutRegistryOf(Component& c) {
+    if (dynamic_cast<Camera*>(&c)) return RegistryOfType::Camera;
+    if (dynamic_cast<Renderer*>(&c)) return RegistryOfType::Renderer;
+    if (dynamic_cast<AudioSource*>(&c)) return RegistryOfType::Audio;
+    return RegistryOfType::None;
+}
+
 RegistryOfType RegistryOf(Component& c) {
-    thread_local std::unordered_map<const std::type_info*, RegistryOfType> known;
+    struct Known {
+        const std::type_info* type;
+        RegistryOfType kind;
+    };
+    constexpr std::size_t kSlots = 1024, kProbes = 16;
+    thread_local std::array<Known, kSlots> known{};
+    static_assert(std::is_trivially_destructible_v<std::array<Known, kSlots>>);
     const std::type_info* type = &typeid(c);
-    if (const auto it = known.find(type); it != known.end()) return it->second;
-    RegistryOfType kind = RegistryOfType::None;
-    if (dynamic_cast<Camera*>(&c)) kind = RegistryOfType::Camera;
-    else if (dynamic_cast<Renderer*>(&c)) kind = RegistryOfType::Renderer;
-    else if (dynamic_cast<AudioSource*>(&c)) kind = RegistryOfType::Audio;
-    known.emplace(type, kind);
-    return kind;
+    std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
+    for (std::size_t n = 0; n < kProbes; ++n, i = (i + 1) % kSlots) {
+        if (known[i].type == type) return known[i].kind;
+        if (known[i].type == nullptr) {
+            known[i] = {type, WorkOutRegistryOf(c)};
+            return known[i].kind;
+        }
+    }
+    return WorkOutRegistryOf(c);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/base/Log.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/tests/EngineTestSupport.h"
 
 using engine::GameObject;
@@ -524,6 +527,19 @@ TEST_F(LifecycleTest, ApplicationPauseAndQuitReachActiveComponents) {
     EXPECT_EQ(Take(), (Log{"a:Pause", "a:Resume", "a:Quit"}));
     EXPECT_EQ(quitEvents, 1);
     EXPECT_TRUE(eng.QuitRequested());
+}
+
+// An engine that a static object owns ends at exit, after the thread's own objects have ended:
+// its last disables still find the registries of their components' types.
+TEST(LifecycleDeathTest, AnEngineOwnedByAStaticEndsCleanlyAtExit) {
+    EXPECT_EXIT(
+        {
+            static engine::Engine owned;
+            GameObject::Create("Camera").AddComponent<engine::Camera>();
+            GameObject::Create("Sound").AddComponent<engine::AudioSource>();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
