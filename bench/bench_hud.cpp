@@ -1,11 +1,18 @@
 // The 18-player sample bot match in its match scene, headless, with the views and the HUD
-// controls: the median engine frame without the world displays, then with them (overhead
+// controls: the median engine frame without the world displays, and with them (overhead
 // displays and player groups, markers, the buff row, the safe-zone ring), each after 20 s of
 // frames at 1/30 s. The ratio with_over_without is the displays' cost (reported, not enforced).
+// Each measurement runs in a fresh child process, in pairs whose order alternates, so that the
+// clock speed drifting over the run (which moves a frame by half on a shared machine) falls on
+// both sides alike: the ratio is the median of the pairs' ratios.
 #include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +38,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kWarmFrames = 20 * 30;
 constexpr int kMeasuredFrames = 300;
+constexpr int kPairs = 5;
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0.0;
@@ -57,25 +65,66 @@ double MedianFrame() {
     return Median(frames);
 }
 
+// Runs `measure` in a child process (a copy of this one, with its registrations) and returns
+// what it reports; negative when it reports nothing.
+double InChild(const std::function<double()>& measure) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return -1;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        const double value = measure();
+        const bool written = write(fds[1], &value, sizeof value) == static_cast<ssize_t>(sizeof value);
+        _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    double value = -1;
+    if (read(fds[0], &value, sizeof value) != static_cast<ssize_t>(sizeof value)) value = -1;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? value : -1;
+}
+
 void BM_WorldDisplays18Players(benchmark::State& state) {
     rk::Log::SetLevel(rk::LogLevel::Error);
     tasks::Scheduler::Main().BindMainThread();
     RegisterRakmoorsCore();
     RegisterMatchViews();
     RegisterGameUIMatch();
-    double without = 0, with = 0;
-    for (auto _ : state) {
-        without = MedianFrame();
+    const auto without = [] { return MedianFrame(); };
+    const auto with = [] {
         RegisterWorldDisplays();  // from here every match scene has the displays
-        with = MedianFrame();
+        return MedianFrame();
+    };
+    std::vector<double> withouts, withs, ratios;
+    for (auto _ : state) {
+        for (int pair = 0; pair < kPairs; ++pair) {
+            double a = 0, b = 0;
+            if (pair % 2 == 0) {
+                a = InChild(without);
+                b = InChild(with);
+            } else {
+                b = InChild(with);
+                a = InChild(without);
+            }
+            if (a < 0 || b < 0) {
+                state.SkipWithError("a measurement failed (does the sample content have its match scene? build content_sample)");
+                return;
+            }
+            withouts.push_back(a);
+            withs.push_back(b);
+            ratios.push_back(b / a);
+        }
     }
-    if (without < 0 || with < 0) {
-        state.SkipWithError("the sample content has no match scene (build content_sample)");
-        return;
-    }
-    state.counters["without_us"] = without;
-    state.counters["with_us"] = with;
-    state.counters["with_over_without"] = without > 0 ? with / without : 0.0;
+    state.counters["without_us"] = Median(withouts);
+    state.counters["with_us"] = Median(withs);
+    state.counters["with_over_without"] = Median(ratios);
 }
 BENCHMARK(BM_WorldDisplays18Players)->Unit(benchmark::kMicrosecond)->Iterations(1);
 
