@@ -483,15 +483,24 @@ void ParticleSystem::OnUpdate() {
     const Clock& c = GetEngine().GetClock();
     const float dt = static_cast<float>(useUnscaledTime ? c.unscaledDeltaTime : c.deltaTime) * simulationSpeed;
     if (dt <= 0) return;
-    // Gravity pulls down world Y, in the frame the particles are kept in (the object's world
-    // rotation is read only when there are particles to pull).
+    // Gravity pulls down world Y, in the frame the particles are kept in. The object's world
+    // rotation (a walk up its parents) is read only when a particle feels gravity: most systems
+    // emit with a gravity modifier of 0.
     if (!particles_.empty()) {
-        const Vector3 down = simulationSpace == SimulationSpace::World ? Vector3{0, -1, 0}
-                                                                      : GetTransform().Rotation().Inverse() * Vector3{0, -1, 0};
-        for (auto& p : particles_) {
-            p.age += dt;
-            p.velocity += down * (9.81f * p.gravity * dt);
-            p.position += p.velocity * dt;
+        const bool pulled = std::any_of(particles_.begin(), particles_.end(), [](const Particle& p) { return p.gravity != 0; });
+        if (pulled) {
+            const Vector3 down = simulationSpace == SimulationSpace::World ? Vector3{0, -1, 0}
+                                                                          : GetTransform().Rotation().Inverse() * Vector3{0, -1, 0};
+            for (auto& p : particles_) {
+                p.age += dt;
+                p.velocity += down * (9.81f * p.gravity * dt);
+                p.position += p.velocity * dt;
+            }
+        } else {
+            for (auto& p : particles_) {
+                p.age += dt;
+                p.position += p.velocity * dt;
+            }
         }
     }
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),

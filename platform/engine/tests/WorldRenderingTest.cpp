@@ -239,6 +239,27 @@ TEST_F(WorldRenderingTest, ParticlesAreSeededCappedAndKeepTheirSpace) {
         EXPECT_GE(p.velocity.y, -0.28f - 1e-4f);
     }
 
+    // In local space under a turned object, gravity still pulls down world Y, for the particles
+    // that feel it; beside them, a system without gravity keeps its particles' velocity.
+    GameObject& turned = GameObject::Create("Turned");
+    turned.GetTransform().SetRotation(Quaternion::Euler(0, 0, 90));
+    auto& pulled = turned.AddComponent<ParticleSystem>();
+    pulled.gravityModifier = MinMax(1);
+    pulled.startSpeed = 0;
+    pulled.emissionRate = 0;
+    pulled.Emit(1);
+    auto& drifting = turned.AddComponent<ParticleSystem>();
+    drifting.startSpeed = 2;
+    drifting.emissionRate = 0;
+    drifting.Emit(1);
+    const Vector3 pulledFrom = pulled.WorldPosition(pulled.Particles()[0]);
+    const Vector3 driftVelocity = drifting.Particles()[0].velocity;
+    const Vector3 driftFrom = drifting.Particles()[0].position;
+    eng.Step(0.5);
+    EXPECT_TRUE(Near(pulled.WorldPosition(pulled.Particles()[0]) - pulledFrom, {0, -9.81f * 0.25f, 0}, 1e-3f));
+    EXPECT_EQ(drifting.Particles()[0].velocity, driftVelocity);
+    EXPECT_TRUE(Near(drifting.Particles()[0].position, driftFrom + driftVelocity * 0.5f, 1e-5f));
+
     auto& fade = GameObject::Create("Fade").AddComponent<ParticleSystem>();
     fade.alphaOverLifetimeEnabled = true;
     fade.alphaOverLifetime = AnimationCurve::Linear(0, 1, 1, 0);
