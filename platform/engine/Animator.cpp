@@ -26,6 +26,8 @@ void Animator::Reset() {
     layers_.clear();
     transitions_.clear();
     firstOfName_.clear();
+    fromOrder_.clear();
+    fromStart_.clear();
     conditionParams_.clear();
     if (!controller_) return;
     for (const auto& p : controller_->parameters)
@@ -44,6 +46,8 @@ void Animator::Reset() {
 void Animator::Resolve() {
     transitions_.resize(controller_->layers.size());
     firstOfName_.resize(controller_->layers.size());
+    fromOrder_.resize(controller_->layers.size());
+    fromStart_.resize(controller_->layers.size());
     conditionParams_.clear();
     auto paramIndex = [&](std::string_view name) {
         for (std::size_t i = 0; i < params_.size(); ++i)
@@ -67,6 +71,18 @@ void Animator::Resolve() {
             for (const AnimatorCondition& c : t.conditions) conditionParams_.push_back(paramIndex(c.parameter));
             resolved.push_back(r);
         }
+        // Grouped by source: the walk of a frame visits only the groups that can fire.
+        const std::size_t groups = layer.states.size() + 1;
+        auto& start = fromStart_[li];
+        auto& order = fromOrder_[li];
+        start.assign(groups + 1, 0);
+        order.clear();
+        for (std::size_t g = 0; g < groups; ++g) {
+            start[g] = static_cast<int>(order.size());
+            for (std::size_t ti = 0; ti < resolved.size(); ++ti)
+                if (resolved[ti].from == static_cast<int>(g) - 1) order.push_back(static_cast<int>(ti));
+        }
+        start[groups] = static_cast<int>(order.size());
     }
 }
 
@@ -358,13 +374,16 @@ void Animator::Advance(float dt) {
         // The current state as transitions name it (the first state of its name).
         const int current = firstOfName_[li][static_cast<std::size_t>(ls.current)];
         const std::vector<ResolvedTransition>& resolved = transitions_[li];
+        const std::vector<int>& order = fromOrder_[li];
+        const std::vector<int>& start = fromStart_[li];
         // Transitions from any state first, then from the current one, in declared order.
         for (int pass = 0; pass < 2; ++pass) {
             bool taken = false;
-            for (std::size_t ti = 0; ti < layer.transitions.size(); ++ti) {
+            const std::size_t group = pass == 0 ? 0 : static_cast<std::size_t>(current) + 1;
+            for (int k = start[group]; k < start[group + 1]; ++k) {
+                const std::size_t ti = static_cast<std::size_t>(order[static_cast<std::size_t>(k)]);
                 const AnimatorTransition& t = layer.transitions[ti];
                 const ResolvedTransition& r = resolved[ti];
-                if (pass == 0 ? r.from != -1 : r.from != current) continue;
                 if (t.hasExitTime && ls.time < t.exitTime) continue;
                 if (!t.hasExitTime && t.conditions.empty()) continue;
                 bool ok = true;

@@ -203,6 +203,12 @@ private:
     std::vector<LayerState> layers_;
     std::vector<std::vector<ResolvedTransition>> transitions_;  // by layer, as the controller's
     std::vector<std::vector<int>> firstOfName_;                 // by layer and state: the first state of its name
+    // By layer, the transitions' indices grouped by the state they leave, each group in declared
+    // order: group 0 leaves any state, group s + 1 leaves state s (a first state of its name);
+    // group g is fromOrder_[layer][fromStart_[layer][g] .. fromStart_[layer][g + 1]). A transition
+    // whose named source no state has is in none.
+    std::vector<std::vector<int>> fromOrder_;
+    std::vector<std::vector<int>> fromStart_;
     std::vector<int> conditionParams_;                          // index in params_, -1 when absent
     float speed_ = 1;
     std::vector<Write> writes_;

@@ -128,6 +128,47 @@ TEST_F(AnimatorTest, TransitionsFollowTheirControllersNamesAfterASwap) {
     EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 0.0f);
 }
 
+// Of the transitions that may fire, those from any state are taken first, then those from the
+// current state, each in declared order, whatever the order of the list mixes them in.
+TEST_F(AnimatorTest, TransitionsFromAnyStateComeFirstThenTheCurrentStatesInDeclaredOrder) {
+    using T = AnimatorParameter::Type;
+    auto c = std::make_shared<AnimatorController>();
+    c->parameters = {{"X", T::Bool}, {"Y", T::Bool}};
+    AnimatorLayer layer;
+    layer.states = {{"Idle", 1, 1, true}, {"A", 1, 1, true}, {"B", 1, 1, true}, {"C", 1, 1, true}, {"D", 1, 1, true}};
+    auto when = [](const char* from, const char* to, const char* param) {
+        AnimatorTransition t;
+        t.from = from;
+        t.to = to;
+        t.conditions = {{AnimatorCondition::Mode::If, param}};
+        return t;
+    };
+    // From "A": D on X. From "Idle": A on X, then C on X. From any state: B on Y.
+    layer.transitions = {when("A", "D", "X"), when("Idle", "A", "X"), when("", "B", "Y"), when("Idle", "C", "X")};
+    c->layers = {layer};
+    struct Case {
+        bool x, y;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {true, false, "Idle", "A"},   // the first of Idle's two, not "C"
+        {true, true, "Idle", "B"},    // any state before the current state's
+        {false, false, "Idle", "Idle"},
+        {true, false, "A", "D"},      // only the current state's group
+        {false, false, "B", "B"},     // a state without transitions of its own
+    };
+    for (const Case& k : cases) {
+        Animator& a = GameObject::Create("Unit").AddComponent<Animator>();
+        a.SetController(c);
+        a.Play(k.from);
+        a.SetBool("X", k.x);
+        a.SetBool("Y", k.y);
+        eng.Step(0.1);
+        EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName(k.to)) << k.from << " x=" << k.x << " y=" << k.y << ": wanted " << k.to;
+    }
+}
+
 TEST_F(AnimatorTest, WritesAreRecordedAndLayersAndPlayWork) {
     Animator& a = GameObject::Create("A").AddComponent<Animator>();
     a.SetController(ScreenController());
