@@ -341,20 +341,22 @@ bool UpdateNearestAimablePosition(Frame& f, const Character& character, std::opt
     FP bestDistance = radius;
     std::optional<FPVector2> found;
     bool changed = false;
+    // Called by the view every frame: the cheap tests come first, and a character farther than
+    // the best so far is looked at no further, unless it is what drops a kept position out of
+    // reach (the first enemy that is not sneaking does that).
     f.Filter<Character, lockstep::Transform2D>().Each([&](lockstep::EntityRef e, Character* c, lockstep::Transform2D* t) {
-        if (e == character.EntityRef || IsBuffExists(f, *c, BT::Sneak) || c->IsDead || Utilities::IsTeam(character.Team, c->Team)) {
-            return;
-        }
-        if (aimablePosition && FPVector2::Distance(position, *aimablePosition) > radius) {
+        if (e == character.EntityRef || c->IsDead || Utilities::IsTeam(character.Team, c->Team)) return;
+        const FP d = FPVector2::Distance(position, t->Position);
+        const bool outOfReach = aimablePosition && FPVector2::Distance(position, *aimablePosition) > radius;
+        if (d > bestDistance && !outOfReach) return;
+        if (IsBuffExists(f, *c, BT::Sneak)) return;
+        if (outOfReach) {
             aimablePosition.reset();
             changed = true;
         }
-        if (c->Type == Sim::CharacterType::Object || !IsVisible(f, character, e)) return;
-        const FP d = FPVector2::Distance(position, t->Position);
-        if (d <= bestDistance) {
-            found = t->Position;
-            bestDistance = d;
-        }
+        if (d > bestDistance || c->Type == Sim::CharacterType::Object || !IsVisible(f, character, e)) return;
+        found = t->Position;
+        bestDistance = d;
     });
     if (!found) return changed;
     if (aimablePosition == found) {

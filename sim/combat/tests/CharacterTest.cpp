@@ -767,6 +767,23 @@ TEST(CharacterAutoAim, NearestAimablePosition) {
     EXPECT_EQ(point, V(FP(0), FP(-4)));
 }
 
+// A stored point out of reach is dropped by an enemy however far it is, but not by one that sneaks;
+// an enemy beyond the radius is never the point.
+TEST(CharacterAutoAim, NearestAimablePositionIsDroppedByAFarEnemyButNotByASneakingOne) {
+    CharacterMatch r;
+    const EntityRef looker = r.Spawn(1);
+    const EntityRef sneaker = r.Spawn(2, V(FP(3), FP(0)));
+    r.AddBuff(sneaker, BT::Sneak, FP(1));
+    std::optional<FPVector2> point = V(FP(40), FP(0));
+    EXPECT_FALSE(Sim::UpdateNearestAimablePosition(r.f(), r.C(looker), point));
+    EXPECT_EQ(point, V(FP(40), FP(0)));
+    r.Spawn(2, V(FP(30), FP(0)));  // beyond the radius (about 19.2)
+    EXPECT_TRUE(Sim::UpdateNearestAimablePosition(r.f(), r.C(looker), point));
+    EXPECT_FALSE(point.has_value());
+    EXPECT_FALSE(Sim::UpdateNearestAimablePosition(r.f(), r.C(looker), point));
+    EXPECT_FALSE(point.has_value());
+}
+
 TEST(CharacterAutoAim, NearestAimablePositionWithoutEnemiesKeepsThePoint) {
     CharacterMatch n;
     const EntityRef alone = n.Spawn(1);
