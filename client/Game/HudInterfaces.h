@@ -291,13 +291,12 @@ public:
     static void SetService(I* service, const engine::Object* owner) {
         ServiceSlot<I>& s = ServiceOf<I>();
         s.service = service;
-        s.life = owner ? std::weak_ptr<engine::LifeToken>(owner->Token()) : std::weak_ptr<engine::LifeToken>();
+        s.life = owner ? owner->Life() : engine::LifeRef();
     }
     template <typename I>
     static I* Service() {
         ServiceSlot<I>& s = ServiceOf<I>();
-        const auto life = s.life.lock();
-        return life && life->alive ? s.service : nullptr;
+        return s.life.Alive() ? s.service : nullptr;
     }
     // Calls f with the service when one is registered.
     template <typename I, typename F>
@@ -368,7 +367,7 @@ private:
     template <typename I>
     struct ServiceSlot {
         I* service = nullptr;
-        std::weak_ptr<engine::LifeToken> life;
+        engine::LifeRef life;
     };
     template <typename I>
     static ServiceSlot<I>& ServiceOf() {

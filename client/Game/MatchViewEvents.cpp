@@ -28,10 +28,7 @@ void Character::SubscribeEvents() {
     if (IngameController* controller = IngameController::Instance())
         stateChanged_ = controller->OnLocalGameStateChanged.Subscribe(
             [this](IngameController::GameState state) { OnLocalGameStateChanged(static_cast<std::int32_t>(state)); },
-            [life = std::weak_ptr<engine::LifeToken>(Token())] {
-                const auto alive = life.lock();
-                return alive && alive->alive;
-            });
+            [life = Life()] { return life.Alive(); });
 }
 
 void Character::UnsubscribeEvents() {

@@ -6,6 +6,22 @@
 #include <mutex>
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define RK_HAS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RK_HAS_ASAN 1
+#endif
+#endif
+#if defined(RK_HAS_ASAN)
+#include <sanitizer/asan_interface.h>
+#define RK_ASAN_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define RK_ASAN_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define RK_ASAN_POISON(p, n) ((void)(p), (void)(n))
+#define RK_ASAN_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Rendering.h"
@@ -14,11 +30,68 @@ namespace engine {
 
 namespace {
 std::atomic<std::uint64_t> gNextId{1};
+
+// The block that the last Object::operator new of this thread handed out, until the object
+// made in it takes its token (a by-value argument of that `new` may make objects of its own
+// first: they lie outside the block and make their own tokens).
+struct PendingBlock {
+    std::uintptr_t body = 0;
+    std::size_t size = 0;
+};
+thread_local PendingBlock tPending;
+
+LifeToken* HeadOf(void* body) { return reinterpret_cast<LifeToken*>(static_cast<char*>(body) - sizeof(LifeToken)); }
 }  // namespace
 
-Object::Object() : token_(std::make_shared<LifeToken>()), id_(gNextId++) {}
+void LifeToken::Free(LifeToken* token) noexcept {
+    if (!token->inBlock) {
+        delete token;
+        return;
+    }
+    char* body = reinterpret_cast<char*>(token) + sizeof(LifeToken);
+    RK_ASAN_UNPOISON(body, token->bodySize);
+    token->~LifeToken();
+    ::operator delete(static_cast<void*>(token));
+}
+
+// Not inlined where they are defined: the compiler would then pair the inner ::operator new
+// with this class's operator delete and warn of a mismatch.
+[[gnu::noinline]] void* Object::operator new(std::size_t size) {
+    static_assert(sizeof(LifeToken) % __STDCPP_DEFAULT_NEW_ALIGNMENT__ == 0, "the object after the token stays aligned");
+    void* raw = ::operator new(sizeof(LifeToken) + size);
+    auto* token = new (raw) LifeToken();
+    token->inBlock = true;
+    token->bodySize = static_cast<std::uint32_t>(size);
+    char* body = static_cast<char*>(raw) + sizeof(LifeToken);
+    tPending = {reinterpret_cast<std::uintptr_t>(body), size};
+    return body;
+}
+
+[[gnu::noinline]] void Object::operator delete(void* body) noexcept {
+    if (!body) return;
+    LifeToken* token = HeadOf(body);
+    if (tPending.body == reinterpret_cast<std::uintptr_t>(body)) tPending = {};
+    token->alive = false;
+    // Handles still read the token: the object's bytes are dead from here on.
+    if (token->refs.load(std::memory_order_acquire) > 1) RK_ASAN_POISON(body, token->bodySize);
+    token->Release();
+}
+
+Object::Object() : id_(gNextId++) {
+    const auto self = reinterpret_cast<std::uintptr_t>(this);
+    if (tPending.body != 0 && self >= tPending.body && self < tPending.body + tPending.size) {
+        token_ = HeadOf(reinterpret_cast<void*>(tPending.body));
+        tPending = {};
+    } else {
+        token_ = new LifeToken();
+    }
+}
 Object::Object(CopyTag) : Object() {}
-Object::~Object() { token_->alive = false; }
+Object::~Object() {
+    token_->alive = false;
+    // A token in the object's block is released with the block (operator delete).
+    if (!token_->inBlock) token_->Release();
+}
 
 GameObject::GameObject(Engine& engine, std::string name, int scene)
     : engine_(&engine), name_(std::move(name)), scene_(scene) {}

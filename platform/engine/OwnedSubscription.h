@@ -11,10 +11,7 @@ namespace engine {
 
 // True until `owner` is gone (destroyed, or released).
 inline std::function<bool()> OwnerAlive(const Object& owner) {
-    return [token = std::weak_ptr<LifeToken>(owner.Token())] {
-        const std::shared_ptr<LifeToken> t = token.lock();
-        return t && t->alive;
-    };
+    return [life = owner.Life()] { return life.Alive(); };
 }
 
 template <typename... Args>

@@ -14,7 +14,7 @@ namespace {
 
 struct Entry {
     Events::Handler handler;
-    std::weak_ptr<engine::LifeToken> life;
+    engine::LifeRef life;
     const engine::Object* listener = nullptr;  // used only while life says it lives
     EventOptions options;
     bool ended = false;
@@ -28,8 +28,7 @@ Table& Registry() {
 }
 
 bool ListenerLives(const Entry& e) {
-    const auto life = e.life.lock();
-    return life && life->alive;
+    return e.life.Alive();
 }
 
 bool ListenerActive(const Entry& e) {
@@ -47,7 +46,7 @@ void Prune(std::vector<std::shared_ptr<Entry>>& list) {
 Subscription Events::SubscribeId(std::int32_t id, const engine::Object& listener, Handler handler, EventOptions options) {
     auto entry = std::make_shared<Entry>();
     entry->handler = std::move(handler);
-    entry->life = listener.Token();
+    entry->life = listener.Life();
     entry->listener = &listener;
     entry->options = std::move(options);
     auto& list = Registry()[id];

@@ -69,6 +69,7 @@ void LifeGaugeBase::OnCloned(const engine::CloneMap& map) {
 // ---- HPGauge ------------------------------------------------------------------------------------
 
 void HPGauge::OnCreate() {
+    spriteType_ = -1;  // the fill sprite may change with the new sprites
     sprites_.clear();
     for (const GaugeFillSprite& s : SpritesSource) sprites_[s.Type] = s.Sprite;
 }
@@ -84,6 +85,8 @@ void HPGauge::OnCloned(const engine::CloneMap& map) {
     PassiveConditionIndicator = map.Remap(PassiveConditionIndicator);
     KOText = map.Remap(KOText);
     HitFeedback = map.Remap(HitFeedback);
+    setupKey_ = {};
+    spriteType_ = -1;
 }
 
 float HPGauge::PassiveTickX(std::int32_t rate) { return std::clamp(static_cast<float>(rate) * 0.01f, 0.0f, 1.0f) * 88 - 44; }
@@ -92,6 +95,14 @@ void HPGauge::Setup(const Sim::Frame& frame, lockstep::EntityRef entity) {
     // Called every frame: each piece is set once to its final state (a tick switched off and on
     // again would run its activation each frame).
     const Sim::Player* player = frame.TryGet<Sim::Player>(entity);
+    // Everything below follows from whether there is a player, and the pilot of one in the
+    // normal state.
+    const auto& pilots = Tables::Pilot();
+    SetupKey key;
+    key.kind = player == nullptr ? 0 : player->BattleData.State != Sim::PlayerBattleState::Normal ? 1 : 2 + static_cast<std::int32_t>(player->PilotType);
+    key.pilots = pilots.get();
+    if (key == setupKey_) return;
+    setupKey_ = key;
     if (engine::Text* text = GaugeValueText.Get()) {
         engine::Vector3 p = text->GetTransform().LocalPosition();
         const float y = player != nullptr ? 28.0f : 16.0f;
@@ -104,7 +115,6 @@ void HPGauge::Setup(const Sim::Frame& frame, lockstep::EntityRef entity) {
     if (tick == nullptr) return;
     const PilotTableRow* row = nullptr;
     if (player != nullptr && player->BattleData.State == Sim::PlayerBattleState::Normal) {
-        const auto& pilots = Tables::Pilot();
         if (!pilots || !pilots->TryGetByUnitId(static_cast<std::int32_t>(player->PilotType), row) || row->PassiveActionHPRate < 1) row = nullptr;
     }
     tick->SetActive(row != nullptr);
@@ -115,6 +125,8 @@ void HPGauge::Setup(const Sim::Frame& frame, lockstep::EntityRef entity) {
 }
 
 void HPGauge::SetGaugeSprite(HealthType type) {
+    if (static_cast<std::int32_t>(type) == spriteType_) return;
+    spriteType_ = static_cast<std::int32_t>(type);
     if (engine::Image* fill = GaugeFill.Get()) {
         auto it = sprites_.find(type);
         if (it != sprites_.end()) fill->SetSprite(it->second);

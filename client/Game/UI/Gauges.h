@@ -76,6 +76,15 @@ public:
 
 private:
     std::map<HealthType, std::shared_ptr<engine::Sprite>> sprites_;
+    // What Setup and SetGaugeSprite last gave the gauge's parts, which only they write (-1: not
+    // yet): a frame that asks for the same touches none of them.
+    struct SetupKey {
+        std::int32_t kind = -1;             // -1 not yet, 0 no player, 1 not in the normal state, else 2 + pilot
+        const void* pilots = nullptr;       // the pilot table read
+        bool operator==(const SetupKey&) const = default;
+    };
+    SetupKey setupKey_;
+    std::int32_t spriteType_ = -1;
 };
 
 class ShieldGauge final : public LifeGaugeBase {

@@ -34,6 +34,19 @@ template <typename C>
 void ShowOf(const engine::Ref<C>& c, bool shown) {
     if (C* p = c.Get()) p->GetGameObject().SetActive(shown);
 }
+// The same for a part that only the group writes, touched only when `kept` (what the group last
+// gave it, -1 when not known) differs.
+void ShowKept(const engine::Ref<engine::GameObject>& o, bool shown, std::int8_t& kept) {
+    if (kept == static_cast<std::int8_t>(shown)) return;
+    kept = static_cast<std::int8_t>(shown);
+    Show(o, shown);
+}
+template <typename C>
+void ShowOfKept(const engine::Ref<C>& c, bool shown, std::int8_t& kept) {
+    if (kept == static_cast<std::int8_t>(shown)) return;
+    kept = static_cast<std::int8_t>(shown);
+    ShowOf(c, shown);
+}
 
 std::shared_ptr<engine::Sprite> AtlasSprite(AtlasManager::eAtlasTypes type, const std::string& name) {
     AtlasManager* atlases = AtlasManager::Instance();
@@ -51,6 +64,7 @@ constexpr lockstep::FP kFive = lockstep::FP::FromRaw(5 * 65536);
 void PlayerExclusiveOverHeadUIGroup::InitializeOnce(const Sim::Frame& frame, const Sim::Character& character, const Sim::Player* player) {
     isInitialized_ = true;
     currentKillBonus_ = -1;
+    ForgetKeptStates();
     latestBottomGroupAlpha_ = 1;
     Show(PlayerOnlyGroup, true);
     ShowOf(AscensionBadge, false);
@@ -100,30 +114,30 @@ void PlayerExclusiveOverHeadUIGroup::UpdateName(const Sim::Frame& frame, lockste
 }
 
 void PlayerExclusiveOverHeadUIGroup::UpdatePips(const Sim::Frame& frame, const Sim::Character& character, const Sim::Player& player) {
-    for (auto& s : Stacks) ShowOf(s, false);
-    for (auto& s : RadozoziStacks) Show(s, false);
-    Show(RadozoziStackFrame, false);
-    ShowOf(RadozoziStackText, false);
-    if (player.PilotType == Sim::PilotType::Zazivurov) {
-        if (const Sim::CharacterBuff* b = worldreads::Buff(frame, character, Sim::CharacterBuffType::ZazivurovPassive)) {
-            for (auto& s : Stacks) ShowOf(s, true);
-            if (b->SubValue >= 0 && b->SubValue <= 2) {
-                Show(StackOns[0], b->SubValue >= 1);
-                Show(StackOns[1], b->SubValue >= 2);
-            }
+    // Each part is set once, to its state for this frame: a part switched off and on again would
+    // run its disable and enable hooks every frame.
+    const Sim::CharacterBuff* zazivurov =
+        player.PilotType == Sim::PilotType::Zazivurov ? worldreads::Buff(frame, character, Sim::CharacterBuffType::ZazivurovPassive) : nullptr;
+    const Sim::CharacterBuff* radozozi =
+        player.PilotType == Sim::PilotType::Radozozi ? worldreads::Buff(frame, character, Sim::CharacterBuffType::RadozoziPassive) : nullptr;
+    if (zazivurov == nullptr && radozozi == nullptr && pipsHidden_) return;
+    pipsHidden_ = zazivurov == nullptr && radozozi == nullptr;
+    for (auto& s : Stacks) ShowOf(s, zazivurov != nullptr);
+    for (auto& s : RadozoziStacks) Show(s, radozozi != nullptr);
+    Show(RadozoziStackFrame, radozozi != nullptr);
+    if (radozozi == nullptr) ShowOf(RadozoziStackText, false);
+    if (zazivurov != nullptr) {
+        if (zazivurov->SubValue >= 0 && zazivurov->SubValue <= 2) {
+            Show(StackOns[0], zazivurov->SubValue >= 1);
+            Show(StackOns[1], zazivurov->SubValue >= 2);
         }
         return;
     }
-    if (player.PilotType != Sim::PilotType::Radozozi) return;
-    const Sim::CharacterBuff* b = worldreads::Buff(frame, character, Sim::CharacterBuffType::RadozoziPassive);
-    if (b == nullptr) return;
-    Show(RadozoziStackFrame, true);
-    for (int k = 0; k < 5; ++k) {
-        Show(RadozoziStacks[static_cast<std::size_t>(k)], true);
-        ShowOf(RadozoziStackOns[static_cast<std::size_t>(k)], k < b->SubValue % 5 || b->SubValue == 30);
-    }
+    if (radozozi == nullptr) return;
+    for (int k = 0; k < 5; ++k)
+        ShowOf(RadozoziStackOns[static_cast<std::size_t>(k)], k < radozozi->SubValue % 5 || radozozi->SubValue == 30);
     if (engine::Text* count = RadozoziStackText.Get()) {
-        const std::int32_t cycles = b->SubValue / 5;
+        const std::int32_t cycles = radozozi->SubValue / 5;
         count->SetText(std::to_string(cycles));
         count->GetGameObject().SetActive(cycles > 0);
     }
@@ -138,12 +152,12 @@ float PlayerExclusiveOverHeadUIGroup::BuffBoxAlpha(lockstep::FP remaining) {
 }
 
 void PlayerExclusiveOverHeadUIGroup::UpdateBuffBoxIcon(const Sim::CharacterBuff* found) {
-    engine::Image* icon = BuffBoxIcon.Get();
-    engine::CanvasGroup* group = BuffBoxIconCanvasGroup.Get();
     if (found == nullptr) {
-        if (icon) icon->GetGameObject().SetActive(false);
+        ShowOfKept(BuffBoxIcon, false, kept_.buffBoxIcon);
         return;
     }
+    engine::Image* icon = BuffBoxIcon.Get();
+    engine::CanvasGroup* group = BuffBoxIconCanvasGroup.Get();
     const auto& boxes = Tables::BuffBox();
     const BuffBoxTableRow* row = nullptr;
     if (boxes)
@@ -155,7 +169,7 @@ void PlayerExclusiveOverHeadUIGroup::UpdateBuffBoxIcon(const Sim::CharacterBuff*
     if (row == nullptr) return;  // no matching row: the icon stays as it was
     if (icon) {
         icon->SetSprite(AtlasSprite(AtlasManager::eAtlasTypes::UI_Ingame, row->BuffBoxIcon));
-        icon->GetGameObject().SetActive(true);
+        ShowOfKept(BuffBoxIcon, true, kept_.buffBoxIcon);
     }
     if (group) group->SetAlpha(found->Time.HasValue() ? BuffBoxAlpha(found->Time.Value) : 1.0f);
 }
@@ -170,7 +184,11 @@ void PlayerExclusiveOverHeadUIGroup::UpdateData(const Sim::Frame& frame, lockste
     // 1. One-time set-up.
     if (!isInitialized_) InitializeOnce(frame, *character, player);
     // 2. Without a player record the bottom row moves aside and nothing more is shown.
-    if (engine::CanvasGroup* bottom = BottomGroup.Get()) bottom->GetTransform().SetLocalPosition(player ? engine::Vector3{0, 0, 0} : engine::Vector3{-25, 0, 0});
+    if (kept_.bottomAside != static_cast<std::int8_t>(player == nullptr)) {
+        kept_.bottomAside = static_cast<std::int8_t>(player == nullptr);
+        if (engine::CanvasGroup* bottom = BottomGroup.Get())
+            bottom->GetTransform().SetLocalPosition(player ? engine::Vector3{0, 0, 0} : engine::Vector3{-25, 0, 0});
+    }
     if (player == nullptr) return;
     // 3-4. Name, kill bonus, shield level.
     UpdateName(frame, entity, *player);
@@ -178,7 +196,12 @@ void PlayerExclusiveOverHeadUIGroup::UpdateData(const Sim::Frame& frame, lockste
     if (ShieldGauge* shield = Shield.Get()) shield->SetGaugeBackground(player->ShieldLevel);
     // 5. Pilot pips.
     UpdatePips(frame, *character, *player);
-    // 6. Extra gauge.
+    // 6. Extra gauge. A Minotaur's gauge is set below when it shows (knocked down, or with its
+    // passive): it is not hidden here first, which would switch its parts off and on each frame.
+    const Sim::Health* health = frame.TryGet<Sim::Health>(entity);
+    const bool knockedDown = player->BattleData.State == Sim::PlayerBattleState::Knockdown;
+    const bool minotaurExtra = player->PilotType == Sim::PilotType::Minotaur && health != nullptr &&
+                               (knockedDown || worldreads::Buff(frame, *character, Sim::CharacterBuffType::MinotaurPassive) != nullptr);
     if (player->PilotType == Sim::PilotType::MadDoc) {
         if (const Sim::CharacterBuff* heat = worldreads::Buff(frame, *character, Sim::CharacterBuffType::MadDocHeatMeter)) {
             engine::Color tint = engine::Color::White();
@@ -188,9 +211,9 @@ void PlayerExclusiveOverHeadUIGroup::UpdateData(const Sim::Frame& frame, lockste
                 tint = {1, 0, 0, 1};
             SetExtraGaugeValue(static_cast<float>(heat->Value.RawValue >> 16), 100, tint, true);
         }
-    } else {
-        ShowOf(ExtraFillBackground, false);
-        ShowOf(ExtraCustomFillImage, true);
+    } else if (!minotaurExtra) {
+        ShowOfKept(ExtraFillBackground, false, kept_.extraBackground);
+        ShowOfKept(ExtraCustomFillImage, true, kept_.extraCustomFill);
     }
     // 7-8. Grimoire and buff-box icon, from one walk over the buffs (last to first: the last
     // valid buff of each type from that source, as Sim::TryGetBuff finds it).
@@ -203,12 +226,11 @@ void PlayerExclusiveOverHeadUIGroup::UpdateData(const Sim::Frame& frame, lockste
         if (search == nullptr && it->Type == Sim::CharacterBuffType::PlayerSearch) search = &*it;
         if (speedUp == nullptr && it->Type == Sim::CharacterBuffType::MoveSpeedUp) speedUp = &*it;
     }
-    Show(GrimoireIcon, grimoire != nullptr);
+    ShowKept(GrimoireIcon, grimoire != nullptr, kept_.grimoire);
     const Sim::CharacterBuff* box = search != nullptr && search->SkillID == -2 ? search : speedUp != nullptr && speedUp->SkillID == -2 ? speedUp : nullptr;
     UpdateBuffBoxIcon(box);
     // 9. Low-HP warning.
     Show(hpWarningPanel, own);
-    const Sim::Health* health = frame.TryGet<Sim::Health>(entity);
     const Sim::Character* followed = WorldDisplayMatch::FollowedCharacter(frame);
     if (health == nullptr) {
         // 10.
@@ -218,8 +240,7 @@ void PlayerExclusiveOverHeadUIGroup::UpdateData(const Sim::Frame& frame, lockste
         ForceSyncHPGaugeScale();
         return;
     }
-    ShowOf(NameText, true);
-    if (player->BattleData.State == Sim::PlayerBattleState::Knockdown) {
+    if (knockedDown) {
         // 11. Knocked down: measured against the knockdown HP. The group's own SetGaugeSprite
         // takes the type too, so the knockdown gauge and its colours show exactly now.
         HPGauge::HealthType type = HPGauge::HealthType::Knockdown_Team;
@@ -233,6 +254,7 @@ void PlayerExclusiveOverHeadUIGroup::UpdateData(const Sim::Frame& frame, lockste
         SetKnockdownValue(lockstepview::ToDisplayFloat(player->BattleData.ResurrectionValue) / 100);
         if (player->PilotType == Sim::PilotType::Minotaur) SetExtraGaugeValue(0, 100, Grey, false);
     } else {
+        ShowOf(NameText, true);
         // 12. By pilot.
         switch (player->PilotType) {
             case Sim::PilotType::Mummy:
@@ -301,12 +323,16 @@ void PlayerExclusiveOverHeadUIGroup::SetTeam(const Sim::Frame& frame, lockstep::
 void PlayerExclusiveOverHeadUIGroup::SetGaugeSprite(HPGauge::HealthType type) {
     const auto t = static_cast<std::int32_t>(type);
     const bool knockdown = t >= 3 && t <= 5;
+    if (HPGauge* gauge = HpGauge.Get()) gauge->SetGaugeSprite(type);
+    // The name text is shown again by the update outside a knockdown (as here), and hidden in
+    // one (as here): the parts are as this type left them.
+    if (t == gaugeSpriteType_) return;
+    gaugeSpriteType_ = t;
     ShowOf(KOGaugeBackground, knockdown);
     ShowOf(NameText, !knockdown);
     ShowOf(LevelText, !knockdown);
     Show(KillBonusGroup, !knockdown);
     ShowOf(Shield, !knockdown);
-    if (HPGauge* gauge = HpGauge.Get()) gauge->SetGaugeSprite(type);
     if (!knockdown) {
         if (engine::Text* name = NameText.Get())
             name->SetColor(t == 0 ? NameTextColor_Own : t == 1 ? NameTextColor_Team : NameTextColor_Enemy);
@@ -333,9 +359,9 @@ void PlayerExclusiveOverHeadUIGroup::SetKillBonus(std::int32_t value) {
 }
 
 void PlayerExclusiveOverHeadUIGroup::SetExtraGaugeValue(float value, float max, std::optional<engine::Color> fillColor, bool useShinyEffect) {
-    ShowOf(ExtraFillBackground, true);
-    ShowOf(ExtraCustomFillImage, fillColor.has_value());
-    ShowOf(ExtraFillImage, !fillColor.has_value());
+    ShowOfKept(ExtraFillBackground, true, kept_.extraBackground);
+    ShowOfKept(ExtraCustomFillImage, fillColor.has_value(), kept_.extraCustomFill);
+    ShowOfKept(ExtraFillImage, !fillColor.has_value(), kept_.extraFill);
     const float amount = max > 0 ? value / max : 0.0f;
     if (fillColor) {
         if (engine::Image* tinted = ExtraCustomFillImage.Get()) {
@@ -428,11 +454,18 @@ void PlayerExclusiveOverHeadUIGroup::OnUpdate() {
     }
 }
 
+void PlayerExclusiveOverHeadUIGroup::ForgetKeptStates() {
+    pipsHidden_ = false;
+    gaugeSpriteType_ = -1;
+    kept_ = {};
+}
+
 void PlayerExclusiveOverHeadUIGroup::CleanUp() {
     noticeElapsed_.reset();
     hitElapsed_.reset();
     HpGauge.Reset();
     isInitialized_ = false;
+    ForgetKeptStates();
 }
 
 void PlayerExclusiveOverHeadUIGroup::OnCloned(const engine::CloneMap& map) {
@@ -468,6 +501,7 @@ void PlayerExclusiveOverHeadUIGroup::OnCloned(const engine::CloneMap& map) {
     hpWarningPanel = map.Remap(hpWarningPanel);
     isInitialized_ = false;
     currentKillBonus_ = -1;
+    ForgetKeptStates();
     latestBottomGroupAlpha_ = 1;
     noticeElapsed_.reset();
     hitElapsed_.reset();

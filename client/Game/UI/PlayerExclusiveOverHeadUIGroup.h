@@ -115,6 +115,18 @@ private:
     void FinishNotice();
 
     std::int32_t currentKillBonus_ = -1;
+    // What the last update gave parts that only this group writes, so that a frame that asks for
+    // the same touches none of them: every pilot pip hidden, and the gauge type that set the
+    // knockdown and name parts and their colours (-1: not known).
+    bool pipsHidden_ = false;
+    std::int32_t gaugeSpriteType_ = -1;
+    // The active flags last given to other parts only this group writes, and whether the bottom
+    // row was last moved aside (-1: not known).
+    struct KeptStates {
+        std::int8_t extraBackground = -1, extraCustomFill = -1, extraFill = -1, grimoire = -1, buffBoxIcon = -1, bottomAside = -1;
+    };
+    KeptStates kept_;
+    void ForgetKeptStates();
     float latestBottomGroupAlpha_ = 1;
     bool isInitialized_ = false;
     float tweenValue_ = 0;

@@ -30,10 +30,7 @@ lockstepview::Subscription On(C& self, void (C::*handler)(const E&), const locks
 }
 
 std::function<bool()> AliveCheck(const engine::Object& o) {
-    return [life = std::weak_ptr<engine::LifeToken>(o.Token())] {
-        const auto alive = life.lock();
-        return alive && alive->alive;
-    };
+    return [life = o.Life()] { return life.Alive(); };
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "client/Game/UI/OverHeadUI.h"
@@ -145,6 +146,84 @@ TEST_F(OverHeadTest, KillBonusRadozoziPipsAndZazivurovStacks) {
     ui.UpdateData(*frame, enemy);
     EXPECT_EQ(lit(), "11100");
     EXPECT_FALSE(g.RadozoziStackText->GetGameObject().ActiveSelf());  // no full cycle yet
+}
+
+// A display keeps what it last gave the parts only it writes; through a run of changes it must
+// look at every step like a display given that frame for the first time.
+TEST_F(OverHeadTest, AKeptDisplayLooksLikeAFreshOneThroughChanges) {
+    OverHeadUI& kept = Attach(enemy);
+    auto look = [](OverHeadUI& ui) {
+        PlayerExclusiveOverHeadUIGroup& g = *ui.Group;
+        std::string s;
+        // As drawn: a part under a hidden one is hidden whatever its own flag.
+        auto on = [&](const engine::GameObject* o) { s += o == nullptr ? '-' : o->ActiveInHierarchy() ? '1' : '0'; };
+        for (auto& r : g.Stacks) on(&r->GetGameObject());
+        for (auto& r : g.StackOns) on(r.Get());
+        for (auto& r : g.RadozoziStacks) on(r.Get());
+        for (auto& r : g.RadozoziStackOns) on(&r->GetGameObject());
+        on(&g.RadozoziStackText->GetGameObject());
+        on(g.RadozoziStackFrame.Get());
+        on(&g.KOGaugeBackground->GetGameObject());
+        on(&g.NameText->GetGameObject());
+        on(&g.LevelText->GetGameObject());
+        on(g.KillBonusGroup.Get());
+        on(&g.Shield->GetGameObject());
+        on(&g.ExtraFillBackground->GetGameObject());
+        on(&g.ExtraCustomFillImage->GetGameObject());
+        on(&g.ExtraFillImage->GetGameObject());
+        on(&ui.HpGauge->KOText->GetGameObject());
+        on(ui.HpGauge->PassiveConditionIndicator.Get());
+        on(g.GrimoireIcon.Get());
+        on(&g.BuffBoxIcon->GetGameObject());
+        // Colours of what is shown (a hidden part keeps the colour it last had, as it always
+        // did; so does the gauge's background in a knockdown).
+        auto colour = [&](const engine::Graphic& part) {
+            if (!part.GetGameObject().ActiveInHierarchy()) return;
+            const engine::Color c = part.GetColor();
+            s += " " + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+        };
+        colour(*g.NameText);
+        colour(*g.KOGauge);
+        colour(*g.KOGaugeBackground);
+        if (!ui.HpGauge->KOText->GetGameObject().ActiveSelf()) colour(*ui.HpGauge->GaugeBackground);
+        s += ui.HpGauge->GaugeFill->GetSprite() ? " " + ui.HpGauge->GaugeFill->GetSprite()->name : " none";
+        s += " " + std::to_string(ui.HpGauge->GaugeValueText->GetTransform().LocalPosition().y);
+        return s;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"Zazivurov with two stacks", [&] { P(enemy).PilotType = Sim::PilotType::Zazivurov; AddBuff(enemy, Buff(BT::ZazivurovPassive, 0, 2)); }},
+        {"one stack", [&] { frame->ResolveList(C(enemy).Buffs())[0].SubValue = 1; }},
+        {"the stacks' buff gone", [&] { frame->ResolveList(C(enemy).Buffs()).Clear(); }},
+        {"holding its own grimoire",
+         [&] {
+             Sim::CharacterBuff grimoire = Buff(BT::OwnGrimoire);
+             grimoire.Source = enemy;
+             AddBuff(enemy, grimoire);
+         }},
+        {"the grimoire gone", [&] { frame->ResolveList(C(enemy).Buffs()).Clear(); }},
+        {"Radozozi with seven", [&] { P(enemy).PilotType = Sim::PilotType::Radozozi; AddBuff(enemy, Buff(BT::RadozoziPassive, 0, 7)); }},
+        {"Radozozi's buff gone", [&] { frame->ResolveList(C(enemy).Buffs()).Clear(); }},
+        {"knocked down", [&] { P(enemy).BattleData.State = Sim::PlayerBattleState::Knockdown; }},
+        {"followed by its teammate while down", [&] { match->followed = Player(2); SetSeen(match->followed, enemy, true); }},
+        {"up again", [&] { P(enemy).BattleData.State = Sim::PlayerBattleState::Normal; }},
+        {"followed by a foe", [&] { match->followed = me; }},
+        {"a Minotaur", [&] { P(enemy).PilotType = Sim::PilotType::Minotaur; AddBuff(enemy, Buff(BT::MinotaurPassive, 40, 1)); }},
+        {"a Minotaur knocked down", [&] { P(enemy).BattleData.State = Sim::PlayerBattleState::Knockdown; }},
+        {"a Minotaur up without its passive", [&] { P(enemy).BattleData.State = Sim::PlayerBattleState::Normal; frame->ResolveList(C(enemy).Buffs()).Clear(); }},
+        {"followed itself", [&] { match->followed = enemy; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        kept.UpdateData(*frame, enemy);
+        kept.UpdateData(*frame, enemy);  // a second frame with nothing changed
+        OverHeadUI& fresh = Attach(enemy);
+        EXPECT_EQ(look(kept), look(fresh));
+    }
 }
 
 TEST_F(OverHeadTest, BuffBoxBlinkInFixedPoint) {
