@@ -209,17 +209,21 @@ TEST_F(WorldRenderingTest, ParticlesAreSeededCappedAndKeepTheirSpace) {
     eng.Step(0.1);
     EXPECT_EQ(capped.ParticleCount(), 25);
 
+    // A system on `go` set by `set`, which emits `count` particles at `speed` at once and no more.
+    auto emitted = [](GameObject& go, int count, float speed, auto&& set) -> ParticleSystem& {
+        auto& ps = go.AddComponent<ParticleSystem>();
+        set(ps);
+        ps.startSpeed = speed;
+        ps.emissionRate = 0;
+        ps.Emit(count);
+        return ps;
+    };
+    auto plain = [](ParticleSystem&) {};
+
     // World space: emitted particles stay put when the object moves; local space moves them.
     GameObject& w = GameObject::Create("World");
-    auto& world = w.AddComponent<ParticleSystem>();
-    world.simulationSpace = ParticleSystem::SimulationSpace::World;
-    world.startSpeed = 0;
-    world.emissionRate = 0;
-    world.Emit(3);
-    auto& local = w.AddComponent<ParticleSystem>();
-    local.startSpeed = 0;
-    local.emissionRate = 0;
-    local.Emit(3);
+    auto& world = emitted(w, 3, 0, [](ParticleSystem& ps) { ps.simulationSpace = ParticleSystem::SimulationSpace::World; });
+    auto& local = emitted(w, 3, 0, plain);
     const Vector3 before = world.WorldPosition(world.Particles()[0]);
     const Vector3 localBefore = local.WorldPosition(local.Particles()[0]);
     w.GetTransform().SetPosition({5, 0, 0});
@@ -228,11 +232,7 @@ TEST_F(WorldRenderingTest, ParticlesAreSeededCappedAndKeepTheirSpace) {
     EXPECT_TRUE(Near(local.WorldPosition(local.Particles()[0]), localBefore + Vector3{5, 0, 0}));
 
     // Gravity 0.14 as a constant and as two bounds (each divided by 9.81 down).
-    auto& g = GameObject::Create("G").AddComponent<ParticleSystem>();
-    g.gravityModifier = MinMax(0.14f / 9.81f, 0.28f / 9.81f);
-    g.startSpeed = 0;
-    g.emissionRate = 0;
-    g.Emit(20);
+    auto& g = emitted(GameObject::Create("G"), 20, 0, [](ParticleSystem& ps) { ps.gravityModifier = MinMax(0.14f / 9.81f, 0.28f / 9.81f); });
     eng.Step(1);
     for (const auto& p : g.Particles()) {
         EXPECT_LE(p.velocity.y, -0.14f + 1e-4f);
@@ -243,15 +243,8 @@ TEST_F(WorldRenderingTest, ParticlesAreSeededCappedAndKeepTheirSpace) {
     // that feel it; beside them, a system without gravity keeps its particles' velocity.
     GameObject& turned = GameObject::Create("Turned");
     turned.GetTransform().SetRotation(Quaternion::Euler(0, 0, 90));
-    auto& pulled = turned.AddComponent<ParticleSystem>();
-    pulled.gravityModifier = MinMax(1);
-    pulled.startSpeed = 0;
-    pulled.emissionRate = 0;
-    pulled.Emit(1);
-    auto& drifting = turned.AddComponent<ParticleSystem>();
-    drifting.startSpeed = 2;
-    drifting.emissionRate = 0;
-    drifting.Emit(1);
+    auto& pulled = emitted(turned, 1, 0, [](ParticleSystem& ps) { ps.gravityModifier = MinMax(1); });
+    auto& drifting = emitted(turned, 1, 2, plain);
     const Vector3 pulledFrom = pulled.WorldPosition(pulled.Particles()[0]);
     const Vector3 driftVelocity = drifting.Particles()[0].velocity;
     const Vector3 driftFrom = drifting.Particles()[0].position;
