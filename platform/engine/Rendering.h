@@ -369,12 +369,14 @@ public:
 protected:
     void OnCreate() override;
     void OnUpdate() override;
+    void OnCloned(const CloneMap& map) override;
 
 private:
     template <typename F>
     void ForEach(bool withChildren, F&& f);
     float Random01();
     void EmitOne();
+    void ReserveExpected();
     bool playing_ = false, emitting_ = false, paused_ = false;
     float time_ = 0;
     float emitAccumulator_ = 0;

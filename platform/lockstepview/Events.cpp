@@ -1,5 +1,6 @@
 #include "platform/lockstepview/Events.h"
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 #include <map>
@@ -38,6 +39,13 @@ bool ListenerActive(const Entry& e) {
     return true;
 }
 
+// The copies that deliveries run over, one per depth of delivery (a handler may deliver again);
+// each keeps its storage.
+std::deque<std::vector<std::shared_ptr<Entry>>>& DeliveryBuffers() {
+    static std::deque<std::vector<std::shared_ptr<Entry>>> buffers;
+    return buffers;
+}
+
 void Prune(std::vector<std::shared_ptr<Entry>>& list) {
     std::erase_if(list, [](const std::shared_ptr<Entry>& e) { return e->ended || !ListenerLives(*e); });
 }
@@ -53,6 +61,11 @@ Subscription Events::SubscribeId(std::int32_t id, const engine::Object& listener
     auto& list = Registry()[id];
     Prune(list);
     list.push_back(entry);
+    // The outermost delivery's copy grows with the longest list now, at the subscription, rather
+    // than in the first frame that delivers to that many.
+    auto& buffers = DeliveryBuffers();
+    if (buffers.empty()) buffers.emplace_back();
+    if (buffers.front().capacity() < list.size()) buffers.front().reserve(std::max(list.size(), 2 * buffers.front().capacity()));
     return Subscription([weak = std::weak_ptr<Entry>(entry), id] {
         if (auto e = weak.lock()) {
             e->ended = true;
@@ -68,7 +81,7 @@ void Events::Deliver(const lockstep::EventBase& event, DefaultRunner& from) {
     // A copy: handlers may subscribe, dispose or destroy listeners meanwhile. Each depth of
     // delivery (a handler may deliver again) keeps its buffer, so a delivery borrows no memory
     // once the buffers are large enough.
-    static std::deque<std::vector<std::shared_ptr<Entry>>> buffers;
+    auto& buffers = DeliveryBuffers();
     static std::size_t depth = 0;
     if (buffers.size() <= depth) buffers.emplace_back();
     std::vector<std::shared_ptr<Entry>>& snapshot = buffers[depth];
