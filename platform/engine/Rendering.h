@@ -145,10 +145,17 @@ struct Mesh {
     Bounds bounds;
     bool dynamic = false;
 
+    // Empty as a new mesh of the same name; the lists keep their storage, so a mesh rebuilt
+    // every frame (a shrinking ring) allocates nothing once they have grown.
     void Clear() {
-        Mesh empty;
-        empty.name = std::move(name);
-        *this = std::move(empty);
+        vertices.clear();
+        normals.clear();
+        uv.clear();
+        colors.clear();
+        triangles.clear();
+        bounds = Bounds{};
+        dynamic = false;
+        moreSubMeshes_.clear();
     }
     int SubMeshCount() const { return 1 + static_cast<int>(moreSubMeshes_.size()); }
     void SetSubMeshCount(int n);
