@@ -44,10 +44,12 @@ std::int64_t rk::bench::Allocations() { return gAllocations.load(); }
 void rk::bench::SetTracing(bool on) {
     const char* path = std::getenv("RK_ALLOCATION_TRACE");
     if (path == nullptr || *path == '\0') return;
+    static bool opened = false;  // the first stretch traced starts the file, later ones append
     if (on && gTraceFile.load() < 0) {
         void* warm[1];
         (void)backtrace(warm, 1);  // loads the unwinder now, not inside a traced allocation
-        gTraceFile.store(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        gTraceFile.store(::open(path, O_WRONLY | O_CREAT | (opened ? O_APPEND : O_TRUNC) | O_CLOEXEC, 0644));
+        opened = true;
     } else if (!on) {
         const int fd = gTraceFile.exchange(-1);
         if (fd >= 0) ::close(fd);

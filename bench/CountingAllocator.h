@@ -11,6 +11,7 @@
 namespace rk::bench {
 std::int64_t Allocations();
 // Traces the allocations from now on (or no longer); does nothing without RK_ALLOCATION_TRACE.
+// The first stretch traced in a run starts the file; later ones are appended to it.
 void SetTracing(bool on);
 // Writes "frame N" to the trace (while tracing), so that stacks can be told by frame.
 void TraceFrame(int frame);

@@ -3,7 +3,8 @@
 // at 1/30 s, the median engine frame (the runner's tick, event dispatch, every view's update and
 // the HUD's) against the median tick of the same match without views, in one run. Counters
 // frame_us, tick_us, frame_over_tick and allocations_per_frame (the mean heap allocations of a
-// measured frame; the program links bench/CountingAllocator.cpp). Reported, not enforced.
+// measured frame; the program links bench/CountingAllocator.cpp), and allocations_per_frame_late
+// when the set-up names a later stretch (FrameSetup::lateFrom). Reported, not enforced.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,6 +63,10 @@ struct FrameSetup {
     // The bot match's scene preloads as the offline client's does (MatchManager's preload of an
     // online match's loading, before the first tick).
     bool preloadBotMatch = false;
+    // When above the measured stretch's end: the frames run on to this frame of the match, and
+    // the heap allocations of the kMeasuredFrames after it are counted too (counter
+    // allocations_per_frame_late; traced as frames lateFrom + i).
+    int lateFrom = 0;
 };
 
 inline std::optional<Sim::RuntimeConfig> MakeMatch(const FrameSetup& setup, const lockstep::AssetDatabase& assets,
@@ -115,7 +120,8 @@ inline void MeasureSampleMatchFrame(benchmark::State& state, const FrameSetup& s
     tasks::Scheduler::Main().BindMainThread();
     RegisterRakmoorsCore();
     std::vector<double> frames, ticks;
-    std::int64_t frameAllocations = 0;
+    std::int64_t frameAllocations = 0, lateAllocations = 0;
+    int lateFrames = 0;
     for (auto _ : state) {
         {
             engine::Engine eng;
@@ -136,6 +142,18 @@ inline void MeasureSampleMatchFrame(benchmark::State& state, const FrameSetup& s
                 frames.push_back(Micros(a, b));
             }
             rk::bench::SetTracing(false);
+            if (setup.lateFrom > kWarmFrames + kMeasuredFrames) {
+                for (int i = kWarmFrames + kMeasuredFrames; i < setup.lateFrom; ++i) eng.Step(1.0 / 30);
+                rk::bench::SetTracing(true);
+                for (int i = 0; i < kMeasuredFrames; ++i) {
+                    rk::bench::TraceFrame(setup.lateFrom + i);
+                    const std::int64_t before = rk::bench::Allocations();
+                    eng.Step(1.0 / 30);
+                    lateAllocations += rk::bench::Allocations() - before;
+                }
+                rk::bench::SetTracing(false);
+                lateFrames += kMeasuredFrames;
+            }
             lockstepview::DefaultRunner::ShutdownAll();
         }
         // The same match without views: its ticks over the same stretch.
@@ -160,6 +178,7 @@ inline void MeasureSampleMatchFrame(benchmark::State& state, const FrameSetup& s
     state.counters["tick_us"] = tick;
     state.counters["frame_over_tick"] = tick > 0 ? frame / tick : 0.0;
     state.counters["allocations_per_frame"] = frames.empty() ? 0.0 : static_cast<double>(frameAllocations) / static_cast<double>(frames.size());
+    if (lateFrames > 0) state.counters["allocations_per_frame_late"] = static_cast<double>(lateAllocations) / static_cast<double>(lateFrames);
 }
 
 inline void MeasureSampleMatchFrame(benchmark::State& state, const std::function<void()>& registerViews) {

@@ -45,51 +45,79 @@ void MaterialController::Collect() {
     }
 }
 
+MaterialController::PropertyColors& MaterialController::Property(std::string_view name) {
+    for (PropertyColors& p : properties_)
+        if (p.name == name) return p;
+    PropertyColors& p = properties_.emplace_back();
+    p.name.assign(name);
+    return p;
+}
+
+const MaterialController::PropertyColors* MaterialController::FindLatest(std::string_view name) const {
+    for (const PropertyColors& p : properties_)
+        if (p.hasLatest && p.name == name) return &p;
+    return nullptr;
+}
+
+void MaterialController::KeepDefault(PropertyColors& property, std::size_t material, engine::Color current) {
+    if (property.defaults.size() <= material) {
+        property.defaults.resize(material + 1);
+        property.hasDefault.resize(material + 1, false);
+    }
+    if (property.hasDefault[material]) return;
+    property.hasDefault[material] = true;
+    property.defaults[material] = current;
+}
+
 void MaterialController::SetRGB(std::string_view propertyName, RGBColor value) {
-    const auto latest = latestColors_.find(propertyName);
-    if (latest != latestColors_.end() && latest->second.r == value.r && latest->second.g == value.g && latest->second.b == value.b)
-        return;
+    const PropertyColors* latest = FindLatest(propertyName);
+    if (latest != nullptr && latest->latest.r == value.r && latest->latest.g == value.g && latest->latest.b == value.b) return;
+    const float previousAlpha = latest != nullptr ? latest->latest.a : 0.0f;
+    PropertyColors& property = Property(propertyName);
     for (std::size_t i = 0; i < materials_.size(); ++i) {
         engine::Material& m = *materials_[i];
         if (!m.HasProperty(propertyName)) continue;
         const engine::Color current = m.GetColor(propertyName);
-        defaultColors_.try_emplace({i, std::string(propertyName)}, current);
+        KeepDefault(property, i, current);
         m.SetColor(propertyName, {value.r, value.g, value.b, current.a});
     }
-    const float previousAlpha = latest != latestColors_.end() ? latest->second.a : 0.0f;
-    latestColors_[std::string(propertyName)] = {value.r, value.g, value.b, previousAlpha};
+    property.hasLatest = true;
+    property.latest = {value.r, value.g, value.b, previousAlpha};
 }
 
 void MaterialController::SetAlpha(std::string_view propertyName, float value) {
-    const auto latest = latestColors_.find(propertyName);
-    if (latest != latestColors_.end() && latest->second.a == value) return;
+    const PropertyColors* latest = FindLatest(propertyName);
+    if (latest != nullptr && latest->latest.a == value) return;
+    engine::Color record{0, 0, 0, value};
+    if (latest != nullptr) record = {latest->latest.r, latest->latest.g, latest->latest.b, value};
+    PropertyColors& property = Property(propertyName);
     for (std::size_t i = 0; i < materials_.size(); ++i) {
         engine::Material& m = *materials_[i];
         if (!m.HasProperty(propertyName)) continue;
         const engine::Color current = m.GetColor(propertyName);
-        defaultColors_.try_emplace({i, std::string(propertyName)}, current);
+        KeepDefault(property, i, current);
         m.SetColor(propertyName, {current.r, current.g, current.b, value});
     }
-    engine::Color record{0, 0, 0, value};
-    if (latest != latestColors_.end()) record = {latest->second.r, latest->second.g, latest->second.b, value};
-    latestColors_[std::string(propertyName)] = record;
+    property.hasLatest = true;
+    property.latest = record;
 }
 
 void MaterialController::SetColor(std::string_view propertyName, engine::Color value) {
-    const auto latest = latestColors_.find(propertyName);
-    if (latest != latestColors_.end()) {
-        const engine::Color& o = latest->second;
+    if (const PropertyColors* latest = FindLatest(propertyName)) {
+        const engine::Color& o = latest->latest;
         const float d = (o.r - value.r) * (o.r - value.r) + (o.g - value.g) * (o.g - value.g) + (o.b - value.b) * (o.b - value.b) +
                         (o.a - value.a) * (o.a - value.a);
         if (d < 1e-10f) return;
     }
+    PropertyColors& property = Property(propertyName);
     for (std::size_t i = 0; i < materials_.size(); ++i) {
         engine::Material& m = *materials_[i];
         if (!m.HasProperty(propertyName)) continue;
-        defaultColors_.try_emplace({i, std::string(propertyName)}, m.GetColor(propertyName));
+        KeepDefault(property, i, m.GetColor(propertyName));
         m.SetColor(propertyName, value);
     }
-    latestColors_[std::string(propertyName)] = value;
+    property.hasLatest = true;
+    property.latest = value;
 }
 
 void MaterialController::SetShader(const engine::Shader* shader) {
@@ -103,10 +131,15 @@ void MaterialController::SetShader(const engine::Shader* shader) {
 }
 
 void MaterialController::ResetColor() {
-    for (const auto& [key, color] : defaultColors_)
-        if (key.first < materials_.size()) materials_[key.first]->SetColor(key.second, color);
-    latestColors_.clear();
-    defaultColors_.clear();
+    // Material by material in each property: no two entries name the same material and property.
+    for (PropertyColors& p : properties_) {
+        for (std::size_t i = 0; i < p.hasDefault.size(); ++i) {
+            if (!p.hasDefault[i]) continue;
+            p.hasDefault[i] = false;
+            if (i < materials_.size()) materials_[i]->SetColor(p.name, p.defaults[i]);
+        }
+        p.hasLatest = false;
+    }
 }
 
 void MaterialController::ResetShader() {

@@ -85,15 +85,29 @@ protected:
     void OnDestroy() override;
 
 private:
+    // What the controller knows of one colour property. A reset forgets the values and keeps the
+    // record, so a model that goes back to its pool and comes out again (a train's cargo) sets
+    // its colours again without new storage.
+    struct PropertyColors {
+        std::string name;
+        bool hasLatest = false;
+        engine::Color latest;  // the last colour asked for (SetRGB: alpha as last set)
+        // Per material index: the colour before the first change of this property, if changed.
+        std::vector<engine::Color> defaults;
+        std::vector<bool> hasDefault;
+    };
+
     void Collect();
+    // The property's record, made the first time.
+    PropertyColors& Property(std::string_view name);
+    const PropertyColors* FindLatest(std::string_view name) const;
+    static void KeepDefault(PropertyColors& property, std::size_t material, engine::Color current);
 
     std::vector<engine::Renderer*> renderers_;
     std::vector<std::shared_ptr<engine::Material>> materials_;
     std::vector<bool> materialIsOutline_;
     std::vector<std::string> defaultShaders_;
-    std::map<std::string, engine::Color, std::less<>> latestColors_;
-    // (material index, property) -> colour before the first change of that property.
-    std::map<std::pair<std::size_t, std::string>, engine::Color> defaultColors_;
+    std::vector<PropertyColors> properties_;
     const engine::Shader* currentShader_ = nullptr;
 };
 

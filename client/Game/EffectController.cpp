@@ -13,6 +13,7 @@
 #include "sim/combat/EffectPool.h"
 #include "sim/combat/PlayerOps.h"
 #include "sim/model/Frame.h"
+#include "tables/SkinnedKey.h"
 #include "tables/Tables.h"
 #include "tables/UnitTables.h"
 
@@ -41,6 +42,10 @@ const std::map<std::string, Enums::Effect, std::less<>>& EffectController::Cache
 void EffectController::OnCreate() {
     SceneBehaviour<EffectController>::OnCreate();
     EffectScene::Install(this);
+    // A pass removes at most the keys the pool can hold, so the lists of removed keys and of
+    // their nodes never grow past that.
+    destroyPending_.reserve(Sim::EffectPool::Capacity);
+    freeNodes_.nodes.reserve(Sim::EffectPool::Capacity);
 }
 
 void EffectController::OnDestroy() {
@@ -159,7 +164,7 @@ const EffectTableRow* EffectController::RowFor(const std::shared_ptr<const Effec
     const auto key = std::make_tuple(skinned, pilotSkin, robotSkin, static_cast<std::int32_t>(type));
     if (const auto it = rows_.find(key); it != rows_.end()) return it->second;
     const EffectTableRow* row = skinned ? EffectTableExtension::GetEffectWithSkin(*table, pilotSkin, robotSkin, type)
-                                        : table->GetByName(EffectTableExtension::EffectName(type));
+                                        : table->GetByName(rk::tables::EnumKey(type).view());
     rows_.emplace(key, row);
     return row;
 }

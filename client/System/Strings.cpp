@@ -40,15 +40,25 @@ const rk::tables::TableString& TextIn(const LanguageTableRow& row) {
 }  // namespace
 
 std::string Strings::Get(std::string_view key) {
-    if (key.empty()) return {};
+    std::string text;
+    GetInto(key, text);
+    return text;
+}
+
+void Strings::GetInto(std::string_view key, std::string& out) {
+    if (key.empty()) {
+        out.clear();
+        return;
+    }
     const LanguageTableRow* row = FindRow(key);
     if (row == nullptr) {
         LogMissingKey(key);
-        return "Need to translate";
+        out.assign("Need to translate");
+        return;
     }
     const rk::tables::TableString& text = TextIn(*row);
-    if (text.empty()) return "#" + std::string(key);
-    return text;
+    if (text.empty()) out.assign("#").append(key);
+    else out.assign(text.view());
 }
 
 bool Strings::TryGet(std::string_view key, std::string& value) {

@@ -22,6 +22,8 @@ class Strings {
 public:
     // The text of a key in the current text language; "" for an empty key.
     static std::string Get(std::string_view key);
+    // The same text written into `out`, whose storage is reused (texts set often: banners).
+    static void GetInto(std::string_view key, std::string& out);
     // With a row: its text in the current language (possibly empty) and true; without: "#" + key
     // and false.
     static bool TryGet(std::string_view key, std::string& value);

@@ -73,12 +73,23 @@ void Image::SetNativeSize() {
 
 namespace RichText {
 namespace {
+enum class TagName : std::uint8_t { Bold, Italic, Size, Color };
 struct Tag {
     std::size_t begin, end;  // [begin, end) in the text
-    std::string name;        // "b", "i", "size", "color"
-    std::string value;
+    TagName name;
+    std::string_view value;  // after '=' (size and colour)
     bool closing;
+    bool markup;  // paired with its partner
 };
+
+bool EqualsLowerAscii(std::string_view s, std::string_view lower) {
+    if (s.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i] >= 'A' && s[i] <= 'Z' ? static_cast<char>(s[i] - 'A' + 'a') : s[i];
+        if (c != lower[i]) return false;
+    }
+    return true;
+}
 
 bool ParseTag(std::string_view text, std::size_t at, Tag& tag) {
     const std::size_t close = text.find('>', at);
@@ -86,29 +97,57 @@ bool ParseTag(std::string_view text, std::size_t at, Tag& tag) {
     std::string_view inner = text.substr(at + 1, close - at - 1);
     tag.begin = at;
     tag.end = close + 1;
+    tag.markup = false;
     tag.closing = !inner.empty() && inner[0] == '/';
     if (tag.closing) inner.remove_prefix(1);
     const std::size_t eq = inner.find('=');
-    std::string name(inner.substr(0, eq));
-    tag.name = rk::text::ToLowerAscii(name);
-    tag.value = eq == std::string_view::npos ? std::string() : std::string(inner.substr(eq + 1));
-    if (tag.name == "b" || tag.name == "i") return eq == std::string_view::npos;
-    if (tag.name == "size") {
-        if (tag.closing) return eq == std::string_view::npos;
-        return rk::text::ParseInt64(tag.value).has_value() && *rk::text::ParseInt64(tag.value) > 0;
+    const std::string_view name = inner.substr(0, eq);
+    tag.value = eq == std::string_view::npos ? std::string_view() : inner.substr(eq + 1);
+    if (EqualsLowerAscii(name, "b") || EqualsLowerAscii(name, "i")) {
+        tag.name = EqualsLowerAscii(name, "b") ? TagName::Bold : TagName::Italic;
+        return eq == std::string_view::npos;
     }
-    if (tag.name == "color") {
+    if (EqualsLowerAscii(name, "size")) {
+        tag.name = TagName::Size;
         if (tag.closing) return eq == std::string_view::npos;
-        return !tag.value.empty() && tag.value.find_first_of("<> ") == std::string::npos;
+        const auto size = rk::text::ParseInt64(tag.value);
+        return size.has_value() && *size > 0;
+    }
+    if (EqualsLowerAscii(name, "color")) {
+        tag.name = TagName::Color;
+        if (tag.closing) return eq == std::string_view::npos;
+        return !tag.value.empty() && tag.value.find_first_of("<> ") == std::string_view::npos;
     }
     return false;
 }
+
+// The tag lists of a walk, kept per thread so that a walk allocates nothing once they have grown;
+// a walk started from inside another's visitor uses lists of its own.
+struct WalkLists {
+    std::vector<Tag> tags;
+    std::vector<std::size_t> open;
+    std::vector<RunView> styles;
+    bool busy = false;
+};
 }  // namespace
 
-std::vector<Run> Parse(std::string_view text) {
+void ForEachRun(std::string_view text, void (*visit)(void* context, const RunView& run), void* context) {
+    thread_local WalkLists kept;
+    WalkLists fresh;
+    WalkLists& lists = kept.busy ? fresh : kept;
+    struct Busy {
+        WalkLists& lists;
+        explicit Busy(WalkLists& l) : lists(l) { lists.busy = true; }
+        ~Busy() { lists.busy = false; }
+    } busy(lists);
     // 1. Find candidate tags. 2. Pair opening and closing tags as a stack per name would; a tag
     // without a partner stays literal text.
-    std::vector<Tag> tags;
+    std::vector<Tag>& tags = lists.tags;
+    std::vector<std::size_t>& open = lists.open;
+    std::vector<RunView>& styles = lists.styles;
+    tags.clear();
+    open.clear();
+    styles.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '<') continue;
         Tag t;
@@ -117,8 +156,6 @@ std::vector<Run> Parse(std::string_view text) {
             i = t.end - 1;
         }
     }
-    std::vector<bool> markup(tags.size(), false);
-    std::vector<std::size_t> open;
     for (std::size_t k = 0; k < tags.size(); ++k) {
         if (!tags[k].closing) {
             open.push_back(k);
@@ -128,46 +165,48 @@ std::vector<Run> Parse(std::string_view text) {
         // stay literal.
         for (std::size_t j = open.size(); j-- > 0;) {
             if (tags[open[j]].name == tags[k].name) {
-                markup[open[j]] = markup[k] = true;
+                tags[open[j]].markup = tags[k].markup = true;
                 open.erase(open.begin() + static_cast<std::ptrdiff_t>(j), open.end());
                 break;
             }
         }
     }
-    std::vector<Run> runs;
-    Run current;
-    std::vector<Run> styleStack;
+    // Each run is the text between two markup tags in the style of the tags open there.
+    RunView current;
     std::size_t pos = 0;
-    auto flush = [&] {
-        if (!current.text.empty()) runs.push_back(current);
-        current.text.clear();
+    auto flush = [&](std::size_t until) {
+        current.text = text.substr(pos, until - pos);
+        if (!current.text.empty()) visit(context, current);
     };
-    for (std::size_t k = 0; k < tags.size(); ++k) {
-        if (!markup[k]) continue;
-        current.text += text.substr(pos, tags[k].begin - pos);
-        pos = tags[k].end;
-        flush();
-        const Tag& t = tags[k];
+    for (const Tag& t : tags) {
+        if (!t.markup) continue;
+        flush(t.begin);
+        pos = t.end;
         if (!t.closing) {
-            styleStack.push_back(current);
-            if (t.name == "b") current.bold = true;
-            if (t.name == "i") current.italic = true;
-            if (t.name == "size") current.size = static_cast<float>(*rk::text::ParseInt64(t.value));
-            if (t.name == "color") current.color = t.value;
-        } else if (!styleStack.empty()) {
-            current = styleStack.back();
-            current.text.clear();
-            styleStack.pop_back();
+            styles.push_back(current);
+            if (t.name == TagName::Bold) current.bold = true;
+            if (t.name == TagName::Italic) current.italic = true;
+            if (t.name == TagName::Size) current.size = static_cast<float>(*rk::text::ParseInt64(t.value));
+            if (t.name == TagName::Color) current.color = t.value;
+        } else if (!styles.empty()) {
+            current = styles.back();
+            styles.pop_back();
         }
     }
-    current.text += text.substr(pos);
-    flush();
+    flush(text.size());
+}
+
+std::vector<Run> Parse(std::string_view text) {
+    std::vector<Run> runs;
+    ForEachRun(text, [&runs](const RunView& r) {
+        runs.push_back(Run{std::string(r.text), r.bold, r.italic, r.size, std::string(r.color)});
+    });
     return runs;
 }
 
 std::string Strip(std::string_view text) {
     std::string out;
-    for (auto& r : Parse(text)) out += r.text;
+    ForEachRun(text, [&out](const RunView& r) { out += r.text; });
     return out;
 }
 }  // namespace RichText
@@ -183,12 +222,19 @@ TextMeasurer* CurrentMeasurer() {
     Engine* e = Engine::CurrentOrNull();
     return e ? e->GetTextMeasurer() : nullptr;
 }
-float Advance(TextMeasurer* m, const std::string& font, const RichText::Run& run, float size, char32_t cp) {
+float Advance(TextMeasurer* m, const std::string& font, const RichText::RunView& run, float size, char32_t cp) {
     if (cp == '\n') return 0.0f;
     if (m) return m->Advance(font, size, run.bold, run.italic, cp);
     return IsWide(cp) ? size : size * 0.5f;
 }
-float MeasureLine(TextMeasurer* m, const std::string& font, const RichText::Run& run, std::string_view line, float size) {
+// The runs of a text as it shows: its markup's runs with rich text on, else the whole text in the
+// component's style.
+template <typename F>
+void ForEachShownRun(std::string_view text, bool richText, F&& visit) {
+    if (richText) RichText::ForEachRun(text, visit);
+    else if (!text.empty()) visit(RichText::RunView{text});
+}
+float MeasureLine(TextMeasurer* m, const std::string& font, const RichText::RunView& run, std::string_view line, float size) {
     float w = 0;
     for (std::size_t i = 0; i < line.size();) {
         const char32_t cp = rk::text::DecodeUtf8(line, i);
@@ -245,38 +291,44 @@ float Text::PreferredHeight() const {
 float Text::MeasureWidth() const {
     float widest = 0, line = 0;
     TextMeasurer* measurer = CurrentMeasurer();
-    auto runs = richText_ ? RichText::Parse(text_) : std::vector<RichText::Run>{RichText::Run{text_}};
-    for (auto& r : runs) {
+    ForEachShownRun(text_, richText_, [&](const RichText::RunView& r) {
         const float size = r.size > 0 ? r.size : fontSize_;
         std::size_t start = 0;
         while (true) {
             const std::size_t nl = r.text.find('\n', start);
-            line += MeasureLine(measurer, font_, r, std::string_view(r.text).substr(start, nl == std::string::npos ? std::string::npos : nl - start), size);
-            if (nl == std::string::npos) break;
+            line += MeasureLine(measurer, font_, r, r.text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start), size);
+            if (nl == std::string_view::npos) break;
             widest = std::max(widest, line);
             line = 0;
             start = nl + 1;
         }
-    }
+    });
     return std::max(widest, line);
 }
 
 float Text::MeasureHeight() const {
-    const std::string visible = VisibleText();
-    if (visible.empty()) return 0;
-    const auto lines = 1 + std::count(visible.begin(), visible.end(), '\n');
-    return static_cast<float>(lines) * fontSize_ * lineSpacing_;
+    // The visible text's lines (none when it is empty).
+    std::size_t characters = 0;
+    std::ptrdiff_t breaks = 0;
+    ForEachShownRun(text_, richText_, [&](const RichText::RunView& r) {
+        characters += r.text.size();
+        breaks += std::count(r.text.begin(), r.text.end(), '\n');
+    });
+    if (characters == 0) return 0;
+    return static_cast<float>(1 + breaks) * fontSize_ * lineSpacing_;
 }
 
 const TextInfo& Text::ForceMeshUpdate() {
     ++LayoutWorkDone().textMeasures;
-    TextInfo info;
+    // The last layout's lists keep their storage.
+    TextInfo& info = info_;
+    info.characterInfo.clear();
+    info.vertices.clear();
     TextMeasurer* measurer = CurrentMeasurer();
-    auto runs = richText_ ? RichText::Parse(text_) : std::vector<RichText::Run>{RichText::Run{text_}};
     float x = 0;
     float baseLine = -0.8f * fontSize_;
     int line = 0;
-    for (const auto& r : runs) {
+    ForEachShownRun(text_, richText_, [&](const RichText::RunView& r) {
         const float size = r.size > 0 ? r.size : fontSize_;
         for (std::size_t i = 0; i < r.text.size();) {
             const char32_t cp = rk::text::DecodeUtf8(r.text, i);
@@ -304,11 +356,10 @@ const TextInfo& Text::ForceMeshUpdate() {
                 x += advance;
             }
         }
-    }
+    });
     info.characterCount = static_cast<int>(info.characterInfo.size());
     info.lineCount = info.characterCount > 0 ? line + 1 : 0;
-    info_ = std::move(info);
-    displayed_ = info_.vertices;
+    displayed_.assign(info_.vertices.begin(), info_.vertices.end());
     changed_ = false;
     return info_;
 }

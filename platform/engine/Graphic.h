@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/base/Event.h"
@@ -111,6 +112,23 @@ struct Run {
     std::string color;  // as written after "color=", empty: the component's colour
 };
 std::vector<Run> Parse(std::string_view text);
+// A run as views into the walked text (valid while that text is).
+struct RunView {
+    std::string_view text;
+    bool bold = false;
+    bool italic = false;
+    float size = 0;
+    std::string_view color;
+};
+// Calls `visit` with each run that Parse gives, in order, copying nothing: the walk's tag lists
+// are kept per thread, so a walk allocates nothing once they have grown.
+void ForEachRun(std::string_view text, void (*visit)(void* context, const RunView& run), void* context);
+template <typename F>
+void ForEachRun(std::string_view text, F&& visit) {
+    ForEachRun(
+        text, [](void* context, const RunView& run) { (*static_cast<std::remove_reference_t<F>*>(context))(run); },
+        const_cast<void*>(static_cast<const void*>(&visit)));
+}
 // The text without markup.
 std::string Strip(std::string_view text);
 }  // namespace RichText

@@ -31,9 +31,13 @@ void GroundCollider::OnDisable() { Forget(this); }
 void GroundCollider::OnDestroy() { Forget(this); }
 
 void GroundTrigger::OnLateUpdate() {
-    // Leaving first: colliders gone, disabled or apart (the list is filtered in place, so a
-    // frame without changes allocates nothing).
-    std::vector<Ref<GameObject>> left;
+    // Leaving first: colliders gone, disabled or apart (the list is filtered in place). The lists
+    // of who left and entered keep their storage between frames; they are taken out of the
+    // trigger while the handlers run, which may destroy it.
+    std::vector<Ref<GameObject>> left = std::move(left_);
+    std::vector<Ref<GameObject>> entered = std::move(entered_);
+    left.clear();
+    entered.clear();
     const auto& all = Colliders();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < inside_.size(); ++i) {
@@ -48,7 +52,6 @@ void GroundTrigger::OnLateUpdate() {
     }
     inside_.erase(inside_.begin() + static_cast<std::ptrdiff_t>(kept), inside_.end());
     // No handler runs before the loop ends, so the list of colliders is read in place.
-    std::vector<Ref<GameObject>> entered;
     for (std::size_t i = 0; i < all.size(); ++i) {
         GroundCollider* c = all[i];
         if (c == this || &c->GetGameObject() == &GetGameObject() || !Overlaps(*c)) continue;
@@ -57,10 +60,21 @@ void GroundTrigger::OnLateUpdate() {
         inside_.emplace_back(c);
         entered.emplace_back(&c->GetGameObject());
     }
+    if (left.empty() && entered.empty()) {
+        left_ = std::move(left);
+        entered_ = std::move(entered);
+        return;
+    }
+    const Ref<GroundTrigger> self(this);
     for (const Ref<GameObject>& o : left)
         if (GameObject* g = o.Get()) OnTriggerExit.Invoke(*g);
     for (const Ref<GameObject>& o : entered)
         if (GameObject* g = o.Get()) OnTriggerEnter.Invoke(*g);
+    if (self.Get() == nullptr) return;
+    left.clear();
+    entered.clear();
+    left_ = std::move(left);
+    entered_ = std::move(entered);
 }
 
 void GroundTrigger::OnDisable() {

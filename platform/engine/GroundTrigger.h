@@ -42,6 +42,7 @@ protected:
 
 private:
     std::vector<Ref<GroundCollider>> inside_;
+    std::vector<Ref<GameObject>> left_, entered_;  // kept for each frame's changes
 };
 
 }  // namespace engine

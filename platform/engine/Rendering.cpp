@@ -362,6 +362,21 @@ void ParticleSystem::ForEach(bool withChildren, F&& f) {
     GetGameObject().ForEachComponentInChildren<ParticleSystem>(f, true);
 }
 
+void ParticleSystem::ReserveExpected() {
+    // Room for what the settings keep alive at once (the rate over a lifetime, and the bursts),
+    // so that the list does not grow step by step while the system warms up.
+    double expected = std::ceil(std::max(0.0f, emissionRate) * std::max(0.0f, startLifetime));
+    for (const Burst& b : bursts) expected += std::max(0, b.count);
+    particles_.reserve(static_cast<std::size_t>(std::clamp(expected, 1.0, static_cast<double>(std::max(1, maxParticles)))));
+}
+
+void ParticleSystem::OnCloned(const CloneMap& map) {
+    Component::OnCloned(map);
+    // A copy (a pool's, made while the match loads) takes its room now, not in the frame of its
+    // first emission.
+    if (particles_.capacity() == 0) ReserveExpected();
+}
+
 void ParticleSystem::OnCreate() {
     if (playOnAwake) Play(false);
 }
@@ -411,13 +426,7 @@ float ParticleSystem::Random01() {
 
 void ParticleSystem::EmitOne() {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
-    if (particles_.capacity() == 0) {
-        // Room for what the settings keep alive at once (the rate over a lifetime, and the
-        // bursts), so that a fresh copy's list does not grow step by step while it warms up.
-        double expected = std::ceil(std::max(0.0f, emissionRate) * std::max(0.0f, startLifetime));
-        for (const Burst& b : bursts) expected += std::max(0, b.count);
-        particles_.reserve(static_cast<std::size_t>(std::clamp(expected, 1.0, static_cast<double>(std::max(1, maxParticles)))));
-    }
+    if (particles_.capacity() == 0) ReserveExpected();
     constexpr float kTwoPi = 6.28318530717958647692f;
     constexpr float kDeg = 3.14159265358979323846f / 180.0f;
     Vector3 pos, dir{0, 0, 1};

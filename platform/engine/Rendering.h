@@ -145,10 +145,17 @@ struct Mesh {
     Bounds bounds;
     bool dynamic = false;
 
+    // Empty as a new mesh of the same name; the lists keep their storage, so a mesh rebuilt
+    // every frame (a shrinking ring) allocates nothing once they have grown.
     void Clear() {
-        Mesh empty;
-        empty.name = std::move(name);
-        *this = std::move(empty);
+        vertices.clear();
+        normals.clear();
+        uv.clear();
+        colors.clear();
+        triangles.clear();
+        bounds = Bounds{};
+        dynamic = false;
+        moreSubMeshes_.clear();
     }
     int SubMeshCount() const { return 1 + static_cast<int>(moreSubMeshes_.size()); }
     void SetSubMeshCount(int n);
@@ -369,12 +376,14 @@ public:
 protected:
     void OnCreate() override;
     void OnUpdate() override;
+    void OnCloned(const CloneMap& map) override;
 
 private:
     template <typename F>
     void ForEach(bool withChildren, F&& f);
     float Random01();
     void EmitOne();
+    void ReserveExpected();
     bool playing_ = false, emitting_ = false, paused_ = false;
     float time_ = 0;
     float emitAccumulator_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/lockstepview/Events.h"
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 #include <map>
@@ -37,6 +38,18 @@ bool ListenerActive(const Entry& e) {
     return true;
 }
 
+// The copies that deliveries run over, one per depth of delivery (a handler may deliver again);
+// each keeps its storage.
+std::deque<std::vector<std::shared_ptr<Entry>>>& DeliveryBuffers() {
+    static std::deque<std::vector<std::shared_ptr<Entry>>> buffers;
+    return buffers;
+}
+// How deep deliveries are nested now (0: none running).
+std::size_t& DeliveryDepth() {
+    static std::size_t depth = 0;
+    return depth;
+}
+
 void Prune(std::vector<std::shared_ptr<Entry>>& list) {
     std::erase_if(list, [](const std::shared_ptr<Entry>& e) { return e->ended || !ListenerLives(*e); });
 }
@@ -52,6 +65,14 @@ Subscription Events::SubscribeId(std::int32_t id, const engine::Object& listener
     auto& list = Registry()[id];
     Prune(list);
     list.push_back(entry);
+    // The outermost delivery's copy grows with the longest list now, at the subscription, rather
+    // than in the first frame that delivers to that many; not while a delivery runs over it (a
+    // handler that subscribes), which grows it at the next delivery as before.
+    auto& buffers = DeliveryBuffers();
+    if (DeliveryDepth() == 0) {
+        if (buffers.empty()) buffers.emplace_back();
+        if (buffers.front().capacity() < list.size()) buffers.front().reserve(std::max(list.size(), 2 * buffers.front().capacity()));
+    }
     return Subscription([weak = std::weak_ptr<Entry>(entry), id] {
         if (auto e = weak.lock()) {
             e->ended = true;
@@ -67,8 +88,8 @@ void Events::Deliver(const lockstep::EventBase& event, DefaultRunner& from) {
     // A copy: handlers may subscribe, dispose or destroy listeners meanwhile. Each depth of
     // delivery (a handler may deliver again) keeps its buffer, so a delivery borrows no memory
     // once the buffers are large enough.
-    static std::deque<std::vector<std::shared_ptr<Entry>>> buffers;
-    static std::size_t depth = 0;
+    auto& buffers = DeliveryBuffers();
+    std::size_t& depth = DeliveryDepth();
     if (buffers.size() <= depth) buffers.emplace_back();
     std::vector<std::shared_ptr<Entry>>& snapshot = buffers[depth];
     snapshot.assign(it->second.begin(), it->second.end());
@@ -76,7 +97,7 @@ void Events::Deliver(const lockstep::EventBase& event, DefaultRunner& from) {
         std::vector<std::shared_ptr<Entry>>& snapshot;
         ~Depth() {
             snapshot.clear();
-            --depth;
+            --DeliveryDepth();
         }
     } level{snapshot};
     ++depth;

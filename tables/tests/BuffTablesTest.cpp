@@ -44,6 +44,21 @@ TEST(EffectTableTest, SkinnedLookupsTryPilotThenRobotThenPlain) {
     EXPECT_EQ(EffectTableExtension::GetEffectWithSkin(table, 5, 6, Enums::Effect::Frank_Skill00_Idle), &r[3]);
 }
 
+// Skinned keys are built in a buffer of their own; one too long for it is built apart and finds
+// its row all the same, and a name that is a longer one's beginning finds only its own row.
+TEST(EffectTableTest, SkinnedKeysOfEveryLengthFindTheirRows) {
+    const std::string longName(150, 'L');
+    const std::string edge(96 - 6, 'E');  // "<edge>_Skin1" is 96 characters: the buffer's size
+    const EffectTable table({Effect(longName, "long plain"), Effect(longName + "_Skin1060081", "long skinned"),
+                             Effect(edge + "_Skin1", "edge skinned"), Effect(edge + "_Skin12", "longer skin id"), Effect(edge, "edge plain")});
+    const auto& r = table.Rows();
+    EXPECT_EQ(EffectTableExtension::GetEffectWithSkin(table, 5, 1060081, longName), &r[1]);
+    EXPECT_EQ(EffectTableExtension::GetEffectWithSkin(table, 5, 6, longName), &r[0]);
+    EXPECT_EQ(EffectTableExtension::GetEffectWithSkin(table, 1, edge), &r[2]);
+    EXPECT_EQ(EffectTableExtension::GetEffectWithSkin(table, 12, edge), &r[3]);
+    EXPECT_EQ(EffectTableExtension::GetEffectWithSkin(table, 123, edge), &r[4]);
+}
+
 TEST(EffectTableTest, PrefabByMemberName) {
     const EffectTable table({Effect("Frank_Skill00_Idle", "frank"), Effect("Frank_Skill00_Idle", "second"), Effect("9999", "by digits")});
     const auto* prefab = EffectTableExtension::GetPrefabName(table, Enums::Effect::Frank_Skill00_Idle);

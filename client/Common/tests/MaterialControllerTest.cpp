@@ -84,6 +84,37 @@ TEST_F(MaterialControllerTest, RestorePutsBackTheColoursFromBeforeEachPropertysF
     EXPECT_EQ(ArmMaterial().GetColor("_Color").a, 0.5f);
 }
 
+// A pooled model (a train's cargo) flashed, restored, changed while it waits, then flashed again:
+// each round keeps the colours from before that round's first change and restores exactly those.
+TEST_F(MaterialControllerTest, EachRoundAfterARestoreKeepsAndRestoresItsOwnColours) {
+    const engine::Color bodyFlash{0.3f, 0.3f, 0.3f, 1};
+    BodyMaterial().SetColor("_Flash", bodyFlash);
+    controller->SetRGB("_Flash", {1, 0, 0});
+    controller->SetAlpha("_Color", 0.5f);
+    EXPECT_EQ(BodyMaterial().GetColor("_Flash"), (engine::Color{1, 0, 0, 1}));
+    controller->Restore();
+    EXPECT_EQ(BodyMaterial().GetColor("_Flash"), bodyFlash);
+    EXPECT_EQ(BodyMaterial().GetColor("_Color"), (engine::Color{0.5f, 0.6f, 0.7f, 0.8f}));
+
+    // Changed while back in the pool: the next round's defaults are these.
+    BodyMaterial().SetColor("_Color", {0.1f, 0.2f, 0.3f, 0.4f});
+    ArmMaterial().SetColor("_Flash", {0, 0, 1, 0.25f});
+    // The same requests as before the restore apply again: nothing is remembered of them.
+    controller->SetRGB("_Flash", {1, 0, 0});
+    EXPECT_EQ(ArmMaterial().GetColor("_Flash"), (engine::Color{1, 0, 0, 0.25f}));
+    controller->SetAlpha("_Color", 0.5f);
+    EXPECT_EQ(BodyMaterial().GetColor("_Color"), (engine::Color{0.1f, 0.2f, 0.3f, 0.5f}));
+    controller->SetRGB("_Flash", {0, 1, 0});  // a second change keeps the round's first default
+    controller->Restore();
+    EXPECT_EQ(BodyMaterial().GetColor("_Flash"), bodyFlash);
+    EXPECT_EQ(ArmMaterial().GetColor("_Flash"), (engine::Color{0, 0, 1, 0.25f}));
+    EXPECT_EQ(BodyMaterial().GetColor("_Color"), (engine::Color{0.1f, 0.2f, 0.3f, 0.4f}));
+    // A restore with nothing changed since writes nothing back.
+    BodyMaterial().SetColor("_Color", {1, 1, 1, 1});
+    controller->Restore();
+    EXPECT_EQ(BodyMaterial().GetColor("_Color"), (engine::Color{1, 1, 1, 1}));
+}
+
 TEST_F(MaterialControllerTest, ShaderSwapsSkipOutlinesUntilTheReset) {
     const engine::Shader* freeze = MaterialController::FindShaderFromShaderCache("Test/Freeze");
     ASSERT_NE(freeze, nullptr);

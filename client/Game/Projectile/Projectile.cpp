@@ -78,7 +78,10 @@ void Projectile::OnEntityDestroyed(lockstepview::EntityView& view) {
 }
 
 engine::GameObject* Projectile::FetchModel(const std::string& name) {
-    return InstancePool::Fetch(ModelPath(name), InstancePool::Category::Ingame, nullptr);
+    // ModelPath's text in a buffer kept between shots (a projectile's view is made for each).
+    static std::string path;
+    path.assign("Prefabs/Projectiles/").append(name).append(".prefab");
+    return InstancePool::Fetch(path, InstancePool::Category::Ingame, nullptr);
 }
 
 void Projectile::ReleaseModel() {
@@ -117,8 +120,8 @@ void Projectile::Initialize(const Sim::Frame& f) {
 void Projectile::OnSetProjectilePrefabName(const Sim::Frame& f, const Sim::Player& sourcePlayer, std::string& prefabName) {
     const auto config = Sim::GetPlayerConfig(f, sourcePlayer);
     if (!config) return;
-    prefabName = ViewSounds::ReplacedProjectile(config->PilotSkin, prefabName);
-    prefabName = ViewSounds::ReplacedProjectile(config->RobotSkin, prefabName);
+    ViewSounds::ReplaceProjectile(config->PilotSkin, prefabName);
+    ViewSounds::ReplaceProjectile(config->RobotSkin, prefabName);
 }
 
 void Projectile::OnProjectileInstantiated(const Sim::Frame& f, engine::GameObject* go) {

@@ -54,6 +54,12 @@ std::string ReplacedProjectile(std::int32_t skinId, const std::string& name) {
     return name;
 }
 
+void ReplaceProjectile(std::int32_t skinId, std::string& name) {
+    const auto& skins = Tables::Skin();
+    static std::string replaced;  // kept between shots
+    if (skins && SkinTableExtension::TryGetReplacedProjectile(*skins, skinId, name, replaced)) name.assign(replaced);
+}
+
 std::string ProjectilePath(std::string_view name) { return "Prefabs/Projectiles/" + std::string(name) + ".prefab"; }
 
 }  // namespace ViewSounds

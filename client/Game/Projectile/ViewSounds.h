@@ -35,6 +35,9 @@ SoundObjectRef PlayAttached(std::string_view path, engine::GameObject& parent, b
 void PlaySkinSoundAt(const Sim::Frame& frame, lockstep::EntityRef sourcePlayer, std::string_view name, engine::Vector3 position);
 // The model name after the skin's projectile replacement (unchanged without one).
 std::string ReplacedProjectile(std::int32_t skinId, const std::string& name);
+// The same replacement made in `name` itself (its storage reused): a projectile view names its
+// model at every shot.
+void ReplaceProjectile(std::int32_t skinId, std::string& name);
 // "Prefabs/Projectiles/" + name + ".prefab".
 std::string ProjectilePath(std::string_view name);
 

@@ -111,7 +111,8 @@ void IngameGuideMarker::OnUpdate() {
     isSafeZoneGuideEnabled = safeEnabled;
 
     // The dropped boxes outside the danger zone, in frame order.
-    std::vector<newbieguide::Point> boxes;
+    std::vector<newbieguide::Point>& boxes = boxes_;
+    boxes.clear();
     frame->Filter<Sim::AirDropBox, lockstep::Transform2D>().Each([&](lockstep::EntityRef, Sim::AirDropBox* box, lockstep::Transform2D* t) {
         if (box->DropBoxState != Sim::AirDropBoxState::Dropped || zone->IsInDangerZone(t->Position)) return;
         boxes.push_back({t->Position.X.RawValue, t->Position.Y.RawValue});

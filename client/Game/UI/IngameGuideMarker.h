@@ -5,6 +5,9 @@
 // "IngameMarkerTotalTrophy" switch it off at start. It reads the default runner's verified frame
 // and never writes the simulation.
 #include <cstdint>
+#include <vector>
+
+#include "client/Game/UI/NewbieGuideRules.h"
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Component.h"
@@ -47,4 +50,5 @@ protected:
 private:
     void OnPhaseChanged(std::int32_t phase, lockstep::FP zoneRadiusEnd, std::int32_t hellfireId);
     std::int64_t remainingSeconds_ = 0;
+    std::vector<newbieguide::Point> boxes_;  // each frame's dropped boxes, storage kept
 };

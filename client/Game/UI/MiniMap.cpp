@@ -111,6 +111,7 @@ void MiniMap::StartUp() {
             if (engine::GameObject* icon = o->Find("Icon"))
                 if (auto* image = icon->GetComponent<engine::Image>())
                     if (auto s = Sprites::NPCIcon(900)) image->SetSprite(std::move(s));
+    if (config != nullptr) FindNPCIcons(config->RuleSetID);
     if (const std::int32_t mapId = hub->MatchMapId(); mapId > 0) {
         const auto& maps = Tables::Map();
         const MapTableRow* row = maps ? (*maps)[mapId] : nullptr;
@@ -390,6 +391,19 @@ void MiniMap::SnapShotUpdate() {
         marker->SetActive(true);
         SetLocal(*marker, ToVector(c->Position, true));
     }
+}
+
+void MiniMap::FindNPCIcons(std::int32_t ruleSetId) {
+    // The icons of the NPC types that the rule set's batches spawn, found now (the atlas keeps
+    // what it found), not in the frame where a camp first shows its NPC.
+    const auto& ruleSets = Tables::RuleSet();
+    const RuleSetTableRow* ruleSet = ruleSets ? (*ruleSets)[ruleSetId] : nullptr;
+    const auto& batches = Tables::NPCBatch();
+    const auto& npcs = Tables::NPC();
+    const rk::tables::RowGroup<NPCBatchTableRow>* rows = ruleSet && batches ? batches->GetByID(ruleSet->NPCBatchID) : nullptr;
+    if (rows == nullptr || !npcs) return;
+    for (const NPCBatchTableRow* row : *rows)
+        if (const NPCTableRow* npc = (*npcs)[row->NPCId]) (void)Sprites::NPCIcon(static_cast<std::int32_t>(npc->NPCType));
 }
 
 void MiniMap::UpdateNPCIcon(lockstep::EntityRef campEntity, std::int32_t npcType) {

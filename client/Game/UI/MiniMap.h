@@ -55,6 +55,8 @@ public:
     static MiniMap* Instance();
 
     void UpdateNPCIcon(lockstep::EntityRef campEntity, std::int32_t npcType) override;
+    // Looks up the icons of every NPC type that the rule set's NPC batches name (at the start).
+    void FindNPCIcons(std::int32_t ruleSetId);
     void Toggle_MapSize();
     void SnapShotUpdate();
     void ClearNPCCampMarkers();

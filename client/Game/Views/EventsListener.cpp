@@ -105,7 +105,20 @@ void EventsListener::Subscribe() {
     on(&EventsListener::OnPlayVoiceEvent);
 }
 
-void EventsListener::Banner(CommonMessageArgs args, bool continued) {
+CommonMessageArgs& EventsListener::NewBanner(CommonMessageType type) {
+    CommonMessageArgs& a = banner_;
+    a.type = type;
+    a.text.clear();
+    a.icon.clear();
+    a.backgroundColor.reset();
+    a.pilotType = 0;
+    a.audioClip.reset();
+    a.audioVolume = 1;
+    a.isVoice = false;
+    return a;
+}
+
+void EventsListener::Banner(const CommonMessageArgs& args, bool continued) {
     HudRegistry::With<ICommonMessageController>([&](ICommonMessageController& c) {
         if (continued) c.EnqueueContinue(args);
         else c.Enqueue(args);
@@ -162,14 +175,13 @@ void EventsListener::OnAlertEvent(const Sim::EventAlertEvent& e) {
     using A = Sim::AlertType;
     switch (e.AlertType) {
         case A::NPCCreate: {
-            CommonMessageArgs a;
-            a.type = CommonMessageType::Center;
-            a.text = Strings::Get("Alert_NPCCreate");
+            CommonMessageArgs& a = NewBanner(CommonMessageType::Center);
+            Strings::GetInto("Alert_NPCCreate", a.text);
             a.backgroundColor = kGreen;
             a.pilotType = kAnnouncerPilot;
             a.audioClip = Voice("Npcdrop", a.audioVolume);
             a.isVoice = true;
-            Banner(std::move(a));
+            Banner(a);
             break;
         }
         case A::PickShield:
@@ -234,16 +246,15 @@ void EventsListener::OnDangerZoneChangedPhase(const Sim::EventDangerZoneChangedP
     if (!IsBlank(e.Row->SystemMessage)) {
         const std::string voice = HellfireVoice(zone.Phase);
         if (zone.Phase == 6) HudRegistry::With<IIngameUIController>([](IIngameUIController& ui) { ui.PlayNoWayOut(); });
-        CommonMessageArgs a;
-        a.type = CommonMessageType::Center;
-        a.text = Strings::Get(e.Row->SystemMessage);
+        CommonMessageArgs& a = NewBanner(CommonMessageType::Center);
+        Strings::GetInto(e.Row->SystemMessage.view(), a.text);
         a.icon = "Announcer";
         a.backgroundColor = kRed;
         a.pilotType = kAnnouncerPilot;
         a.audioVolume = 0;
         if (!voice.empty()) a.audioClip = Voice(voice, a.audioVolume);
         a.isVoice = true;
-        Banner(std::move(a));
+        Banner(a);
     }
     if (!IsBlank(e.Row->Sound)) Play2D(SoundPath(e.Row->Sound.view()));
     if (zone.RadiusEnd == zone.RadiusStart)
@@ -255,29 +266,27 @@ void EventsListener::OnDangerZoneChangedPhase(const Sim::EventDangerZoneChangedP
 void EventsListener::OnAirDropBoxPhaseNotice(const Sim::EventAirDropBoxPhaseNotice& e) {
     if (!Playing()) return;
     if (e.Row != nullptr && !IsBlank(e.Row->NoticeMessage)) {
-        CommonMessageArgs a;
-        a.type = CommonMessageType::Center;
-        a.text = Strings::Get(e.Row->NoticeMessage);
+        CommonMessageArgs& a = NewBanner(CommonMessageType::Center);
+        Strings::GetInto(e.Row->NoticeMessage.view(), a.text);
         a.icon = "Airdrop";
         a.backgroundColor = kBlue;
         a.pilotType = kAnnouncerPilot;
         a.audioClip = Voice("Airdrop", a.audioVolume);
         a.isVoice = true;
-        Banner(std::move(a));
+        Banner(a);
     }
     Play2D("Audios/Game/sfx_airdrop_1.ogg");
 }
 
 void EventsListener::OnAirDropBoxDroppedNotice(const Sim::EventAirDropBoxDroppedNotice& e) {
     if (!Playing() || e.Row == nullptr || IsBlank(e.Row->DropMessage)) return;
-    CommonMessageArgs a;
-    a.type = CommonMessageType::Center;
-    a.text = Strings::Get(e.Row->DropMessage);
+    CommonMessageArgs& a = NewBanner(CommonMessageType::Center);
+    Strings::GetInto(e.Row->DropMessage.view(), a.text);
     a.icon = "Airdrop";
     a.backgroundColor = kBlue;
     a.pilotType = kAnnouncerPilot;
     a.isVoice = true;
-    Banner(std::move(a));
+    Banner(a);
 }
 
 void EventsListener::OnGrimoireTransferred(const Sim::EventGrimoireTransferred& e) {

@@ -1,7 +1,8 @@
 #pragma once
 // The match's announcer: turns the simulation's notices into banners (the HUD's common message
 // controller), announcer voices, the HUD's alerts, the kill log, one-shot world sounds and voice
-// requests. It keeps no state; every handler acts only while the match is in a playing state.
+// requests. It keeps no state but the banner it fills (its strings' storage reused from banner to
+// banner); every handler acts only while the match is in a playing state.
 // It subscribes on its first frame, delivered only while it is active and enabled.
 #include <memory>
 #include <string>
@@ -44,8 +45,11 @@ protected:
 
 private:
     void Subscribe();
-    static void Banner(CommonMessageArgs args, bool continued = false);
+    static void Banner(const CommonMessageArgs& args, bool continued = false);
+    // The kept banner, every field back to its default (the strings keep their storage).
+    CommonMessageArgs& NewBanner(CommonMessageType type);
     static void Play2D(std::string_view path);
 
     std::vector<lockstepview::Subscription> subscriptions_;
+    CommonMessageArgs banner_;
 };

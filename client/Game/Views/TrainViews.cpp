@@ -195,8 +195,14 @@ void TrainContainer::OnDestroy() {
 }
 
 void TrainContainer::Initialize(lockstepview::EntityView& entityView) {
-    materialController_ = &GetGameObject().GetOrAddComponent<MaterialController>();
+    MaterialController& materials = GetGameObject().GetOrAddComponent<MaterialController>();
+    materialController_ = &materials;
     entityView_ = &entityView;
+    // The flash's colour record made now, set and put back at once (the colours stay as they
+    // are): the controller keeps it through every return to the pool, so no flash of a load
+    // needs new storage.
+    materials.SetRGB("_Flash", RGBColor::Black);
+    materials.ResetColor();
 }
 
 void TrainContainer::OnEnable() {

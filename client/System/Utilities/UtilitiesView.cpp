@@ -24,16 +24,18 @@ std::shared_ptr<engine::AudioClip> GetVoiceClip(const std::string& key, float& v
     const auto& voices = Tables::Voice();
     const VoiceTableRow* row = nullptr;
     if (!voices || !voices->TryGetByKey(key, row) || row == nullptr) return nullptr;
-    std::string file;
+    std::string_view file;
     const auto& primed = VoiceController::PrimedResourceFromSourcePool();
     if (const auto it = primed.find(key); it != primed.end())
         file = it->second;
     else if (!row->FileNames.empty())
-        file = row->FileNames[ChooseIndex(row->FileNames.size() - 1)];
+        file = row->FileNames[ChooseIndex(row->FileNames.size() - 1)].view();
     else
         return nullptr;
-    auto clip = InstancePool::GetCachedResource<engine::AudioClip>("Audios/Voices/" + GameSettings::VoiceLanguageCode() + "/" +
-                                                                   file + ".ogg");
+    // Built in a kept buffer: voices play with banners throughout a match.
+    static std::string path;
+    path.assign("Audios/Voices/").append(GameSettings::VoiceLanguageCode()).append("/").append(file).append(".ogg");
+    auto clip = InstancePool::GetCachedResource<engine::AudioClip>(path);
     if (!clip) return nullptr;
     volume = static_cast<float>(row->Volume) * 0.01f;
     return clip;

@@ -55,9 +55,13 @@ TEST_F(TextTest, LookupRules) {
         {SystemLanguage::Thai, "Lobby_Play", "#Lobby_Play"},
         {SystemLanguage::Japanese, "Day", "#Day"},
     };
+    // GetInto writes the same text over whatever the string held (a banner's kept text).
+    std::string kept = "a text from before, longer than any of the cases";
     for (const Case& c : cases) {
         GameSettings::TextLanguage().Set(c.language);  // read at every lookup
         EXPECT_EQ(Strings::Get(c.key), c.text) << c.key << " " << static_cast<int>(c.language);
+        Strings::GetInto(c.key, kept);
+        EXPECT_EQ(kept, c.text) << c.key << " " << static_cast<int>(c.language);
     }
     std::string value;
     GameSettings::TextLanguage().Set(SystemLanguage::Thai);

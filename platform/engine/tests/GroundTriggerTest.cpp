@@ -65,4 +65,33 @@ TEST_F(GroundTriggerTest, DisabledColliderLeavesAndDestroyedOneLeavesSilently) {
     EXPECT_EQ(trigger->InsideCount(), 0u);
 }
 
+// The lists of who entered and left are kept from frame to frame; a handler that destroys the
+// trigger at once ends its frame safely, and a trigger that lives on reports the next changes.
+TEST_F(GroundTriggerTest, AHandlerMayDestroyTheTriggerAndTheNextFramesReportOnlyTheirOwnChanges) {
+    engine::GameObject& a = Mover("A", 0);
+    engine::GameObject& b = Mover("B", 5);
+    eng.Step(0.1);
+    a.GetTransform().SetPosition({5, 0, 0});
+    b.GetTransform().SetPosition({0, 0, 0});
+    eng.Step(0.1);
+    eng.Step(0.1);  // nothing changed: nothing reported again
+    EXPECT_EQ(log, (std::vector<std::string>{"enter A", "exit A", "enter B"}));
+
+    engine::GameObject& doomed = engine::GameObject::Create("Doomed");
+    doomed.GetTransform().SetPosition({20, 0, 0});
+    auto& other = doomed.AddComponent<engine::GroundTrigger>();
+    other.Radius = 1;
+    int entered = 0;
+    other.OnTriggerEnter.Subscribe([&](engine::GameObject&) {
+        ++entered;
+        eng.DestroyImmediate(&doomed);
+    });
+    b.GetTransform().SetPosition({20, 0, 0});  // leaves the main trigger, enters the doomed one
+    eng.Step(0.1);
+    EXPECT_EQ(entered, 1);
+    b.GetTransform().SetPosition({0, 0, 0});
+    eng.Step(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"enter A", "exit A", "enter B", "exit B", "enter B"}));
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Controls.h"
 #include "platform/engine/Device.h"
@@ -424,6 +428,7 @@ TEST(RichTextTest, MarkupIsKeptAndUnbalancedTagsStayLiteral) {
         {"<size=abc>x</size>", "<size=abc>x</size>"},
         {"<", "<"},
         {"<b>nested <b>twice</b></b>", "nested twice"},
+        {"<B>upper</b> <SIZE=12>case</Size>", "upper case"},
     };
     for (const Case& c : cases) EXPECT_EQ(RichText::Strip(c.text), c.visible) << c.text;
     auto runs = RichText::Parse("a<b>b<size=20>c</size></b>");
@@ -432,6 +437,39 @@ TEST(RichTextTest, MarkupIsKeptAndUnbalancedTagsStayLiteral) {
     EXPECT_TRUE(runs[1].bold);
     EXPECT_TRUE(runs[2].bold);
     EXPECT_EQ(runs[2].size, 20);
+}
+
+// The runs as views of the walked text, in the style of the tags open there; a walk started
+// from inside another's visitor (its tag lists are the walk's own) gives its own runs and leaves
+// the outer walk's intact.
+TEST(RichTextTest, RunWalksGiveViewsOfTheTextAndMayNest) {
+    const std::string_view outer = "x<color=#FF0000>red <b>bold</b></color><size=20>big</size>";
+    struct Seen {
+        std::string text, color;
+        bool bold;
+        float size;
+        std::size_t innerRuns;
+    };
+    std::vector<Seen> seen;
+    RichText::ForEachRun(outer, [&](const RichText::RunView& r) {
+        EXPECT_GE(r.text.data(), outer.data());
+        EXPECT_LE(r.text.data() + r.text.size(), outer.data() + outer.size());
+        std::size_t inner = 0;
+        RichText::ForEachRun("<i>a</i>b<i>c</i>", [&](const RichText::RunView& n) {
+            ++inner;
+            EXPECT_EQ(n.italic, n.text != "b") << n.text;
+        });
+        seen.push_back({std::string(r.text), std::string(r.color), r.bold, r.size, inner});
+    });
+    ASSERT_EQ(seen.size(), 4u);
+    const Seen expected[] = {{"x", "", false, 0, 3}, {"red ", "#FF0000", false, 0, 3}, {"bold", "#FF0000", true, 0, 3}, {"big", "", false, 20, 3}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(seen[i].text, expected[i].text) << i;
+        EXPECT_EQ(seen[i].color, expected[i].color) << i;
+        EXPECT_EQ(seen[i].bold, expected[i].bold) << i;
+        EXPECT_EQ(seen[i].size, expected[i].size) << i;
+        EXPECT_EQ(seen[i].innerRuns, expected[i].innerRuns) << i;
+    }
 }
 
 TEST_F(UiTest, TextKeepsWhatWasWrittenAndMeasures) {
@@ -492,6 +530,15 @@ TEST_F(UiTest, TextMeshLaysOutEveryCharacterAndTakesMovedVerticesBack) {
     EXPECT_THROW(t.UpdateVertexData({}), std::invalid_argument);
     t.SetText("ab c\n<size=40>d</size>");  // the same text changes nothing
     EXPECT_FALSE(t.HavePropertiesChanged());
+    // A shorter text laid out after it holds only its own characters (the lists are reused).
+    t.SetText("<b>e</b>");
+    const TextInfo& shorter = t.ForceMeshUpdate();
+    ASSERT_EQ(shorter.characterCount, 1);
+    ASSERT_EQ(shorter.characterInfo.size(), 1u);
+    EXPECT_EQ(shorter.characterInfo[0].character, U'e');
+    EXPECT_EQ(shorter.lineCount, 1);
+    EXPECT_EQ(shorter.vertices.size(), 4u);
+    EXPECT_EQ(t.DisplayedVertices(), shorter.vertices);
     t.SetText("");
     EXPECT_TRUE(t.HavePropertiesChanged());
     EXPECT_EQ(t.ForceMeshUpdate().characterCount, 0);

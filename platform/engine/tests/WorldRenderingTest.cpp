@@ -98,6 +98,21 @@ TEST_F(WorldRenderingTest, MeshesKeepWhatTheyAreGivenAndNameTheirFaults) {
     EXPECT_EQ(fan.GetTriangles(0).size(), 9u);
     EXPECT_EQ(fan.GetTriangles(1), (std::vector<int>{0, 1, 3}));
     EXPECT_TRUE(fan.Problem().empty());
+    // Cleared (the lists keep their storage for the rebuild): empty as a new mesh of its name.
+    fan.name = "Fan";
+    fan.uv = {{0, 0}};
+    fan.normals = {{0, 1, 0}};
+    fan.colors = {Color::White()};
+    fan.RecalculateBounds();
+    fan.MarkDynamic();
+    fan.Clear();
+    EXPECT_EQ(fan.name, "Fan");
+    EXPECT_TRUE(fan.vertices.empty() && fan.normals.empty() && fan.uv.empty() && fan.colors.empty() && fan.triangles.empty());
+    EXPECT_EQ(fan.SubMeshCount(), 1);
+    EXPECT_FALSE(fan.dynamic);
+    EXPECT_EQ(fan.bounds.size, (Vector3{0, 0, 0}));
+    EXPECT_EQ(fan.bounds.center, (Vector3{0, 0, 0}));
+    EXPECT_TRUE(fan.Problem().empty());
 
     struct Bad {
         std::vector<Vector3> v;

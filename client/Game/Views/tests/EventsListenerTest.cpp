@@ -201,6 +201,56 @@ TEST_F(EventsListenerTest, AirDropAndGrimoireBanners) {
     EXPECT_NE(logs.back().find("Unable to get GrimoirePhase Id for rulesetId 99"), std::string::npos);
 }
 
+// The listener fills one kept banner for its centre banners: each one queued carries only its
+// own fields, whatever the one before it set.
+TEST_F(EventsListenerTest, EachCentreBannerCarriesOnlyItsOwnFields) {
+    HellfireTableRow hellfire;
+    hellfire.SystemMessage = "Hellfire_Phase1";
+    Sim::EventDangerZoneChangedPhase zone;
+    zone.DangerZone.Phase = 1;
+    zone.DangerZone.RadiusStart = lockstep::FP::FromInt64(30);
+    zone.DangerZone.RadiusEnd = lockstep::FP::FromInt64(20);
+    zone.Row = &hellfire;
+    AirDropPhaseTableRow drop;
+    drop.NoticeMessage = "AirDrop_Notice";
+    drop.DropMessage = "AirDrop_Dropped";
+    Sim::EventAirDropBoxPhaseNotice notice;
+    notice.Row = &drop;
+    Sim::EventAirDropBoxDroppedNotice dropped;
+    dropped.Row = &drop;
+
+    Deliver(zone);
+    Deliver(Alert(Sim::AlertType::NPCCreate));
+    Deliver(notice);
+    Deliver(dropped);
+    Deliver(zone);
+    struct Expect {
+        std::string text, icon;
+        engine::Color background;
+        bool audio;
+    };
+    const Expect expected[] = {{Strings::Get("Hellfire_Phase1"), "Announcer", {1, 0, 0, 0.5f}, false},
+                               {Strings::Get("Alert_NPCCreate"), "", {0, 1, 0, 0.5f}, false},
+                               {Strings::Get("AirDrop_Notice"), "Airdrop", {0, 0, 1, 0.5f}, false},
+                               {Strings::Get("AirDrop_Dropped"), "Airdrop", {0, 0, 1, 0.5f}, false},
+                               {Strings::Get("Hellfire_Phase1"), "Announcer", {1, 0, 0, 0.5f}, false}};
+    ASSERT_EQ(banners->lines.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const CommonMessageArgs& a = banners->lines[i].args;
+        EXPECT_EQ(a.type, CommonMessageType::Center);
+        EXPECT_EQ(a.text, expected[i].text);
+        EXPECT_EQ(a.icon, expected[i].icon);
+        EXPECT_EQ(a.backgroundColor, expected[i].background);
+        EXPECT_EQ(a.pilotType, EventsListener::kAnnouncerPilot);
+        EXPECT_TRUE(a.isVoice);
+        EXPECT_EQ(a.audioClip != nullptr, expected[i].audio);
+    }
+    // The dropped notice asks for no voice: its volume is the default, not the zone's 0.
+    EXPECT_EQ(banners->lines[3].args.audioVolume, 1.0f);
+    EXPECT_EQ(banners->lines[0].args.audioVolume, 0.0f);
+}
+
 TEST_F(EventsListenerTest, KillLogAndSoundFailures) {
     Sim::EventKillLogEvent kill;
     kill.Source = killer;
