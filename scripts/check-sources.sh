@@ -178,5 +178,53 @@ check_co_await() {
   fi
 }
 check_co_await
+
+# 6. A lambda written inside a co_await statement captures by reference, `this`, or names that one
+#    of the five lines before declares as pointers. g++ 12 destroys such a lambda twice (docs/tasks.md):
+#    a captured handle, shared pointer or string is released twice. Capture a pointer to a local
+#    of the routine's frame instead, as the waits of the loading screens do.
+check_co_await_captures() {
+  local list
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    list=$(git ls-files --cached --others --exclude-standard)
+  else
+    list=$(find . -type f -not -path './build*' -not -path './.git/*' | sed 's|^\./||')
+  fi
+  local found
+  found=$(printf '%s\n' "$list" | grep -E '\.(h|hpp|cpp|cc|inl)$' | grep -v '^build' | grep -v '^scripts/' |
+    perl -ne '
+      chomp; my $file = $_; next unless -f $file;
+      open(my $in, "<", $file) or next;
+      my @before;
+      while (my $line = <$in>) {
+        my $code = $line;
+        $code =~ s/"(?:[^"\\]|\\.)*"/ /g;
+        $code =~ s{//.*$}{};
+        if ($code =~ /\bco_await\b(.*)$/) {
+          my $rest = $1;
+          while ($rest =~ /[(,]\s*\[([^\]]*)\]\s*(?:\(|\{|mutable)/g) {
+            for my $cap (split /,/, $1) {
+              $cap =~ s/^\s+|\s+$//g;
+              next if $cap eq "" || $cap =~ /^&/ || $cap eq "this";
+              my $ok = 0;
+              if ($cap =~ /^\w+$/) {
+                for my $b (@before) { $ok = 1 if $b =~ /\*\s*(?:const\s+)?\Q$cap\E\s*=/; }
+              }
+              print "$file:$.: $line" unless $ok;
+            }
+          }
+        }
+        push @before, $code;
+        shift @before if @before > 5;
+      }
+    ' | sort -u || true)
+  if [ -n "$found" ]; then
+    echo "a lambda inside a co_await statement captures something with a destructor (g++ 12 destroys"
+    echo "that lambda twice; capture a pointer to a local of the routine declared just before):"
+    echo "$found"
+    status=1
+  fi
+}
+check_co_await_captures
 [ $status -eq 0 ] && echo "source rules: ok"
 exit $status

@@ -129,8 +129,12 @@ engine::Routine ITEMGAIN_TEST::SpecialReveal() {
         sign->SetActive(true);
         // The sign hides itself when its sequence has run; one without a sequence never would.
         if (PlaySequence(sign)) {
-            const engine::Ref<engine::GameObject> watched(sign);
-            co_await engine::WaitUntil([watched] { return watched.Get() == nullptr || !watched->ActiveInHierarchy(); });
+            // The wait captures only a pointer to this frame's own handle: g++ 12 destroys a
+            // lambda of a co_await expression twice, which a capture with a destructor does not
+            // survive (a handle released twice frees its object's block while it still lives).
+            const engine::Ref<engine::GameObject> watchedSign(sign);
+            const engine::Ref<engine::GameObject>* watched = &watchedSign;
+            co_await engine::WaitUntil([watched] { return watched->Get() == nullptr || !(*watched)->ActiveInHierarchy(); });
         } else {
             rk::Log::Warning("[ITEMGAIN_TEST] SpecialSign1 has no sprite sequence; not waiting for it");
         }
