@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/base/Scratch.h"
 #include "platform/lockstep/HeapCollections.h"
 #include "sim/abilities/Pilots.h"
 #include "sim/abilities/Projectiles.h"
@@ -65,9 +66,9 @@ std::int32_t FindReady(Frame& f, const Character& character) {
 
 // The actions of the skill row's first event row for the playing skill; none without one.
 std::int32_t MedusaFirstEventActions(Frame& f, const ::SkillTableRow* row, const Character& character, std::span<SkillAction> out) {
-    const auto events = SkillEventTableExtension::GetSkillEventRows(row);
-    if (events.empty() || !events.front()) return 0;
-    const std::int32_t n = SkillScripts::GetSkillActions(f, character, *events.front(), character.CurrentSkillID, character.CurrentSkillLevel,
+    const ::SkillEventTableRow* event = SkillEventTableExtension::GetSkillEventRow(row, 0);
+    if (!event) return 0;
+    const std::int32_t n = SkillScripts::GetSkillActions(f, character, *event, character.CurrentSkillID, character.CurrentSkillLevel,
                                                          character.CurrentSkillType, out);
     return std::clamp<std::int32_t>(n, 0, static_cast<std::int32_t>(out.size()));
 }
@@ -224,8 +225,11 @@ public:
     void OnAction(Frame& f, EntityRef, SubObject& subObject, lockstep::Transform2D& transform) const override {
         const EntityRef source = subObject.Source;
         const SkillAction actions[3] = {subObject.Actions[0], subObject.Actions[1], subObject.Actions[2]};
-        const std::vector<lockstep::Hit2D> hits = Utilities::SkillOverlapShape(f, transform.Position, FP::Zero,
-                                                                               lockstep::Shape2D::Circle(subObject.SubSize), Projectiles::kHittableLayerMask, kBodies);
+        // Applying the actions may query again (a nested borrow gets a list of its own).
+        auto hitsLease = rk::ThreadScratch<lockstep::Hit2D>().Borrow();
+        const std::vector<lockstep::Hit2D>& hits = *hitsLease;
+        Utilities::SkillOverlapShape(f, transform.Position, FP::Zero, lockstep::Shape2D::Circle(subObject.SubSize), Projectiles::kHittableLayerMask,
+                                     kBodies, *hitsLease);
         for (const lockstep::Hit2D& hit : hits) {
             if (!hit.Entity.IsValid() || hit.Entity == source) continue;
             Character* target = f.TryGet<Character>(hit.Entity);

@@ -49,11 +49,11 @@ struct ActionList {
 ActionList GetActions(Frame& f, const ::SkillTableRow* row, const Character& character) {
     ActionList out;
     if (!row) return out;
-    const auto events = SkillEventTableExtension::GetSkillEventRows(row);
-    if (events.empty() || !events.front()) return out;
+    const ::SkillEventTableRow* event = SkillEventTableExtension::GetSkillEventRow(row, 0);
+    if (!event) return out;
     std::int32_t level = character.CurrentSkillLevel;
     if (const NPC* npc = f.TryGet<NPC>(character.EntityRef)) level = npc->Level;
-    out.Count = SkillScripts::GetSkillActions(f, character, *events.front(), character.CurrentSkillID, level, character.CurrentSkillType,
+    out.Count = SkillScripts::GetSkillActions(f, character, *event, character.CurrentSkillID, level, character.CurrentSkillType,
                                               out.Items);
     return out;
 }
@@ -84,8 +84,10 @@ void Rush(Frame& f, const ::SkillTableRow* row, Character& character, FP boxSize
     character.Velocity = Utilities::GetUp(t->Rotation) * (time != FP::Zero ? distance / time : FP::Zero);
     if (f.Number() % 3 != 0) return;
     const FPVector2 position = t->Position;
-    const std::vector<EntityRef> targets = HitEntities(Utilities::SkillOverlapShape(
-        f, position, t->Rotation, lockstep::Shape2D::Box({boxSize, boxSize}), Projectiles::kHittableLayerMask, Projectiles::kBodyQueryOptions));
+    auto targetsLease = rk::ThreadScratch<EntityRef>().Borrow();
+    const std::vector<EntityRef>& targets = *targetsLease;
+    QueryEntities(f, position, t->Rotation, lockstep::Shape2D::Box({boxSize, boxSize}), Projectiles::kHittableLayerMask,
+                  Projectiles::kBodyQueryOptions, *targetsLease);
     const ActionList actions = GetActions(f, row, character);
     for (const EntityRef target : targets) {
         if (target == self || !f.Exists(target)) continue;
@@ -269,8 +271,10 @@ public:
         if (IsTriggered(slam - 150, previous, current)) MakeEffect(f, E::Boss01_Skill03_Begin, self, PositionOf(std::as_const(f), self), FP::Zero, self);
         if (IsTriggered(slam, previous, current)) {
             const ActionList actions = GetActions(f, row, character);
-            const std::vector<EntityRef> targets = HitEntities(Utilities::SkillOverlapShape(
-                f, PositionOf(std::as_const(f), self), FP::Zero, lockstep::Shape2D::Circle(r), Projectiles::kHittableLayerMask, Projectiles::kBodyQueryOptions));
+            auto targetsLease = rk::ThreadScratch<EntityRef>().Borrow();
+            const std::vector<EntityRef>& targets = *targetsLease;
+            QueryEntities(f, PositionOf(std::as_const(f), self), FP::Zero, lockstep::Shape2D::Circle(r), Projectiles::kHittableLayerMask,
+                          Projectiles::kBodyQueryOptions, *targetsLease);
             for (const EntityRef target : targets) {
                 if (target == self || !f.Exists(target)) continue;
                 Character* boss = f.TryGet<Character>(self);
@@ -315,8 +319,10 @@ void SubObjects90202::OnAction(Frame& f, EntityRef, SubObject& subObject, Transf
     const FPVector2 position = transform.Position;
     const EntityRef source = subObject.Source;
     const SkillAction actions[3] = {subObject.Actions[0], subObject.Actions[1], subObject.Actions[2]};
-    const std::vector<EntityRef> targets = HitEntities(Utilities::SkillOverlapShape(
-        f, position, FP::Zero, lockstep::Shape2D::Circle(subObject.SubValue), Projectiles::kHittableLayerMask, Projectiles::kBodyQueryOptions));
+    auto targetsLease = rk::ThreadScratch<EntityRef>().Borrow();
+    const std::vector<EntityRef>& targets = *targetsLease;
+    QueryEntities(f, position, FP::Zero, lockstep::Shape2D::Circle(subObject.SubValue), Projectiles::kHittableLayerMask,
+                  Projectiles::kBodyQueryOptions, *targetsLease);
     for (const EntityRef target : targets) {
         if (target == source || !f.Exists(target)) continue;
         Character* hit = f.TryGet<Character>(target);

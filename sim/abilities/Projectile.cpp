@@ -66,7 +66,7 @@ Projectile* Create(Frame& f, EntityRef source, const ::ProjectileTableRow& row, 
         return nullptr;
     }
     const FPVector2 sourcePosition = sourceTransform->Position;
-    const std::string path = Paths::Projectile(type);
+    const std::string_view path = Paths::ProjectilePath(type);
     const lockstep::AssetDatabase* db = f.Context().Assets();
     const lockstep::EntityPrototypeAsset* prototype = db ? db->Get<lockstep::EntityPrototypeAsset>(path) : nullptr;
     if (!prototype) {

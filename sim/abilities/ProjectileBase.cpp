@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/base/Scratch.h"
 #include "sim/abilities/FlowHooks.h"
 #include "sim/abilities/Projectiles.h"
 #include "sim/combat/CharacterDamage.h"
@@ -63,8 +64,9 @@ void Base::OnCreate(Frame& f, EntityRef, Projectile&, Transform2D& transform, FP
     if (f.RNG().Next(0, 100) > p) return;
     const FPVector2 start = transform.Position;
     const lockstep::Shape2D box = lockstep::Shape2D::Box(FPVector2(FP::One, distance.value_or(FP::One)));
-    std::vector<lockstep::Hit2D> hits;
-    Utilities::SkillOverlapShape(f, start, angle, box, kHittableLayerMask, kBodyQueryOptions, hits);
+    auto hitsLease = rk::ThreadScratch<lockstep::Hit2D>().Borrow();
+    const std::vector<lockstep::Hit2D>& hits = *hitsLease;
+    Utilities::SkillOverlapShape(f, start, angle, box, kHittableLayerMask, kBodyQueryOptions, *hitsLease);
     for (const lockstep::Hit2D& hit : hits) {
         if (!hit.Entity.IsValid()) continue;
         BehaviorAI* ai = f.TryGet<BehaviorAI>(hit.Entity);

@@ -80,9 +80,8 @@ private:
         if (!row) return;
         std::array<SkillAction, kMaxActions> actions{};
         std::int32_t n = 0;
-        const auto events = SkillEventTableExtension::GetSkillEventRows(row);
-        if (!events.empty() && events.front())
-            n = SkillScripts::GetSkillActions(f, character, *events.front(), character.CurrentSkillID, character.CurrentSkillLevel,
+        if (const ::SkillEventTableRow* event = SkillEventTableExtension::GetSkillEventRow(row, 0))
+            n = SkillScripts::GetSkillActions(f, character, *event, character.CurrentSkillID, character.CurrentSkillLevel,
                                               character.CurrentSkillType, actions);
         const FP angle = character.CurrentSkillAngle;
         Projectile* p = Projectiles::Create(f, character.EntityRef, row->ProjectileID,

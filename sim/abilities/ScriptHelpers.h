@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/base/Scratch.h"
 #include "platform/lockstep/FP.h"
 #include "platform/lockstep/Physics2D.h"
 #include "platform/lockstep/Refs.h"
@@ -44,13 +45,27 @@ inline lockstep::FPVector2 PositionOf(const Frame& f, lockstep::EntityRef e) {
 
 // The entities of the hits in query order, each once (statics left out), so that applying actions
 // to one of them never works on a result the actions may have changed.
-inline std::vector<lockstep::EntityRef> HitEntities(const std::vector<lockstep::Hit2D>& hits) {
-    std::vector<lockstep::EntityRef> out;
+// The form with `out` fills the caller's list (cleared first; no allocation once it is large
+// enough).
+inline void HitEntities(const std::vector<lockstep::Hit2D>& hits, std::vector<lockstep::EntityRef>& out) {
+    out.clear();
     for (const lockstep::Hit2D& hit : hits)
         if (hit.Entity.IsValid() && std::find(out.begin(), out.end(), hit.Entity) == out.end()) out.push_back(hit.Entity);
+}
+inline std::vector<lockstep::EntityRef> HitEntities(const std::vector<lockstep::Hit2D>& hits) {
+    std::vector<lockstep::EntityRef> out;
+    HitEntities(hits, out);
     return out;
 }
-// HitEntities of one skill overlap query.
+// HitEntities of one skill overlap query. The form with `out` fills the caller's list and keeps
+// the query's hits in a lease of the thread's scratch lists: the scripts that run in the tick
+// (and may query again from inside the actions they apply) use it with a leased `out`.
+inline void QueryEntities(Frame& f, lockstep::FPVector2 at, lockstep::FP rotation, const lockstep::Shape2D& shape, std::int32_t mask,
+                          std::int32_t options, std::vector<lockstep::EntityRef>& out) {
+    auto hitsLease = rk::ThreadScratch<lockstep::Hit2D>().Borrow();
+    Utilities::SkillOverlapShape(f, at, rotation, shape, mask, options, *hitsLease);
+    HitEntities(*hitsLease, out);
+}
 inline std::vector<lockstep::EntityRef> QueryEntities(Frame& f, lockstep::FPVector2 at, lockstep::FP rotation, const lockstep::Shape2D& shape,
                                                       std::int32_t mask, std::int32_t options) {
     return HitEntities(Utilities::SkillOverlapShape(f, at, rotation, shape, mask, options));

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "platform/base/Log.h"
+#include "platform/base/Scratch.h"
 #include "platform/lockstep/Assets.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/model/Components.h"
@@ -97,7 +99,11 @@ const SubObjects* SubObjects::Get(Sim::SubObjectType type) { return Get(static_c
 
 SubObject* SubObjects::Create(Frame& f, EntityRef source, std::span<const SkillAction> actions, Sim::SubObjectType type,
                               lockstep::FPVector2 position, lockstep::FP size, lockstep::FP rotation) {
-    const std::string path = Paths::SubObject(type);
+    // Kept per thread; a sub-object made while this one's prototype is looked up gets its own.
+    thread_local rk::KeptPool<std::string> paths;
+    auto pathLease = paths.Borrow();
+    const std::string& path = *pathLease;
+    Paths::SubObjectInto(type, *pathLease);
     const lockstep::AssetDatabase* db = f.Context().Assets();
     const auto* prototype = db ? db->Get<lockstep::EntityPrototypeAsset>(path) : nullptr;
     if (!prototype) {

@@ -24,4 +24,15 @@ std::vector<const SkillEventTableRow*> SkillEventTableExtension::GetSkillEventRo
     return out;
 }
 
+const SkillEventTableRow* SkillEventTableExtension::GetSkillEventRow(const SkillTableRow* row, std::size_t index) {
+    const auto& events = Tables::SkillEvent();
+    return GetSkillEventRow(row, index, events.get());
+}
+
+const SkillEventTableRow* SkillEventTableExtension::GetSkillEventRow(const SkillTableRow* row, std::size_t index, const SkillEventTable* events) {
+    if (!row || !events || index >= row->Event.size()) return nullptr;
+    const std::int32_t key = row->Event[index];
+    return key > 0 ? events->GetByEventID(key) : nullptr;
+}
+
 }  // namespace Sim

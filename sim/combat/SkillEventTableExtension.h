@@ -1,5 +1,6 @@
 #pragma once
 // Per-level values of a skill event and the event rows of a skill.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -20,6 +21,12 @@ struct SkillEventTableExtension {
     // The first form reads the loaded Tables::SkillEvent() (every entry null before it loads).
     static std::vector<const SkillEventTableRow*> GetSkillEventRows(const SkillTableRow* row);
     static std::vector<const SkillEventTableRow*> GetSkillEventRows(const SkillTableRow* row, const SkillEventTable* events);
+
+    // Entry `index` of GetSkillEventRows without the list: null past the end of the Event list,
+    // for a key of 0 or less, a key the table lacks, a null skill row or a null table. The skills
+    // that fire during the tick take their rows through it.
+    static const SkillEventTableRow* GetSkillEventRow(const SkillTableRow* row, std::size_t index);
+    static const SkillEventTableRow* GetSkillEventRow(const SkillTableRow* row, std::size_t index, const SkillEventTable* events);
 };
 
 }  // namespace Sim

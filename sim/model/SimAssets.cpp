@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -84,12 +85,28 @@ std::string Paths::Map(std::string_view name) { return std::string(Root) + "/Map
 std::string Paths::MapSpawnPosition(std::string_view name) { return Map(name) + std::string(SpawnPositionSuffix); }
 
 std::string Paths::SubObject(Sim::SubObjectType type) {
-    return fmt::format("{0}/SubObjects/{1}|EntityPrototype", Root, rk::EnumToString(type));
+    std::string path;
+    SubObjectInto(type, path);
+    return path;
 }
 
-std::string Paths::Projectile(Sim::ProjectileType type) {
+void Paths::SubObjectInto(Sim::SubObjectType type, std::string& out) {
+    out.assign(Root);
+    out += "/SubObjects/";
+    const std::string_view name = rk::EnumName(type);
+    if (!name.empty()) {
+        out += name;
+    } else {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(type)).ptr;
+        out.append(digits, end);
+    }
+    out += "|EntityPrototype";
+}
+
+std::string_view Paths::ProjectilePath(Sim::ProjectileType type) {
     using P = Sim::ProjectileType;
-    std::string_view name = "Projectile";
+#define RK_PROJECTILE_PATH(name) "Resources/DB/Projectiles/" name "|EntityPrototype"
     switch (type) {
         case P::CurveByLifeTime:
         case P::CurveBySpeed:
@@ -97,17 +114,20 @@ std::string Paths::Projectile(Sim::ProjectileType type) {
         case P::WitchPotion:
         case P::KumihoPassiveOrb:
         case P::Siren_Projectile:
-        case P::GothCurseProjectile: name = "CurveProjectile"; break;
-        case P::ZazivurovTurtleBomb: name = "TurtleBomb"; break;
-        case P::ZazivurovCluster: name = "ClusterProjectile"; break;
-        case P::VampireBat: name = "VampireBoomerang"; break;
-        case P::KumihoFox: name = "KumihoFox"; break;
-        case P::Dragonian_Breath_Projectile: name = "DoomBreathProjectile"; break;
-        case P::Sharpshooter_Projectile: name = "SharpshooterProjectile"; break;
-        default: break;
+        case P::GothCurseProjectile: return RK_PROJECTILE_PATH("CurveProjectile");
+        case P::ZazivurovTurtleBomb: return RK_PROJECTILE_PATH("TurtleBomb");
+        case P::ZazivurovCluster: return RK_PROJECTILE_PATH("ClusterProjectile");
+        case P::VampireBat: return RK_PROJECTILE_PATH("VampireBoomerang");
+        case P::KumihoFox: return RK_PROJECTILE_PATH("KumihoFox");
+        case P::Dragonian_Breath_Projectile: return RK_PROJECTILE_PATH("DoomBreathProjectile");
+        case P::Sharpshooter_Projectile: return RK_PROJECTILE_PATH("SharpshooterProjectile");
+        default: return RK_PROJECTILE_PATH("Projectile");
     }
-    return fmt::format("{}/Projectiles/{}|EntityPrototype", Root, name);
+#undef RK_PROJECTILE_PATH
 }
+static_assert(Paths::Root == "Resources/DB", "the projectile paths above spell the root out");
+
+std::string Paths::Projectile(Sim::ProjectileType type) { return std::string(ProjectilePath(type)); }
 
 std::string AssetRefText(lockstep::AssetRef ref) { return ref.IsValid() ? fmt::format("Asset({})", ref.Id) : std::string("Asset(none)"); }
 

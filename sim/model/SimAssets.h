@@ -34,8 +34,13 @@ struct Paths {
     static std::string MapSpawnPosition(std::string_view name);  // ... + "_SpawnPosition"
     // "Resources/DB/SubObjects/<member name>|EntityPrototype" (the number for a value without one).
     static std::string SubObject(Sim::SubObjectType type);
+    // The same path written into `out` (its old text replaced, its storage kept).
+    static void SubObjectInto(Sim::SubObjectType type, std::string& out);
     // The projectile prototype of a kind (curve kinds share one; unknown kinds the plain one).
     static std::string Projectile(Sim::ProjectileType type);
+    // The same path as a view of a constant (no string is made: a projectile's creation in the
+    // tick looks its prototype up through it).
+    static std::string_view ProjectilePath(Sim::ProjectileType type);
     static constexpr std::string_view SpawnPositionSuffix = "_SpawnPosition";
     static constexpr std::string_view RailwayPositionSuffix = "_RailwayPosition";
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/abilities/Abilities.h"
+#include "sim/abilities/ScriptHelpers.h"
 #include "sim/abilities/Skill30002.h"
 #include "sim/abilities/SkillScripts.h"
 #include "sim/combat/CharacterBuffs.h"
@@ -259,6 +260,37 @@ TEST_F(Scripts, ACasterWithoutAPlayerLeavesEachSkillAtItsTimeLineEnd) {
         }
         m.f().Destroy(e);
         m.f().CommitDestroys();
+    }
+}
+
+// The entities of a query's hits into a kept list: the same entities in the same order as the
+// returning form (each once, statics left out), whatever the list held before.
+TEST(ScriptHelpers, HitEntitiesIntoAKeptListMatchTheReturnedList) {
+    const auto entity = [](std::int32_t index) {
+        lockstep::Hit2D hit;
+        hit.Entity = EntityRef{index, 1};
+        return hit;
+    };
+    lockstep::Hit2D wall;
+    wall.IsStatic = true;
+    wall.StaticIndex = 3;
+    struct Case {
+        const char* name;
+        std::vector<lockstep::Hit2D> hits;
+        std::vector<EntityRef> entities;
+    };
+    const std::vector<Case> cases{
+        {"no hits", {}, {}},
+        {"statics only", {wall, wall}, {}},
+        {"one entity hit twice around a static", {entity(4), wall, entity(4)}, {EntityRef{4, 1}}},
+        {"repeats keep the first order", {entity(7), entity(2), entity(7), wall, entity(5), entity(2)},
+         {EntityRef{7, 1}, EntityRef{2, 1}, EntityRef{5, 1}}},
+    };
+    std::vector<EntityRef> kept{EntityRef{9, 9}, EntityRef{8, 8}, EntityRef{7, 7}, EntityRef{6, 6}};
+    for (const Case& c : cases) {
+        Sim::HitEntities(c.hits, kept);
+        EXPECT_EQ(kept, c.entities) << c.name;
+        EXPECT_EQ(Sim::HitEntities(c.hits), c.entities) << c.name;
     }
 }
 

@@ -62,12 +62,37 @@ TEST(SkillEventTableExtension, EventRowsFollowTheSkillsEventList) {
     EXPECT_TRUE(Sim::SkillEventTableExtension::GetSkillEventRows(&none, &events).empty());
 }
 
+// One entry looked up alone is the list's entry at that index, and null past its end, for every
+// kind of key, without a table and without a skill row.
+TEST(SkillEventTableExtension, OneEventRowIsTheListsEntryAtItsIndex) {
+    const SkillEventTable events({LevelledRow(11), LevelledRow(12)});
+    SkillTableRow mixed, none, first;
+    mixed.Event = {12, 0, -11, 99, 11};
+    first.Event = {11};
+    struct Case {
+        const char* name;
+        const SkillTableRow* skill;
+        const SkillEventTable* table;
+    };
+    const Case cases[] = {{"mixed keys", &mixed, &events}, {"one key", &first, &events}, {"no keys", &none, &events},
+                          {"no skill row", nullptr, &events}, {"no table", &mixed, nullptr}};
+    for (const Case& c : cases) {
+        const auto rows = Sim::SkillEventTableExtension::GetSkillEventRows(c.skill, c.table);
+        for (std::size_t i = 0; i < rows.size() + 2; ++i)
+            EXPECT_EQ(Sim::SkillEventTableExtension::GetSkillEventRow(c.skill, i, c.table), i < rows.size() ? rows[i] : nullptr)
+                << c.name << ", entry " << i;
+    }
+    ASSERT_NE(Sim::SkillEventTableExtension::GetSkillEventRow(&mixed, 4, &events), nullptr);
+    EXPECT_EQ(Sim::SkillEventTableExtension::GetSkillEventRow(&mixed, 4, &events)->EventID, 11);
+}
+
 TEST(SkillEventTableExtension, EventRowsReadTheLoadedTable) {
     Tables::Clear();
     SkillTableRow skill;
     skill.Event = {5, 6};
     // Before the table loads every entry is empty.
     EXPECT_EQ(Sim::SkillEventTableExtension::GetSkillEventRows(&skill), (std::vector<const SkillEventTableRow*>{nullptr, nullptr}));
+    EXPECT_EQ(Sim::SkillEventTableExtension::GetSkillEventRow(&skill, 0), nullptr);
     const std::vector<SkillEventTableRow> rows{LevelledRow(5)};
     Tables::Load_Seperate(rk::tables::WriteTableFile<SkillEventTableRow>(rows), SkillEventTable::FileName);
     const auto found = Sim::SkillEventTableExtension::GetSkillEventRows(&skill);
@@ -76,6 +101,8 @@ TEST(SkillEventTableExtension, EventRowsReadTheLoadedTable) {
     EXPECT_EQ(found[0]->EventID, 5);
     EXPECT_EQ(Sim::SkillEventTableExtension::GetLevelValues(*found[0], 3), LevelValues(3));  // raw values survive the file
     EXPECT_EQ(found[1], nullptr);
+    EXPECT_EQ(Sim::SkillEventTableExtension::GetSkillEventRow(&skill, 0), found[0]);
+    EXPECT_EQ(Sim::SkillEventTableExtension::GetSkillEventRow(&skill, 1), nullptr);
     Tables::Clear();
 }
 

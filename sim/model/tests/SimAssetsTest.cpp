@@ -18,6 +18,16 @@ TEST(SimAssets, Paths) {
     EXPECT_EQ(Sim::Paths::SubObject(static_cast<Sim::SubObjectType>(rk::EnumEntries<Sim::SubObjectType>()[1].Value)),
               "Resources/DB/SubObjects/" + std::string(rk::EnumEntries<Sim::SubObjectType>()[1].Name) + "|EntityPrototype");
     EXPECT_EQ(Sim::Paths::SubObject(static_cast<Sim::SubObjectType>(-98765)), "Resources/DB/SubObjects/-98765|EntityPrototype");
+    // Written into a kept string: every member, a value without one, over a longer old text.
+    std::string kept(200, 'x');
+    for (const auto& entry : rk::EnumEntries<Sim::SubObjectType>()) {
+        const auto type = static_cast<Sim::SubObjectType>(entry.Value);
+        Sim::Paths::SubObjectInto(type, kept);
+        EXPECT_EQ(kept, "Resources/DB/SubObjects/" + std::string(entry.Name) + "|EntityPrototype");
+        EXPECT_EQ(kept, Sim::Paths::SubObject(type));
+    }
+    Sim::Paths::SubObjectInto(static_cast<Sim::SubObjectType>(-98765), kept);
+    EXPECT_EQ(kept, "Resources/DB/SubObjects/-98765|EntityPrototype");
     using P = Sim::ProjectileType;
     const struct {
         P type;
@@ -38,9 +48,11 @@ TEST(SimAssets, Paths) {
                  {P::Dragonian_Breath_Projectile, "DoomBreathProjectile"},
                  {P::Sharpshooter_Projectile, "SharpshooterProjectile"},
                  {static_cast<P>(424242), "Projectile"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(Sim::Paths::Projectile(c.type), std::string("Resources/DB/Projectiles/") + c.name + "|EntityPrototype")
-            << static_cast<int>(c.type);
+    for (const auto& c : cases) {
+        const std::string expected = std::string("Resources/DB/Projectiles/") + c.name + "|EntityPrototype";
+        EXPECT_EQ(Sim::Paths::Projectile(c.type), expected) << static_cast<int>(c.type);
+        EXPECT_EQ(Sim::Paths::ProjectilePath(c.type), expected) << static_cast<int>(c.type);
+    }
 }
 
 TEST(SimAssets, MapSpecsAreFoundAtTheMapPath) {
