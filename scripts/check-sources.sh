@@ -49,15 +49,20 @@ check_layer() {
 check_layer sim/combat 'flow|abilities' "sim/combat includes a header of a higher simulation library:"
 check_layer sim/abilities 'flow' "sim/abilities includes a header of sim/flow:"
 
+# The files of the checkout (tracked and new ones, without ignored ones; every file outside git).
+tracked_files() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files --cached --others --exclude-standard
+  else
+    find . -type f -not -path './build*' -not -path './.git/*' | sed 's|^\./||'
+  fi
+}
+
 # 4. Prose: every Markdown file, and the comments of C++, CMake and shell sources. For an object
 #    copied from another, say "the source" (object, tree, frame), never the refused word.
 check_prose() {
   local list
-  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    list=$(git ls-files --cached --others --exclude-standard)
-  else
-    list=$(find . -type f -not -path './build*' -not -path './.git/*' | sed 's|^\./||')
-  fi
+  list=$(tracked_files)
   local found
   found=$(printf '%s\n' "$list" | grep -E '(\.(md|h|hpp|cpp|cc|inl|cmake|sh)|CMakeLists\.txt|^\.ci/run)$' |
     perl -ne '
@@ -114,11 +119,7 @@ check_prose
 #    has the minimal case). Write `const bool ok = co_await x;` and test `ok` in the next statement.
 check_co_await() {
   local list
-  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    list=$(git ls-files --cached --others --exclude-standard)
-  else
-    list=$(find . -type f -not -path './build*' -not -path './.git/*' | sed 's|^\./||')
-  fi
+  list=$(tracked_files)
   local found
   found=$(printf '%s\n' "$list" | grep -E '\.(h|hpp|cpp|cc|inl)$' | grep -v '^build' |
     perl -ne '
@@ -185,11 +186,7 @@ check_co_await
 #    of the routine's frame instead, as the waits of the loading screens do.
 check_co_await_captures() {
   local list
-  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    list=$(git ls-files --cached --others --exclude-standard)
-  else
-    list=$(find . -type f -not -path './build*' -not -path './.git/*' | sed 's|^\./||')
-  fi
+  list=$(tracked_files)
   local found
   found=$(printf '%s\n' "$list" | grep -E '\.(h|hpp|cpp|cc|inl)$' | grep -v '^build' | grep -v '^scripts/' |
     perl -ne '
