@@ -20,7 +20,7 @@ std::vector<const SkillEventTableRow*> SkillEventTableExtension::GetSkillEventRo
     std::vector<const SkillEventTableRow*> out;
     if (!row) return out;
     out.reserve(row->Event.size());
-    for (const std::int32_t key : row->Event) out.push_back(key > 0 && events ? events->GetByEventID(key) : nullptr);
+    for (std::size_t i = 0; i < row->Event.size(); ++i) out.push_back(GetSkillEventRow(row, i, events));
     return out;
 }
 

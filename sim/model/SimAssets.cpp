@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "sim/enums/EnumTraits.h"
 #include "sim/model/Prototypes.h"
+#include "tables/SkinnedKey.h"
 
 namespace Sim {
 
@@ -93,14 +93,7 @@ std::string Paths::SubObject(Sim::SubObjectType type) {
 void Paths::SubObjectInto(Sim::SubObjectType type, std::string& out) {
     out.assign(Root);
     out += "/SubObjects/";
-    const std::string_view name = rk::EnumName(type);
-    if (!name.empty()) {
-        out += name;
-    } else {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(type)).ptr;
-        out.append(digits, end);
-    }
+    out += rk::tables::EnumKey(type).view();
     out += "|EntityPrototype";
 }
 
