@@ -94,7 +94,7 @@ Object::~Object() {
 }
 
 GameObject::GameObject(Engine& engine, std::string name, int scene)
-    : engine_(&engine), name_(std::move(name)), scene_(scene) {}
+    : engine_(&engine), scene_(scene), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
