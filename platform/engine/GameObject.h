@@ -159,10 +159,6 @@ private:
     // What the frame reads of most objects (a handle's test, the active flags, the transform, the
     // parent) comes first, on the cache line that the life token at the head of the object's block
     // shares; names, tags and lists after it.
-    Engine* engine_;
-    Transform* transform_ = nullptr;
-    GameObject* parent_ = nullptr;
-    int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;
@@ -170,6 +166,10 @@ private:
     bool isStatic_ = false;
     bool rect_ = false;
     bool layoutDirty_ = true;  // on a root: its tree's layout is to be rebuilt
+    Transform* transform_ = nullptr;
+    GameObject* parent_ = nullptr;
+    Engine* engine_;
+    int layer_ = 0;
     std::uint32_t componentsVersion_ = 1;
     int scene_;  // 0: no scene (a template)
     std::vector<std::unique_ptr<Component>> components_;
