@@ -61,6 +61,7 @@ void Item::OnCreate() {
             [this](lockstep::EntityRef e, Sim::ItemType t, std::int32_t level) { OnItemGain(e, t, level); }, AliveCheck(*this));
         referenceChanged_ = controller->OnCurrentReferenceChanged.Subscribe([this](lockstep::EntityRef) { ReEvaluate(); }, AliveCheck(*this));
     }
+    subscriptions_.reserve(4);
     subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventUpdateItemState>(
         *this, std::function<void(const Sim::EventUpdateItemState&)>([this](const Sim::EventUpdateItemState&) { ReEvaluate(); }), kItemWhileActive));
     subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventDangerZoneChangedPhase>(
@@ -110,18 +111,20 @@ void Item::OnEntityDestroyed() {
 }
 
 const std::string& Item::KeptPrefabPath(Sim::ItemType type, std::int32_t grade) {
-    const auto graded = [this, grade](std::string_view stem) -> const std::string& {
-        prefabPath_.assign(stem);
+    // One buffer for every item view (a new view's own would start empty): the path is used at once.
+    static std::string path;
+    const auto graded = [grade](std::string_view stem) -> const std::string& {
+        path.assign(stem);
         char digits[12];
-        prefabPath_.append(digits, std::to_chars(digits, digits + sizeof digits, grade).ptr);
-        prefabPath_.append(".prefab");
-        return prefabPath_;
+        path.append(digits, std::to_chars(digits, digits + sizeof digits, grade).ptr);
+        path.append(".prefab");
+        return path;
     };
     switch (type) {
         case Sim::ItemType::RobotPower: return graded("Prefabs/Item/RobotPower");
         case Sim::ItemType::Shield: return graded("Prefabs/Item/Shield");
         case Sim::ItemType::PilotSkillPoint: return graded("Prefabs/Item/PlayerSkillPoint");
-        default: prefabPath_ = GetPrefabPath(type, grade); return prefabPath_;
+        default: path = GetPrefabPath(type, grade); return path;
     }
 }
 

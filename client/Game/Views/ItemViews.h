@@ -59,8 +59,8 @@ private:
     void OnEntityDestroyed();
     const Sim::Frame* ViewFrame() const;
     void ReleaseModel();
-    // GetPrefabPath in a buffer kept between calls.
-    const std::string& KeptPrefabPath(Sim::ItemType type, std::int32_t grade);
+    // GetPrefabPath in a buffer kept between calls (one for every item view).
+    static const std::string& KeptPrefabPath(Sim::ItemType type, std::int32_t grade);
 
     engine::Ref<lockstepview::EntityView> entityView_;
     engine::Ref<engine::GameObject> model_;
@@ -72,7 +72,6 @@ private:
     rk::EventToken instantiated_ = 0, destroyed_ = 0, itemGain_ = 0, referenceChanged_ = 0;
     bool controllerListeners_ = false;
     std::vector<lockstepview::Subscription> subscriptions_;
-    std::string prefabPath_;
 };
 
 class ItemCrate : public engine::Component {
