@@ -88,7 +88,7 @@ void Projectile::ResetState() {
 }
 
 engine::GameObject* Projectile::FetchModel(std::string_view name) {
-    // ModelPath's text in a buffer kept between shots (a projectile's view is made for each).
+    // ModelPath's text in one buffer for every projectile view.
     static std::string path;
     path.assign("Prefabs/Projectiles/").append(name).append(".prefab");
     return InstancePool::Fetch(path, InstancePool::Category::Ingame, nullptr);
