@@ -114,8 +114,7 @@ private:
     bool pendingStart_ = false;
     bool ticks_ = true;  // takes part in the fixed, update and late-update lists (not Transform)
     std::uint8_t emptyHooks_ = 0;  // the per-frame hooks found empty (kFixedHook, ...)
-    int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
-    int order_ = 0;
+    int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;  // places in the engine's hook lists
     std::vector<std::shared_ptr<RoutineRecord>> routines_;
 };
 
