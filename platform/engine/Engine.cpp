@@ -239,10 +239,11 @@ void Engine::RunList(HookList& list, int Component::*slot, std::uint8_t bit, voi
     for (std::size_t i = 0; i < n; ++i) {
         if (!list[i].due) continue;
         Component* c = list[i].component;
+        const std::uint32_t emptyCalls = Component::emptyHookCalls_;
         CallHook(*c, hook, name);
         // The type's hook is the empty default (which does nothing else, so the component is as
         // it was): it leaves this list for good, and re-enabling does not bring it back.
-        if ((c->emptyHooks_ & bit) != 0 && list[i].component == c) {
+        if (Component::emptyHookCalls_ != emptyCalls && (c->emptyHooks_ & bit) != 0 && list[i].component == c) {
             list[i] = HookEntry{};
             c->*slot = -1;
             listsDirty_ = true;
