@@ -22,6 +22,7 @@ RectTransform& GameObject::MakeRect() {
     auto rt = std::unique_ptr<RectTransform>(new RectTransform());
     rt->ticks_ = false;
     rt->gameObject_ = this;
+    rt->objectTransform_ = rt.get();  // its object's transform from here on (all components below)
     rt->objectEngine_ = engine_;
     rt->created_ = transform_->created_;
     rt->active_ = transform_->active_;
