@@ -4,10 +4,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/tests/EngineTestSupport.h"
 
 using engine::GameObject;
@@ -405,6 +408,43 @@ TEST_F(LifecycleTest, ComponentsAddGetRemove) {
     rk::LogCapture capture;
     eng.Destroy(&a.GetTransform());
     EXPECT_TRUE(capture.Contains("Transform cannot be destroyed"));
+}
+
+// A component's transform and engine are its object's: also once the object became a rect (the
+// components added before it see the new transform), in a copy, on a template, and for an object
+// of a second engine.
+TEST_F(LifecycleTest, AComponentReachesItsObjectsTransformAndEngine) {
+    struct Other : engine::Component {};
+    GameObject& go = GameObject::Create("A");
+    Other& before = go.AddComponent<Other>();
+    engine::RectTransform& rect = go.MakeRect();
+    Other& after = go.AddComponent<Other>();
+    GameObject& tmpl = eng.CreateTemplate("T");
+    tmpl.MakeRect();
+    Other& onTemplate = tmpl.AddComponent<Other>();
+    GameObject& copy = eng.Instantiate(go);
+    engine::Engine second;
+    GameObject& elsewhere = second.CreateObject("B");
+    Other& inSecond = elsewhere.AddComponent<Other>();
+    const std::vector<std::pair<engine::Component*, GameObject*>> cases = {
+        {&before, &go},
+        {&after, &go},
+        {&rect, &go},
+        {&onTemplate, &tmpl},
+        {copy.GetComponent<Other>(), &copy},
+        {copy.GetComponents<Other>().back(), &copy},
+        {&copy.GetTransform(), &copy},
+        {&inSecond, &elsewhere},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto [component, object] = cases[i];
+        EXPECT_EQ(&component->GetTransform(), &object->GetTransform());
+        EXPECT_EQ(&component->GetEngine(), &object->GetEngine());
+    }
+    EXPECT_EQ(&inSecond.GetEngine(), &second);
+    EXPECT_EQ(&before.GetEngine(), &eng);
+    EXPECT_NE(copy.GetRectTransform(), nullptr);
 }
 
 TEST_F(LifecycleTest, HierarchySiblingsLayersTagsAndFind) {
