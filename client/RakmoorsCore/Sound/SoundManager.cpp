@@ -218,6 +218,7 @@ SoundObject* SoundObject::Begin(const std::shared_ptr<engine::AudioClip>& clip, 
     sound->parent_.Reset();
     sound->isPositionSet_ = false;
     sound->playing_ = true;
+    sound->playsOnce_ = false;
     ++sound->serial_;
     if (engine::AudioSource* source = sound->Source.Get()) {
         SoundManager* manager = SoundManager::Instance();
@@ -240,7 +241,7 @@ SoundObjectRef SoundObject::PlaySoundInTransform(std::shared_ptr<engine::AudioCl
             source->Play();
         }
     } else {
-        sound->StartRoutine(sound->PlayOnce(clip), "play");
+        sound->PlayOnce(clip);
     }
     sound->parent_ = engine::Ref<engine::GameObject>(parent);
     sound->GetGameObject().GetTransform().SetPosition(at);
@@ -251,21 +252,22 @@ SoundObjectRef SoundObject::PlaySoundAtPosition(std::shared_ptr<engine::AudioCli
                                                 bool isCulled, MixerType mixerType) {
     SoundObject* sound = Begin(clip, position, isCulled, mixerType, "PlaySoundAtPosition");
     if (sound == nullptr) return {};
-    sound->StartRoutine(sound->PlayOnce(clip), "play");
+    sound->PlayOnce(clip);
     sound->GetGameObject().GetTransform().SetPosition(position);
     sound->isPositionSet_ = true;
     return SoundObjectRef(sound, sound->serial_);
 }
 
-engine::Routine SoundObject::PlayOnce(std::shared_ptr<engine::AudioClip> clip) {
+void SoundObject::PlayOnce(std::shared_ptr<engine::AudioClip> clip) {
     const double length = clip ? clip->length : 0;
     if (engine::AudioSource* source = Source.Get()) {
         source->clip = std::move(clip);
         source->loop = false;
         source->Play();
     }
-    co_await engine::WaitForSecondsRealtime(length);
-    Cleanup();
+    playsOnce_ = true;
+    onceEndsAt_ = engine::Time::UnscaledTime() + length;
+    onceStartFrame_ = engine::Time::FrameCount();
 }
 
 void SoundObject::Stop() {
@@ -278,11 +280,19 @@ void SoundObject::Cleanup() {
     isPositionSet_ = false;
     parent_.Reset();
     playing_ = false;
+    playsOnce_ = false;
     InstancePool::Release(&GetGameObject());
 }
 
 void SoundObject::OnLateUpdate() {
     if (!playing_) return;
+    // The same test as a routine's wait on real time (its small tolerance included).
+    constexpr double kTimeTolerance = 1e-6;
+    if (playsOnce_ && engine::Time::FrameCount() > onceStartFrame_ &&
+        engine::Time::UnscaledTime() + kTimeTolerance >= onceEndsAt_) {
+        Cleanup();
+        return;
+    }
     if (engine::GameObject* p = parent_.Get()) {
         GetGameObject().GetTransform().SetPosition(p->GetTransform().Position());
     } else if (!isPositionSet_) {

@@ -131,10 +131,15 @@ private:
     friend class SoundObjectRef;
     static SoundObject* Begin(const std::shared_ptr<engine::AudioClip>& clip, engine::Vector3 position, bool isCulled,
                               MixerType mixerType, const char* caller);
-    engine::Routine PlayOnce(std::shared_ptr<engine::AudioClip> clip);
+    // Plays the clip once; the late update after its length in real time (and not before the
+    // next frame) ends the play. No routine: a world sound is played for every hit and step.
+    void PlayOnce(std::shared_ptr<engine::AudioClip> clip);
     engine::Ref<engine::GameObject> parent_;
     bool isPositionSet_ = false;
     bool playing_ = false;
+    bool playsOnce_ = false;
+    double onceEndsAt_ = 0;            // real seconds
+    std::uint64_t onceStartFrame_ = 0;
     std::uint64_t serial_ = 0;
 };
 

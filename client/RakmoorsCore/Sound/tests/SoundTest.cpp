@@ -165,6 +165,40 @@ TEST_F(SoundObjectTest, CullingParentsAndStaleHandles) {
     EXPECT_FALSE(second);
 }
 
+// A one-shot ends in the first late update at or past its length in real time (a time scale of
+// 0 does not hold it; a clip of no length ends the next frame). An object whose one-shot was
+// stopped and that was handed out again for a loop keeps playing past the one-shot's length.
+TEST_F(SoundObjectTest, AOneShotEndsAfterItsLengthInRealTimeAndOnlyItsOwnPlay) {
+    engine::Time::SetTimeScale(0);
+    struct Case {
+        double length;
+        int framesPlaying;  // frames of 0.1 s after the start that still play
+    };
+    for (const Case& c : {Case{0, 0}, Case{0.05, 0}, Case{0.1, 0}, Case{0.25, 2}, Case{0.3, 2}}) {
+        SoundObjectRef once = SoundObject::PlaySoundAtPosition(Clip("once", c.length), AtViewport(0.5f, 0.5f));
+        ASSERT_TRUE(once) << c.length;
+        for (int frame = 0; frame < c.framesPlaying; ++frame) {
+            eng.Step(0.1);
+            EXPECT_TRUE(once) << c.length << " frame " << frame;
+        }
+        eng.Step(0.1);
+        EXPECT_FALSE(once) << c.length;
+    }
+
+    SoundObjectRef once = SoundObject::PlaySoundAtPosition(Clip("once", 0.15), AtViewport(0.5f, 0.5f));
+    ASSERT_TRUE(once);
+    SoundObject* object = once.Get();
+    once.Stop();
+    engine::GameObject& ship = engine::GameObject::Create("Ship");
+    SoundObjectRef loop = SoundObject::PlaySoundInTransform(Clip("hum"), &ship, true);
+    ASSERT_EQ(loop.Get(), object);
+    Run(0.5);
+    EXPECT_TRUE(loop);
+    ASSERT_NE(object->Source.Get(), nullptr);
+    EXPECT_TRUE(object->Source->IsPlaying());
+    engine::Time::SetTimeScale(1);
+}
+
 TEST_F(SoundObjectTest, RegisterPlaysOnEnableUnlessHiddenAndTheReturnHookClearsItsFlag) {
     engine::GameObject& go = engine::GameObject::Create("Fx");
     go.SetActive(false);
