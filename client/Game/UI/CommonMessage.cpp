@@ -26,6 +26,12 @@ void CommonMessage::OnCreate() {
         horizontalMargin_ = root->Size().x - text->PreferredWidth();
         verticalMargin_ = root->Size().y - text->PreferredHeight();
     }
+    // The room a match's banners need, taken before the first: the queue's slots and the shown
+    // message with their texts, and the text component (a longer text grows them once).
+    if (messages_.size() < KeptMessages) messages_.resize(KeptMessages);
+    for (Message& m : messages_) m.Args.text.reserve(KeptTextBytes);
+    current_.Args.text.reserve(KeptTextBytes);
+    if (text) text->ReserveText(KeptTextBytes);
 }
 
 void CommonMessage::OnEnable() {

@@ -42,6 +42,9 @@ public:
     std::shared_ptr<engine::Sprite> IconAnnouncer, IconAirdrop;
     engine::Color colorDefault{0, 0, 0, 0.627451f};
 
+    // Slots of the queue and bytes of each text kept from the banner's creation on.
+    static constexpr std::size_t KeptMessages = 8, KeptTextBytes = 256;
+
     void Enqueue(const CommonMessageArgs& args);
     void EnqueueContinue(const CommonMessageArgs& args);
     std::size_t QueuedCount() const { return queued_; }

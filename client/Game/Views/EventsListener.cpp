@@ -78,7 +78,12 @@ lockstepview::EntityView* ViewOf(lockstep::EntityRef entity) {
 
 }  // namespace
 
-void EventsListener::OnStart() { Subscribe(); }
+void EventsListener::OnStart() {
+    // The kept banner's text takes its room before the first banner (a longer text grows it once).
+    constexpr std::size_t kBannerTextBytes = 256;
+    banner_.text.reserve(kBannerTextBytes);
+    Subscribe();
+}
 
 void EventsListener::OnDestroy() {
     for (lockstepview::Subscription& s : subscriptions_) s.Dispose();
