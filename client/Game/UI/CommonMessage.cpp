@@ -115,13 +115,14 @@ void CommonMessage::Show(Message& message) {
 
     if (a.audioClip && a.audioVolume > 0) {
         if (engine::AudioSource* previous = playingAudioSource_.Get(); previous && previous->IsPlaying()) {
-            fadingAudioSource_ = previous;
+            fadingAudioSource_ = playingAudioSource_;
             fadingFrom_ = previous->volume;
             fadingT_ = 0;
         }
         playingAudioSource_ = nullptr;
         if (SoundManager* sound = SoundManager::Instance())
-            playingAudioSource_ = sound->PlayEffect(a.audioClip, a.audioVolume, a.isVoice ? MixerType::Voice : MixerType::Sfx2D);
+            playingAudioSource_ =
+                sound->PlayPooledEffect(a.audioClip, a.audioVolume, a.isVoice ? MixerType::Voice : MixerType::Sfx2D);
     }
     if (root) root->GetGameObject().SetActive(true);
     if (engine::CanvasGroup* g = CanvasGroup.Get()) g->SetAlpha(0);
