@@ -253,9 +253,13 @@ void Engine::RunList(HookList& list, int Component::*slot, std::uint8_t bit, voi
 }
 
 void Engine::RunPendingStarts() {
+    // A start may enable more components: they join pendingStarts_ (the storage of the pass
+    // before) and the next round of the loop starts them. A nested pass takes the spare list
+    // (empty then) and puts its own back; the outer pass's list replaces it at the end.
+    std::vector<Ref<Component>> list = std::move(startingSpare_);
     while (!pendingStarts_.empty()) {
-        auto list = std::move(pendingStarts_);
-        pendingStarts_.clear();
+        list.clear();
+        list.swap(pendingStarts_);
         for (auto& ref : list) {
             Component* c = ref.Get();
             if (!c) continue;
@@ -267,6 +271,8 @@ void Engine::RunPendingStarts() {
             }
         }
     }
+    list.clear();
+    startingSpare_ = std::move(list);
 }
 
 void Engine::AddToLists(Component& c) {

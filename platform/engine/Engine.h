@@ -284,7 +284,11 @@ private:
     // The sources and copies of an Instantiate, kept the same way (a copy's OnCloned may
     // instantiate again).
     rk::KeptPool<std::vector<std::pair<const Object*, Object*>>> cloneMaps_;
+    // Components enabled and not started yet; the list a start pass walks is kept beside it, so
+    // that the two swap storage pass by pass and starting components allocates nothing once both
+    // are long enough.
     std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> startingSpare_;
     HookList updaters_, lateUpdaters_, fixedUpdaters_;
     std::vector<Canvas*> canvases_;
     std::vector<Camera*> cameras_;

@@ -252,6 +252,30 @@ TEST_F(LifecycleTest, StartRunsBeforeFirstUpdateAlsoForComponentsAddedDuringUpda
     EXPECT_EQ(Take(), (Log{"late:OnStart", "a:OnUpdate", "late:OnUpdate", "a:OnLateUpdate", "late:OnLateUpdate"}));
 }
 
+// The start lists are kept and swapped pass by pass: a component enabled by another's OnStart
+// starts in the same pass, round after round (one enabled by an update: the test above).
+TEST_F(LifecycleTest, StartsEnabledByStartsRunInTheSamePassFrameAfterFrame) {
+    GameObject& go = GameObject::Create();
+    Take();
+    for (int round = 0; round < 3; ++round) {
+        const std::string n = std::to_string(round);
+        Recorder& first = Add(go, "first" + n);
+        first.onStart = [&go, this, n](Recorder&) {
+            Recorder& second = Add(go, "second" + n);
+            second.onStart = [&go, this, n](Recorder&) { Add(go, "third" + n); };
+        };
+        eng.Step(0.01);
+        Log seen;
+        for (const std::string& line : Take())
+            if (line.find(n + ":On") != std::string::npos && line.find("Update") == std::string::npos)
+                seen.push_back(line);
+        EXPECT_EQ(seen, (Log{"first" + n + ":OnCreate", "first" + n + ":OnEnable", "first" + n + ":OnStart",
+                             "second" + n + ":OnCreate", "second" + n + ":OnEnable", "second" + n + ":OnStart",
+                             "third" + n + ":OnCreate", "third" + n + ":OnEnable", "third" + n + ":OnStart"}))
+            << "round " << round;
+    }
+}
+
 TEST_F(LifecycleTest, DeferredAndImmediateDestruction) {
     GameObject& a = GameObject::Create("A");
     GameObject& child = a.CreateChild("Child");
