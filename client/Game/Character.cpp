@@ -415,8 +415,8 @@ void Character::VerifiedUpdate() {
             engine::AudioSource* loop = nearbyHellfireAudio_.Get();
             if (loop == nullptr || !loop->IsPlaying()) {
                 if (SoundManager* sound = SoundManager::Instance())
-                    nearbyHellfireAudio_ = sound->PlayEffect(InstancePool::GetCachedResource<engine::AudioClip>("Audios/Game/sfx_hellfire_1.ogg"),
-                                                             1, MixerType::Sfx2D, 0, true);
+                    nearbyHellfireAudio_ = sound->PlayPooledEffect(
+                        InstancePool::GetCachedResource<engine::AudioClip>("Audios/Game/sfx_hellfire_1.ogg"), 1, MixerType::Sfx2D, 0, true);
             }
         } else {
             StopHellfire();
@@ -440,7 +440,7 @@ void Character::VerifiedUpdate() {
 void Character::StopHellfire() {
     engine::AudioSource* loop = nearbyHellfireAudio_.Get();
     if (loop != nullptr && loop->IsPlaying()) {
-        if (SoundManager* sound = SoundManager::Instance()) sound->StopLoopSound(loop);
+        if (SoundManager* sound = SoundManager::Instance()) sound->StopLoopSound(nearbyHellfireAudio_);
         else loop->Stop();
     }
     nearbyHellfireAudio_.Reset();

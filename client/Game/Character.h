@@ -13,6 +13,7 @@
 #include "client/Common/MaterialController.h"
 #include "client/Game/Effect/Effect.h"
 #include "client/Game/HudInterfaces.h"
+#include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Component.h"
@@ -135,7 +136,7 @@ private:
     // differs from it (the controllers would compare each value by property name).
     std::optional<RGBColor> appliedTint_, appliedFlash_;
     std::optional<const engine::Shader*> appliedShader_;
-    engine::Ref<engine::AudioSource> nearbyHellfireAudio_;
+    SoundSourceRef nearbyHellfireAudio_;
     HudDisplay<IOverHeadUI> overHeadUi_;
     engine::Ref<engine::Transform> overHeadPlaceholder_;
     bool overHeadPlaceholderSearched_ = false;

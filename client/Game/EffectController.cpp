@@ -46,6 +46,21 @@ void EffectController::OnCreate() {
     // their nodes never grow past that.
     destroyPending_.reserve(Sim::EffectPool::Capacity);
     freeNodes_.nodes.reserve(Sim::EffectPool::Capacity);
+    // Room for the lookups and idle lists of a match's first kinds of effects (more grow them
+    // once each): the attached copies themselves are made when first needed.
+    constexpr std::size_t kKeptRows = 64, kKeptPrefabs = 16, kKeptPrefabName = 64, kKeptIdle = 4;
+    rows_.reserve(kKeptRows);
+    if (idleByPrefab_.size() < kKeptPrefabs) idleByPrefab_.resize(kKeptPrefabs);
+    for (IdleCopies& idle : idleByPrefab_) {
+        idle.prefab.reserve(kKeptPrefabName);
+        idle.objects.reserve(kKeptIdle);
+    }
+}
+
+EffectController::IdleCopies* EffectController::FindIdle(std::string_view prefabName) {
+    for (std::size_t i = 0; i < idlePrefabs_; ++i)
+        if (idleByPrefab_[i].prefab == prefabName) return &idleByPrefab_[i];
+    return nullptr;
 }
 
 void EffectController::OnDestroy() {
@@ -161,11 +176,12 @@ const EffectTableRow* EffectController::RowFor(const std::shared_ptr<const Effec
         rows_.clear();
         rowTable_ = table;
     }
-    const auto key = std::make_tuple(skinned, pilotSkin, robotSkin, static_cast<std::int32_t>(type));
-    if (const auto it = rows_.find(key); it != rows_.end()) return it->second;
+    const RowKey key = std::make_tuple(skinned, pilotSkin, robotSkin, static_cast<std::int32_t>(type));
+    const auto it = std::lower_bound(rows_.begin(), rows_.end(), key, [](const auto& e, const RowKey& k) { return e.first < k; });
+    if (it != rows_.end() && it->first == key) return it->second;
     const EffectTableRow* row = skinned ? EffectTableExtension::GetEffectWithSkin(*table, pilotSkin, robotSkin, type)
                                         : table->GetByName(rk::tables::EnumKey(type).view());
-    rows_.emplace(key, row);
+    rows_.insert(it, {key, row});
     return row;
 }
 
@@ -178,8 +194,8 @@ const std::string& EffectController::PrefabPath(std::string_view prefabName) {
 }
 
 engine::GameObject* EffectController::TakeAttachedCopy(std::string_view prefabName) {
-    if (const auto it = idleByPrefab_.find(prefabName); it != idleByPrefab_.end()) {
-        auto& idle = it->second;
+    if (IdleCopies* copies = FindIdle(prefabName)) {
+        auto& idle = copies->objects;
         while (!idle.empty()) {
             engine::GameObject* object = idle.back().Get();
             idle.pop_back();
@@ -207,16 +223,21 @@ bool EffectController::RecycleEffect(Effect& effect) {
     object.SetActive(false);
     object.SetParent(root, false);
     effect.ResetForReuse();
-    auto it = idleByPrefab_.find(row->PrefabName.view());
-    if (it == idleByPrefab_.end()) it = idleByPrefab_.emplace(row->PrefabName, std::vector<engine::Ref<engine::GameObject>>{}).first;
-    it->second.emplace_back(&object);
+    IdleCopies* copies = FindIdle(row->PrefabName.view());
+    if (copies == nullptr) {
+        if (idlePrefabs_ == idleByPrefab_.size()) idleByPrefab_.emplace_back();
+        copies = &idleByPrefab_[idlePrefabs_++];
+        copies->prefab.assign(row->PrefabName.view());
+        copies->objects.clear();
+    }
+    copies->objects.emplace_back(&object);
     return true;
 }
 
 std::size_t EffectController::IdleAttachedCount() const {
     std::size_t n = 0;
-    for (const auto& [name, idle] : idleByPrefab_)
-        for (const auto& ref : idle)
+    for (std::size_t i = 0; i < idlePrefabs_; ++i)
+        for (const auto& ref : idleByPrefab_[i].objects)
             if (ref) ++n;
     return n;
 }

@@ -119,8 +119,19 @@ private:
     std::vector<Key> destroyPending_;  // reused by each pass
     std::uint32_t reconcilePass_ = 0;
     engine::Ref<engine::GameObject> idleRoot_;  // inactive; the ended attached copies wait under it
-    std::map<std::string, std::vector<engine::Ref<engine::GameObject>>, std::less<>> idleByPrefab_;
+    // The ended attached copies by prefab: the first idlePrefabs_ entries are in use; every entry
+    // keeps its name's and its list's room (taken at creation for the first few prefabs), so a
+    // prefab's first ended copy makes no node.
+    struct IdleCopies {
+        std::string prefab;
+        std::vector<engine::Ref<engine::GameObject>> objects;
+    };
+    std::vector<IdleCopies> idleByPrefab_;
+    std::size_t idlePrefabs_ = 0;
+    IdleCopies* FindIdle(std::string_view prefabName);
     std::string path_;
     std::shared_ptr<const EffectTable> rowTable_;  // the table the rows below point into
-    std::map<std::tuple<bool, std::int32_t, std::int32_t, std::int32_t>, const EffectTableRow*> rows_;
+    // The rows found, sorted by key; its room is taken at creation.
+    using RowKey = std::tuple<bool, std::int32_t, std::int32_t, std::int32_t>;
+    std::vector<std::pair<RowKey, const EffectTableRow*>> rows_;
 };

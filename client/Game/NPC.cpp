@@ -1,5 +1,9 @@
 #include "client/Game/NPC.h"
 
+#include <charconv>
+#include <string>
+#include <string_view>
+
 #include "client/Common/MaterialController.h"
 #include "client/Game/Character.h"
 #include "client/Game/Effect/WorldEffect.h"
@@ -10,6 +14,7 @@
 #include "client/System/GameSettings.h"
 #include "client/System/Utilities/ClientUtilities.h"
 #include "platform/base/Format.h"
+#include "platform/base/Scratch.h"
 #include "platform/engine/Engine.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/model/Frame.h"
@@ -97,7 +102,12 @@ void NPC::OnNPCActionEvent(const Sim::EventNPCActionEvent& e) {
     const Sim::Frame* frame = ViewFrame();
     if (!entityView_ || e.Source != entityView_->EntityRef() || frame == nullptr || !frame->Has<Sim::NPC>(e.Source)) return;
     if (e.SkillId < kFirstNpcSkillId) return;
-    if (engine::Animator* animator = animator_.Get()) animator->SetTrigger(rk::net::Format("Skill{0}", (e.SkillId % 90000) % 100));
+    if (engine::Animator* animator = animator_.Get()) {
+        // "Skill<n>" with the skill's last two digits, written in place (an NPC acts often).
+        char name[16] = "Skill";
+        const char* end = std::to_chars(name + 5, name + sizeof name, (e.SkillId % 90000) % 100).ptr;
+        animator->SetTrigger(std::string_view(name, static_cast<std::size_t>(end - name)));
+    }
     PlayNPCVoice();
 }
 
@@ -121,8 +131,13 @@ void NPC::OnCharacterDestroy(const Sim::EventCharacterDestroyEvent& e) {
     if (!entityView_ || e.Target != entityView_->EntityRef()) return;
     // Started for its row's time, so it fades and goes back to the pool by itself.
     if (const auto& table = Tables::Effect())
-        if (const EffectTableRow* row = table->GetByName("Common_ExplosionDead_Begin"))
-            WorldEffect::Play("Prefabs/Effects/" + row->PrefabName, row, GetTransform().Position());
+        if (const EffectTableRow* row = table->GetByName("Common_ExplosionDead_Begin")) {
+            // The prefab's path in a kept string (every NPC's death plays the effect).
+            thread_local rk::KeptPool<std::string> paths;
+            auto path = paths.Borrow();
+            path->assign("Prefabs/Effects/").append(row->PrefabName.view());
+            WorldEffect::Play(*path, row, GetTransform().Position());
+        }
     if (engine::GameObject* model = npcObject_.Get()) model->SetActive(false);
 }
 

@@ -14,8 +14,6 @@ Component::Component() = default;
 Component::Component(const Component& other) : Object(CopyTag{}), enabled_(other.enabled_), ticks_(other.ticks_), emptyHooks_(other.emptyHooks_) {}
 Component::~Component() = default;
 
-Engine& Component::GetEngine() const { return gameObject_->GetEngine(); }
-Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
 
 bool Component::IsActiveAndEnabled() const { return active_ && !destroyed_; }
 

@@ -42,8 +42,10 @@ public:
     GameObject& GetGameObject() const { return *gameObject_; }
     // Whether the component sits on an object yet (one made on its own does not).
     bool Attached() const { return gameObject_ != nullptr; }
-    Transform& GetTransform() const;
-    Engine& GetEngine() const;
+    // The object's transform and engine, kept beside the object pointer (a hook that reads them
+    // reads no line of its object).
+    Transform& GetTransform() const { return *objectTransform_; }
+    Engine& GetEngine() const { return *objectEngine_; }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -85,9 +87,9 @@ protected:
     virtual void OnStart() {}
     // The defaults of the three per-frame hooks note that the component's type leaves that hook
     // empty, and the engine stops calling it for that component (an override never calls them).
-    virtual void OnFixedUpdate() { emptyHooks_ |= kFixedHook; }
-    virtual void OnUpdate() { emptyHooks_ |= kUpdateHook; }
-    virtual void OnLateUpdate() { emptyHooks_ |= kLateHook; }
+    virtual void OnFixedUpdate() { NoteEmptyHook(kFixedHook); }
+    virtual void OnUpdate() { NoteEmptyHook(kUpdateHook); }
+    virtual void OnLateUpdate() { NoteEmptyHook(kLateHook); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -102,8 +104,17 @@ private:
     friend class RoutineRunner;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
     static constexpr std::uint8_t kFixedHook = 1, kUpdateHook = 2, kLateHook = 4;
+    // Counts the calls of empty default hooks on this thread, so that a run of a hook list looks
+    // at the component's bits after a call only when one ran.
+    static inline thread_local std::uint32_t emptyHookCalls_ = 0;
+    void NoteEmptyHook(std::uint8_t bit) {
+        emptyHooks_ |= bit;
+        ++emptyHookCalls_;
+    }
 
     GameObject* gameObject_ = nullptr;
+    Transform* objectTransform_ = nullptr;  // gameObject_'s transform (a rect transform replaces it)
+    Engine* objectEngine_ = nullptr;
     Cloner cloner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
@@ -114,8 +125,7 @@ private:
     bool pendingStart_ = false;
     bool ticks_ = true;  // takes part in the fixed, update and late-update lists (not Transform)
     std::uint8_t emptyHooks_ = 0;  // the per-frame hooks found empty (kFixedHook, ...)
-    int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
-    int order_ = 0;
+    int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;  // places in the engine's hook lists
     std::vector<std::shared_ptr<RoutineRecord>> routines_;
 };
 

@@ -229,18 +229,22 @@ void Engine::CallHook(Component& c, void (Component::*hook)(), const char* name)
     }
 }
 
-void Engine::RunList(std::vector<Component*>& list, int Component::*slot, std::uint8_t bit, void (Component::*hook)(),
-                     const char* name) {
+// Components added while the list runs go after its end and wait for the next run; one removed
+// leaves an empty entry; one that is marked for destruction, or whose object is, has its entry
+// marked not due at once. So the walk reads each entry where it is now (a hook may grow the list)
+// and reads a component only to call it.
+void Engine::RunList(HookList& list, int Component::*slot, std::uint8_t bit, void (Component::*hook)(), const char* name) {
     ++iterating_;
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c || !c->started_ || c->pendingDestroy_ || c->gameObject_->pendingDestroy_) continue;
+        if (!list[i].due) continue;
+        Component* c = list[i].component;
+        const std::uint32_t emptyCalls = Component::emptyHookCalls_;
         CallHook(*c, hook, name);
         // The type's hook is the empty default (which does nothing else, so the component is as
         // it was): it leaves this list for good, and re-enabling does not bring it back.
-        if ((c->emptyHooks_ & bit) != 0 && list[i] == c) {
-            list[i] = nullptr;
+        if (Component::emptyHookCalls_ != emptyCalls && (c->emptyHooks_ & bit) != 0 && list[i].component == c) {
+            list[i] = HookEntry{};
             c->*slot = -1;
             listsDirty_ = true;
         }
@@ -249,35 +253,43 @@ void Engine::RunList(std::vector<Component*>& list, int Component::*slot, std::u
 }
 
 void Engine::RunPendingStarts() {
+    // A start may enable more components: they join pendingStarts_ (the storage of the pass
+    // before) and the next round of the loop starts them. A nested pass takes the spare list
+    // (empty then) and puts its own back; the outer pass's list replaces it at the end.
+    std::vector<Ref<Component>> list = std::move(startingSpare_);
     while (!pendingStarts_.empty()) {
-        auto list = std::move(pendingStarts_);
-        pendingStarts_.clear();
+        list.clear();
+        list.swap(pendingStarts_);
         for (auto& ref : list) {
             Component* c = ref.Get();
             if (!c) continue;
             c->pendingStart_ = false;
             if (c->active_ && !c->started_) {
                 c->started_ = true;
+                RefreshHookEntries(*c);
                 CallHook(*c, &Component::OnStart, "OnStart");
             }
         }
     }
+    list.clear();
+    startingSpare_ = std::move(list);
 }
 
 void Engine::AddToLists(Component& c) {
     if (!c.ticks_) return;
-    c.order_ = c.UpdateOrder();
-    if (c.order_ != 0 || ordered_) {
+    const int order = c.UpdateOrder();
+    if (order != 0 || ordered_) {
         // Sorted by order when the lists are next compacted (never while they are walked).
         ordered_ = true;
         orderDirty_ = true;
         listsDirty_ = true;
     }
     // Only into the lists whose hook the type does not leave empty (as far as known yet).
-    auto add = [&](std::vector<Component*>& list, int& slot, std::uint8_t bit) {
+    const bool due = c.started_ && !c.pendingDestroy_ && !c.gameObject_->pendingDestroy_;
+    auto add = [&](HookList& list, int& slot, std::uint8_t bit) {
         if ((c.emptyHooks_ & bit) != 0) return;
         slot = static_cast<int>(list.size());
-        list.push_back(&c);
+        list.push_back({&c, order, due});
     };
     add(updaters_, c.updateSlot_, Component::kUpdateHook);
     add(lateUpdaters_, c.lateSlot_, Component::kLateHook);
@@ -353,22 +365,34 @@ void Engine::RemoveFromRegistries(Component& c) {
 }
 
 void Engine::RemoveFromLists(Component& c) {
-    if (c.updateSlot_ >= 0) updaters_[static_cast<std::size_t>(c.updateSlot_)] = nullptr;
-    if (c.lateSlot_ >= 0) lateUpdaters_[static_cast<std::size_t>(c.lateSlot_)] = nullptr;
-    if (c.fixedSlot_ >= 0) fixedUpdaters_[static_cast<std::size_t>(c.fixedSlot_)] = nullptr;
+    if (c.updateSlot_ >= 0) updaters_[static_cast<std::size_t>(c.updateSlot_)] = HookEntry{};
+    if (c.lateSlot_ >= 0) lateUpdaters_[static_cast<std::size_t>(c.lateSlot_)] = HookEntry{};
+    if (c.fixedSlot_ >= 0) fixedUpdaters_[static_cast<std::size_t>(c.fixedSlot_)] = HookEntry{};
     c.updateSlot_ = c.lateSlot_ = c.fixedSlot_ = -1;
     listsDirty_ = true;
+}
+
+void Engine::RefreshHookEntries(Component& c) {
+    const bool due = c.started_ && !c.pendingDestroy_ && !c.destroyed_ && !c.gameObject_->pendingDestroy_;
+    if (c.updateSlot_ >= 0) updaters_[static_cast<std::size_t>(c.updateSlot_)].due = due;
+    if (c.lateSlot_ >= 0) lateUpdaters_[static_cast<std::size_t>(c.lateSlot_)].due = due;
+    if (c.fixedSlot_ >= 0) fixedUpdaters_[static_cast<std::size_t>(c.fixedSlot_)].due = due;
 }
 
 void Engine::CompactLists() {
     if (!listsDirty_ || iterating_ > 0) return;
     listsDirty_ = false;
-    auto compact = [](std::vector<Component*>& list, int Component::*slot) {
+    // Only the components whose entries move are written (their slots): the lists' heads, up to
+    // the first empty entry, stay as they were without a read of their components.
+    auto compact = [](HookList& list, int Component::*slot) {
         std::size_t out = 0;
-        for (Component* c : list) {
-            if (!c) continue;
-            c->*slot = static_cast<int>(out);
-            list[out++] = c;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i].component == nullptr) continue;
+            if (out != i) {
+                list[out] = list[i];
+                list[out].component->*slot = static_cast<int>(out);
+            }
+            ++out;
         }
         list.resize(out);
     };
@@ -377,16 +401,20 @@ void Engine::CompactLists() {
     compact(fixedUpdaters_, &Component::fixedSlot_);
     if (orderDirty_) {
         orderDirty_ = false;
-        // A stable insertion sort: the lists are sorted but for the few components enabled
-        // since the last pass, so this is about one walk, and it borrows no memory.
-        auto sort = [](std::vector<Component*>& list, int Component::*slot) {
+        // A stable insertion sort on the entries' orders: the lists are sorted but for the few
+        // components enabled since the last pass, so this is about one walk of the entries, and
+        // it borrows no memory. Slots are written from the first entry that moved.
+        auto sort = [](HookList& list, int Component::*slot) {
+            std::size_t firstMoved = list.size();
             for (std::size_t i = 1; i < list.size(); ++i) {
-                Component* c = list[i];
+                const HookEntry e = list[i];
                 std::size_t j = i;
-                for (; j > 0 && list[j - 1]->order_ > c->order_; --j) list[j] = list[j - 1];
-                list[j] = c;
+                for (; j > 0 && list[j - 1].order > e.order; --j) list[j] = list[j - 1];
+                if (j == i) continue;
+                list[j] = e;
+                firstMoved = std::min(firstMoved, j);
             }
-            for (std::size_t i = 0; i < list.size(); ++i) list[i]->*slot = static_cast<int>(i);
+            for (std::size_t i = firstMoved; i < list.size(); ++i) list[i].component->*slot = static_cast<int>(i);
         };
         sort(updaters_, &Component::updateSlot_);
         sort(lateUpdaters_, &Component::lateSlot_);
@@ -724,6 +752,7 @@ GameObject& Engine::InstantiateAt(const GameObject& original, GameObject* parent
 void Engine::Destroy(GameObject* object) {
     if (!object || object->destroyed_ || object->pendingDestroy_) return;
     object->pendingDestroy_ = true;
+    for (auto& c : object->components_) RefreshHookEntries(*c);
     pendingObjectDestroys_.emplace_back(object);
 }
 
@@ -743,6 +772,7 @@ void Engine::Destroy(Component* component) {
         return;
     }
     component->pendingDestroy_ = true;
+    RefreshHookEntries(*component);
     pendingComponentDestroys_.emplace_back(component);
 }
 

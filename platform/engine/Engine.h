@@ -216,10 +216,24 @@ private:
     void ActivateComponent(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
+    // One component's place in a per-frame hook list, with what a run of the list needs to pass
+    // it by without reading the component: whether a call is due (started, and neither it nor its
+    // object marked for destruction: kept by RefreshHookEntries where those change) and its update
+    // order (for sorting). A component is in a list only while it is active (enabled on an object
+    // active in the hierarchy); a removed one leaves an empty entry until the lists are compacted.
+    struct HookEntry {
+        Component* component = nullptr;
+        int order = 0;
+        bool due = false;
+    };
+    using HookList = std::vector<HookEntry>;
     void RunPendingStarts();
-    void RunList(std::vector<Component*>& list, int Component::*slot, std::uint8_t bit, void (Component::*hook)(), const char* name);
+    void RunList(HookList& list, int Component::*slot, std::uint8_t bit, void (Component::*hook)(), const char* name);
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
+    // Brings the component's entries up to date after its started or marked-for-destruction state,
+    // or its object's, changed.
+    void RefreshHookEntries(Component& c);
     void AddToRegistries(Component& c);
     void RemoveFromRegistries(Component& c);
     void CompactLists();
@@ -270,8 +284,12 @@ private:
     // The sources and copies of an Instantiate, kept the same way (a copy's OnCloned may
     // instantiate again).
     rk::KeptPool<std::vector<std::pair<const Object*, Object*>>> cloneMaps_;
+    // Components enabled and not started yet; the list a start pass walks is kept beside it, so
+    // that the two swap storage pass by pass and starting components allocates nothing once both
+    // are long enough.
     std::vector<Ref<Component>> pendingStarts_;
-    std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
+    std::vector<Ref<Component>> startingSpare_;
+    HookList updaters_, lateUpdaters_, fixedUpdaters_;
     std::vector<Canvas*> canvases_;
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;

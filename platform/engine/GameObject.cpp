@@ -216,6 +216,8 @@ bool GameObject::IsPersistent() const {
 void GameObject::AttachComponent(std::unique_ptr<Component> c, Component::Cloner cloner) {
     if (destroyed_) throw std::logic_error("cannot add a component to a destroyed object");
     c->gameObject_ = this;
+    c->objectTransform_ = transform_;
+    c->objectEngine_ = engine_;
     c->cloner_ = cloner;
     Component& ref = *c;
     components_.push_back(std::move(c));

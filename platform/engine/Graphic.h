@@ -173,6 +173,9 @@ public:
     // The same from a view of characters: nothing is copied when the text is unchanged.
     void SetText(std::string_view t);
     void SetText(const char* t) { SetText(std::string_view(t)); }
+    // Keeps room for a text of `bytes` (the text is unchanged): a text that is set often from views
+    // then grows only past that length. A copy of the component starts without the room.
+    void ReserveText(std::size_t bytes) { text_.reserve(bytes); }
     float FontSize() const { return fontSize_; }
     void SetFontSize(float s) {
         if (s == fontSize_) return;

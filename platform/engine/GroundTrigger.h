@@ -33,14 +33,25 @@ public:
     rk::Event<GameObject&> OnTriggerExit;
     std::size_t InsideCount() const { return inside_.size(); }
 
-    GroundTrigger() = default;
-    GroundTrigger(const GroundTrigger& other) : GroundCollider(other) { Radius = other.Radius; }
+    GroundTrigger() { KeepRoom(); }
+    GroundTrigger(const GroundTrigger& other) : GroundCollider(other) {
+        Radius = other.Radius;
+        KeepRoom();
+    }
 
 protected:
     void OnLateUpdate() override;
     void OnDisable() override;
 
 private:
+    // Room for the few colliders a trigger holds at once, taken when it is made (a copy in a pool
+    // while the match loads), not at its first entry.
+    static constexpr std::size_t kKeptInside = 4;
+    void KeepRoom() {
+        inside_.reserve(kKeptInside);
+        left_.reserve(kKeptInside);
+        entered_.reserve(kKeptInside);
+    }
     std::vector<Ref<GroundCollider>> inside_;
     std::vector<Ref<GameObject>> left_, entered_;  // kept for each frame's changes
 };

@@ -22,6 +22,8 @@ RectTransform& GameObject::MakeRect() {
     auto rt = std::unique_ptr<RectTransform>(new RectTransform());
     rt->ticks_ = false;
     rt->gameObject_ = this;
+    rt->objectTransform_ = rt.get();  // its object's transform from here on (all components below)
+    rt->objectEngine_ = engine_;
     rt->created_ = transform_->created_;
     rt->active_ = transform_->active_;
     rt->cloner_ = [](const Component& src) -> std::unique_ptr<Component> {
@@ -41,6 +43,7 @@ RectTransform& GameObject::MakeRect() {
             transform_ = static_cast<Transform*>(c.get());
             break;
         }
+    for (auto& c : components_) c->objectTransform_ = transform_;
     rect_ = true;
     auto& made = static_cast<RectTransform&>(*transform_);
     made.InvalidateChildRects();  // children that were roots now size against this rectangle

@@ -177,8 +177,10 @@ void RoutineRunner::Stop(const std::shared_ptr<RoutineRecord>& record) {
 
 void RoutineRunner::StopAll(Component* owner) {
     if (!owner || owner->routines_.empty()) return;
-    auto list = owner->routines_;  // Finish edits the owner's list
-    for (auto& r : list) Stop(r);
+    // Finish edits the owner's list, and an ended routine's handler may stop routines again.
+    auto list = stopping_.Borrow();
+    list->assign(owner->routines_.begin(), owner->routines_.end());
+    for (auto& r : *list) Stop(r);
 }
 
 bool RoutineRunner::Ready(RoutineRecord& r) {

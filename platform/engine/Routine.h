@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Scratch.h"
 #include "platform/tasks/Task.h"
 
 namespace engine {
@@ -248,6 +249,8 @@ private:
 
     const Clock& clock_;
     std::vector<std::shared_ptr<RoutineRecord>> records_;
+    // The copies of an owner's list that StopAll walks, kept between calls.
+    rk::KeptPool<std::vector<std::shared_ptr<RoutineRecord>>> stopping_;
     bool dirty_ = false;
 };
 

@@ -12,9 +12,9 @@
 //
 // A template that sets ReuseObject has its view objects kept rather than destroyed: when an
 // entity leaves, its view raises OnEntityDestroyed, goes inactive under the updater and waits;
-// the next entity of the same prototype gets that object back, bound and placed as a new one
-// (the root's local pose and active flag as the template's), and OnEntityInstantiated is raised
-// again. Its scripts' OnCreate runs once; OnEnable and OnDisable run for each entity. So the
+// the next entity whose prototype names the same template (that prototype or another) gets that
+// object back, bound and placed as a new one (the root's local pose and active flag as the
+// template's), and OnEntityInstantiated is raised again. Its scripts' OnCreate runs once; OnEnable and OnDisable run for each entity. So the
 // scripts of such a template take every state of an entity in OnEntityInstantiated and let go of
 // it in OnEntityDestroyed, and their listeners of other events check that they are active.
 //
@@ -46,8 +46,8 @@ public:
     // The updater moves the view object to the entity's Transform2D each update (x, y of the
     // ground plane to x, z; the rotation to the yaw); false leaves the transform to the scripts.
     bool FollowTransform = true;
-    // The view object is kept when its entity leaves and reused for the next entity of the same
-    // prototype (see above); false destroys it.
+    // The view object is kept when its entity leaves and reused for the next entity of a
+    // prototype naming this template (see above); false destroys it.
     bool ReuseObject = false;
 
     // ---- set by the updater ----

@@ -91,6 +91,9 @@ const EntityViewUpdater::Template* EntityViewUpdater::TemplateOf(const Frame& fr
     }
     t.Object = object;
     t.Bind = view->BindBehaviour;
+    auto idle = idle_.find(std::string_view(asset->View));
+    if (idle == idle_.end()) idle = idle_.emplace(asset->View, IdleList{}).first;
+    t.Idle = &idle->second;
     return &t;
 }
 
@@ -203,10 +206,9 @@ EntityViewUpdater::Views::iterator EntityViewUpdater::Forget(Views::iterator it)
     return next;
 }
 
-engine::GameObject* EntityViewUpdater::TakeIdle(std::int64_t prototype, const engine::GameObject& original) {
-    const auto it = idle_.find(prototype);
-    if (it == idle_.end()) return nullptr;
-    auto& idle = it->second;
+engine::GameObject* EntityViewUpdater::TakeIdle(IdleList* list, const engine::GameObject& original) {
+    if (list == nullptr) return nullptr;
+    IdleList& idle = *list;
     while (!idle.empty()) {
         engine::GameObject* object = idle.back().Get();
         idle.pop_back();
@@ -224,7 +226,7 @@ engine::GameObject* EntityViewUpdater::TakeIdle(std::int64_t prototype, const en
 
 std::size_t EntityViewUpdater::IdleCount() const {
     std::size_t n = 0;
-    for (const auto& [prototype, idle] : idle_)
+    for (const auto& [view, idle] : idle_)
         for (const auto& ref : idle)
             if (ref) ++n;
     return n;
@@ -233,7 +235,7 @@ std::size_t EntityViewUpdater::IdleCount() const {
 void EntityViewUpdater::Create(const Wanted& wanted) {
     engine::GameObject* original = wanted.From->Object.Get();
     if (!original) return;
-    engine::GameObject* reused = TakeIdle(wanted.Prototype.Id, *original);
+    engine::GameObject* reused = TakeIdle(wanted.From->Idle, *original);
     engine::GameObject& copy = reused != nullptr ? *reused : GetEngine().Instantiate(*original, &Staging(), false);
     EntityView* view = copy.GetComponent<EntityView>();
     if (!view) {  // the template lost its EntityView after it was checked
@@ -265,6 +267,7 @@ void EntityViewUpdater::Create(const Wanted& wanted) {
     record.View = view;
     record.Prototype = wanted.Prototype;
     record.Bind = wanted.From->Bind;
+    record.Idle = wanted.From->Idle;
     record.Version = wanted.Entity.Version;
     record.Seen = true;
     slotRecords_[slot][BindSlot(record.Bind)] = &record;
@@ -282,12 +285,13 @@ void EntityViewUpdater::Retire(Record& record, bool keep) {
     }
     engine::GameObject* object = record.Object.Get();
     EntityView* view = record.View.Get();
-    if (keep && object != nullptr && view != nullptr && view->ReuseObject && !object->IsPendingDestroy() && !object->IsBeingDestroyed()) {
+    if (keep && record.Idle != nullptr && object != nullptr && view != nullptr && view->ReuseObject && !object->IsPendingDestroy() &&
+        !object->IsBeingDestroyed()) {
         object->SetParent(&Staging(), false);  // inactive from here: the view's OnDisable hooks run
         if (EntityView* still = record.View.Get(); still != nullptr && record.Object && !object->IsPendingDestroy()) {
             still->entity_ = {};
             still->prototype_ = {};
-            idle_[record.Prototype.Id].emplace_back(object);
+            record.Idle->emplace_back(object);
             return;
         }
     }
@@ -351,9 +355,10 @@ void EntityViewUpdater::DestroyAllViews() {
     views_.clear();
     slotRecords_.clear();
     for (auto& [key, record] : views) Retire(record, false);
-    for (auto& [prototype, idle] : idle_)
+    for (auto& [view, idle] : idle_) {
         for (auto& ref : idle) GetEngine().Destroy(ref.Get());
-    idle_.clear();
+        idle.clear();
+    }
     updating_ = false;
 }
 

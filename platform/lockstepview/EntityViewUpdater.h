@@ -14,8 +14,8 @@
 //      entity order, and their objects are destroyed at the end of the engine frame (those of a
 //      template that reuses its objects wait inactive under the updater instead);
 //   2. new views are made from their templates (entity order), or take a waiting object of
-//      their prototype, bound and placed before any hook of theirs runs, then raise
-//      OnEntityInstantiated;
+//      their template (one that any prototype naming that template left), bound and placed
+//      before any hook of theirs runs, then raise OnEntityInstantiated;
 //   3. views that follow their entity are moved to its Transform2D, interpolated between the
 //      last two ticks that the view saw by the fraction of the current tick.
 // The frames come from a FrameSource asked at each call; the updater keeps no Frame*.
@@ -97,15 +97,19 @@ private:
     struct Pose {
         float X = 0, Z = 0, Yaw = 0;
     };
+    using IdleList = std::vector<engine::Ref<engine::GameObject>>;
     struct Template {
         engine::Ref<engine::GameObject> Object;  // null: the prototype has no usable view
         EntityViewBindBehaviour Bind = EntityViewBindBehaviour::NonVerified;
+        // The retired objects of this template, shared by every prototype naming it.
+        IdleList* Idle = nullptr;
     };
     struct Record {
         engine::Ref<engine::GameObject> Object;
         engine::Ref<EntityView> View;
         lockstep::AssetRef Prototype;
         EntityViewBindBehaviour Bind = EntityViewBindBehaviour::NonVerified;
+        IdleList* Idle = nullptr;  // where the object waits when its template reuses objects
         std::int32_t Version = 0;  // the entity's (its index is the slot's)
         bool Seen = false;
         bool HasPose = false;
@@ -140,9 +144,9 @@ private:
     const Template* TemplateOf(const lockstep::Frame& frame, lockstep::EntityRef entity, lockstep::AssetRef prototype);
     void Collect(EntityViewBindBehaviour bind);
     void Create(const Wanted& wanted);
-    // A waiting object of the prototype, reset to the template's root pose and active flag; null
+    // A waiting object of the template, reset to the template's root pose and active flag; null
     // when none waits.
-    engine::GameObject* TakeIdle(std::int64_t prototype, const engine::GameObject& original);
+    engine::GameObject* TakeIdle(IdleList* idle, const engine::GameObject& original);
     // Raises OnEntityDestroyed; then keeps the object to reuse (keep, and its template reuses
     // objects) or destroys it.
     void Retire(Record& record, bool keep);
@@ -155,8 +159,9 @@ private:
     const FrameSource* source_ = nullptr;
     Views views_;
     std::map<std::int64_t, Template> templates_;
-    // Retired view objects by prototype, inactive under the staging object.
-    std::map<std::int64_t, std::vector<engine::Ref<engine::GameObject>>> idle_;
+    // Retired view objects by template path, inactive under the staging object (the lists stay
+    // for the updater's life: the templates point at them).
+    std::map<std::string, IdleList, std::less<>> idle_;
     // Nodes of forgotten records, reused for new views.
     std::vector<Views::node_type> freeNodes_;
     engine::Ref<engine::GameObject> staging_;

@@ -41,7 +41,10 @@ void Projectile::OnCreate() {
     sourceByCurrentRef_ = false;
     if (lockstepview::EntityView* view = entityView_.Get()) {
         instantiated_ = view->OnEntityInstantiated.Subscribe([this](lockstepview::EntityView& v) { OnEntityInstantiated(v); });
-        destroyed_ = view->OnEntityDestroyed.Subscribe([this](lockstepview::EntityView& v) { OnEntityDestroyed(v); });
+        destroyed_ = view->OnEntityDestroyed.Subscribe([this](lockstepview::EntityView& v) {
+            OnEntityDestroyed(v);
+            ResetState();
+        });
     }
 }
 
@@ -65,6 +68,7 @@ lockstep::EntityRef Projectile::SourceEntityIn(const Sim::Frame& frame) const {
 }
 
 void Projectile::OnEntityInstantiated(lockstepview::EntityView& view) {
+    ResetState();
     const Sim::Frame* frame = static_cast<const Sim::Frame*>(view.GetFrame());
     if (frame == nullptr) return;
     if (const Sim::Projectile* p = frame->TryGet<Sim::Projectile>(view.EntityRef()))
@@ -77,8 +81,14 @@ void Projectile::OnEntityDestroyed(lockstepview::EntityView& view) {
     ReleaseModel();
 }
 
-engine::GameObject* Projectile::FetchModel(const std::string& name) {
-    // ModelPath's text in a buffer kept between shots (a projectile's view is made for each).
+void Projectile::ResetState() {
+    ReleaseModel();
+    previousSpecId_.reset();
+    sourceByCurrentRef_ = false;
+}
+
+engine::GameObject* Projectile::FetchModel(std::string_view name) {
+    // ModelPath's text in one buffer for every projectile view.
     static std::string path;
     path.assign("Prefabs/Projectiles/").append(name).append(".prefab");
     return InstancePool::Fetch(path, InstancePool::Category::Ingame, nullptr);
@@ -91,9 +101,10 @@ void Projectile::ReleaseModel() {
     clientData_.Reset();
 }
 
-std::string Projectile::PilotSkinReplaced(const Sim::Frame& f, lockstep::EntityRef source, const std::string& name) {
-    const auto config = ViewSounds::PlayerConfig(f, source);
-    return config ? ViewSounds::ReplacedProjectile(config->PilotSkin, name) : name;
+const std::string& Projectile::PilotSkinReplaced(const Sim::Frame& f, lockstep::EntityRef source, std::string_view name) {
+    std::string& replaced = ModelName(name);
+    if (const auto config = ViewSounds::PlayerConfig(f, source)) ViewSounds::ReplaceProjectile(config->PilotSkin, replaced);
+    return replaced;
 }
 
 // ---- the base slots -----------------------------------------------------------------------------
@@ -108,7 +119,7 @@ void Projectile::Initialize(const Sim::Frame& f) {
         return;  // the returning boomerang keeps its model
     const ProjectileTableRow* row = RowOf(p->ID);
     if (row == nullptr) return;
-    std::string name = row->PrefabName;
+    std::string& name = ModelName(row->PrefabName.view());
     previousSpecId_ = row->ID;
     if (const Sim::Player* player = f.TryGet<Sim::Player>(p->Source)) OnSetProjectilePrefabName(f, *player, name);
     ReleaseModel();
@@ -205,7 +216,7 @@ void ClusterProjectile::Initialize(const Sim::Frame& f) {
     const ProjectileTableRow* row = RowOf(p->ID);
     if (row == nullptr) return;
     ReleaseModel();
-    OnProjectileInstantiated(f, FetchModel(PilotSkinReplaced(f, p->Source, row->PrefabName)));
+    OnProjectileInstantiated(f, FetchModel(PilotSkinReplaced(f, p->Source, row->PrefabName.view())));
 }
 
 void ClusterProjectile::OnProjectileInstantiated(const Sim::Frame& f, engine::GameObject* go) {
@@ -236,6 +247,13 @@ void ClusterProjectile::OnEntityDestroyed(lockstepview::EntityView& view) {
                                     GetTransform().Position());
 }
 
+void ClusterProjectile::ResetState() {
+    Projectile::ResetState();
+    arc_ = {};
+    source_ = {};
+    extraType_ = {};
+}
+
 // ---- CurveProjectile ----------------------------------------------------------------------------
 
 void CurveProjectile::Initialize(const Sim::Frame& f) {
@@ -256,12 +274,26 @@ void CurveProjectile::Initialize(const Sim::Frame& f) {
     }
     const ProjectileTableRow* row = RowOf(p->ID);
     if (row == nullptr) return;
-    std::string name = row->PrefabName;
+    std::string& name = ModelName(row->PrefabName.view());
     if (const Sim::Player* player = f.TryGet<Sim::Player>(p->Source)) OnSetProjectilePrefabName(f, *player, name);
     arc_.Init(Gravity, c->LifeTime, p->Velocity);
     keepsPlacement_ = p->Type == Sim::ProjectileType::GothCurseProjectile;
     ReleaseModel();
     OnProjectileInstantiated(f, FetchModel(name));
+}
+
+void CurveProjectile::OnCreate() {
+    templateGravity_ = Gravity;
+    Projectile::OnCreate();
+}
+
+void CurveProjectile::ResetState() {
+    Projectile::ResetState();
+    arc_ = {};
+    Gravity = templateGravity_;
+    slantedAngle_ = 0;
+    isKumihoPassive_ = false;
+    keepsPlacement_ = false;
 }
 
 void CurveProjectile::OnProjectileInstantiated(const Sim::Frame& f, engine::GameObject* go) {
@@ -299,7 +331,7 @@ void BounceBomb::Initialize(const Sim::Frame& f) {
     const ProjectileTableRow* row = RowOf(p->ID);
     if (row == nullptr) return;
     ReleaseModel();
-    OnProjectileInstantiated(f, FetchModel(row->PrefabName));
+    OnProjectileInstantiated(f, FetchModel(row->PrefabName.view()));
 }
 
 void BounceBomb::OnProjectileInstantiated(const Sim::Frame& f, engine::GameObject* go) {
@@ -324,7 +356,7 @@ void BounceBomb::SetBounceNumber(std::int32_t value) {
 void BounceBomb::UpdateProjectile() {
     if (!shootPlayed_) {
         shootPlayed_ = true;
-        ViewSounds::PlayAttached(kShootSound, GetGameObject(), false);
+        shootSound_ = ViewSounds::PlayAttached(kShootSound, GetGameObject(), false);
     }
     engine::GameObject* model = projectileObject_.Get();
     const Sim::Frame* f = Predicted();
@@ -359,6 +391,17 @@ void BounceBomb::OnEntityDestroyed(lockstepview::EntityView& view) {
     ViewSounds::PlayAt(kBlowSound, GetTransform().Position());
 }
 
+void BounceBomb::ResetState() {
+    Projectile::ResetState();
+    arc_ = {};
+    smokeEffect_.Reset();
+    bombEffect_.Reset();
+    shootSound_.Stop();  // it follows the view object, which stays for the next shot
+    shootSound_ = {};
+    bounceNumber_ = 0;
+    shootPlayed_ = false;
+}
+
 // ---- TurtleBomb ---------------------------------------------------------------------------------
 
 void TurtleBomb::Initialize(const Sim::Frame& f) {
@@ -372,7 +415,7 @@ void TurtleBomb::Initialize(const Sim::Frame& f) {
     arc_.Init(Gravity, b->LifeTime, p->Velocity);
     source_ = p->Source;
     if (f.TryGet<Sim::Player>(p->Source) == nullptr) return;
-    const std::string name = p->SubValue.RawValue == lockstep::FP::RawOne ? "ZazivurovSkill1_2" : "ZazivurovSkill1_1";
+    const std::string_view name = p->SubValue.RawValue == lockstep::FP::RawOne ? "ZazivurovSkill1_2" : "ZazivurovSkill1_1";
     ReleaseModel();
     OnProjectileInstantiated(f, FetchModel(PilotSkinReplaced(f, p->Source, name)));
 }
@@ -415,6 +458,14 @@ void TurtleBomb::OnEntityDestroyed(lockstepview::EntityView& view) {
                                     GetTransform().Position());
 }
 
+void TurtleBomb::ResetState() {
+    Projectile::ResetState();
+    arc_ = {};
+    source_ = {};
+    subValue_ = 0;
+    bounceNumber_ = 0;
+}
+
 // ---- VampireBoomerang ---------------------------------------------------------------------------
 
 void VampireBoomerang::SetAnimation(AnimationState state) {
@@ -434,6 +485,12 @@ void VampireBoomerang::Initialize(const Sim::Frame& f) {
     if (ProjectileClientData* data = clientData_.Get(); data && entityView_) data->PlayEnableEffect(*entityView_);
     if (!animator_) animator_ = GetGameObject().GetComponentInChildren<engine::Animator>(true);
     SetAnimation(currentState_);
+}
+
+void VampireBoomerang::ResetState() {
+    Projectile::ResetState();
+    animator_.Reset();  // the last model's
+    currentState_ = AnimationState::Idle;
 }
 
 void VampireBoomerang::UpdateProjectile() {
@@ -460,8 +517,19 @@ void DoomBreathProjectile::OnProjectileInstantiated(const Sim::Frame& f, engine:
     lockstepview::EntityView* view = entityView_.Get();
     if (model == nullptr || view == nullptr) return;
     model->GetTransform().SetLocalPosition({0, 0, 0});
-    view->OnEntityDestroyed.Clear();
-    destroyed_ = view->OnEntityDestroyed.Subscribe([this](lockstepview::EntityView&) { OnBreathEnded(); });
+    breathing_ = true;
+}
+
+void DoomBreathProjectile::OnEntityDestroyed(lockstepview::EntityView& view) {
+    if (breathing_)
+        OnBreathEnded();
+    else
+        Projectile::OnEntityDestroyed(view);
+}
+
+void DoomBreathProjectile::ResetState() {
+    Projectile::ResetState();
+    breathing_ = false;
 }
 
 void DoomBreathProjectile::OnBreathEnded() {

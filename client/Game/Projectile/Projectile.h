@@ -8,12 +8,20 @@
 //
 // Sounds that mark a view's end play when the entity is destroyed (the view object goes at the
 // end of that frame), so a scene being torn down plays nothing.
+//
+// The templates reuse their view objects (EntityView::ReuseObject): a view object shows one shot
+// after another. So every script takes all the state of its shot when the entity is bound
+// (OnEntityInstantiated) and lets go of it when the entity goes (OnEntityDestroyed): ResetState
+// puts each field back to a new view's value at both ends, and a sound that a view started on
+// itself stops with its shot (a new view's would stop when its object went).
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "client/Game/Effect/AreaOfEffectIndicator.h"
 #include "client/Game/Projectile/ProjectileClientData.h"
+#include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "platform/base/Event.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
@@ -60,13 +68,18 @@ protected:
     void OnUpdate() override { UpdateProjectile(); }
     // At the entity's destruction: the model goes back to the pool.
     virtual void OnEntityDestroyed(lockstepview::EntityView& view);
+    // Every state of a shot back to a new view's (the model back to the pool): before a shot is
+    // bound and after it went. Overrides reset their own fields and call this.
+    virtual void ResetState();
     // The frame the entity view is bound to, or null.
     const Sim::Frame* BoundFrame() const;
     // The model by name from the in-match pool (no parent), or null.
-    static engine::GameObject* FetchModel(const std::string& name);
+    static engine::GameObject* FetchModel(std::string_view name);
     void ReleaseModel();
-    // The model name after the pilot skin's replacement only.
-    static std::string PilotSkinReplaced(const Sim::Frame& f, lockstep::EntityRef source, const std::string& name);
+    // The model name in the view's kept buffer, after the pilot skin's replacement only.
+    const std::string& PilotSkinReplaced(const Sim::Frame& f, lockstep::EntityRef source, std::string_view name);
+    // The model name in the view's kept buffer (a view shows many shots: no new string each).
+    std::string& ModelName(std::string_view name) { return modelName_.assign(name); }
 
     engine::Ref<lockstepview::EntityView> entityView_;
     engine::Ref<engine::GameObject> projectileObject_;
@@ -77,6 +90,7 @@ protected:
 
 private:
     void OnEntityInstantiated(lockstepview::EntityView& view);
+    std::string modelName_;
 };
 
 // The height and pitch of a lobbed projectile: launched at height 1, back at 0 at t = T. A
@@ -106,6 +120,7 @@ public:
 
 protected:
     void OnEntityDestroyed(lockstepview::EntityView& view) override;
+    void ResetState() override;
 
 private:
     LobbedArc arc_;
@@ -122,8 +137,14 @@ public:
     void OnProjectileInstantiated(const Sim::Frame& f, engine::GameObject* go) override;
     void UpdateProjectile() override;
 
+protected:
+    void OnCreate() override;
+    void ResetState() override;
+
 private:
     LobbedArc arc_;
+    // The template's gravity (the fox passive's shot steepens its own).
+    float templateGravity_ = 32.0f;
     float slantedAngle_ = 0;
     bool isKumihoPassive_ = false;
     bool keepsPlacement_ = false;
@@ -145,10 +166,12 @@ public:
 
 protected:
     void OnEntityDestroyed(lockstepview::EntityView& view) override;
+    void ResetState() override;
 
 private:
     LobbedArc arc_;
     engine::Ref<engine::GameObject> smokeEffect_, bombEffect_;
+    SoundObjectRef shootSound_;
     std::int32_t bounceNumber_ = 0;
     bool shootPlayed_ = false;
 };
@@ -165,6 +188,7 @@ public:
 
 protected:
     void OnEntityDestroyed(lockstepview::EntityView& view) override;
+    void ResetState() override;
 
 private:
     LobbedArc arc_;
@@ -183,6 +207,9 @@ public:
     void Initialize(const Sim::Frame& f) override;
     void UpdateProjectile() override;
 
+protected:
+    void ResetState() override;
+
 private:
     engine::Ref<engine::Animator> animator_;
     AnimationState currentState_ = AnimationState::Idle;
@@ -194,8 +221,14 @@ class DoomBreathProjectile : public Projectile {
 public:
     void OnProjectileInstantiated(const Sim::Frame& f, engine::GameObject* go) override;
 
+protected:
+    // A breath that took its flame leaves it behind (OnBreathEnded) instead of returning it.
+    void OnEntityDestroyed(lockstepview::EntityView& view) override;
+    void ResetState() override;
+
 private:
     void OnBreathEnded();
+    bool breathing_ = false;
 };
 
 class KumihoFox : public Projectile {};

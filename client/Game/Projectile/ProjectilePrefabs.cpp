@@ -54,6 +54,7 @@ void RegisterView(const std::string& kind) {
         auto& view = root.AddComponent<lockstepview::EntityView>();
         view.BindBehaviour = lockstepview::EntityViewBindBehaviour::NonVerified;
         view.FollowTransform = true;
+        view.ReuseObject = true;  // a view object per shot at once, not per shot
         root.AddComponent<Script>();
     });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The projectile templates, as 2D stand-ins:
-//   "Prefabs/Views/Projectiles/<kind>"    an EntityView (predicted, following the entity) and the
-//                                         kind's view script, for every kind script
+//   "Prefabs/Views/Projectiles/<kind>"    an EntityView (predicted, following the entity, its
+//                                         objects reused) and the kind's view script, for every
+//                                         kind script
 //   "Prefabs/Projectiles/<name>.prefab"   a model per Projectile row PrefabName, per skin
 //                                         projectile replacement and per name the views fix: the
 //                                         picture "Prefabs/Projectiles/<name>.png" lying flat, a

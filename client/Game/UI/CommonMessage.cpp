@@ -26,6 +26,12 @@ void CommonMessage::OnCreate() {
         horizontalMargin_ = root->Size().x - text->PreferredWidth();
         verticalMargin_ = root->Size().y - text->PreferredHeight();
     }
+    // The room a match's banners need, taken before the first: the queue's slots and the shown
+    // message with their texts, and the text component (a longer text grows them once).
+    if (messages_.size() < KeptMessages) messages_.resize(KeptMessages);
+    for (Message& m : messages_) m.Args.text.reserve(KeptTextBytes);
+    current_.Args.text.reserve(KeptTextBytes);
+    if (text) text->ReserveText(KeptTextBytes);
 }
 
 void CommonMessage::OnEnable() {
@@ -109,13 +115,14 @@ void CommonMessage::Show(Message& message) {
 
     if (a.audioClip && a.audioVolume > 0) {
         if (engine::AudioSource* previous = playingAudioSource_.Get(); previous && previous->IsPlaying()) {
-            fadingAudioSource_ = previous;
+            fadingAudioSource_ = playingAudioSource_;
             fadingFrom_ = previous->volume;
             fadingT_ = 0;
         }
         playingAudioSource_ = nullptr;
         if (SoundManager* sound = SoundManager::Instance())
-            playingAudioSource_ = sound->PlayEffect(a.audioClip, a.audioVolume, a.isVoice ? MixerType::Voice : MixerType::Sfx2D);
+            playingAudioSource_ =
+                sound->PlayPooledEffect(a.audioClip, a.audioVolume, a.isVoice ? MixerType::Voice : MixerType::Sfx2D);
     }
     if (root) root->GetGameObject().SetActive(true);
     if (engine::CanvasGroup* g = CanvasGroup.Get()) g->SetAlpha(0);

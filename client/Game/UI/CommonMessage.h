@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/Game/HudInterfaces.h"
+#include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "client/UI/Sequence/SequenceEffects.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"
@@ -41,6 +42,9 @@ public:
     engine::Ref<engine::Image> Background;
     std::shared_ptr<engine::Sprite> IconAnnouncer, IconAirdrop;
     engine::Color colorDefault{0, 0, 0, 0.627451f};
+
+    // Slots of the queue and bytes of each text kept from the banner's creation on.
+    static constexpr std::size_t KeptMessages = 8, KeptTextBytes = 256;
 
     void Enqueue(const CommonMessageArgs& args);
     void EnqueueContinue(const CommonMessageArgs& args);
@@ -76,8 +80,8 @@ private:
     float horizontalMargin_ = 0, verticalMargin_ = 0;
     std::string iconKind_;
     std::string iconPath_;  // the pilot portrait's path, kept between messages
-    engine::Ref<engine::AudioSource> playingAudioSource_;
-    engine::Ref<engine::AudioSource> fadingAudioSource_;
+    SoundSourceRef playingAudioSource_;
+    SoundSourceRef fadingAudioSource_;
     float fadingFrom_ = 0, fadingT_ = 0;
 };
 

@@ -17,7 +17,7 @@ namespace {
 
 void PlaySfx(const char* path) {
     if (auto clip = InstancePool::GetCachedResource<engine::AudioClip>(path))
-        if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(clip, 1, MixerType::Sfx2D);
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayPooledEffect(clip, 1, MixerType::Sfx2D);
 }
 
 void PlayVoice(const std::string& key) {

@@ -24,7 +24,7 @@ engine::Ref<LocalInput> g_instance;
 void PlaySound(const char* path) {
     auto clip = InstancePool::GetCachedResource<engine::AudioClip>(path);
     if (!clip) return;
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(clip, 1, MixerType::Sfx2D);
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayPooledEffect(clip, 1, MixerType::Sfx2D);
 }
 
 bool ParsesAsPositive(const engine::Text* text) {

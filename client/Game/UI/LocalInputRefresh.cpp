@@ -79,7 +79,7 @@ void LocalInput::UpdateThumbstick(Sim::Frame& frame, Thumbstick& stick, Thumbsti
                                                                 pilot ? 0.8f : 0.9f, false))
                             if (auto* grade = fx->GetComponent<ButtonGradeEffect>()) grade->SetColor(skill->Grade);
                         if (auto clip = InstancePool::GetCachedResource<engine::AudioClip>(SkillUpSoundPath))
-                            if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(clip, 1, MixerType::Sfx2D);
+                            if (SoundManager* sound = SoundManager::Instance()) sound->PlayPooledEffect(clip, 1, MixerType::Sfx2D);
                     }
                     if (levelFrame) levelFrame->SetFrame(skill->Grade);
                     state.IsSkillExists = true;

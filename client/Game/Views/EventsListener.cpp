@@ -78,7 +78,12 @@ lockstepview::EntityView* ViewOf(lockstep::EntityRef entity) {
 
 }  // namespace
 
-void EventsListener::OnStart() { Subscribe(); }
+void EventsListener::OnStart() {
+    // The kept banner's text takes its room before the first banner (a longer text grows it once).
+    constexpr std::size_t kBannerTextBytes = 256;
+    banner_.text.reserve(kBannerTextBytes);
+    Subscribe();
+}
 
 void EventsListener::OnDestroy() {
     for (lockstepview::Subscription& s : subscriptions_) s.Dispose();
@@ -128,7 +133,7 @@ void EventsListener::Banner(const CommonMessageArgs& args, bool continued) {
 void EventsListener::Play2D(std::string_view path) {
     // The sound manager is made at start-up; a view never makes one.
     if (!SoundManager::Exists()) return;
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(Clip(path), 1, MixerType::Sfx2D);
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayPooledEffect(Clip(path), 1, MixerType::Sfx2D);
 }
 
 std::string EventsListener::HellfireVoice(std::int32_t phase) {

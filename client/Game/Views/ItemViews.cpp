@@ -1,6 +1,9 @@
 #include "client/Game/Views/ItemViews.h"
 
+#include <algorithm>
 #include <charconv>
+#include <exception>
+#include <functional>
 #include <string_view>
 
 #include "client/Game/Character.h"
@@ -12,6 +15,7 @@
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/RakmoorsCore/Sound/SoundManager.h"
 #include "platform/base/Format.h"
+#include "platform/base/Log.h"
 #include "platform/lockstepview/Events.h"
 #include "platform/tween/EngineTweens.h"
 #include "sim/combat/PlayerItems.h"
@@ -34,6 +38,134 @@ std::function<bool()> AliveCheck(const engine::Object& o) {
 }
 }  // namespace
 
+// ---- the events every item view hears ----------------------------------------------------------
+
+// Subscribed once for all item views, bound to one of them (another one when that one goes),
+// and walked over the live views in the order they came: a new item view (every drop
+// beyond the most items the match had on the ground) joins a list instead of making six
+// subscriptions. Each view hears what it heard on its own: the view events only while active and
+// enabled, the controller's always (the handlers check). A handler that throws is logged and the
+// other views still hear the event.
+class Item::Listeners {
+public:
+    static void Join(Item& item) {
+        auto& items = Instance().items_;
+        items.push_back(&item);
+        Instance().Bind();
+    }
+    static void Leave(Item& item) {
+        Listeners& l = Instance();
+        const auto it = std::find(l.items_.begin(), l.items_.end(), &item);
+        if (it == l.items_.end()) return;
+        if (l.walking_ > 0) {
+            *it = nullptr;  // dropped after the walk
+            l.holes_ = true;
+        } else {
+            l.items_.erase(it);
+        }
+        if (l.host_ == &item) l.Unbind();
+        l.Bind();
+    }
+
+private:
+    static Listeners& Instance() {
+        static Listeners listeners;
+        return listeners;
+    }
+
+    // Subscribes through the first item view that is not going (nothing when none is left).
+    void Bind() {
+        Item* host = nullptr;
+        for (Item* item : items_)
+            if (item != nullptr && !item->GetGameObject().IsPendingDestroy() && !item->GetGameObject().IsBeingDestroyed()) {
+                host = item;
+                break;
+            }
+        if (host == nullptr) {
+            Unbind();
+            return;
+        }
+        IngameController* controller = IngameController::Instance();
+        if (host_ != nullptr && (controller == nullptr || controller_.Get() == controller)) return;
+        if (host_ == nullptr) {
+            host_ = host;
+            const lockstepview::EventOptions always{.Once = false, .OnlyIfActiveAndEnabled = false, .Filter = {}};
+            subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventUpdateItemState>(
+                *host, std::function<void(const Sim::EventUpdateItemState&)>([](const Sim::EventUpdateItemState&) { Walk(&Item::ReEvaluate); }),
+                always));
+            subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventDangerZoneChangedPhase>(
+                *host, std::function<void(const Sim::EventDangerZoneChangedPhase&)>([](const Sim::EventDangerZoneChangedPhase& e) {
+                    if (e.FromVerifiedFrame) Walk([&e](Item& item) { item.OnDangerZoneChangedPhase(e); });
+                }),
+                always));
+            subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventCharacterDamaged>(
+                *host, std::function<void(const Sim::EventCharacterDamaged&)>([](const Sim::EventCharacterDamaged&) { Walk(&Item::ReEvaluate); }),
+                always));
+            subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventPlayerActionEvent>(
+                *host, std::function<void(const Sim::EventPlayerActionEvent&)>([](const Sim::EventPlayerActionEvent& e) {
+                    if (e.EventType == Sim::PlayerActionType::HumanoidPassiveActivated && e.Source == MatchViewHub::Current().CurrentReference())
+                        Walk(&Item::ReEvaluate);
+                }),
+                always));
+        }
+        host = host_;
+        if (controller != nullptr && controller_.Get() != controller) {
+            UnbindController();
+            controller_ = controller;
+            itemGain_ = controller->OnItemGain.Subscribe(
+                [](lockstep::EntityRef e, Sim::ItemType t, std::int32_t level) {
+                    Walk([&](Item& item) { item.OnItemGain(e, t, level); }, false);
+                },
+                AliveCheck(*host));
+            referenceChanged_ = controller->OnCurrentReferenceChanged.Subscribe([](lockstep::EntityRef) { Walk(&Item::ReEvaluate, false); },
+                                                                                AliveCheck(*host));
+        }
+    }
+    void Unbind() {
+        for (lockstepview::Subscription& s : subscriptions_) s.Dispose();
+        subscriptions_.clear();
+        host_ = nullptr;
+        UnbindController();
+    }
+    void UnbindController() {
+        if (IngameController* controller = controller_.Get()) {
+            controller->OnItemGain.Unsubscribe(itemGain_);
+            controller->OnCurrentReferenceChanged.Unsubscribe(referenceChanged_);
+        }
+        controller_.Reset();
+    }
+
+    // The views that were there when the event came, in the order they came; the view events only
+    // reach active and enabled ones.
+    template <typename F>
+    static void Walk(F&& f, bool onlyActive = true) {
+        Listeners& l = Instance();
+        const std::size_t n = l.items_.size();
+        ++l.walking_;
+        for (std::size_t i = 0; i < n; ++i) {
+            Item* item = l.items_[i];
+            if (item == nullptr || (onlyActive && !item->IsActiveAndEnabled())) continue;
+            try {
+                std::invoke(f, *item);
+            } catch (const std::exception& ex) {
+                rk::Log::Error("{}{}", rk::Log::Prefix("Item", "Listeners"), ex.what());
+            }
+        }
+        if (--l.walking_ == 0 && l.holes_) {
+            std::erase(l.items_, nullptr);
+            l.holes_ = false;
+        }
+    }
+
+    std::vector<Item*> items_;
+    std::vector<lockstepview::Subscription> subscriptions_;
+    Item* host_ = nullptr;  // the view the subscriptions are bound to (it leaves before it goes)
+    engine::Ref<IngameController> controller_;
+    rk::EventToken itemGain_ = 0, referenceChanged_ = 0;
+    int walking_ = 0;
+    bool holes_ = false;
+};
+
 // ---- Item ---------------------------------------------------------------------------------------
 
 std::string Item::GetPrefabPath(Sim::ItemType type, std::int32_t grade) {
@@ -55,27 +187,7 @@ void Item::OnCreate() {
         instantiated_ = view->OnEntityInstantiated.Subscribe([this](lockstepview::EntityView& v) { OnEntityInstantiated(v); });
         destroyed_ = view->OnEntityDestroyed.Subscribe([this](lockstepview::EntityView&) { OnEntityDestroyed(); });
     }
-    if (IngameController* controller = IngameController::Instance()) {
-        controllerListeners_ = true;
-        itemGain_ = controller->OnItemGain.Subscribe(
-            [this](lockstep::EntityRef e, Sim::ItemType t, std::int32_t level) { OnItemGain(e, t, level); }, AliveCheck(*this));
-        referenceChanged_ = controller->OnCurrentReferenceChanged.Subscribe([this](lockstep::EntityRef) { ReEvaluate(); }, AliveCheck(*this));
-    }
-    subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventUpdateItemState>(
-        *this, std::function<void(const Sim::EventUpdateItemState&)>([this](const Sim::EventUpdateItemState&) { ReEvaluate(); }), kItemWhileActive));
-    subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventDangerZoneChangedPhase>(
-        *this, std::function<void(const Sim::EventDangerZoneChangedPhase&)>([this](const Sim::EventDangerZoneChangedPhase& e) {
-            if (e.FromVerifiedFrame) OnDangerZoneChangedPhase(e);
-        }),
-        kItemWhileActive));
-    subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventCharacterDamaged>(
-        *this, std::function<void(const Sim::EventCharacterDamaged&)>([this](const Sim::EventCharacterDamaged&) { ReEvaluate(); }), kItemWhileActive));
-    subscriptions_.push_back(lockstepview::Events::Subscribe<Sim::EventPlayerActionEvent>(
-        *this, std::function<void(const Sim::EventPlayerActionEvent&)>([this](const Sim::EventPlayerActionEvent& e) {
-            if (e.EventType == Sim::PlayerActionType::HumanoidPassiveActivated && e.Source == MatchViewHub::Current().CurrentReference())
-                ReEvaluate();
-        }),
-        kItemWhileActive));
+    Listeners::Join(*this);
 }
 
 void Item::OnDestroy() {
@@ -83,12 +195,7 @@ void Item::OnDestroy() {
         view->OnEntityInstantiated.Unsubscribe(instantiated_);
         view->OnEntityDestroyed.Unsubscribe(destroyed_);
     }
-    if (IngameController* controller = IngameController::Instance(); controller != nullptr && controllerListeners_) {
-        controller->OnItemGain.Unsubscribe(itemGain_);
-        controller->OnCurrentReferenceChanged.Unsubscribe(referenceChanged_);
-    }
-    for (lockstepview::Subscription& s : subscriptions_) s.Dispose();
-    subscriptions_.clear();
+    Listeners::Leave(*this);
     tween::DOKill(GetTransform());
     ReleaseModel();
 }
@@ -110,18 +217,20 @@ void Item::OnEntityDestroyed() {
 }
 
 const std::string& Item::KeptPrefabPath(Sim::ItemType type, std::int32_t grade) {
-    const auto graded = [this, grade](std::string_view stem) -> const std::string& {
-        prefabPath_.assign(stem);
+    // One buffer for every item view (a new view's own would start empty): the path is used at once.
+    static std::string path;
+    const auto graded = [grade](std::string_view stem) -> const std::string& {
+        path.assign(stem);
         char digits[12];
-        prefabPath_.append(digits, std::to_chars(digits, digits + sizeof digits, grade).ptr);
-        prefabPath_.append(".prefab");
-        return prefabPath_;
+        path.append(digits, std::to_chars(digits, digits + sizeof digits, grade).ptr);
+        path.append(".prefab");
+        return path;
     };
     switch (type) {
         case Sim::ItemType::RobotPower: return graded("Prefabs/Item/RobotPower");
         case Sim::ItemType::Shield: return graded("Prefabs/Item/Shield");
         case Sim::ItemType::PilotSkillPoint: return graded("Prefabs/Item/PlayerSkillPoint");
-        default: prefabPath_ = GetPrefabPath(type, grade); return prefabPath_;
+        default: path = GetPrefabPath(type, grade); return path;
     }
 }
 

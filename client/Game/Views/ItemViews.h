@@ -8,6 +8,7 @@
 // player picked; a shrink to nothing (0.5 s, in-back) at the danger zone's last phase. Its
 // template reuses view objects (EntityView::ReuseObject): every state of an item is taken when
 // the item's view is bound and let go when the item leaves, and a waiting view hears nothing.
+// The events every item view hears are subscribed once for all of them (ItemViews.cpp).
 //
 // ItemCrate: the model of a field crate by object type (beside the Character view); the
 // "Destroy" animation, explosion and sound once per opening, "Restore" once per closing.
@@ -55,12 +56,13 @@ protected:
     void OnDestroy() override;
 
 private:
+    class Listeners;
     void OnEntityInstantiated(lockstepview::EntityView& view);
     void OnEntityDestroyed();
     const Sim::Frame* ViewFrame() const;
     void ReleaseModel();
-    // GetPrefabPath in a buffer kept between calls.
-    const std::string& KeptPrefabPath(Sim::ItemType type, std::int32_t grade);
+    // GetPrefabPath in a buffer kept between calls (one for every item view).
+    static const std::string& KeptPrefabPath(Sim::ItemType type, std::int32_t grade);
 
     engine::Ref<lockstepview::EntityView> entityView_;
     engine::Ref<engine::GameObject> model_;
@@ -69,10 +71,7 @@ private:
     bool isPickable_ = true;
     Sim::ItemType itemType_ = Sim::ItemType::None;
     std::int32_t itemLevel_ = 0;
-    rk::EventToken instantiated_ = 0, destroyed_ = 0, itemGain_ = 0, referenceChanged_ = 0;
-    bool controllerListeners_ = false;
-    std::vector<lockstepview::Subscription> subscriptions_;
-    std::string prefabPath_;
+    rk::EventToken instantiated_ = 0, destroyed_ = 0;
 };
 
 class ItemCrate : public engine::Component {

@@ -234,6 +234,32 @@ TEST_F(EffectControllerTest, AnEndedAttachedEffectIsReusedCleanAndItsOldKeyStays
     EXPECT_EQ(Of(3, kFlashBegin), nullptr);
 }
 
+// Ended attached copies of two prefabs wait apart: the next effect of each prefab, asked for in
+// the other order, takes the copy of its own prefab with its own row.
+TEST_F(EffectControllerTest, EndedCopiesOfTwoPrefabsAreReusedEachForItsOwnPrefab) {
+    Add(1, kFlashEnd, 0, caster, target, false, {});
+    Add(2, kFlashBegin, 0, caster, target, false, {});
+    Advance(1);
+    Effect* end = Of(1, kFlashEnd);
+    Effect* begin = Of(2, kFlashBegin);
+    ASSERT_NE(end, nullptr);
+    ASSERT_NE(begin, nullptr);
+    ASSERT_NE(end->EffectTableData()->PrefabName, begin->EffectTableData()->PrefabName);
+    ASSERT_TRUE(effects->TryRemoveEffect(1, kFlashEnd));
+    ASSERT_TRUE(effects->TryRemoveEffect(2, kFlashBegin));
+    Advance(15);
+    ASSERT_EQ(effects->IdleAttachedCount(), 2u);
+
+    Add(3, kFlashBegin, 0, target, target, false, {});
+    Add(4, kFlashEnd, 0, target, target, false, {});
+    Advance(1);
+    ASSERT_EQ(Of(3, kFlashBegin), begin);
+    ASSERT_EQ(Of(4, kFlashEnd), end);
+    EXPECT_EQ(begin->EffectTableData()->Name, "Spell_FlashBegin");
+    EXPECT_EQ(end->EffectTableData()->Name, "Spell_FlashEnd");
+    EXPECT_EQ(effects->IdleAttachedCount(), 0u);
+}
+
 TEST_F(EffectControllerTest, APilotSkinRowComesFirstAndAMissingRowIsLoggedEachFrame) {
     frame.Config().Players[0].PilotSkin = 1010081;
     frame.Config().Players[0].RobotSkin = 2010081;

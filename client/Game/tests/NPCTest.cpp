@@ -52,7 +52,8 @@ TEST_F(NPCTest, TheModelIsBuiltByTypeAndSkillsTriggerTheirAnimations) {
         std::int32_t skill;
         const char* trigger;  // null: nothing
     };
-    for (const Case c : {Case{90101, "Skill1"}, Case{90203, "Skill3"}, Case{90102, "Skill2"}, Case{89999, nullptr}}) {
+    for (const Case c : {Case{90101, "Skill1"}, Case{90203, "Skill3"}, Case{90102, "Skill2"}, Case{90110, "Skill10"},
+                         Case{90100, "Skill0"}, Case{99999, "Skill99"}, Case{89999, nullptr}}) {
         animator->ClearWrites();
         Sim::EventNPCActionEvent e;
         e.Source = npc;

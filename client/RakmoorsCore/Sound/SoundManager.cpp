@@ -42,6 +42,63 @@ engine::AudioSource* SoundManager::PlayEffect(std::shared_ptr<engine::AudioClip>
     return &source;
 }
 
+SoundSourceRef SoundManager::PlayPooledEffect(std::shared_ptr<engine::AudioClip> clip, float volume, MixerType mixerType,
+                                              float delay, bool isLoop) {
+    if (!clip) return {};
+    std::size_t index = pooled_.size();
+    for (std::size_t i = 0; i < pooled_.size(); ++i)
+        if (pooled_[i].play == 0) {
+            index = i;
+            break;
+        }
+    if (index == pooled_.size()) pooled_.emplace_back();
+    PooledSource& pooled = pooled_[index];
+    engine::AudioSource* source = pooled.source.Get();
+    if (source == nullptr) {  // a new slot, or a source someone destroyed
+        source = &NewSource();
+        pooled.source = engine::Ref<engine::AudioSource>(source);
+    }
+    // Every setting as a new source has it, then this play's.
+    source->SetEnabled(true);
+    source->outputAudioMixerGroup = GetMixerByType(mixerType);
+    source->clip = std::move(clip);
+    source->volume = volume;
+    source->pitch = 1;
+    source->loop = isLoop;
+    source->mute = false;
+    source->playOnAwake = false;
+    source->spatialBlend = 0;
+    source->minDistance = 1;
+    source->maxDistance = 500;
+    if (delay > std::numeric_limits<float>::denorm_min())
+        source->PlayDelayed(delay);
+    else
+        source->Play();
+    pooled.play = ++lastPlay_;
+    return SoundSourceRef(this, index, pooled.play);
+}
+
+void SoundManager::Reclaim(PooledSource& pooled) {
+    pooled.play = 0;
+    if (engine::AudioSource* s = pooled.source.Get()) {
+        s->Stop();
+        s->clip.reset();
+        s->SetEnabled(false);
+    }
+}
+
+std::size_t SoundManager::IdlePooledSourceCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(pooled_.begin(), pooled_.end(), [](const PooledSource& p) { return p.play == 0; }));
+}
+
+void SoundManager::StopLoopSound(const SoundSourceRef& source) {
+    engine::AudioSource* s = source.Get();
+    if (s == nullptr || !s->loop) return;
+    s->loop = false;
+    s->Stop();  // the next sweep takes it back
+}
+
 void SoundManager::StopLoopSound(engine::AudioSource* source) {
     if (source == nullptr) return;
     for (auto it = audioSources_.rbegin(); it != audioSources_.rend(); ++it) {
@@ -56,6 +113,13 @@ void SoundManager::StopLoopSound(engine::AudioSource* source) {
 
 void SoundManager::StopAllLoopSounds(bool blockOtherEffects) {
     IsBlockingOtherEffects = blockOtherEffects;
+    for (PooledSource& pooled : pooled_) {
+        engine::AudioSource* s = pooled.source.Get();
+        if (pooled.play != 0 && s != nullptr && s->loop) {
+            s->loop = false;
+            Reclaim(pooled);
+        }
+    }
     for (auto it = audioSources_.begin(); it != audioSources_.end();) {
         engine::AudioSource* s = it->Get();
         if (s != nullptr && s->loop) {
@@ -88,6 +152,14 @@ void SoundManager::OnUpdate() {
         if (s != nullptr && s->IsPlaying()) continue;
         DestroySource(s);
         audioSources_.erase(audioSources_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    // The same rule for the kept sources (a delayed start counts as playing), which go back to
+    // the pool instead.
+    for (PooledSource& pooled : pooled_) {
+        if (pooled.play == 0) continue;
+        const engine::AudioSource* s = pooled.source.Get();
+        if (s != nullptr && s->IsPlaying()) continue;
+        Reclaim(pooled);
     }
     for (std::size_t i = previousMusicSources_.size(); i-- > 0;) {
         engine::AudioSource* s = previousMusicSources_[i].Get();
@@ -132,6 +204,13 @@ void SoundManager::UpdateBackgroundMusic() {
         if (const engine::AudioSource* s = r.Get()) delay = std::max(delay, static_cast<double>(s->volume) * fadeTime - marginTime);
     currentMusicSourceDelay_ = delay;
     currentMusicIsPlayed_ = false;
+}
+
+engine::AudioSource* SoundSourceRef::Get() const {
+    const SoundManager* manager = manager_.Get();
+    if (manager == nullptr || index_ >= manager->pooled_.size()) return nullptr;
+    const SoundManager::PooledSource& pooled = manager->pooled_[index_];
+    return pooled.play == play_ && play_ != 0 ? pooled.source.Get() : nullptr;
 }
 
 // ---- music stack ---------------------------------------------------------------------------------------
@@ -218,6 +297,7 @@ SoundObject* SoundObject::Begin(const std::shared_ptr<engine::AudioClip>& clip, 
     sound->parent_.Reset();
     sound->isPositionSet_ = false;
     sound->playing_ = true;
+    sound->playsOnce_ = false;
     ++sound->serial_;
     if (engine::AudioSource* source = sound->Source.Get()) {
         SoundManager* manager = SoundManager::Instance();
@@ -240,7 +320,7 @@ SoundObjectRef SoundObject::PlaySoundInTransform(std::shared_ptr<engine::AudioCl
             source->Play();
         }
     } else {
-        sound->StartRoutine(sound->PlayOnce(clip), "play");
+        sound->PlayOnce(clip);
     }
     sound->parent_ = engine::Ref<engine::GameObject>(parent);
     sound->GetGameObject().GetTransform().SetPosition(at);
@@ -251,21 +331,22 @@ SoundObjectRef SoundObject::PlaySoundAtPosition(std::shared_ptr<engine::AudioCli
                                                 bool isCulled, MixerType mixerType) {
     SoundObject* sound = Begin(clip, position, isCulled, mixerType, "PlaySoundAtPosition");
     if (sound == nullptr) return {};
-    sound->StartRoutine(sound->PlayOnce(clip), "play");
+    sound->PlayOnce(clip);
     sound->GetGameObject().GetTransform().SetPosition(position);
     sound->isPositionSet_ = true;
     return SoundObjectRef(sound, sound->serial_);
 }
 
-engine::Routine SoundObject::PlayOnce(std::shared_ptr<engine::AudioClip> clip) {
+void SoundObject::PlayOnce(std::shared_ptr<engine::AudioClip> clip) {
     const double length = clip ? clip->length : 0;
     if (engine::AudioSource* source = Source.Get()) {
         source->clip = std::move(clip);
         source->loop = false;
         source->Play();
     }
-    co_await engine::WaitForSecondsRealtime(length);
-    Cleanup();
+    playsOnce_ = true;
+    onceEndsAt_ = engine::Time::UnscaledTime() + length;
+    onceStartFrame_ = engine::Time::FrameCount();
 }
 
 void SoundObject::Stop() {
@@ -278,11 +359,19 @@ void SoundObject::Cleanup() {
     isPositionSet_ = false;
     parent_.Reset();
     playing_ = false;
+    playsOnce_ = false;
     InstancePool::Release(&GetGameObject());
 }
 
 void SoundObject::OnLateUpdate() {
     if (!playing_) return;
+    // The same test as a routine's wait on real time (its small tolerance included).
+    constexpr double kTimeTolerance = 1e-6;
+    if (playsOnce_ && engine::Time::FrameCount() > onceStartFrame_ &&
+        engine::Time::UnscaledTime() + kTimeTolerance >= onceEndsAt_) {
+        Cleanup();
+        return;
+    }
     if (engine::GameObject* p = parent_.Get()) {
         GetGameObject().GetTransform().SetPosition(p->GetTransform().Position());
     } else if (!isPositionSet_) {

@@ -16,6 +16,8 @@
 
 enum class MixerType : std::int32_t { Sfx2D = 0, Sfx3D = 1, Voice = 2 };
 
+class SoundSourceRef;
+
 class SoundManager : public SuperObject::Behaviour<SoundManager> {
 public:
     static constexpr std::string_view ResourcePath = "Prefabs/System/SoundManager";
@@ -29,7 +31,17 @@ public:
     // A new source on the manager's object; null for no clip.
     engine::AudioSource* PlayEffect(std::shared_ptr<engine::AudioClip> clip, float volume = 1,
                                     MixerType mixerType = MixerType::Sfx2D, float delay = 0, bool isLoop = false);
+    // The same play on a source the manager keeps: once the play has ended (or its loop was
+    // stopped), the manager takes the source back and hands it out again, so a match's 2D
+    // effects make no source after the first few. The handle names this play only; empty for no
+    // clip.
+    SoundSourceRef PlayPooledEffect(std::shared_ptr<engine::AudioClip> clip, float volume = 1,
+                                    MixerType mixerType = MixerType::Sfx2D, float delay = 0, bool isLoop = false);
     void StopLoopSound(engine::AudioSource* source);
+    void StopLoopSound(const SoundSourceRef& source);
+    // Kept sources: playing, and idle (disabled, waiting to be handed out again).
+    std::size_t PooledSourceCount() const { return pooled_.size(); }
+    std::size_t IdlePooledSourceCount() const;
     void StopAllLoopSounds(bool blockOtherEffects = false);
     void SetListenerPosition(engine::Vector3 position);
     std::shared_ptr<engine::AudioMixerGroup> GetMixerByType(MixerType mixerType) const;
@@ -45,13 +57,45 @@ protected:
     void OnUpdate() override;
 
 private:
+    friend class SoundSourceRef;
     engine::AudioSource& NewSource();
     void DestroySource(engine::AudioSource* source);
+    // A kept source and the number of the play it carries (0 while idle); play numbers are never
+    // used twice, so a handle of an earlier play never matches a later one.
+    struct PooledSource {
+        engine::Ref<engine::AudioSource> source;
+        std::uint64_t play = 0;
+    };
+    // Takes a pooled source back (its play ended or was stopped): stopped, without its clip,
+    // disabled until it is handed out again.
+    void Reclaim(PooledSource& pooled);
     std::vector<engine::Ref<engine::AudioSource>> audioSources_;
+    std::vector<PooledSource> pooled_;
+    std::uint64_t lastPlay_ = 0;
     engine::Ref<engine::AudioSource> currentMusicSource_;
     double currentMusicSourceDelay_ = 0;
     bool currentMusicIsPlayed_ = true;
     std::vector<engine::Ref<engine::AudioSource>> previousMusicSources_;
+};
+
+// A source as one PlayPooledEffect call handed it out. The manager reuses the source for later
+// plays; the handle of an earlier play then reads empty, and stopping through it stops nothing.
+class SoundSourceRef {
+public:
+    SoundSourceRef() = default;
+    SoundSourceRef(std::nullptr_t) {}
+    engine::AudioSource* Get() const;
+    explicit operator bool() const { return Get() != nullptr; }
+    engine::AudioSource* operator->() const { return Get(); }
+    void Reset() { *this = SoundSourceRef(); }
+
+private:
+    friend class SoundManager;
+    SoundSourceRef(SoundManager* manager, std::size_t index, std::uint64_t play)
+        : manager_(manager), index_(index), play_(play) {}
+    engine::Ref<SoundManager> manager_;
+    std::size_t index_ = 0;
+    std::uint64_t play_ = 0;
 };
 
 // One entry of the music stack: it joins when enabled and leaves when disabled or destroyed.
@@ -131,10 +175,15 @@ private:
     friend class SoundObjectRef;
     static SoundObject* Begin(const std::shared_ptr<engine::AudioClip>& clip, engine::Vector3 position, bool isCulled,
                               MixerType mixerType, const char* caller);
-    engine::Routine PlayOnce(std::shared_ptr<engine::AudioClip> clip);
+    // Plays the clip once; the late update after its length in real time (and not before the
+    // next frame) ends the play. No routine: a world sound is played for every hit and step.
+    void PlayOnce(std::shared_ptr<engine::AudioClip> clip);
     engine::Ref<engine::GameObject> parent_;
     bool isPositionSet_ = false;
     bool playing_ = false;
+    bool playsOnce_ = false;
+    double onceEndsAt_ = 0;            // real seconds
+    std::uint64_t onceStartFrame_ = 0;
     std::uint64_t serial_ = 0;
 };
 

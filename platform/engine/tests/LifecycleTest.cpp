@@ -4,10 +4,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/tests/EngineTestSupport.h"
 
 using engine::GameObject;
@@ -249,6 +252,30 @@ TEST_F(LifecycleTest, StartRunsBeforeFirstUpdateAlsoForComponentsAddedDuringUpda
     EXPECT_EQ(Take(), (Log{"late:OnStart", "a:OnUpdate", "late:OnUpdate", "a:OnLateUpdate", "late:OnLateUpdate"}));
 }
 
+// The start lists are kept and swapped pass by pass: a component enabled by another's OnStart
+// starts in the same pass, round after round (one enabled by an update: the test above).
+TEST_F(LifecycleTest, StartsEnabledByStartsRunInTheSamePassFrameAfterFrame) {
+    GameObject& go = GameObject::Create();
+    Take();
+    for (int round = 0; round < 3; ++round) {
+        const std::string n = std::to_string(round);
+        Recorder& first = Add(go, "first" + n);
+        first.onStart = [&go, this, n](Recorder&) {
+            Recorder& second = Add(go, "second" + n);
+            second.onStart = [&go, this, n](Recorder&) { Add(go, "third" + n); };
+        };
+        eng.Step(0.01);
+        Log seen;
+        for (const std::string& line : Take())
+            if (line.find(n + ":On") != std::string::npos && line.find("Update") == std::string::npos)
+                seen.push_back(line);
+        EXPECT_EQ(seen, (Log{"first" + n + ":OnCreate", "first" + n + ":OnEnable", "first" + n + ":OnStart",
+                             "second" + n + ":OnCreate", "second" + n + ":OnEnable", "second" + n + ":OnStart",
+                             "third" + n + ":OnCreate", "third" + n + ":OnEnable", "third" + n + ":OnStart"}))
+            << "round " << round;
+    }
+}
+
 TEST_F(LifecycleTest, DeferredAndImmediateDestruction) {
     GameObject& a = GameObject::Create("A");
     GameObject& child = a.CreateChild("Child");
@@ -405,6 +432,43 @@ TEST_F(LifecycleTest, ComponentsAddGetRemove) {
     rk::LogCapture capture;
     eng.Destroy(&a.GetTransform());
     EXPECT_TRUE(capture.Contains("Transform cannot be destroyed"));
+}
+
+// A component's transform and engine are its object's: also once the object became a rect (the
+// components added before it see the new transform), in a copy, on a template, and for an object
+// of a second engine.
+TEST_F(LifecycleTest, AComponentReachesItsObjectsTransformAndEngine) {
+    struct Other : engine::Component {};
+    GameObject& go = GameObject::Create("A");
+    Other& before = go.AddComponent<Other>();
+    engine::RectTransform& rect = go.MakeRect();
+    Other& after = go.AddComponent<Other>();
+    GameObject& tmpl = eng.CreateTemplate("T");
+    tmpl.MakeRect();
+    Other& onTemplate = tmpl.AddComponent<Other>();
+    GameObject& copy = eng.Instantiate(go);
+    engine::Engine second;
+    GameObject& elsewhere = second.CreateObject("B");
+    Other& inSecond = elsewhere.AddComponent<Other>();
+    const std::vector<std::pair<engine::Component*, GameObject*>> cases = {
+        {&before, &go},
+        {&after, &go},
+        {&rect, &go},
+        {&onTemplate, &tmpl},
+        {copy.GetComponent<Other>(), &copy},
+        {copy.GetComponents<Other>().back(), &copy},
+        {&copy.GetTransform(), &copy},
+        {&inSecond, &elsewhere},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto [component, object] = cases[i];
+        EXPECT_EQ(&component->GetTransform(), &object->GetTransform());
+        EXPECT_EQ(&component->GetEngine(), &object->GetEngine());
+    }
+    EXPECT_EQ(&inSecond.GetEngine(), &second);
+    EXPECT_EQ(&before.GetEngine(), &eng);
+    EXPECT_NE(copy.GetRectTransform(), nullptr);
 }
 
 TEST_F(LifecycleTest, HierarchySiblingsLayersTagsAndFind) {

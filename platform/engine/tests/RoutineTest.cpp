@@ -160,6 +160,42 @@ TEST_F(RoutineTest, OwnerDisabledDeactivatedOrDestroyedStopsItsRoutines) {
                            "owner:OnDisable", "owner:OnDestroy"}));
 }
 
+// Switches `other` off when the routine's frame goes (stopped or ended).
+Routine SwitchesOffWhenItEnds(std::shared_ptr<Log> log, GameObject* other) {
+    struct Off {
+        GameObject* go;
+        ~Off() { go->SetActive(false); }
+    } off{other};
+    while (true) {
+        co_await engine::NextFrame();
+        log->push_back("guard");
+    }
+}
+
+// Stopping an owner's routines may stop another owner's from inside (a stopped routine's local
+// switches that owner off): each stop walks a list of its own, round after round.
+TEST_F(RoutineTest, StoppingAnOwnersRoutinesMayStopAnotherOwnersFromInside) {
+    GameObject& a = GameObject::Create("A");
+    GameObject& b = GameObject::Create("B");
+    Host& hostA = a.AddComponent<Host>();
+    Host& hostB = b.AddComponent<Host>();
+    for (int round = 0; round < 3; ++round) {
+        a.SetActive(true);
+        b.SetActive(true);
+        RoutineHandle b1 = hostB.StartRoutine(Forever(log, "b1"));
+        RoutineHandle b2 = hostB.StartRoutine(Forever(log, "b2"));
+        RoutineHandle guard = hostA.StartRoutine(SwitchesOffWhenItEnds(log, &b));
+        RoutineHandle a2 = hostA.StartRoutine(Forever(log, "a2"));
+        eng.Step(0.1);
+        EXPECT_EQ(Take(), (Log{"b1", "b2", "guard", "a2"})) << "round " << round;
+        a.SetActive(false);
+        EXPECT_FALSE(b.ActiveSelf()) << "round " << round;
+        for (const RoutineHandle* h : {&b1, &b2, &guard, &a2}) EXPECT_FALSE(h->IsRunning()) << "round " << round;
+        eng.Step(0.1);
+        EXPECT_TRUE(Take().empty()) << "round " << round;
+    }
+}
+
 TEST_F(RoutineTest, RoutineDestroyingItsOwnObjectEndsCleanly) {
     GameObject& go = GameObject::Create("Owner");
     Recorder& owner = Add(go, "owner");

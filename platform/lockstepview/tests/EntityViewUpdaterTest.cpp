@@ -55,7 +55,8 @@ constexpr const char* kAssets = R"({"assets": [
     {"kind": "EntityPrototype", "path": "Proto/Lost", "view": "Views/Nowhere", "components": []},
     {"kind": "EntityPrototype", "path": "Proto/Bare", "view": "Views/Bare", "components": []},
     {"kind": "EntityPrototype", "path": "Proto/Plain", "components": [{"type": "Transform2D"}]},
-    {"kind": "EntityPrototype", "path": "Proto/R", "view": "Views/R", "components": [{"type": "Transform2D"}]}
+    {"kind": "EntityPrototype", "path": "Proto/R", "view": "Views/R", "components": [{"type": "Transform2D"}]},
+    {"kind": "EntityPrototype", "path": "Proto/R2", "view": "Views/R", "components": [{"type": "Transform2D"}]}
 ]})";
 
 void RegisterViews(engine::Resources& resources) {
@@ -347,11 +348,27 @@ TEST(EntityViewUpdater, AReusingTemplatesRetiredViewIsBoundToTheNextEntityOfItsP
     // A view of a template that does not reuse goes for good; so do the waiting ones when the
     // updater retires every view.
     engine::Ref<engine::GameObject> aObject(&fx.updater->TryGetView(a)->GetGameObject());
+    engine::GameObject* r2Object = &fx.updater->TryGetView(r2)->GetGameObject();
     fx.Kill(*fx.predicted, a);
     fx.Kill(*fx.predicted, r2);
     fx.updater->UpdateViews();
     fx.engine.Step(1.0 / 60);
     EXPECT_TRUE(aObject.IsGone());
+    EXPECT_EQ(fx.updater->IdleCount(), 1u);
+    fx.Take();
+
+    // The waiting object is the template's: an entity of another prototype naming that template
+    // takes it, bound to its own prototype; it goes back to wait for either.
+    const EntityRef other = fx.Make(*fx.predicted, "Proto/R2");
+    fx.updater->UpdateViews();
+    EXPECT_EQ(fx.Take(), (Seen{"inst R " + other.ToString()}));
+    EXPECT_EQ(fx.updater->IdleCount(), 0u);
+    ASSERT_NE(fx.updater->TryGetView(other), nullptr);
+    EXPECT_EQ(&fx.updater->TryGetView(other)->GetGameObject(), r2Object);
+    EXPECT_EQ(fx.updater->TryGetView(other)->Prototype(), fx.Proto("Proto/R2").Ref);
+    fx.Kill(*fx.predicted, other);
+    fx.updater->UpdateViews();
+    fx.engine.Step(1.0 / 60);
     EXPECT_EQ(fx.updater->IdleCount(), 1u);
     engine::Ref<engine::GameObject> kept(&object);
     fx.updater->DestroyAllViews();

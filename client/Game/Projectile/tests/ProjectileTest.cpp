@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,39 @@ protected:
         if (auto* c = frame->TryGet<Sim::TurtleBomb>(e)) c->LifeTime = F(lifeTime);
         if (auto* c = frame->TryGet<Sim::BounceBomb>(e)) c->LifeTime = F(lifeTime);
         return e;
+    }
+    // What a view shows and holds: its fields, then its object tree (names, layers, active flags,
+    // local poses), the root's world place left out.
+    static std::string Look(Projectile& view) {
+        std::string out;
+        char buf[160];
+        const auto add = [&](const char* fmt, auto... values) {
+            std::snprintf(buf, sizeof buf, fmt, values...);
+            out += buf;
+        };
+        add("spec %d current %d", view.PreviousSpecId().value_or(-1), view.SourceByCurrentRef() ? 1 : 0);
+        engine::GameObject* model = view.ProjectileObject();
+        const auto inModel = [model](engine::GameObject* o) { return o != nullptr && model != nullptr && (o == model || o->IsChildOf(*model)); };
+        if (auto* curve = dynamic_cast<CurveProjectile*>(&view)) add(" gravity %.2f slant %.2f", curve->Gravity, curve->SlantedAngle());
+        if (auto* bomb = dynamic_cast<BounceBomb*>(&view))
+            add(" bounces %d smoke %d blast %d", bomb->BounceNumber(), inModel(bomb->SmokeEffect()) ? 1 : 0, inModel(bomb->BombEffect()) ? 1 : 0);
+        if (auto* turtle = dynamic_cast<TurtleBomb*>(&view)) add(" bounces %d sub %d", turtle->BounceNumber(), turtle->SubValue());
+        if (auto* bat = dynamic_cast<VampireBoomerang*>(&view)) {
+            engine::Animator* animator = bat->GetAnimator();
+            add(" state %d animator %d %d", static_cast<int>(bat->CurrentState()), inModel(animator ? &animator->GetGameObject() : nullptr) ? 1 : 0,
+                animator ? animator->GetInteger("State") : -1);
+        }
+        const engine::Vector3 lean = view.GetTransform().LocalEulerAngles();
+        add(" lean %.2f", std::fmod(lean.z + 360.0f, 360.0f));
+        const std::function<void(const engine::GameObject&, int)> tree = [&](const engine::GameObject& o, int depth) {
+            const engine::Vector3 p = o.GetTransform().LocalPosition();
+            const engine::Vector3 e = o.GetTransform().LocalEulerAngles();
+            add("\n%*s%s layer %d %s", depth * 2, "", o.Name().c_str(), o.Layer(), o.ActiveSelf() ? "on" : "off");
+            if (depth > 0) add(" at %.2f %.2f %.2f turn %.1f %.1f %.1f", p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, e.x + 0.0f, e.y + 0.0f, e.z + 0.0f);
+            for (std::size_t i = 0; i < o.ChildCount(); ++i) tree(*o.GetChild(i), depth + 1);
+        };
+        tree(view.GetGameObject(), 0);
+        return out;
     }
     lockstep::EntityRef thrower;
 };
@@ -395,6 +430,140 @@ TEST_F(ProjectileTest, BandageStretchesToItsTargetAndGoesWithItTipIncluded) {
     Frames(2);
     EXPECT_FALSE(bandageRef);
     EXPECT_FALSE(tipRef);
+}
+
+// A view object shows one shot after another. The next shot's view, when it is the last shot's
+// object again, must look and behave as a new view of the same shot: each case plays a last shot
+// to its end, then two equal next shots at once (one takes the kept object, one gets a new one)
+// and compares the two over their flight and their end.
+TEST_F(ProjectileTest, AReusedViewShowsItsNextShotExactlyAsANewView) {
+    eng.GetResources().RegisterPrefab(ModelOf("ZazivurovSkill1_2_Gold"), [](engine::GameObject& root) { root.AddComponent<ProjectileClientData>(); });
+    const lockstep::EntityRef skinned = Player(1, 1010081, 2010081);
+    const lockstep::EntityRef other = Player(2);
+    using Shoot = std::function<lockstep::EntityRef()>;
+    using Fly = std::function<void(lockstep::EntityRef)>;
+    const Fly none = [](lockstep::EntityRef) {};
+    struct Case {
+        std::string name;
+        Shoot last;
+        Fly lastFlight;  // what the last shot went through before its end
+        Shoot next;
+        Fly nextFlight;  // applied to both next shots alike
+    };
+    const auto hookBy = [this](lockstep::EntityRef source) { return [this, source] { return Shot("Projectile", 3, source); }; };
+    const auto shotBy = [this](lockstep::EntityRef source) { return [this, source] { return Shot("Projectile", 1, source); }; };
+    const auto kind = [this](std::string proto, std::int32_t id, lockstep::EntityRef source) {
+        return [this, proto, id, source] { return Shot(proto, id, source); };
+    };
+    const std::vector<Case> cases = {
+        {"fired: a hook of the followed player, then another's", hookBy(thrower), none, hookBy(other), none},
+        {"fired: a shot whose row changed in flight, then a plain one", shotBy(thrower),
+         [this](lockstep::EntityRef e) {
+             frame->TryGet<Sim::Projectile>(e)->ID = 2;
+             Frames(1);
+         },
+         shotBy(thrower), none},
+        {"skinned: a pilot and robot skin's shot, then a plain one", shotBy(skinned), none, shotBy(other), none},
+        {"skinned: a gold turtle bomb that bounced, then a plain one",
+         [this, skinned] {
+             const lockstep::EntityRef e = Shot("TurtleBomb", 0, skinned);
+             frame->TryGet<Sim::Projectile>(e)->SubValue = F(1);
+             return e;
+         },
+         [this](lockstep::EntityRef e) {
+             frame->TryGet<Sim::TurtleBomb>(e)->BounceCount = 1;
+             Frames(2);
+         },
+         kind("TurtleBomb", 0, other),
+         [this](lockstep::EntityRef e) { frame->TryGet<Sim::Projectile>(e)->Time = F(0.5); }},
+        {"hit: a bomb that bounced twice and blew, then a new bomb", kind("BounceBomb", 5, thrower),
+         [this](lockstep::EntityRef e) {
+             for (std::int32_t bounce : {1, 2}) {
+                 frame->TryGet<Sim::BounceBomb>(e)->BounceCount = bounce;
+                 Frames(1);
+             }
+         },
+         kind("BounceBomb", 5, thrower), [this](lockstep::EntityRef e) { frame->TryGet<Sim::Projectile>(e)->Time = F(0.5); }},
+        {"hit: the fox passive's steep leaning curve, then a plain curve",
+         [this] {
+             const lockstep::EntityRef e = Shot("CurveProjectile", 2, thrower, 1, 1);
+             frame->TryGet<lockstep::Transform2D>(e)->Position = {F(1), F(0)};
+             frame->TryGet<Sim::Projectile>(e)->ExtraType = Sim::ExtraType::Curve_KumihoPassive;
+             return e;
+         },
+         [this](lockstep::EntityRef e) {
+             frame->TryGet<Sim::Projectile>(e)->Time = F(0.5);
+             Frames(1);
+         },
+         kind("CurveProjectile", 2, thrower), [this](lockstep::EntityRef e) { frame->TryGet<Sim::Projectile>(e)->Time = F(0.5); }},
+        {"hit: a skinned cluster, then another's trap",
+         [this, skinned] {
+             const lockstep::EntityRef e = Shot("ClusterProjectile", 4, skinned);
+             frame->TryGet<Sim::Projectile>(e)->ExtraType = Sim::ExtraType::Zazivurov_Cluster;
+             return e;
+         },
+         none,
+         kind("ClusterProjectile", 4, other), [this](lockstep::EntityRef e) { frame->TryGet<Sim::ClusterProjectile>(e)->Angle = F(45); }},
+        {"returned boomerang: a fired shot of the followed player, then a boomerang coming back", shotBy(thrower), none,
+         [this] {
+             const lockstep::EntityRef e = Shot("Projectile", 1, thrower);
+             frame->Add(e, Sim::BoomerangProjectile{});
+             frame->TryGet<Sim::BoomerangProjectile>(e)->ExtraType = Sim::ExtraType::Boomerang_GoingBack;
+             return e;
+         },
+         none},
+        {"returned boomerang: a bat that came back, then a new bat", kind("VampireBoomerang", 1, thrower),
+         [this](lockstep::EntityRef e) {
+             frame->TryGet<Sim::Projectile>(e)->ExtraType = Sim::ExtraType::VampireBat_Redirect;
+             Frames(1);
+         },
+         kind("VampireBoomerang", 1, other), none},
+        {"a breath that left its flame, then a new breath", kind("DoomBreathProjectile", 6, thrower), none,
+         kind("DoomBreathProjectile", 6, thrower), none},
+    };
+    hub.current = thrower;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const lockstep::EntityRef last = c.last();
+        Frames(1);
+        c.lastFlight(last);
+        ASSERT_NE(View<Projectile>(last), nullptr);
+        const engine::Ref<engine::GameObject> kept(&View<Projectile>(last)->GetGameObject());
+        frame->Destroy(last);
+        Frames(1);
+        ASSERT_TRUE(kept);  // waiting for the next shot
+        const auto afterLast = Playing();
+        EXPECT_EQ(std::count(afterLast.begin(), afterLast.end(), BounceBomb::kShootSound), 0);  // ended with its shot
+        Frames(60);  // the last shot's end sounds and flame end
+        ASSERT_TRUE(kept);
+        ASSERT_TRUE(Playing().empty());
+
+        const lockstep::EntityRef a = c.next(), b = c.next();
+        Frames(1);
+        Projectile* viewA = View<Projectile>(a);
+        Projectile* viewB = View<Projectile>(b);
+        ASSERT_NE(viewA, nullptr);
+        ASSERT_NE(viewB, nullptr);
+        ASSERT_TRUE(&viewA->GetGameObject() == kept.Get() || &viewB->GetGameObject() == kept.Get());
+        EXPECT_EQ(Look(*viewA), Look(*viewB));
+        for (const lockstep::EntityRef e : {a, b}) c.nextFlight(e);
+        Frames(2);
+        EXPECT_EQ(Look(*viewA), Look(*viewB));
+        // Both end alike: each leaves what a new view leaves (sounds, flames), and both wait.
+        const std::size_t idle = updater->IdleCount();
+        frame->Destroy(a);
+        frame->Destroy(b);
+        Frames(1);
+        EXPECT_EQ(updater->IdleCount(), idle + 2);
+        const auto ended = Playing();
+        for (const auto& clip : ended) EXPECT_EQ(std::count(ended.begin(), ended.end(), clip) % 2, 0) << clip;
+        std::size_t flames = 0;
+        for (AutoDestroyWithEmission* fade : eng.FindObjectsOfType<AutoDestroyWithEmission>())
+            if (fade->GetGameObject().ActiveInHierarchy() && fade->GetGameObject().Parent() == nullptr) ++flames;
+        EXPECT_EQ(flames % 2, 0u);
+        Frames(60);  // sounds and flames end
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(ProjectileTest, ModelsComeBackFromThePoolWithoutOldTrails) {

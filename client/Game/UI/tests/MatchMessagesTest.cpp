@@ -205,6 +205,42 @@ TEST_F(MatchMessagesTest, BannerTimeline) {
     EXPECT_EQ(banner->CurrentPhase(), phase);
 }
 
+// More banners than the queue keeps slots for, with texts longer than the kept room and shorter
+// than the one before: each shows in its order with its own text, on the banner and in its text.
+TEST_F(MatchMessagesTest, BannersPastTheKeptSlotsAndRoomShowInOrderWithTheirOwnTexts) {
+    engine::GameObject& holder = Holder();
+    CommonMessageController& controller = matchmessages::BuildCommonMessages(holder);
+    holder.SetActive(true);
+    CommonMessage* banner = controller.Banner(CommonMessageType::Announcer);
+    ASSERT_NE(banner, nullptr);
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < CommonMessage::KeptMessages + 3; ++i) {
+        const std::size_t length = i % 3 == 0 ? CommonMessage::KeptTextBytes + 40 : 3 + i;
+        texts.push_back(std::string(length, static_cast<char>('a' + i)));
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& t : texts) {
+            CommonMessageArgs a;
+            a.text = t;
+            a.icon = "Announcer";
+            controller.Enqueue(a);
+        }
+        EXPECT_EQ(banner->QueuedCount(), texts.size());
+        for (const std::string& t : texts) {
+            for (int i = 0; i < 400 && !(banner->Showing() && banner->Showing()->Args.text.size() == t.size() &&
+                                         banner->Showing()->Args.text[0] == t[0]);
+                 ++i)
+                Frames(1, 0.1);
+            ASSERT_NE(banner->Showing(), nullptr) << "round " << round;
+            EXPECT_EQ(banner->Showing()->Args.text, t) << "round " << round;
+            ASSERT_NE(banner->MessageText.Get(), nullptr);
+            EXPECT_EQ(banner->MessageText->GetText(), t) << "round " << round;
+        }
+        for (int i = 0; i < 100 && banner->Showing(); ++i) Frames(1, 0.1);
+        EXPECT_EQ(banner->Showing(), nullptr) << "round " << round;
+    }
+}
+
 // ---- message strips -------------------------------------------------------------------------------
 
 TEST_F(MatchMessagesTest, StripQueueAndForcedChange) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "client/Game/Character.h"
 #include "client/Game/Views/ItemViews.h"
 #include "client/Game/Views/tests/ViewsFixture.h"
@@ -91,6 +93,63 @@ TEST_F(ItemViewTest, LastDangerZonePhaseShrinksTheItemAwayInHalfASecond) {
     EXPECT_TRUE(item->GetGameObject().ActiveSelf());
     Frames(10);
     EXPECT_FALSE(item->GetGameObject().ActiveSelf());
+}
+
+// The item views hear their events together: every live view hears each one, a waiting view
+// none, and they go on hearing when the view they were first heard through goes for good, or
+// when every view went and new ones came.
+TEST_F(ItemViewTest, EveryLiveItemViewHearsTheEventsAndGoesOnWhenTheFirstViewGoes) {
+    Sim::Player* player = frame->TryGet<Sim::Player>(follower);
+    const auto shield = [this](int level) {
+        const lockstep::EntityRef e = Make("Proto/Item");
+        frame->Add(e, Sim::Item{.Level = static_cast<std::int16_t>(level), .Type = Sim::ItemType::Shield});
+        return e;
+    };
+    const auto damage = [&](int shieldLeft) {
+        player->Shield = shieldLeft;
+        Sim::EventCharacterDamaged damaged;
+        damaged.Target = frame.Character(2);
+        Deliver(damaged);
+    };
+    const lockstep::EntityRef first = shield(2), waiting = shield(2), second = shield(2);
+    Frames();
+    Item* firstView = ViewOf<Item>(first);
+    Item* waitingView = ViewOf<Item>(waiting);
+    ASSERT_TRUE(firstView && waitingView && ViewOf<Item>(second));
+    frame->Destroy(waiting);
+    frame->CommitDestroys();
+    Frames();
+    ASSERT_EQ(updater->IdleCount(), 1u);
+
+    const auto hearing = [&](const char* what) {
+        for (const lockstep::EntityRef e : {first, second}) ASSERT_NE(ViewOf<Item>(e), nullptr) << what;
+        damage(40);
+        for (const lockstep::EntityRef e : {first, second}) EXPECT_TRUE(ViewOf<Item>(e)->IsPickable()) << what;
+        damage(100);
+        for (const lockstep::EntityRef e : {first, second}) EXPECT_FALSE(ViewOf<Item>(e)->IsPickable()) << what;
+    };
+    hearing("all there");
+    EXPECT_EQ(waitingView->Model(), nullptr);  // the waiting view heard nothing, shows nothing
+    EXPECT_TRUE(waitingView->IsPickable());
+    // The first view's object destroyed: its entity gets the waiting object.
+    engine::Destroy(&firstView->GetGameObject());
+    Frames(2);
+    EXPECT_EQ(ViewOf<Item>(first), waitingView);
+    hearing("the first view gone");
+    // Every view gone, then a new item: it hears on its own.
+    frame->Destroy(first);
+    frame->Destroy(second);
+    frame->CommitDestroys();
+    Frames();
+    updater->DestroyAllViews();
+    Frames();
+    const lockstep::EntityRef later = shield(2);
+    Frames();
+    Item* laterView = ViewOf<Item>(later);
+    ASSERT_NE(laterView, nullptr);
+    ASSERT_FALSE(laterView->IsPickable());
+    damage(40);
+    EXPECT_TRUE(laterView->IsPickable());
 }
 
 TEST_F(ItemViewTest, AnItemsViewIsKeptForTheNextItemAndShowsOnlyThatItem) {

@@ -52,7 +52,11 @@ std::shared_ptr<engine::AudioClip> Clip(std::string_view path) { return Instance
 std::shared_ptr<engine::AudioClip> SkinSound(std::int32_t skinId, std::string_view name) {
     const auto& table = Tables::SkinSound();
     const SkinSoundTableRow* row = table ? SkinSoundTableExtension::GetRowWithSkin(*table, skinId, name) : nullptr;
-    return row ? Clip("Audios/" + row->SoundPath + ".ogg") : nullptr;
+    if (row == nullptr) return nullptr;
+    // The clip's path in a kept string: a skin sound is looked up for every shot.
+    thread_local std::string path;
+    path.assign("Audios/").append(row->SoundPath.view()).append(".ogg");
+    return Clip(path);
 }
 
 SoundObjectRef PlayInTransform(const std::shared_ptr<engine::AudioClip>& clip, engine::GameObject& model, bool loop) {

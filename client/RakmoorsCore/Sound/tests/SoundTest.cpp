@@ -120,6 +120,78 @@ TEST_F(SoundTest, EffectsAndLoops) {
     EXPECT_FALSE(loopRef);
 }
 
+// A pooled source goes back to the manager when its play ends (the next sweep) and is handed out
+// again with the settings of the new play only; the earlier play's handle reads empty, and
+// stopping its loop through it stops nothing of the new play.
+TEST_F(SoundTest, APooledSourceIsReusedAndAStaleHandleNamesNothing) {
+    EXPECT_FALSE(manager->PlayPooledEffect(nullptr));
+    SoundSourceRef first = manager->PlayPooledEffect(Clip("hit", 0.15), 0.5f, MixerType::Voice, 0, false);
+    ASSERT_TRUE(first);
+    engine::AudioSource* source = first.Get();
+    source->pitch = 2;  // a caller's own change
+    source->mute = true;
+    Run(0.3);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(source->Enabled());
+    EXPECT_EQ(source->clip, nullptr);
+    EXPECT_EQ(manager->IdlePooledSourceCount(), 1u);
+
+    SoundSourceRef second = manager->PlayPooledEffect(Clip("engine"), 1, MixerType::Sfx2D, 0, true);
+    ASSERT_EQ(second.Get(), source);  // the same source, handed out again
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(source->Enabled());
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(source->clip->name, "engine");
+    EXPECT_EQ(source->outputAudioMixerGroup, manager->Sfx2DMixerGroup);
+    EXPECT_EQ(source->volume, 1);
+    EXPECT_EQ(source->pitch, 1);
+    EXPECT_FALSE(source->mute);
+    EXPECT_TRUE(source->loop);
+    manager->StopLoopSound(first);  // the earlier play: nothing
+    first.Reset();
+    EXPECT_TRUE(source->IsPlaying());
+    Run(1);
+    EXPECT_TRUE(second);
+
+    // Two at once take two sources; a loop stopped through its own handle goes back at the next
+    // sweep, and the pool keeps its two sources.
+    SoundSourceRef third = manager->PlayPooledEffect(Clip("ping", 5));
+    ASSERT_TRUE(third);
+    EXPECT_NE(third.Get(), source);
+    manager->StopLoopSound(second);
+    Run(0.1);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(third);
+    EXPECT_EQ(manager->PooledSourceCount(), 2u);
+    EXPECT_EQ(manager->IdlePooledSourceCount(), 1u);
+
+    // Stopping every loop takes a looping pooled source back at once; a source a caller destroyed
+    // is replaced by a new one in its place.
+    SoundSourceRef loop = manager->PlayPooledEffect(Clip("hum"), 1, MixerType::Sfx2D, 0, true);
+    ASSERT_TRUE(loop);
+    manager->StopAllLoopSounds();
+    EXPECT_FALSE(loop);
+    engine::AudioSource* destroyed = third.Get();
+    eng.DestroyImmediate(destroyed);
+    EXPECT_FALSE(third);
+    Run(0.1);
+    SoundSourceRef a = manager->PlayPooledEffect(Clip("a")), b = manager->PlayPooledEffect(Clip("b"));
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    EXPECT_NE(a.Get(), b.Get());
+    EXPECT_EQ(manager->PooledSourceCount(), 2u);
+    EXPECT_TRUE(a->IsPlaying() && b->IsPlaying());
+}
+
+// A handle outlives its manager and reads empty then.
+TEST_F(SoundTest, APooledSourcesHandleReadsEmptyWhenTheManagerIsGone) {
+    SoundSourceRef handle = manager->PlayPooledEffect(Clip("long"));
+    ASSERT_TRUE(handle);
+    eng.DestroyImmediate(&manager->GetGameObject());
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(handle.Get(), nullptr);
+}
+
 class SoundObjectTest : public SoundTest {
 protected:
     SoundObjectTest() {
@@ -163,6 +235,40 @@ TEST_F(SoundObjectTest, CullingParentsAndStaleHandles) {
     EXPECT_TRUE(second);
     second.Stop();
     EXPECT_FALSE(second);
+}
+
+// A one-shot ends in the first late update at or past its length in real time (a time scale of
+// 0 does not hold it; a clip of no length ends the next frame). An object whose one-shot was
+// stopped and that was handed out again for a loop keeps playing past the one-shot's length.
+TEST_F(SoundObjectTest, AOneShotEndsAfterItsLengthInRealTimeAndOnlyItsOwnPlay) {
+    engine::Time::SetTimeScale(0);
+    struct Case {
+        double length;
+        int framesPlaying;  // frames of 0.1 s after the start that still play
+    };
+    for (const Case& c : {Case{0, 0}, Case{0.05, 0}, Case{0.1, 0}, Case{0.25, 2}, Case{0.3, 2}}) {
+        SoundObjectRef once = SoundObject::PlaySoundAtPosition(Clip("once", c.length), AtViewport(0.5f, 0.5f));
+        ASSERT_TRUE(once) << c.length;
+        for (int frame = 0; frame < c.framesPlaying; ++frame) {
+            eng.Step(0.1);
+            EXPECT_TRUE(once) << c.length << " frame " << frame;
+        }
+        eng.Step(0.1);
+        EXPECT_FALSE(once) << c.length;
+    }
+
+    SoundObjectRef once = SoundObject::PlaySoundAtPosition(Clip("once", 0.15), AtViewport(0.5f, 0.5f));
+    ASSERT_TRUE(once);
+    SoundObject* object = once.Get();
+    once.Stop();
+    engine::GameObject& ship = engine::GameObject::Create("Ship");
+    SoundObjectRef loop = SoundObject::PlaySoundInTransform(Clip("hum"), &ship, true);
+    ASSERT_EQ(loop.Get(), object);
+    Run(0.5);
+    EXPECT_TRUE(loop);
+    ASSERT_NE(object->Source.Get(), nullptr);
+    EXPECT_TRUE(object->Source->IsPlaying());
+    engine::Time::SetTimeScale(1);
 }
 
 TEST_F(SoundObjectTest, RegisterPlaysOnEnableUnlessHiddenAndTheReturnHookClearsItsFlag) {
