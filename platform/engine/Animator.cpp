@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
@@ -21,17 +23,107 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     Reset();
 }
 
+// The controller's names resolved to indices, once per controller.
+struct Animator::Resolved {
+    struct Condition {
+        AnimatorCondition::Mode mode;
+        float threshold;
+        int param;  // index of the parameter, -1 when the controller has none of that name
+    };
+    struct Transition {
+        int to;  // -1: no state of that name
+        int firstCondition, conditionCount;
+        bool hasExitTime;
+        float exitTime, duration;
+    };
+    struct Layer {
+        std::vector<int> firstOfName;  // by state: the first state of its name
+        // Transitions grouped by the state they leave, each group in declared order: group 0
+        // leaves any state, group s + 1 leaves state s (a first state of its name); group g is
+        // transitions[start[g] .. start[g + 1]). A transition whose named source no state has is
+        // in none.
+        std::vector<Transition> transitions;
+        std::vector<int> start;
+    };
+    std::weak_ptr<const AnimatorController> controller;
+    std::vector<Layer> layers;
+    std::vector<Condition> conditions;
+};
+
+namespace {
+
+int StateOfName(const AnimatorLayer& layer, std::string_view name) {
+    for (std::size_t i = 0; i < layer.states.size(); ++i)
+        if (layer.states[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+int ParamOfName(const AnimatorController& c, std::string_view name) {
+    for (std::size_t i = 0; i < c.parameters.size(); ++i)
+        if (c.parameters[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+std::shared_ptr<const Animator::Resolved> Animator::ResolvedFor(const std::shared_ptr<const AnimatorController>& controller) {
+    // Kept by the controller's address and checked against the controller itself, so that a new
+    // controller at a dead one's address is resolved anew.
+    static std::mutex mutex;
+    static std::unordered_map<const AnimatorController*, std::weak_ptr<const Resolved>> cache;
+    static std::size_t sweepAt = 64;
+    const std::lock_guard lock(mutex);
+    auto& slot = cache[controller.get()];
+    if (auto kept = slot.lock(); kept && kept->controller.lock() == controller) return kept;
+
+    auto r = std::make_shared<Resolved>();
+    r->controller = controller;
+    const AnimatorController& c = *controller;
+    r->layers.resize(c.layers.size());
+    for (std::size_t li = 0; li < c.layers.size(); ++li) {
+        const AnimatorLayer& layer = c.layers[li];
+        Resolved::Layer& out = r->layers[li];
+        for (const AnimatorState& state : layer.states) out.firstOfName.push_back(StateOfName(layer, state.name));
+        // The source of each transition: -1 any state; a named source that no state has never
+        // matches: -2.
+        std::vector<int> from;
+        for (const AnimatorTransition& t : layer.transitions) {
+            int f = t.from.empty() ? -1 : StateOfName(layer, t.from);
+            if (!t.from.empty() && f < 0) f = -2;
+            from.push_back(f);
+        }
+        const std::size_t groups = layer.states.size() + 1;
+        out.start.assign(groups + 1, 0);
+        for (std::size_t g = 0; g < groups; ++g) {
+            out.start[g] = static_cast<int>(out.transitions.size());
+            for (std::size_t ti = 0; ti < layer.transitions.size(); ++ti) {
+                if (from[ti] != static_cast<int>(g) - 1) continue;
+                const AnimatorTransition& t = layer.transitions[ti];
+                out.transitions.push_back({StateOfName(layer, t.to), static_cast<int>(r->conditions.size()),
+                                           static_cast<int>(t.conditions.size()), t.hasExitTime, t.exitTime, t.duration});
+                for (const AnimatorCondition& cond : t.conditions)
+                    r->conditions.push_back({cond.mode, cond.threshold, ParamOfName(c, cond.parameter)});
+            }
+        }
+        out.start[groups] = static_cast<int>(out.transitions.size());
+    }
+    slot = r;
+    if (cache.size() >= sweepAt) {
+        std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
+        sweepAt = std::max<std::size_t>(64, cache.size() * 2);
+    }
+    return r;
+}
+
 void Animator::Reset() {
-    params_.clear();
+    values_.clear();
     layers_.clear();
-    transitions_.clear();
-    firstOfName_.clear();
-    fromOrder_.clear();
-    fromStart_.clear();
-    conditionParams_.clear();
-    if (!controller_) return;
-    for (const auto& p : controller_->parameters)
-        params_.push_back({p.name, Value{p.type, p.defaultFloat, p.defaultInt, p.defaultBool}});
+    if (!controller_) {
+        resolved_.reset();
+        return;
+    }
+    if (!resolved_ || resolved_->controller.lock() != controller_) resolved_ = ResolvedFor(controller_);
+    for (const auto& p : controller_->parameters) values_.push_back(Value{p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
     for (const auto& l : controller_->layers) {
         LayerState s;
         s.weight = l.defaultWeight;
@@ -40,77 +132,33 @@ void Animator::Reset() {
             if (l.states[i].name == l.defaultState) s.current = static_cast<int>(i);
         layers_.push_back(s);
     }
-    Resolve();
-}
-
-void Animator::Resolve() {
-    transitions_.resize(controller_->layers.size());
-    firstOfName_.resize(controller_->layers.size());
-    fromOrder_.resize(controller_->layers.size());
-    fromStart_.resize(controller_->layers.size());
-    conditionParams_.clear();
-    auto paramIndex = [&](std::string_view name) {
-        for (std::size_t i = 0; i < params_.size(); ++i)
-            if (params_[i].first == name) return static_cast<int>(i);
-        return -1;
-    };
-    for (std::size_t li = 0; li < controller_->layers.size(); ++li) {
-        const AnimatorLayer& layer = controller_->layers[li];
-        auto& firsts = firstOfName_[li];
-        firsts.clear();
-        for (const AnimatorState& state : layer.states) firsts.push_back(StateIndex(static_cast<int>(li), state.name));
-        auto& resolved = transitions_[li];
-        resolved.clear();
-        for (const AnimatorTransition& t : layer.transitions) {
-            ResolvedTransition r;
-            // A named source that no state has never matches: -2.
-            r.from = t.from.empty() ? -1 : StateIndex(static_cast<int>(li), t.from);
-            if (!t.from.empty() && r.from < 0) r.from = -2;
-            r.to = StateIndex(static_cast<int>(li), t.to);
-            r.firstCondition = conditionParams_.size();
-            for (const AnimatorCondition& c : t.conditions) conditionParams_.push_back(paramIndex(c.parameter));
-            resolved.push_back(r);
-        }
-        // Grouped by source: the walk of a frame visits only the groups that can fire.
-        const std::size_t groups = layer.states.size() + 1;
-        auto& start = fromStart_[li];
-        auto& order = fromOrder_[li];
-        start.assign(groups + 1, 0);
-        order.clear();
-        for (std::size_t g = 0; g < groups; ++g) {
-            start[g] = static_cast<int>(order.size());
-            for (std::size_t ti = 0; ti < resolved.size(); ++ti)
-                if (resolved[ti].from == static_cast<int>(g) - 1) order.push_back(static_cast<int>(ti));
-        }
-        start[groups] = static_cast<int>(order.size());
-    }
 }
 
 Animator::Value* Animator::Param(std::string_view name) {
     // Looked up by name many times a frame: the size and the last letter sort out most names
     // before a full comparison ("IsAiming1" and "IsAiming2" differ only there).
-    for (auto& [n, v] : params_)
-        if (n.size() == name.size() && (name.empty() || (n.back() == name.back() && n == name))) return &v;
+    if (!controller_) return nullptr;
+    const auto& params = controller_->parameters;
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        const std::string& n = params[i].name;
+        if (n.size() == name.size() && (name.empty() || (n.back() == name.back() && n == name))) return &values_[i];
+    }
     return nullptr;
 }
 const Animator::Value* Animator::Param(std::string_view name) const { return const_cast<Animator*>(this)->Param(name); }
 
 bool Animator::ContainsParam(std::string_view name) const { return Param(name) != nullptr; }
 
-int Animator::ParamIndex(std::string_view name) const {
-    for (std::size_t i = 0; i < params_.size(); ++i)
-        if (params_[i].first == name) return static_cast<int>(i);
-    return -1;
-}
+int Animator::ParamIndex(std::string_view name) const { return controller_ ? ParamOfName(*controller_, name) : -1; }
 
 Animator::Value* Animator::ParamAt(int index, std::string& unknownName) {
-    if (index >= 0 && static_cast<std::size_t>(index) < params_.size()) return &params_[static_cast<std::size_t>(index)].second;
+    if (index >= 0 && static_cast<std::size_t>(index) < values_.size()) return &values_[static_cast<std::size_t>(index)];
     if (GetEngine().KeepsAnimatorRecords()) unknownName = "#" + std::to_string(index);
     return nullptr;
 }
 
 const Animator::Value* Animator::ParamAt(int index) const {
-    return index >= 0 && static_cast<std::size_t>(index) < params_.size() ? &params_[static_cast<std::size_t>(index)].second : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < values_.size() ? &values_[static_cast<std::size_t>(index)] : nullptr;
 }
 bool Animator::GetBoolAt(int index) const {
     const Value* v = ParamAt(index);
@@ -131,7 +179,7 @@ void Animator::SetBoolAt(int index, bool value) {
     const bool ok = v && v->type == AnimatorParameter::Type::Bool;
     if (ok) v->b = value;
     if (GetEngine().KeepsAnimatorRecords())
-        Record("SetBool", v ? std::string_view(params_[static_cast<std::size_t>(index)].first) : std::string_view(unknown), value ? "true" : "false", ok);
+        Record("SetBool", v ? std::string_view(controller_->parameters[static_cast<std::size_t>(index)].name) : std::string_view(unknown), value ? "true" : "false", ok);
 }
 void Animator::SetIntegerAt(int index, int value) {
     std::string unknown;
@@ -139,7 +187,7 @@ void Animator::SetIntegerAt(int index, int value) {
     const bool ok = v && v->type == AnimatorParameter::Type::Int;
     if (ok) v->i = value;
     if (GetEngine().KeepsAnimatorRecords())
-        Record("SetInteger", v ? std::string_view(params_[static_cast<std::size_t>(index)].first) : std::string_view(unknown), std::to_string(value), ok);
+        Record("SetInteger", v ? std::string_view(controller_->parameters[static_cast<std::size_t>(index)].name) : std::string_view(unknown), std::to_string(value), ok);
 }
 void Animator::SetFloatAt(int index, float value) {
     std::string unknown;
@@ -147,7 +195,7 @@ void Animator::SetFloatAt(int index, float value) {
     const bool ok = v && v->type == AnimatorParameter::Type::Float;
     if (ok) v->f = value;
     if (GetEngine().KeepsAnimatorRecords())
-        Record("SetFloat", v ? std::string_view(params_[static_cast<std::size_t>(index)].first) : std::string_view(unknown),
+        Record("SetFloat", v ? std::string_view(controller_->parameters[static_cast<std::size_t>(index)].name) : std::string_view(unknown),
                rk::net::FloatToString(value), ok);
 }
 
@@ -281,19 +329,19 @@ bool Animator::IsInTransition(int layer) const {
     return layer >= 0 && static_cast<std::size_t>(layer) < layers_.size() && layers_[static_cast<std::size_t>(layer)].next >= 0;
 }
 
-bool Animator::Holds(const AnimatorCondition& c, int param) const {
+bool Animator::Holds(AnimatorCondition::Mode mode, float threshold, int param) const {
     if (param < 0) return false;
-    const Value* v = &params_[static_cast<std::size_t>(param)].second;
+    const Value* v = &values_[static_cast<std::size_t>(param)];
     using T = AnimatorParameter::Type;
     using M = AnimatorCondition::Mode;
     const float x = v->type == T::Float ? v->f : static_cast<float>(v->i);
-    switch (c.mode) {
+    switch (mode) {
         case M::If: return (v->type == T::Bool || v->type == T::Trigger) && v->b;
         case M::IfNot: return (v->type == T::Bool || v->type == T::Trigger) && !v->b;
-        case M::Greater: return x > c.threshold;
-        case M::Less: return x < c.threshold;
-        case M::Equals: return v->type == T::Int && v->i == static_cast<int>(c.threshold);
-        case M::NotEqual: return v->type == T::Int && v->i != static_cast<int>(c.threshold);
+        case M::Greater: return x > threshold;
+        case M::Less: return x < threshold;
+        case M::Equals: return v->type == T::Int && v->i == static_cast<int>(threshold);
+        case M::NotEqual: return v->type == T::Int && v->i != static_cast<int>(threshold);
     }
     return false;
 }
@@ -372,30 +420,27 @@ void Animator::Advance(float dt) {
             continue;  // no new transition while blending
         }
         // The current state as transitions name it (the first state of its name).
-        const int current = firstOfName_[li][static_cast<std::size_t>(ls.current)];
-        const std::vector<ResolvedTransition>& resolved = transitions_[li];
-        const std::vector<int>& order = fromOrder_[li];
-        const std::vector<int>& start = fromStart_[li];
+        const Resolved::Layer& rl = resolved_->layers[li];
+        const int current = rl.firstOfName[static_cast<std::size_t>(ls.current)];
         // Transitions from any state first, then from the current one, in declared order.
         for (int pass = 0; pass < 2; ++pass) {
             bool taken = false;
             const std::size_t group = pass == 0 ? 0 : static_cast<std::size_t>(current) + 1;
-            for (int k = start[group]; k < start[group + 1]; ++k) {
-                const std::size_t ti = static_cast<std::size_t>(order[static_cast<std::size_t>(k)]);
-                const AnimatorTransition& t = layer.transitions[ti];
-                const ResolvedTransition& r = resolved[ti];
+            for (int k = rl.start[group]; k < rl.start[group + 1]; ++k) {
+                const Resolved::Transition& t = rl.transitions[static_cast<std::size_t>(k)];
                 if (t.hasExitTime && ls.time < t.exitTime) continue;
-                if (!t.hasExitTime && t.conditions.empty()) continue;
+                if (!t.hasExitTime && t.conditionCount == 0) continue;
+                const Resolved::Condition* conditions = resolved_->conditions.data() + t.firstCondition;
                 bool ok = true;
-                for (std::size_t ci = 0; ci < t.conditions.size() && ok; ++ci)
-                    ok = Holds(t.conditions[ci], conditionParams_[r.firstCondition + ci]);
+                for (int ci = 0; ci < t.conditionCount && ok; ++ci)
+                    ok = Holds(conditions[ci].mode, conditions[ci].threshold, conditions[ci].param);
                 if (!ok) continue;
-                const int target = r.to;
+                const int target = t.to;
                 if (target < 0) continue;
                 if (pass == 0 && target == ls.current) continue;  // any-state into itself
-                for (std::size_t ci = 0; ci < t.conditions.size(); ++ci)
-                    if (const int p = conditionParams_[r.firstCondition + ci]; p >= 0) {
-                        Value& v = params_[static_cast<std::size_t>(p)].second;
+                for (int ci = 0; ci < t.conditionCount; ++ci)
+                    if (const int p = conditions[ci].param; p >= 0) {
+                        Value& v = values_[static_cast<std::size_t>(p)];
                         if (v.type == AnimatorParameter::Type::Trigger) v.b = false;
                     }
                 if (t.duration > 0) {

@@ -69,6 +69,8 @@ struct AnimatorLayer {
     float defaultWeight = 1;
 };
 
+// A controller is read, never changed, once an animator has it: animators of one controller share
+// what they work out from it.
 struct AnimatorController {
     std::string name;
     std::vector<AnimatorParameter> parameters;
@@ -175,22 +177,17 @@ private:
         float weight = 1;
         bool entered = true, nextEntered = true;  // events at the entry time have yet to fire
     };
-    // A transition of the controller with its names resolved once per controller: the state it
-    // leaves (-1: any state; compared through the first state of that name, as names are), its
-    // target (-1: none) and where its conditions' parameter indices start in conditionParams_.
-    struct ResolvedTransition {
-        int from = -1;
-        int to = -1;
-        std::size_t firstCondition = 0;
-    };
+    // What an animator works out from its controller once (names to indices, transitions grouped by
+    // the state they leave, conditions in one list), shared by every animator of that controller.
+    struct Resolved;
     void Reset();
-    void Resolve();
+    static std::shared_ptr<const Resolved> ResolvedFor(const std::shared_ptr<const AnimatorController>& controller);
     Value* Param(std::string_view name);
     const Value* Param(std::string_view name) const;
     // The parameter at an index and its name (null when out of range: the name is then "#index").
     Value* ParamAt(int index, std::string& unknownName);
     const Value* ParamAt(int index) const;
-    bool Holds(const AnimatorCondition& c, int param) const;
+    bool Holds(AnimatorCondition::Mode mode, float threshold, int param) const;
     void Record(std::string op, std::string_view name, std::string value, bool known);
     void CollectEvents(const AnimatorState& state, float from, float to, bool includeFrom,
                        std::vector<const AnimationEvent*>& out) const;
@@ -199,17 +196,9 @@ private:
     AnimatorStateInfo Info(int layer, int state, float time) const;
 
     std::shared_ptr<const AnimatorController> controller_;
-    std::vector<std::pair<std::string, Value>> params_;
+    std::shared_ptr<const Resolved> resolved_;  // null without a controller
+    std::vector<Value> values_;                 // by parameter, as the controller's
     std::vector<LayerState> layers_;
-    std::vector<std::vector<ResolvedTransition>> transitions_;  // by layer, as the controller's
-    std::vector<std::vector<int>> firstOfName_;                 // by layer and state: the first state of its name
-    // By layer, the transitions' indices grouped by the state they leave, each group in declared
-    // order: group 0 leaves any state, group s + 1 leaves state s (a first state of its name);
-    // group g is fromOrder_[layer][fromStart_[layer][g] .. fromStart_[layer][g + 1]). A transition
-    // whose named source no state has is in none.
-    std::vector<std::vector<int>> fromOrder_;
-    std::vector<std::vector<int>> fromStart_;
-    std::vector<int> conditionParams_;                          // index in params_, -1 when absent
     float speed_ = 1;
     std::vector<Write> writes_;
     std::vector<AnimationEvent> fired_;

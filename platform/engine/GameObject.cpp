@@ -41,6 +41,10 @@ struct PendingBlock {
 thread_local PendingBlock tPending;
 
 LifeToken* HeadOf(void* body) { return reinterpret_cast<LifeToken*>(static_cast<char*>(body) - sizeof(LifeToken)); }
+
+// An object's block starts on a cache line, so that a handle's test (the token) and the object's
+// first fields (the ones the frame reads most) share one line.
+constexpr std::align_val_t kBlockAlignment{64};
 }  // namespace
 
 void LifeToken::Free(LifeToken* token) noexcept {
@@ -51,14 +55,14 @@ void LifeToken::Free(LifeToken* token) noexcept {
     char* body = reinterpret_cast<char*>(token) + sizeof(LifeToken);
     RK_ASAN_UNPOISON(body, token->bodySize);
     token->~LifeToken();
-    ::operator delete(static_cast<void*>(token));
+    ::operator delete(static_cast<void*>(token), kBlockAlignment);
 }
 
 // Not inlined where they are defined: the compiler would then pair the inner ::operator new
 // with this class's operator delete and warn of a mismatch.
 [[gnu::noinline]] void* Object::operator new(std::size_t size) {
     static_assert(sizeof(LifeToken) % __STDCPP_DEFAULT_NEW_ALIGNMENT__ == 0, "the object after the token stays aligned");
-    void* raw = ::operator new(sizeof(LifeToken) + size);
+    void* raw = ::operator new(sizeof(LifeToken) + size, kBlockAlignment);
     auto* token = new (raw) LifeToken();
     token->inBlock = true;
     token->bodySize = static_cast<std::uint32_t>(size);
@@ -94,7 +98,7 @@ Object::~Object() {
 }
 
 GameObject::GameObject(Engine& engine, std::string name, int scene)
-    : engine_(&engine), name_(std::move(name)), scene_(scene) {}
+    : engine_(&engine), scene_(scene), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 

@@ -156,15 +156,9 @@ private:
         return index < list.size() ? index : list.size();
     }
 
-    Engine* engine_;
-    std::string name_;
-    int scene_;  // 0: no scene (a template)
-    GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    Transform* transform_ = nullptr;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    // What the frame reads of most objects (a handle's test, the active flags, the transform, the
+    // parent) comes first, on the cache line that the life token at the head of the object's block
+    // shares; names, tags and lists after it.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;
@@ -172,7 +166,16 @@ private:
     bool isStatic_ = false;
     bool rect_ = false;
     bool layoutDirty_ = true;  // on a root: its tree's layout is to be rebuilt
+    Transform* transform_ = nullptr;
+    GameObject* parent_ = nullptr;
+    Engine* engine_;
+    int layer_ = 0;
     std::uint32_t componentsVersion_ = 1;
+    int scene_;  // 0: no scene (a template)
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<GameObject*> children_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::size_t slot_ = 0;  // index in the engine's object list
 };
 

@@ -10,7 +10,12 @@
 
 // ---- Marker -------------------------------------------------------------------------------------
 
+// Each setter is called every frame for every character's marker: what it gave last is kept, so
+// an unchanged value touches none of the parts (nothing else writes them).
+
 void Marker::SetPowerMarker(std::int32_t level) {
+    if (level == powerLevel_) return;
+    powerLevel_ = level;
     engine::SpriteRenderer* power = RobotPowerMarker.Get();
     if (power == nullptr) return;
     power->GetGameObject().SetActive(level >= 1);
@@ -19,6 +24,8 @@ void Marker::SetPowerMarker(std::int32_t level) {
 }
 
 void Marker::SetAscensionMarker(std::int32_t grade) {
+    if (grade == ascensionGrade_) return;
+    ascensionGrade_ = grade;
     engine::SpriteRenderer* asc = AscensionMarker.Get();
     if (asc == nullptr) return;
     const bool shown = grade >= 1001 && grade <= 1003;
@@ -28,17 +35,23 @@ void Marker::SetAscensionMarker(std::int32_t grade) {
 }
 
 void Marker::SetAlpha(float value) {
+    if (alphaKept_ && value == alpha_) return;
+    alphaKept_ = true;
+    alpha_ = value;
     if (engine::SpriteRenderer* p = RobotPowerMarker.Get()) p->color = {1, 1, 1, value};
     if (engine::SpriteRenderer* s = Shadow.Get()) s->color = {1, 1, 1, value};
     if (engine::SpriteRenderer* t = TeamTypeMarker.Get()) t->color.a = value;
 }
 
 void Marker::SetTeamColor(std::int32_t teamType) {
+    if (teamShownKept_ && teamType == currentTeamType_) return;
     engine::SpriteRenderer* team = TeamTypeMarker.Get();
     if (team == nullptr) return;
     team->GetGameObject().SetActive(teamType != 0);
+    teamShownKept_ = true;
     if (teamType == currentTeamType_) return;
     currentTeamType_ = teamType;
+    alphaKept_ = false;  // the new colour's alpha replaced the one set
     switch (teamType) {
         case 1: team->color = OwnColor; break;
         case 2: team->color = AllyColor; break;
@@ -54,6 +67,8 @@ void Marker::OnCloned(const engine::CloneMap& map) {
     AscensionMarker = map.Remap(AscensionMarker);
     Shadow = map.Remap(Shadow);
     currentTeamType_ = 0;
+    teamShownKept_ = alphaKept_ = false;
+    powerLevel_ = ascensionGrade_ = kNotSet;
 }
 
 // ---- PingMarker ---------------------------------------------------------------------------------

@@ -41,7 +41,12 @@ public:
     void OnCloned(const engine::CloneMap& map) override;
 
 private:
+    static constexpr std::int32_t kNotSet = -1000000;
     std::int32_t currentTeamType_ = 0;
+    bool teamShownKept_ = false;  // the team part's active flag is the one currentTeamType_ gives
+    bool alphaKept_ = false;
+    float alpha_ = 0;
+    std::int32_t powerLevel_ = kNotSet, ascensionGrade_ = kNotSet;
 };
 
 // A ping's pulse on the minimap: the icon pops and fades; three wave rings grow one after the

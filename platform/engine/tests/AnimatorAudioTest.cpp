@@ -128,6 +128,50 @@ TEST_F(AnimatorTest, TransitionsFollowTheirControllersNamesAfterASwap) {
     EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 0.0f);
 }
 
+// Animators of one controller share what they work out from it, never their values or states;
+// a controller made after another one died (often at the dead one's address) follows its own
+// names and indices.
+TEST_F(AnimatorTest, AnimatorsOfOneControllerKeepTheirOwnValuesAndANewControllerItsOwnNames) {
+    auto shared = ScreenController();
+    Animator& a = GameObject::Create("A").AddComponent<Animator>();
+    Animator& b = GameObject::Create("B").AddComponent<Animator>();
+    a.SetController(shared);
+    b.SetController(shared);
+    a.SetTrigger("Show");
+    b.SetInteger("Level", 3);
+    eng.Step(0.1);
+    EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Show"));
+    EXPECT_TRUE(b.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_EQ(a.GetInteger("Level"), 0);
+    EXPECT_EQ(b.GetInteger("Level"), 3);
+
+    // Each round's controller puts its trigger and its target at other indices than the last.
+    using T = AnimatorParameter::Type;
+    for (int round = 0; round < 4; ++round) {
+        auto c = std::make_shared<AnimatorController>();
+        for (int k = 0; k < round; ++k) c->parameters.push_back({"Pad" + std::to_string(k), T::Bool});
+        c->parameters.push_back({"Go" + std::to_string(round), T::Trigger});
+        AnimatorLayer layer;
+        layer.states = {{"Start", 1, 1, true}};
+        for (int k = 0; k < round; ++k) layer.states.push_back({"Other" + std::to_string(k), 1, 1, true});
+        layer.states.push_back({"Target" + std::to_string(round), 1, 1, true});
+        AnimatorTransition go;
+        go.from = "Start";
+        go.to = "Target" + std::to_string(round);
+        go.conditions = {{AnimatorCondition::Mode::If, "Go" + std::to_string(round)}};
+        layer.transitions = {go};
+        c->layers = {layer};
+        GameObject& unit = GameObject::Create("Unit");
+        Animator& u = unit.AddComponent<Animator>();
+        u.SetController(std::move(c));
+        u.SetTrigger("Go" + std::to_string(round));
+        eng.Step(0.1);
+        EXPECT_TRUE(u.GetCurrentAnimatorStateInfo(0).IsName("Target" + std::to_string(round))) << "round " << round;
+        EXPECT_FALSE(u.IsTriggerSet("Go" + std::to_string(round))) << "round " << round;
+        eng.DestroyImmediate(&unit);  // the controller dies with its only animator
+    }
+}
+
 // Of the transitions that may fire, those from any state are taken first, then those from the
 // current state, each in declared order, whatever the order of the list mixes them in.
 TEST_F(AnimatorTest, TransitionsFromAnyStateComeFirstThenTheCurrentStatesInDeclaredOrder) {

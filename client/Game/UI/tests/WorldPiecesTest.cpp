@@ -264,6 +264,65 @@ TEST_F(WorldPiecesTest, MarkerTeamColourPowerAndAscension) {
     EXPECT_FALSE(m->AscensionMarker->GetGameObject().ActiveSelf());
 }
 
+// A character's marker is given its values every frame and keeps what it gave last: through a run
+// of changes, frame by frame, it looks as a marker that writes every part every frame would.
+TEST_F(WorldPiecesTest, AKeptMarkerLooksAsIfEveryPartWereWrittenEveryFrame) {
+    struct Step {
+        float alpha;
+        std::int32_t team, power, grade;
+    };
+    const Step steps[] = {
+        {0.5f, 3, 2, 1002},
+        {0.5f, 2, 2, 1002},  // the team changes under the same alpha: the new colour takes it again
+        {0.7f, 2, 0, 1004},
+        {0.7f, 0, 0, 1004},  // hidden ring, its colour kept
+        {0.7f, 3, 4, 1001},
+        {1.0f, 1, 1, 1003},
+        {1.0f, 1, 1, 1003},
+    };
+    auto* m = static_cast<Marker*>(HudRegistry::Fetch<IMarker>());
+    ASSERT_NE(m, nullptr);
+    engine::SpriteRenderer* parts[] = {m->Shadow.Get(), m->TeamTypeMarker.Get(), m->RobotPowerMarker.Get(), m->AscensionMarker.Get()};
+    for (auto* p : parts) ASSERT_NE(p, nullptr);
+    // Every part written every frame, as the character view gives the values.
+    struct Look {
+        engine::Color color;
+        std::shared_ptr<engine::Sprite> sprite;
+        bool shown;
+    } want[4];
+    for (int i = 0; i < 4; ++i) want[i] = {parts[i]->color, parts[i]->sprite, parts[i]->GetGameObject().ActiveSelf()};
+    std::int32_t team = 0;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        for (int frame = 0; frame < 2; ++frame) {
+            const Step& s = steps[i];
+            m->SetAlpha(s.alpha);
+            m->SetTeamColor(s.team);
+            m->SetAscensionMarker(s.grade);
+            m->SetPowerMarker(s.power);
+
+            want[0].color = {1, 1, 1, s.alpha};
+            want[2].color = {1, 1, 1, s.alpha};
+            want[1].color.a = s.alpha;
+            want[1].shown = s.team != 0;
+            if (s.team != team) {
+                team = s.team;
+                if (team >= 1 && team <= 3) want[1].color = team == 1 ? Marker::OwnColor : team == 2 ? Marker::AllyColor : Marker::EnemyColor;
+                want[3].color = want[1].color;
+            }
+            want[3].shown = s.grade >= 1001 && s.grade <= 1003;
+            if (want[3].shown) want[3].sprite = m->AscensionSprites[static_cast<std::size_t>(s.grade - 1001)];
+            want[2].shown = s.power >= 1;
+            if (want[2].shown) want[2].sprite = m->RobotPowerSprites[static_cast<std::size_t>(s.power - 1)];
+            for (int part = 0; part < 4; ++part) {
+                SCOPED_TRACE(testing::Message() << "step " << i << ", frame " << frame << ", part " << part);
+                EXPECT_EQ(parts[part]->color, want[part].color);
+                EXPECT_EQ(parts[part]->sprite, want[part].sprite);
+                EXPECT_EQ(parts[part]->GetGameObject().ActiveSelf(), want[part].shown);
+            }
+        }
+    }
+}
+
 TEST_F(WorldPiecesTest, ScannedBlipsFadeToHalfOrOutForTheLastScan) {
     auto blip = [&](bool last) -> ScannedPlayerIcon& {
         engine::GameObject& o = canvas->CreateChild("Blip");

@@ -472,7 +472,14 @@ void UnitStandInDrawing::OnLateUpdate() {
     const bool walking = animator->GetBoolAt(walking_);
     phase_ = walking ? std::fmod(phase_ + static_cast<float>(engine::Time::DeltaTime()) * 9.0f, 6.2831853f) : 0.0f;
     const float s = BaseScale * (1.0f + 0.06f * std::sin(phase_));
-    token->GetTransform().SetLocalScale({s, s, s});
     const std::int32_t knocked = animator->GetIntegerAt(knockDown_);
-    token->color = knocked == 1 || knocked == 2 ? engine::Color{0.55f, 0.55f, 0.55f, 1} : engine::Color::White();
+    const bool grey = knocked == 1 || knocked == 2;
+    // Only this component writes the token's scale and colour: a standing unit's frame leaves
+    // them (and the token's transform) untouched.
+    if (token == shownOn_ && s == shownScale_ && grey == shownGrey_) return;
+    shownOn_ = token;
+    shownScale_ = s;
+    shownGrey_ = grey;
+    token->GetTransform().SetLocalScale({s, s, s});
+    token->color = grey ? engine::Color{0.55f, 0.55f, 0.55f, 1} : engine::Color::White();
 }

@@ -45,6 +45,7 @@ protected:
     void OnCloned(const engine::CloneMap& map) override {
         Source = map.Remap(Source);
         Token = map.Remap(Token);
+        shownOn_ = nullptr;
     }
 
 private:
@@ -53,4 +54,8 @@ private:
     // found once per controller; the held controller cannot be freed and its address reused.
     std::shared_ptr<const engine::AnimatorController> controller_;
     int walking_ = -1, knockDown_ = -1;
+    // What the token was last given (shownOn_: the token given it; null: nothing given yet).
+    const engine::SpriteRenderer* shownOn_ = nullptr;
+    float shownScale_ = 0;
+    bool shownGrey_ = false;
 };

@@ -131,3 +131,54 @@ TEST_F(UnitRunTest, EveryPilotAndRobotRunsItsScriptedFramesWithoutAnErrorLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stand-in's token pulses while its unit walks and greys while it is knocked down; a unit
+// that stands keeps its base look, frame after frame.
+TEST_F(UnitRunTest, TheStandInTokenPulsesWhileWalkingAndGreysWhileKnockedDown) {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->parameters = {{"IsWalking", engine::AnimatorParameter::Type::Bool}, {"KnockDownState", engine::AnimatorParameter::Type::Int}};
+    engine::GameObject& unit = engine::GameObject::Create("Unit");
+    auto& animator = unit.AddComponent<engine::Animator>();
+    animator.SetController(controller);
+    auto& token = unit.CreateChild("Token").AddComponent<engine::SpriteRenderer>();
+    auto& drawing = unit.AddComponent<UnitStandInDrawing>();
+    drawing.Source = &animator;
+    drawing.Token = &token;
+    drawing.BaseScale = 2;
+    const engine::Color grey{0.55f, 0.55f, 0.55f, 1};
+    struct Case {
+        const char* name;
+        bool walking;
+        int knocked;
+        bool pulses;
+        engine::Color color;
+    };
+    const Case cases[] = {
+        {"standing", false, 0, false, engine::Color::White()},
+        {"knocked down", false, 1, false, grey},
+        {"being revived", false, 2, false, grey},
+        {"walking", true, 0, true, engine::Color::White()},
+        {"walking, knocked down", true, 1, true, grey},
+        {"standing again", false, 0, false, engine::Color::White()},
+        {"standing, dead", false, 3, false, engine::Color::White()},
+    };
+    for (const Case& c : cases) {
+        animator.SetBool("IsWalking", c.walking);
+        animator.SetInteger("KnockDownState", c.knocked);
+        bool moved = false;
+        for (int i = 0; i < 6; ++i) {
+            eng.Step(1.0 / 30);
+            const float s = token.GetTransform().LocalScale().x;
+            moved = moved || s != 2.0f;
+            if (!c.pulses) {
+                EXPECT_EQ(s, 2.0f) << c.name << ", frame " << i;
+            }
+            EXPECT_EQ(token.color, c.color) << c.name << ", frame " << i;
+        }
+        EXPECT_EQ(moved, c.pulses) << c.name;
+    }
+}
+
+}  // namespace
