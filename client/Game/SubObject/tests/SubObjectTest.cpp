@@ -553,11 +553,21 @@ TEST_F(SubObjectTest, AReusedViewShowsItsNextSubObjectExactlyAsANewView) {
          [this, gold](lockstep::EntityRef e) { frame->TryGet<Sim::SubObject>(e)->Source = gold; }},
         {"a black hole's loop, then another's", sub("Radozozi_BlackHole", owner), none, sub("Radozozi_BlackHole", enemy), none},
         {"a buff field with its sounds, then another", sub("J3FF_BuffField", owner), none, sub("J3FF_BuffField", enemy), none},
-        {"a turned trap that blew, then a cluster's circle", sub("ZazivUrov_Trap", owner),
-         [this](lockstep::EntityRef e) { frame->TryGet<Sim::SubObject>(e)->Angle = F(90); }, sub("ZazivUrov_Trap", enemy), none},
+        {"a turned trap that blew, then another's", 
+         [this] {
+             const lockstep::EntityRef e = Sub("ZazivUrov_Trap", owner);
+             frame->TryGet<Sim::SubObject>(e)->Angle = F(90);
+             return e;
+         },
+         none, sub("ZazivUrov_Trap", enemy), none},
         {"a gold ice decal, then a plain one", sub("SnowQueen_IceArea", gold), none, sub("SnowQueen_IceArea", owner), none},
-        {"an ally's fox with its guide shown and turned, then an enemy's while nobody is followed", sub("Kumiho_Fox", owner),
-         [this](lockstep::EntityRef e) { frame->TryGet<Sim::SubObject>(e)->Angle = F(1.5); }, sub("Kumiho_Fox", enemy), none, 2, true},
+        {"an ally's fox with its guide shown and turned, then an enemy's while nobody is followed", 
+         [this] {
+             const lockstep::EntityRef e = Sub("Kumiho_Fox", owner);
+             frame->TryGet<Sim::SubObject>(e)->Angle = F(1.5);
+             return e;
+         },
+         none, sub("Kumiho_Fox", enemy), none, 2, true},
         {"a soul shown after its half second, then a new one", sub("Saja_Soul", owner), [this](lockstep::EntityRef) { Frames(20); },
          sub("Saja_Soul", owner), none},
         {"a caltrop coloured for its side, then an enemy's while nobody is followed", made("Caltrop", owner), [this](lockstep::EntityRef) { Frames(1); },
