@@ -108,6 +108,24 @@ void SubObject_NinjaSkill1Kusarigama::OnInit(const Sim::Frame& f, const Sim::Sub
     if (engine::GameObject* root = ModelRootOf(s.Source)) linker->To = &root->GetTransform();
 }
 
+void SubObject_NinjaSkill1Kusarigama::ResetState() {
+    SubObjectBase::ResetState();
+    DestroyCopy(kusarigama_);
+    particleSystems_.clear();
+    if (LineRendererLinker* linker = lineRendererLinker_.Get()) {  // the template's chain, found again at the next init
+        linker->From.Reset();
+        linker->To.Reset();
+        linker->LastFromPosition = linker->LastToPosition = {};
+        if (engine::LineRenderer* line = linker->LineRenderer.Get()) {
+            line->SetPositions({});
+            const auto shared = line->SharedMaterial();
+            if (const auto own = line->GetMaterial(); own && shared) own->SetFloat(Hot, shared->GetFloat(Hot));
+        }
+    }
+    lineRendererLinker_.Reset();
+    source_ = {};
+}
+
 void SubObject_NinjaSkill1Kusarigama::OnUpdate(const Sim::Frame& f, const Sim::SubObject& s) {
     LineRendererLinker* linker = lineRendererLinker_.Get();
     if (linker == nullptr || !f.Exists(s.SubEntityRef1) || !f.Exists(s.Source)) return;
@@ -150,6 +168,11 @@ void SubObject_NinjaSkill2Caltrop::OnInit(const Sim::Frame& f, const Sim::SubObj
     shadow_.Init(GetGameObject(), f, s.Source);
 }
 
+void SubObject_NinjaSkill2Caltrop::ResetState() {
+    SubObjectBase::ResetState();
+    shadow_.Reset();
+}
+
 void SubObject_NinjaSkill2Caltrop::OnUpdate(const Sim::Frame& f, const Sim::SubObject& s) {
     if (!shadow_.sprite || !shadow_.Refresh(f)) return;
     const lockstepview::EntityView* view = entityView_.Get();
@@ -185,6 +208,17 @@ void SubObject_DokkaebiWisp::OnInit(const Sim::Frame& f, const Sim::SubObject& s
     shadow_.Init(GetGameObject(), f, s.Source);
     totalTime_ = Seconds(s.SubTime);
     maxHeight_ = totalTime_ / Seconds(Sim::Pilots::Dokkaebi::Wisp_MoveTime) * 8;
+}
+
+void SubObject_DokkaebiWisp::ResetState() {
+    SubObjectBase::ResetState();
+    for (engine::Ref<engine::GameObject>* effect : {&createEffect_, &waitEffect_}) {
+        engine::GameObject* e = effect->Get();
+        InstancePool::ReleaseSafety(e);
+        effect->Reset();
+    }
+    shadow_.Reset();
+    totalTime_ = maxHeight_ = 0;
 }
 
 float SubObject_DokkaebiWisp::CalculateHeight(float t) const {
@@ -276,6 +310,17 @@ void SubObject_DryadTurret::OnEntityDestroyed(lockstepview::EntityView& view) {
     Play2D(unsummonSfxPath_);
 }
 
+void SubObject_DryadTurret::ResetState() {
+    SubObjectBase::ResetState();
+    HudRegistry::Release(gauge_);
+    DestroyCopy(turret_);  // still here when the match was not playing at the end
+    animator_.Reset();
+    currentState_ = -1;
+    summonSfxPath_.clear();
+    unsummonSfxPath_.clear();
+    shadow_.Reset();
+}
+
 void SubObject_DryadTurret::OnDestroy() {
     HudRegistry::Release(gauge_);
     SubObjectBase::OnDestroy();
@@ -288,6 +333,28 @@ SoundObjectRef SubObject_SethAvatar::PlayAuidoSource(const std::string& resource
     auto cached = std::dynamic_pointer_cast<engine::AudioClip>(GetEngine().GetResources().TryGetCached(resourcePath));
     if (!cached) return {};
     return SoundObject::PlaySoundAtPosition(std::move(cached), GetTransform().Position(), true, MixerType::Sfx3D);
+}
+
+void SubObject_SethAvatar::OnCreate() {
+    if (engine::GameObject* shadow = GameObjectExtensions::FindByNameRecursively(GetGameObject(), "Shadow")) {
+        shadow_ = shadow->GetComponent<engine::SpriteRenderer>();
+        shadowActive_ = shadow->ActiveSelf();
+        if (engine::SpriteRenderer* sprite = shadow_.Get()) shadowColor_ = sprite->color;
+    }
+    SubObjectBase::OnCreate();
+}
+
+void SubObject_SethAvatar::ResetState() {
+    SubObjectBase::ResetState();
+    animator_.Reset();
+    shootSound_.Stop();
+    shootSound_ = {};
+    currentState_ = -1;
+    for (std::string* path : {&createSfxPath_, &readySfxPath_, &shootSfxPath_, &disappearSfxPath_}) path->clear();
+    if (engine::SpriteRenderer* sprite = shadow_.Get()) {
+        sprite->color = shadowColor_;
+        sprite->GetGameObject().SetActive(shadowActive_);
+    }
 }
 
 void SubObject_SethAvatar::OnInit(const Sim::Frame& f, const Sim::SubObject& s) {

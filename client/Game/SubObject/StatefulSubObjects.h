@@ -25,6 +25,7 @@ public:
 
 protected:
     using SubObjectBase::OnUpdate;
+    void ResetState() override;
 
 private:
     lockstep::EntityRef source_;
@@ -43,6 +44,7 @@ public:
 
 protected:
     using SubObjectBase::OnUpdate;
+    void ResetState() override;
 
 private:
     TeamShadow shadow_;
@@ -64,6 +66,7 @@ public:
 
 protected:
     using SubObjectBase::OnUpdate;
+    void ResetState() override;
 
 private:
     engine::Ref<engine::GameObject> createEffect_, waitEffect_;
@@ -89,6 +92,7 @@ public:
 protected:
     using SubObjectBase::OnUpdate;
     void OnDestroy() override;
+    void ResetState() override;
 
 private:
     engine::Ref<engine::GameObject> turret_;
@@ -112,9 +116,14 @@ public:
 
 protected:
     using SubObjectBase::OnUpdate;
+    void OnCreate() override;
+    void ResetState() override;
 
 private:
     engine::Ref<engine::Animator> animator_;
+    engine::Ref<engine::SpriteRenderer> shadow_;
+    engine::Color shadowColor_;  // the template's shadow colour and flag
+    bool shadowActive_ = false;
     SoundObjectRef shootSound_;
     std::int32_t currentState_ = -1;
     std::string createSfxPath_, readySfxPath_, shootSfxPath_, disappearSfxPath_;

@@ -5,6 +5,7 @@
 #include "client/Model/Ingame/IngameUnitModel.h"
 #include "client/RakmoorsCore/ObjectPool/InstancePool.h"
 #include "client/RakmoorsCore/Utilities/Constants.h"
+#include "client/RakmoorsCore/Utilities/SmallBehaviours.h"
 #include "platform/lockstepview/EntityViewUpdater.h"
 #include "sim/combat/CharacterOps.h"
 #include "sim/combat/PlayerOps.h"
@@ -19,7 +20,10 @@ void SubObjectBase::OnCreate() {
     entityView_ = GetGameObject().GetComponent<lockstepview::EntityView>();
     if (lockstepview::EntityView* view = entityView_.Get()) {
         instantiated_ = view->OnEntityInstantiated.Subscribe([this](lockstepview::EntityView& v) { OnEntityInstantiated(v); });
-        destroyed_ = view->OnEntityDestroyed.Subscribe([this](lockstepview::EntityView& v) { OnEntityDestroyed(v); });
+        destroyed_ = view->OnEntityDestroyed.Subscribe([this](lockstepview::EntityView& v) {
+            OnEntityDestroyed(v);
+            ResetState();
+        });
     }
 }
 
@@ -31,6 +35,7 @@ void SubObjectBase::OnDestroy() {
 }
 
 void SubObjectBase::OnEntityInstantiated(lockstepview::EntityView& view) {
+    ResetState();
     if (!MatchViewHub::Current().IsIngamePlaying()) return;
     const Sim::Frame* f = static_cast<const Sim::Frame*>(view.GetFrame());
     if (f == nullptr) return;
@@ -50,6 +55,28 @@ void SubObjectBase::ReleasePrefab() {
     engine::GameObject* p = prefab_.Get();
     InstancePool::ReleaseSafety(p);
     prefab_.Reset();
+}
+
+void SubObjectBase::ResetState() {
+    ReleasePrefab();
+    engine::GameObject* range = circularRange_.Get();
+    InstancePool::ReleaseSafety(range);
+    circularRange_.Reset();
+    StopAllRoutines();
+    GetGameObject().ForEachComponentInChildren<engine::Renderer>(
+        [](engine::Renderer& r) {
+            if (r.GetGameObject().GetComponent<IgnoreSetVisible>() == nullptr) r.enabled = true;  // as Utilities::SetVisible reaches them
+        },
+        true);
+}
+
+void SubObjectBase::DestroyCopy(engine::Ref<engine::GameObject>& copy) {
+    if (engine::GameObject* o = copy.Get()) {
+        o->SetActive(false);
+        o->SetParent(nullptr, false);  // out of the kept view object now; gone at the frame's end
+        engine::Destroy(o);
+    }
+    copy.Reset();
 }
 
 void SubObjectBase::OnEntityDestroyed(lockstepview::EntityView& view) {
@@ -119,7 +146,21 @@ void TeamShadow::Init(engine::GameObject& view, const Sim::Frame& f, lockstep::E
     if (engine::GameObject* shadow = GameObjectExtensions::FindByNameRecursively(view, "Shadow")) {
         shadow->SetActive(true);
         sprite = shadow->GetComponent<engine::SpriteRenderer>();
+        if (engine::SpriteRenderer* s = sprite.Get(); s && !captured_) {
+            templateColor_ = s->color;  // before any refresh of this view object
+            captured_ = true;
+        }
     }
+}
+
+void TeamShadow::Reset() {
+    if (engine::SpriteRenderer* s = sprite.Get()) {
+        if (captured_) s->color = templateColor_;
+        s->enabled = true;
+        s->GetGameObject().SetActive(false);
+    }
+    sprite.Reset();
+    sourceTeam = -1;
 }
 
 bool TeamShadow::Refresh(const Sim::Frame& f) {
@@ -145,14 +186,22 @@ const EffectTableRow* EffectRow(std::string_view name, std::int32_t skin) {
     return table ? EffectTableExtension::GetEffectWithSkin(*table, skin, name) : nullptr;
 }
 
+// The row's effect path in one buffer for every sub-object view (a reused view fetches its
+// effects again for each entity: no new string each time).
+static std::string_view EffectPath(const EffectTableRow& row) {
+    static std::string path;
+    path.assign("Prefabs/Effects/").append(row.PrefabName.view());
+    return path;
+}
+
 engine::GameObject* FetchEffect(const EffectTableRow* row, engine::GameObject& parent) {
     if (row == nullptr) return nullptr;
-    return InstancePool::Fetch("Prefabs/Effects/" + row->PrefabName, InstancePool::Category::Ingame, &parent);
+    return InstancePool::Fetch(EffectPath(*row), InstancePool::Category::Ingame, &parent);
 }
 
 engine::GameObject* FetchEffectUnmanaged(const EffectTableRow* row, engine::GameObject& parent) {
     if (row == nullptr) return nullptr;
-    return InstancePool::FetchUnmanaged("Prefabs/Effects/" + row->PrefabName, &parent);
+    return InstancePool::FetchUnmanaged(EffectPath(*row), &parent);
 }
 
 lockstepview::EntityView* ViewOf(lockstep::EntityRef entity) {

@@ -5,6 +5,12 @@
 // never gets it), OnUpdate each engine frame with the predicted frame while the match is
 // playing, and OnEntityDestroyed (the base clean-up: the shown model, the range circle, then every
 // pooled piece still under the view). Views read frames and never write them.
+//
+// The templates reuse their view objects (EntityView::ReuseObject): a view object shows one
+// sub-object after another. So every script takes all the state of its entity when the entity
+// is bound and lets go of it when the entity goes: ResetState puts each field back to a new
+// view's value at both ends (before OnInit, after OnEntityDestroyed), a plain copy the script
+// made under the view is destroyed with its entity, and a sound a view started on itself stops.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +62,13 @@ protected:
     void OnUpdate() override;
     void SetPrefab(engine::GameObject* prefab) { prefab_ = prefab; }
     void ReleasePrefab();
+    // Every state of an entity back to a new view's: before an entity is bound and after it
+    // went. Overrides reset their own fields and call this. The base gives back the model and
+    // the range circle, stops the view's routines and draws its renderers again (the templates'
+    // renderers are all drawn; the viewer-limited views hide theirs).
+    virtual void ResetState();
+    // Destroys a plain copy the view made under itself and forgets it.
+    static void DestroyCopy(engine::Ref<engine::GameObject>& copy);
 
     engine::Ref<lockstepview::EntityView> entityView_;
     engine::Ref<engine::GameObject> prefab_;
@@ -81,6 +94,12 @@ struct TeamShadow {
     void Init(engine::GameObject& view, const Sim::Frame& f, lockstep::EntityRef source);
     // Colours it against the followed character; false when nothing is followed.
     bool Refresh(const Sim::Frame& f);
+    // Back to the template's shadow (hidden, its colour and drawn flag), the source forgotten.
+    void Reset();
+
+private:
+    engine::Color templateColor_;
+    bool captured_ = false;
 };
 
 namespace SubObjectViews {

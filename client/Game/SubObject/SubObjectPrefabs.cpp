@@ -57,6 +57,7 @@ void RegisterView(const std::string& type, Extra extra = {}) {
         auto& view = root.AddComponent<lockstepview::EntityView>();
         view.BindBehaviour = lockstepview::EntityViewBindBehaviour::NonVerified;
         view.FollowTransform = true;
+        view.ReuseObject = true;  // a view object per sub-object at once, not per sub-object
         if (extra) extra(root);
         auto& script = root.AddComponent<Script>();
         if constexpr (std::is_same_v<Script, SubObject_KumihoFox>) script.guideEffectPrefab = root.Find("Guide");

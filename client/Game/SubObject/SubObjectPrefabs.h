@@ -4,7 +4,8 @@
 //                                       type's view script (paired by name; the chain bomb and
 //                                       other script-less types get the plain base), with the
 //                                       named children the scripts look for ("Shadow", the
-//                                       chain's line linker, the fox's guide)
+//                                       chain's line linker, the fox's guide); the view
+//                                       objects are reused (EntityView::ReuseObject)
 //   the Dryad turret model at its pilot path ("InGame" → "SkillObj_02"), with the animator
 //   triggers "Attack" and "Disappear"
 #include <string>

@@ -74,10 +74,15 @@ void SubObjectZazivurovMine::OnEntityDestroyed(lockstepview::EntityView& view) {
     if (const Sim::Frame* f = MatchViewHub::Current().PredictedFrame()) ViewSounds::PlaySkinSoundAt(*f, source_, BlowSound(), GetTransform().Position());
 }
 
+void SubObjectZazivurovMine::ResetState() {
+    SubObjectRangeCircle::ResetState();
+    source_ = {};
+}
+
 // ---- fields that only sound ---------------------------------------------------------------------
 
 void SubObjectSoundField::OnInit(const Sim::Frame&, const Sim::SubObject&) {
-    if (const char* once = ActivateSound()) ViewSounds::PlayAttached(once, GetGameObject(), false);
+    if (const char* once = ActivateSound()) once_ = ViewSounds::PlayAttached(once, GetGameObject(), false);
     if (!loop_) loop_ = ViewSounds::PlayAttached(LoopSound(), GetGameObject(), true);
 }
 
@@ -85,6 +90,15 @@ void SubObjectSoundField::OnEntityDestroyed(lockstepview::EntityView& view) {
     loop_.Stop();
     loop_ = {};
     SubObjectBase::OnEntityDestroyed(view);
+}
+
+void SubObjectSoundField::ResetState() {
+    SubObjectBase::ResetState();
+    // Both follow the view object, which stays for the next field (a new view's went with it).
+    once_.Stop();
+    once_ = {};
+    loop_.Stop();
+    loop_ = {};
 }
 
 // ---- zones that follow their owner --------------------------------------------------------------
@@ -117,6 +131,16 @@ void SubObjectOwnerZone::OnEntityDestroyed(lockstepview::EntityView& view) {
     SubObjectBase::OnEntityDestroyed(view);
 }
 
+void SubObjectOwnerZone::ResetState() {
+    SubObjectBase::ResetState();
+    engine::GameObject* zone = zone_.Get();
+    InstancePool::ReleaseSafety(zone);
+    zone_.Reset();
+    owner_ = {};
+    loop_.Stop();
+    loop_ = {};
+}
+
 // ---- decals -------------------------------------------------------------------------------------
 
 void SubObjectDecal::OnInit(const Sim::Frame& f, const Sim::SubObject& s) {
@@ -127,6 +151,11 @@ void SubObjectDecal::OnInit(const Sim::Frame& f, const Sim::SubObject& s) {
         return;
     }
     decal_ = SubObjectViews::FetchEffectUnmanaged(SubObjectViews::EffectRow(EffectName(), *skin), GetGameObject());
+}
+
+void SubObjectDecal::ResetState() {
+    SubObjectBase::ResetState();
+    DestroyCopy(decal_);  // the next entity's decal may be another skin's
 }
 
 // ---- blood zone ---------------------------------------------------------------------------------
@@ -154,6 +183,13 @@ void SubObject_VampireBloodZone::OnEntityDestroyed(lockstepview::EntityView& vie
     SubObjectBase::OnEntityDestroyed(view);
 }
 
+void SubObject_VampireBloodZone::ResetState() {
+    SubObjectBase::ResetState();
+    engine::GameObject* effect = effect_.Get();
+    if (effect != nullptr && effect->IsChildOf(GetGameObject())) InstancePool::ReleaseSafety(effect);
+    effect_.Reset();
+}
+
 // ---- laser beam ---------------------------------------------------------------------------------
 
 void SubObject_HumanoidSkill2LaserBeam::OnInit(const Sim::Frame& f, const Sim::SubObject& s) {
@@ -171,6 +207,13 @@ void SubObject_HumanoidSkill2LaserBeam::OnInit(const Sim::Frame& f, const Sim::S
     if (linker == nullptr) return;
     if (Character* c = CharacterView(source_); c && c->PrefabRoot) linker->From = &c->PrefabRoot->GetTransform();
     linker->To = &GetTransform();
+}
+
+void SubObject_HumanoidSkill2LaserBeam::ResetState() {
+    SubObjectBase::ResetState();
+    DestroyCopy(laserBeam_);
+    linker_.Reset();
+    source_ = {};
 }
 
 // ---- effects through the effect controller ------------------------------------------------------
@@ -191,6 +234,17 @@ void SubObjectControllerEffect::OnEntityDestroyed(lockstepview::EntityView& view
     if (Effect* effect = effect_.Get()) effect->EffectDestroy();
     effect_.Reset();
     SubObjectBase::OnEntityDestroyed(view);
+}
+
+void SubObjectControllerEffect::ResetState() {
+    SubObjectBase::ResetState();
+    if (Effect* effect = effect_.Get()) effect->EffectDestroy();
+    effect_.Reset();
+}
+
+void SubObject_Orb::ResetState() {
+    SubObjectControllerEffect::ResetState();
+    sourceCharacter_.Reset();
 }
 
 void SubObject_Orb::OnInit(const Sim::Frame& f, const Sim::SubObject& s) {
@@ -232,6 +286,11 @@ void SubObject_MadDocSuicideDrone::OnInit(const Sim::Frame&, const Sim::SubObjec
     CreateEffect(name, pilot->SkinId(), s.Source);
 }
 
+void SubObject_MadDocSuicideDrone::ResetState() {
+    SubObjectControllerEffect::ResetState();
+    target_.Reset();
+}
+
 void SubObject_MadDocSuicideDrone::OnUpdate(const Sim::Frame&, const Sim::SubObject&) {
     if (auto* target = static_cast<Character*>(target_.Get())) Utilities::SetVisible(&GetGameObject(), target->IsVisible());
 }
@@ -259,12 +318,38 @@ void SubObject_SajaSoul::OnInit(const Sim::Frame&, const Sim::SubObject&) {
     StartRoutine(ShowSoulLater(), "SajaSoul");
 }
 
+void SubObject_SajaSoul::ResetState() {
+    SubObjectViewerLimited::ResetState();  // its routine stopped there
+    engine::GameObject* soul = soul_.Get();
+    InstancePool::ReleaseSafety(soul);
+    soul_.Reset();
+}
+
 engine::Routine SubObject_SajaSoul::ShowSoulLater() {
     co_await engine::WaitForSeconds(0.5);
     if (engine::GameObject* soul = soul_.Get()) soul->SetActive(true);
 }
 
 // ---- Kumiho fox ---------------------------------------------------------------------------------
+
+void SubObject_KumihoFox::OnCreate() {
+    if (engine::GameObject* guide = guideEffectPrefab.Get()) {
+        guideTurn_ = guide->GetTransform().LocalRotation();
+        guideActive_ = guide->ActiveSelf();
+    }
+    SubObjectBase::OnCreate();
+}
+
+void SubObject_KumihoFox::ResetState() {
+    SubObjectBase::ResetState();
+    engine::GameObject* fire = fireEffectPrefab_.Get();
+    InstancePool::ReleaseSafety(fire);
+    fireEffectPrefab_.Reset();
+    if (engine::GameObject* guide = guideEffectPrefab.Get()) {  // as in the template
+        guide->GetTransform().SetLocalRotation(guideTurn_);
+        guide->SetActive(guideActive_);
+    }
+}
 
 void SubObject_KumihoFox::OnInit(const Sim::Frame& f, const Sim::SubObject& s) {
     const auto skin = SubObjectViews::PilotSkin(f, s.Source);
@@ -303,4 +388,9 @@ void SubObject_MummySkill2Bandage::OnInit(const Sim::Frame& f, const Sim::SubObj
     bandage_ = bandage;
     if (bandage == nullptr) return;
     if (auto* script = bandage->GetComponent<MummySkillBandage>()) script->SetTarget(*target, ToDisplayFloat(s.SubValue));
+}
+
+void SubObject_MummySkill2Bandage::ResetState() {
+    SubObjectBase::ResetState();
+    DestroyCopy(bandage_);
 }

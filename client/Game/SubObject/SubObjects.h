@@ -49,6 +49,7 @@ protected:
     virtual const char* ModelName() const = 0;
     virtual const char* BlowSound() const = 0;
     virtual bool TurnsByAngle() const { return false; }
+    void ResetState() override;
     lockstep::EntityRef source_;
 };
 
@@ -80,7 +81,8 @@ public:
 protected:
     virtual const char* ActivateSound() const { return nullptr; }
     virtual const char* LoopSound() const = 0;
-    SoundObjectRef loop_;
+    void ResetState() override;
+    SoundObjectRef once_, loop_;
 };
 
 class SubObject_CannoneerEMP : public SubObjectSoundField {
@@ -109,6 +111,7 @@ protected:
     virtual const char* EffectName() const = 0;
     virtual const char* LoopSound() const { return nullptr; }
     void LoadZone(const Sim::Frame& f);
+    void ResetState() override;
     lockstep::EntityRef owner_;
     engine::Ref<engine::GameObject> zone_;
     SoundObjectRef loop_;
@@ -139,6 +142,7 @@ public:
 
 protected:
     virtual const char* EffectName() const = 0;
+    void ResetState() override;
     engine::Ref<engine::GameObject> decal_;
 };
 
@@ -161,6 +165,9 @@ public:
     void OnEntityDestroyed(lockstepview::EntityView& view) override;
     engine::GameObject* ZoneEffect() const { return effect_.Get(); }
 
+protected:
+    void ResetState() override;
+
 private:
     engine::Ref<engine::GameObject> effect_;
 };
@@ -169,6 +176,9 @@ class SubObject_HumanoidSkill2LaserBeam : public SubObjectBase {
 public:
     void OnInit(const Sim::Frame& f, const Sim::SubObject& s) override;
     engine::GameObject* LaserBeam() const { return laserBeam_.Get(); }
+
+protected:
+    void ResetState() override;
 
 private:
     lockstep::EntityRef source_;
@@ -185,6 +195,7 @@ public:
 protected:
     // Creates the named effect under the view with the skin; its source is the sub-object's.
     void CreateEffect(const char* name, std::optional<std::int32_t> skin, lockstep::EntityRef source);
+    void ResetState() override;
     engine::Ref<Effect> effect_;
 };
 
@@ -196,6 +207,7 @@ public:
 
 protected:
     using SubObjectBase::OnUpdate;
+    void ResetState() override;
 
 private:
     engine::Ref<engine::Component> sourceCharacter_;
@@ -213,6 +225,7 @@ public:
 
 protected:
     using SubObjectBase::OnUpdate;
+    void ResetState() override;
 
 private:
     engine::Ref<engine::Component> target_;
@@ -240,6 +253,7 @@ public:
 
 protected:
     std::int32_t ViewerPilot() const override { return 116; }
+    void ResetState() override;
 
 private:
     engine::Routine ShowSoulLater();
@@ -255,15 +269,22 @@ public:
 
 protected:
     void OnCloned(const engine::CloneMap& map) override { guideEffectPrefab = map.Remap(guideEffectPrefab); }
+    void OnCreate() override;
+    void ResetState() override;
 
 private:
     engine::Ref<engine::GameObject> fireEffectPrefab_;
+    engine::Quaternion guideTurn_;  // the template's guide pose and flag
+    bool guideActive_ = false;
 };
 
 class SubObject_MummySkill2Bandage : public SubObjectBase {
 public:
     void OnInit(const Sim::Frame& f, const Sim::SubObject& s) override;
     engine::GameObject* Bandage() const { return bandage_.Get(); }
+
+protected:
+    void ResetState() override;
 
 private:
     engine::Ref<engine::GameObject> bandage_;

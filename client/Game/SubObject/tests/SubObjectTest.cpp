@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,9 +80,10 @@ protected:
         viewtest::LoadRows<PilotTable>({pilot});
         std::vector<EffectTableRow> effects;
         for (const char* name : {"Medusa_Skill02_Begin", "Seth_Avatar", "Dokkaebi_Skill01_Projectile", "Dokkaebi_Skill01_Onground",
-                                 "Kumiho_Skill_01_Begin", "Saja_Skill_03_Killmarker", "Saja_Skill_03_Begin"})
+                                 "Kumiho_Skill_01_Begin", "Saja_Skill_03_Killmarker", "Saja_Skill_03_Begin", "SnowQueen_Skill_02_Decal"})
             effects.push_back(viewtest::EffectRow(name, std::string("Test/") + name));
         effects.push_back(viewtest::EffectRow("Medusa_Skill02_Begin_Skin1010081", "Test/Medusa_Gold"));
+        effects.push_back(viewtest::EffectRow("SnowQueen_Skill_02_Decal_Skin1010081", "Test/SnowQueen_Gold"));
         for (const EffectTableRow& r : effects)
             eng.GetResources().RegisterPrefab("Prefabs/Effects/" + r.PrefabName, [](engine::GameObject& root) {
                 root.AddComponent<engine::Animator>();
@@ -115,6 +118,61 @@ protected:
     // A pilot model under the player's view (its skin 0: the unit's default skin).
     void GivePilotModel(lockstep::EntityRef player) {
         updater->TryGetView(player)->GetGameObject().CreateChild("Pilot").AddComponent<IngamePilotModel>();
+    }
+    // What a view shows and holds: its fields, then its object tree (names, layers, active flags,
+    // local poses, what the renderers draw), the root's world place left out.
+    static std::string Look(SubObjectBase& view) {
+        std::string out;
+        char buf[200];
+        const auto add = [&](const char* fmt, auto... values) {
+            std::snprintf(buf, sizeof buf, fmt, values...);
+            out += buf;
+        };
+        const auto under = [&view](const engine::GameObject* o) { return o == nullptr ? 0 : o->IsChildOf(view.GetGameObject()) ? 1 : 2; };
+        add("prefab %d range %d", under(view.Prefab()), under(view.CircularRange()));
+        const auto shadow = [&](const TeamShadow& t) { add(" shadow %d team %d", t.sprite ? 1 : 0, t.sourceTeam); };
+        if (auto* zone = dynamic_cast<SubObjectOwnerZone*>(&view)) add(" owner %d zone %d", zone->Owner().Index, under(zone->ZoneEffect()));
+        if (auto* field = dynamic_cast<SubObjectSoundField*>(&view)) add(" loop %d", field->Loop() && field->Loop()->IsPlaying() ? 1 : 0);
+        if (auto* decal = dynamic_cast<SubObjectDecal*>(&view)) add(" decal %d", under(decal->Decal()));
+        if (auto* fox = dynamic_cast<SubObject_KumihoFox*>(&view)) add(" fire %d", under(fox->FireEffect()));
+        if (auto* soul = dynamic_cast<SubObject_SajaSoul*>(&view)) add(" soul %d", under(soul->SoulEffect()));
+        if (auto* caltrop = dynamic_cast<SubObject_NinjaSkill2Caltrop*>(&view)) shadow(caltrop->Shadow());
+        if (auto* wisp = dynamic_cast<SubObject_DokkaebiWisp*>(&view)) {
+            add(" create %d wait %d time %.2f height %.2f", under(wisp->CreateEffect()), under(wisp->WaitEffect()), wisp->TotalTime(), wisp->MaxHeight());
+            shadow(wisp->Shadow());
+        }
+        if (auto* turret = dynamic_cast<SubObject_DryadTurret*>(&view)) {
+            add(" turret %d animator %d gauge %d state %d sfx '%s' '%s'", under(turret->Turret()), turret->GetAnimator() ? 1 : 0,
+                turret->Gauge() ? 1 : 0, turret->CurrentState(), turret->SummonSfxPath().c_str(), turret->UnsummonSfxPath().c_str());
+            shadow(turret->Shadow());
+        }
+        if (auto* seth = dynamic_cast<SubObject_SethAvatar*>(&view))
+            add(" animator %d state %d shot %d", seth->GetAnimator() ? 1 : 0, seth->CurrentState(), seth->ShootSound() ? 1 : 0);
+        if (auto* chain = dynamic_cast<SubObject_NinjaSkill1Kusarigama*>(&view)) {
+            LineRendererLinker* linker = chain->Linker();
+            add(" chain %d linker %d", under(chain->Kusarigama()), linker ? 1 : 0);
+        }
+        const std::function<void(const engine::GameObject&, int)> tree = [&](const engine::GameObject& o, int depth) {
+            const engine::Vector3 p = o.GetTransform().LocalPosition();
+            const engine::Vector3 e = o.GetTransform().LocalEulerAngles();
+            add("\n%*s%s layer %d %s", depth * 2, "", o.Name().c_str(), o.Layer(), o.ActiveSelf() ? "on" : "off");
+            if (depth > 0) add(" at %.2f %.2f %.2f turn %.1f %.1f %.1f", p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, e.x + 0.0f, e.y + 0.0f, e.z + 0.0f);
+            for (const auto& c : o.Components()) {
+                if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(c.get()))
+                    add(" sprite %d %.2f %.2f %.2f %.2f", sprite->enabled ? 1 : 0, sprite->color.r, sprite->color.g, sprite->color.b, sprite->color.a);
+                if (auto* line = dynamic_cast<engine::LineRenderer*>(c.get())) {
+                    add(" line %d points %zu", line->enabled ? 1 : 0, line->PositionCount());
+                    if (line->PositionCount() == 2)
+                        add(" %.2f %.2f", line->positions[0].x + 0.0f, line->positions[1].x + 0.0f);
+                    const auto m = line->SharedMaterial();
+                    add(" hot %.2f", m ? line->GetMaterial()->GetFloat("_Hot") : -1.0f);
+                }
+                if (auto* linker = dynamic_cast<const LineRendererLinker*>(c.get())) add(" from %d to %d", linker->From ? 1 : 0, linker->To ? 1 : 0);
+            }
+            for (std::size_t i = 0; i < o.ChildCount(); ++i) tree(*o.GetChild(i), depth + 1);
+        };
+        tree(view.GetGameObject(), 0);
+        return out;
     }
     lockstep::EntityRef owner, ally, enemy;
 };
@@ -434,6 +492,165 @@ TEST_F(SubObjectTest, FoxGuideShowsToTheOwnerAndAlliesAndSoulAppearsAfterHalfASe
     EXPECT_FALSE(view->SoulEffect()->ActiveSelf());
     Frames(2);
     EXPECT_TRUE(view->SoulEffect()->ActiveSelf());
+}
+
+// A view object shows one sub-object after another. The next one's view, when it is the last
+// one's object again, must look and behave as a new view of the same entity: each case plays a
+// last sub-object to its end, then two equal next ones at once (one takes the kept object, one
+// gets a new one) and compares the two over their life and their end. The first cases are what
+// the sample match plays (the Medusa zone), the others every kind whose view holds state.
+TEST_F(SubObjectTest, AReusedViewShowsItsNextSubObjectExactlyAsANewView) {
+    SubObject_NinjaSkill2Caltrop::RandomYaw() = [] { return 123.0f; };
+    GivePilotModel(owner);
+    GivePilotModel(enemy);
+    const lockstep::EntityRef gold = Player(2, 1010081);
+    for (const lockstep::EntityRef p : {owner, enemy, gold}) frame->TryGet<Sim::Player>(p)->PilotSkill2.ID = 11702;
+    const lockstep::EntityRef target = Player(2, 0, 0, {F(15), F(0)});
+    const lockstep::EntityRef car = Player(3, 0, 0, {F(4), F(0)});
+    frame->Add(car, Sim::Train{});
+    for (const char* clip : {"Audios/Pilots/seth_ready.ogg", "Audios/Pilots/seth_shoot.ogg", "Audios/Pilots/seth_disappear.ogg"}) eng.GetResources().Load(clip);
+    Frames(1);
+    using Make_ = std::function<lockstep::EntityRef()>;
+    using Live_ = std::function<void(lockstep::EntityRef)>;
+    const Live_ none = [](lockstep::EntityRef) {};
+    struct Case {
+        std::string name;
+        Make_ last;
+        Live_ lastLife;  // what the last one went through before its end
+        Make_ next;
+        Live_ nextLife;  // applied to both next ones alike
+        std::int32_t endState = 2;  // the match's state when the last one goes
+        bool nobodyFollowed = false;  // while the next ones are made
+        // Between the two: what else happens meanwhile; returns the check that it was left alone.
+        std::function<std::function<void()>()> meanwhile = [] { return [] {}; };
+    };
+    const auto sub = [this](std::string type, lockstep::EntityRef source) { return [this, type, source] { return Sub(type, source); }; };
+    const auto made = [this](std::string proto, lockstep::EntityRef source) {
+        return [this, proto, source] {
+            const lockstep::EntityRef e = Make(proto);
+            frame->TryGet<Sim::SubObject>(e)->Source = source;
+            return e;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"the Medusa zone: a zone whose owner turned gold, then another's", sub("MedusaPoisonZone", owner),
+         [this, gold](lockstep::EntityRef e) {
+             frame->TryGet<Sim::SubObject>(e)->Source = gold;
+             Frames(1);
+         },
+         sub("MedusaPoisonZone", enemy), none, 2, false,
+         [this] {
+             // Another showing of the gold effect takes the last zone's from the pool meanwhile.
+             engine::GameObject* held = InstancePool::Fetch("Prefabs/Effects/Test/Medusa_Gold", InstancePool::Category::Ingame);
+             return [held]() mutable {
+                 ASSERT_NE(held, nullptr);
+                 EXPECT_TRUE(held->ActiveSelf());
+                 EXPECT_EQ(Live("Prefabs/Effects/Test/Medusa_Gold"), 1u);  // still its own
+                 InstancePool::ReleaseSafety(held);
+             };
+         }},
+        {"the Medusa zone: a gold zone, then a plain one that turns gold", sub("MedusaPoisonZone", gold), none, sub("MedusaPoisonZone", owner),
+         [this, gold](lockstep::EntityRef e) { frame->TryGet<Sim::SubObject>(e)->Source = gold; }},
+        {"a black hole's loop, then another's", sub("Radozozi_BlackHole", owner), none, sub("Radozozi_BlackHole", enemy), none},
+        {"a buff field with its sounds, then another", sub("J3FF_BuffField", owner), none, sub("J3FF_BuffField", enemy), none},
+        {"a turned trap that blew, then another's", 
+         [this] {
+             const lockstep::EntityRef e = Sub("ZazivUrov_Trap", owner);
+             frame->TryGet<Sim::SubObject>(e)->Angle = F(90);
+             return e;
+         },
+         none, sub("ZazivUrov_Trap", enemy), none},
+        {"a gold ice decal, then a plain one", sub("SnowQueen_IceArea", gold), none, sub("SnowQueen_IceArea", owner), none},
+        {"an ally's fox with its guide shown and turned, then an enemy's while nobody is followed", 
+         [this] {
+             const lockstep::EntityRef e = Sub("Kumiho_Fox", owner);
+             frame->TryGet<Sim::SubObject>(e)->Angle = F(1.5);
+             return e;
+         },
+         none, sub("Kumiho_Fox", enemy), none, 2, true},
+        {"a soul shown after its half second, then a new one", sub("Saja_Soul", owner), [this](lockstep::EntityRef) { Frames(20); },
+         sub("Saja_Soul", owner), none},
+        {"a caltrop coloured for its side, then an enemy's while nobody is followed", made("Caltrop", owner), [this](lockstep::EntityRef) { Frames(1); },
+         made("Caltrop", enemy), none, 2, true},
+        {"a flying wisp with its shadow hidden, then a landed one while nobody is followed",
+         [this] {
+             const lockstep::EntityRef e = Sub("Dokkaebi_Wisp", owner);
+             frame->TryGet<Sim::SubObject>(e)->SubTime = F(0.5);
+             return e;
+         },
+         [this](lockstep::EntityRef) { Frames(1); }, sub("Dokkaebi_Wisp", enemy), none, 2, true},
+        {"a turret that attacked and ended outside play, then a new one", made("DryadTurret", owner),
+         [this](lockstep::EntityRef e) {
+             frame->TryGet<Sim::DryadTurret>(e)->Gauge = F(0.5);
+             frame->TryGet<Sim::DryadTurret>(e)->State = 4;
+             Frames(1);
+         },
+         made("DryadTurret", enemy), none, 3},
+        {"an avatar that dashed, then a new one while nobody is followed", made("SethAvatar", owner),
+         [this](lockstep::EntityRef e) {
+             frame->TryGet<Sim::SethAvatar>(e)->State = 3;
+             Frames(1);
+         },
+         made("SethAvatar", enemy), none, 2, true},
+        {"a long chain to a player, then a short one to a train car",
+         [this, target] {
+             const lockstep::EntityRef e = Sub("NinjaSkill1_Kusarigama", owner);
+             frame->TryGet<Sim::SubObject>(e)->SubEntityRef1 = target;
+             return e;
+         },
+         [this](lockstep::EntityRef) { Frames(1); },
+         [this, car] {
+             const lockstep::EntityRef e = Sub("NinjaSkill1_Kusarigama", owner);
+             frame->TryGet<Sim::SubObject>(e)->SubEntityRef1 = car;
+             return e;
+         },
+         none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hub.state = 2;
+        hub.current = owner;
+        const lockstep::EntityRef last = c.last();
+        Frames(1);
+        c.lastLife(last);
+        ASSERT_NE(View<SubObjectBase>(last), nullptr);
+        const engine::Ref<engine::GameObject> kept(&View<SubObjectBase>(last)->GetGameObject());
+        hub.state = c.endState;
+        frame->Destroy(last);
+        Frames(1);
+        hub.state = 2;
+        ASSERT_TRUE(kept);  // waiting for the next one
+        Frames(60);         // the last one's end sounds end
+        ASSERT_TRUE(kept);
+        ASSERT_TRUE(Playing().empty());
+        const std::function<void()> leftAlone = c.meanwhile();
+
+        if (c.nobodyFollowed) hub.current = {};
+        const lockstep::EntityRef a = c.next(), b = c.next();
+        Frames(1);
+        SubObjectBase* viewA = View<SubObjectBase>(a);
+        SubObjectBase* viewB = View<SubObjectBase>(b);
+        ASSERT_NE(viewA, nullptr);
+        ASSERT_NE(viewB, nullptr);
+        ASSERT_TRUE(&viewA->GetGameObject() == kept.Get() || &viewB->GetGameObject() == kept.Get());
+        EXPECT_EQ(Look(*viewA), Look(*viewB));
+        const auto started = Playing();
+        for (const auto& clip : started) EXPECT_EQ(std::count(started.begin(), started.end(), clip) % 2, 0) << clip;
+        for (const lockstep::EntityRef e : {a, b}) c.nextLife(e);
+        Frames(2);
+        EXPECT_EQ(Look(*viewA), Look(*viewB));
+        leftAlone();
+        // Both end alike: each leaves what a new view leaves (sounds), and both wait.
+        const std::size_t idle = updater->IdleCount();
+        frame->Destroy(a);
+        frame->Destroy(b);
+        Frames(1);
+        EXPECT_EQ(updater->IdleCount(), idle + 2);
+        const auto ended = Playing();
+        for (const auto& clip : ended) EXPECT_EQ(std::count(ended.begin(), ended.end(), clip) % 2, 0) << clip;
+        Frames(60);
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(SubObjectTest, OrbWarnsWhenItsSourceIsGone) {
