@@ -539,7 +539,7 @@ TEST_F(SubObjectTest, AReusedViewShowsItsNextSubObjectExactlyAsANewView) {
              Frames(1);
          },
          sub("MedusaPoisonZone", enemy), none, 2, false,
-         [this] {
+         [] {
              // Another showing of the gold effect takes the last zone's from the pool meanwhile.
              engine::GameObject* held = InstancePool::Fetch("Prefabs/Effects/Test/Medusa_Gold", InstancePool::Category::Ingame);
              return [held]() mutable {
