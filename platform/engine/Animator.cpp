@@ -277,10 +277,7 @@ void Animator::SetLayerWeight(int layer, float weight) {
 
 int Animator::StateIndex(int layer, std::string_view name) const {
     if (!controller_ || layer < 0 || static_cast<std::size_t>(layer) >= controller_->layers.size()) return -1;
-    const auto& states = controller_->layers[static_cast<std::size_t>(layer)].states;
-    for (std::size_t i = 0; i < states.size(); ++i)
-        if (states[i].name == name) return static_cast<int>(i);
-    return -1;
+    return StateOfName(controller_->layers[static_cast<std::size_t>(layer)], name);
 }
 
 bool Animator::HasState(int layer, std::string_view state) const { return StateIndex(layer, state) >= 0; }

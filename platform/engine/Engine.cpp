@@ -285,7 +285,7 @@ void Engine::AddToLists(Component& c) {
         listsDirty_ = true;
     }
     // Only into the lists whose hook the type does not leave empty (as far as known yet).
-    const bool due = c.started_ && !c.pendingDestroy_ && !c.gameObject_->pendingDestroy_;
+    const bool due = HookCallDue(c);
     auto add = [&](HookList& list, int& slot, std::uint8_t bit) {
         if ((c.emptyHooks_ & bit) != 0) return;
         slot = static_cast<int>(list.size());
@@ -372,8 +372,12 @@ void Engine::RemoveFromLists(Component& c) {
     listsDirty_ = true;
 }
 
+bool Engine::HookCallDue(const Component& c) {
+    return c.started_ && !c.pendingDestroy_ && !c.destroyed_ && !c.gameObject_->pendingDestroy_;
+}
+
 void Engine::RefreshHookEntries(Component& c) {
-    const bool due = c.started_ && !c.pendingDestroy_ && !c.destroyed_ && !c.gameObject_->pendingDestroy_;
+    const bool due = HookCallDue(c);
     if (c.updateSlot_ >= 0) updaters_[static_cast<std::size_t>(c.updateSlot_)].due = due;
     if (c.lateSlot_ >= 0) lateUpdaters_[static_cast<std::size_t>(c.lateSlot_)].due = due;
     if (c.fixedSlot_ >= 0) fixedUpdaters_[static_cast<std::size_t>(c.fixedSlot_)].due = due;

@@ -231,6 +231,9 @@ private:
     void RunList(HookList& list, int Component::*slot, std::uint8_t bit, void (Component::*hook)(), const char* name);
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
+    // Whether a list's call to the component is due: started, and neither it nor its object
+    // marked for destruction (nor destroyed).
+    static bool HookCallDue(const Component& c);
     // Brings the component's entries up to date after its started or marked-for-destruction state,
     // or its object's, changed.
     void RefreshHookEntries(Component& c);

@@ -7,11 +7,6 @@
 
 namespace engine {
 
-namespace {
-// Time comparisons allow for the rounding of summed frame steps (ten steps of 0.1 s reach 1 s).
-constexpr double kTimeEpsilon = 1e-6;
-}  // namespace
-
 RoutineRecord::~RoutineRecord() {
     if (frame) std::exchange(frame, nullptr).destroy();
 }
@@ -186,8 +181,8 @@ void RoutineRunner::StopAll(Component* owner) {
 bool RoutineRunner::Ready(RoutineRecord& r) {
     switch (r.wait) {
         case WaitKind::NextFrame: return clock_.frame > r.waitFrame;
-        case WaitKind::ScaledTime: return clock_.time + kTimeEpsilon >= r.wakeAt && clock_.frame > r.waitFrame;
-        case WaitKind::RealTime: return clock_.realtime + kTimeEpsilon >= r.wakeAt && clock_.frame > r.waitFrame;
+        case WaitKind::ScaledTime: return TimedWaitEnded(clock_.time, r.wakeAt, clock_.frame, r.waitFrame);
+        case WaitKind::RealTime: return TimedWaitEnded(clock_.realtime, r.wakeAt, clock_.frame, r.waitFrame);
         case WaitKind::Child: return !r.child || r.child->finished;
         case WaitKind::Predicate: {
             try {

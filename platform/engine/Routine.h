@@ -48,6 +48,13 @@ struct WaitForSecondsRealtime {
     double seconds;
     explicit WaitForSecondsRealtime(double s) : seconds(s) {}
 };
+// When a wait on time ends: in a later frame than it began, once the clock reached its end (a
+// microsecond's tolerance for the rounding of summed frame steps: ten of 0.1 s reach 1 s).
+// Routines, and what times itself the same way without one, use this rule.
+inline bool TimedWaitEnded(double now, double endsAt, std::uint64_t frame, std::uint64_t startFrame) {
+    constexpr double kTimeEpsilon = 1e-6;
+    return now + kTimeEpsilon >= endsAt && frame > startFrame;
+}
 struct WaitUntil {
     std::function<bool()> predicate;
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}

@@ -365,10 +365,8 @@ void SoundObject::Cleanup() {
 
 void SoundObject::OnLateUpdate() {
     if (!playing_) return;
-    // The same test as a routine's wait on real time (its small tolerance included).
-    constexpr double kTimeTolerance = 1e-6;
-    if (playsOnce_ && engine::Time::FrameCount() > onceStartFrame_ &&
-        engine::Time::UnscaledTime() + kTimeTolerance >= onceEndsAt_) {
+    // Ends as a routine's wait on real time would.
+    if (playsOnce_ && engine::TimedWaitEnded(engine::Time::UnscaledTime(), onceEndsAt_, engine::Time::FrameCount(), onceStartFrame_)) {
         Cleanup();
         return;
     }

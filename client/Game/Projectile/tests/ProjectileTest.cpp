@@ -77,11 +77,7 @@ protected:
     // local poses), the root's world place left out.
     static std::string Look(Projectile& view) {
         std::string out;
-        char buf[160];
-        const auto add = [&](const char* fmt, auto... values) {
-            std::snprintf(buf, sizeof buf, fmt, values...);
-            out += buf;
-        };
+        const worldtest::TextOut add{out};
         add("spec %d current %d", view.PreviousSpecId().value_or(-1), view.SourceByCurrentRef() ? 1 : 0);
         engine::GameObject* model = view.ProjectileObject();
         const auto inModel = [model](engine::GameObject* o) { return o != nullptr && model != nullptr && (o == model || o->IsChildOf(*model)); };
@@ -96,14 +92,7 @@ protected:
         }
         const engine::Vector3 lean = view.GetTransform().LocalEulerAngles();
         add(" lean %.2f", std::fmod(lean.z + 360.0f, 360.0f));
-        const std::function<void(const engine::GameObject&, int)> tree = [&](const engine::GameObject& o, int depth) {
-            const engine::Vector3 p = o.GetTransform().LocalPosition();
-            const engine::Vector3 e = o.GetTransform().LocalEulerAngles();
-            add("\n%*s%s layer %d %s", depth * 2, "", o.Name().c_str(), o.Layer(), o.ActiveSelf() ? "on" : "off");
-            if (depth > 0) add(" at %.2f %.2f %.2f turn %.1f %.1f %.1f", p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, e.x + 0.0f, e.y + 0.0f, e.z + 0.0f);
-            for (std::size_t i = 0; i < o.ChildCount(); ++i) tree(*o.GetChild(i), depth + 1);
-        };
-        tree(view.GetGameObject(), 0);
+        worldtest::AppendTree(out, view.GetGameObject());
         return out;
     }
     lockstep::EntityRef thrower;

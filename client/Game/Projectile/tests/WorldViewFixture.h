@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,33 @@
 namespace worldtest {
 
 using viewtest::F;
+
+// Appends printf-formatted text to a string (a view's look, compared as text).
+struct TextOut {
+    std::string& out;
+    template <typename... V>
+    void operator()(const char* fmt, V... values) const {
+        char buf[200];
+        std::snprintf(buf, sizeof buf, fmt, values...);
+        out += buf;
+    }
+};
+
+// Appends an object tree, one line an object: its name, layer and active flag, below the root its
+// local pose, then what `extra` adds of it (the root's world place is left out).
+inline void AppendTree(std::string& out, const engine::GameObject& root,
+                       const std::function<void(const TextOut&, const engine::GameObject&)>& extra = {}) {
+    const TextOut add{out};
+    const std::function<void(const engine::GameObject&, int)> tree = [&](const engine::GameObject& o, int depth) {
+        const engine::Vector3 p = o.GetTransform().LocalPosition();
+        const engine::Vector3 e = o.GetTransform().LocalEulerAngles();
+        add("\n%*s%s layer %d %s", depth * 2, "", o.Name().c_str(), o.Layer(), o.ActiveSelf() ? "on" : "off");
+        if (depth > 0) add(" at %.2f %.2f %.2f turn %.1f %.1f %.1f", p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, e.x + 0.0f, e.y + 0.0f, e.z + 0.0f);
+        if (extra) extra(add, o);
+        for (std::size_t i = 0; i < o.ChildCount(); ++i) tree(*o.GetChild(i), depth + 1);
+    };
+    tree(root, 0);
+}
 
 class ClipProvider final : public engine::ResourceProvider {
 public:

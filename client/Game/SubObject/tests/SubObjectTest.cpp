@@ -123,11 +123,7 @@ protected:
     // local poses, what the renderers draw), the root's world place left out.
     static std::string Look(SubObjectBase& view) {
         std::string out;
-        char buf[200];
-        const auto add = [&](const char* fmt, auto... values) {
-            std::snprintf(buf, sizeof buf, fmt, values...);
-            out += buf;
-        };
+        const worldtest::TextOut add{out};
         const auto under = [&view](const engine::GameObject* o) { return o == nullptr ? 0 : o->IsChildOf(view.GetGameObject()) ? 1 : 2; };
         add("prefab %d range %d", under(view.Prefab()), under(view.CircularRange()));
         const auto shadow = [&](const TeamShadow& t) { add(" shadow %d team %d", t.sprite ? 1 : 0, t.sourceTeam); };
@@ -152,11 +148,7 @@ protected:
             LineRendererLinker* linker = chain->Linker();
             add(" chain %d linker %d", under(chain->Kusarigama()), linker ? 1 : 0);
         }
-        const std::function<void(const engine::GameObject&, int)> tree = [&](const engine::GameObject& o, int depth) {
-            const engine::Vector3 p = o.GetTransform().LocalPosition();
-            const engine::Vector3 e = o.GetTransform().LocalEulerAngles();
-            add("\n%*s%s layer %d %s", depth * 2, "", o.Name().c_str(), o.Layer(), o.ActiveSelf() ? "on" : "off");
-            if (depth > 0) add(" at %.2f %.2f %.2f turn %.1f %.1f %.1f", p.x + 0.0f, p.y + 0.0f, p.z + 0.0f, e.x + 0.0f, e.y + 0.0f, e.z + 0.0f);
+        worldtest::AppendTree(out, view.GetGameObject(), [](const worldtest::TextOut& add, const engine::GameObject& o) {
             for (const auto& c : o.Components()) {
                 if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(c.get()))
                     add(" sprite %d %.2f %.2f %.2f %.2f", sprite->enabled ? 1 : 0, sprite->color.r, sprite->color.g, sprite->color.b, sprite->color.a);
@@ -169,9 +161,7 @@ protected:
                 }
                 if (auto* linker = dynamic_cast<const LineRendererLinker*>(c.get())) add(" from %d to %d", linker->From ? 1 : 0, linker->To ? 1 : 0);
             }
-            for (std::size_t i = 0; i < o.ChildCount(); ++i) tree(*o.GetChild(i), depth + 1);
-        };
-        tree(view.GetGameObject(), 0);
+        });
         return out;
     }
     lockstep::EntityRef owner, ally, enemy;
@@ -525,6 +515,13 @@ TEST_F(SubObjectTest, AReusedViewShowsItsNextSubObjectExactlyAsANewView) {
         std::function<std::function<void()>()> meanwhile = [] { return [] {}; };
     };
     const auto sub = [this](std::string type, lockstep::EntityRef source) { return [this, type, source] { return Sub(type, source); }; };
+    const auto turned = [this](std::string type, lockstep::EntityRef source, lockstep::FP angle) {
+        return [this, type, source, angle] {
+            const lockstep::EntityRef e = Sub(type, source);
+            frame->TryGet<Sim::SubObject>(e)->Angle = angle;
+            return e;
+        };
+    };
     const auto made = [this](std::string proto, lockstep::EntityRef source) {
         return [this, proto, source] {
             const lockstep::EntityRef e = Make(proto);
@@ -553,21 +550,10 @@ TEST_F(SubObjectTest, AReusedViewShowsItsNextSubObjectExactlyAsANewView) {
          [this, gold](lockstep::EntityRef e) { frame->TryGet<Sim::SubObject>(e)->Source = gold; }},
         {"a black hole's loop, then another's", sub("Radozozi_BlackHole", owner), none, sub("Radozozi_BlackHole", enemy), none},
         {"a buff field with its sounds, then another", sub("J3FF_BuffField", owner), none, sub("J3FF_BuffField", enemy), none},
-        {"a turned trap that blew, then another's", 
-         [this] {
-             const lockstep::EntityRef e = Sub("ZazivUrov_Trap", owner);
-             frame->TryGet<Sim::SubObject>(e)->Angle = F(90);
-             return e;
-         },
-         none, sub("ZazivUrov_Trap", enemy), none},
+        {"a turned trap that blew, then another's", turned("ZazivUrov_Trap", owner, F(90)), none, sub("ZazivUrov_Trap", enemy), none},
         {"a gold ice decal, then a plain one", sub("SnowQueen_IceArea", gold), none, sub("SnowQueen_IceArea", owner), none},
-        {"an ally's fox with its guide shown and turned, then an enemy's while nobody is followed", 
-         [this] {
-             const lockstep::EntityRef e = Sub("Kumiho_Fox", owner);
-             frame->TryGet<Sim::SubObject>(e)->Angle = F(1.5);
-             return e;
-         },
-         none, sub("Kumiho_Fox", enemy), none, 2, true},
+        {"an ally's fox with its guide shown and turned, then an enemy's while nobody is followed",
+         turned("Kumiho_Fox", owner, F(1.5)), none, sub("Kumiho_Fox", enemy), none, 2, true},
         {"a soul shown after its half second, then a new one", sub("Saja_Soul", owner), [this](lockstep::EntityRef) { Frames(20); },
          sub("Saja_Soul", owner), none},
         {"a caltrop coloured for its side, then an enemy's while nobody is followed", made("Caltrop", owner), [this](lockstep::EntityRef) { Frames(1); },
